@@ -1,0 +1,158 @@
+#include "app/core/models/status_model.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+#include <stdexcept>
+
+namespace {
+
+double toNumber(const QString &token)
+{
+    bool ok = false;
+    const double value = token.toDouble(&ok);
+    if (!ok)
+        throw std::invalid_argument("status reply: not a number: " + token.toStdString());
+    return value;
+}
+
+QString requiredText(const QVariantMap &row, const char *column)
+{
+    const auto it = row.constFind(QLatin1String(column));
+    if (it == row.constEnd() || it->isNull())
+        throw std::invalid_argument(std::string("status row: missing column ") + column);
+    return it->toString().trimmed();
+}
+
+double rowNumber(const QVariantMap &row, const char *column)
+{
+    bool ok = false;
+    const double value = requiredText(row, column).toDouble(&ok);
+    if (!ok)
+        throw std::invalid_argument(std::string("status row: malformed column ") + column);
+    return value;
+}
+
+int rowInt(const QVariantMap &row, const char *column)
+{
+    bool ok = false;
+    const int value = requiredText(row, column).toInt(&ok);
+    if (!ok)
+        throw std::invalid_argument(std::string("status row: malformed column ") + column);
+    return value;
+}
+
+QDateTime rowDateTime(const QVariantMap &row, const char *column)
+{
+    const QString text = requiredText(row, column);
+    for (const char *format : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss"}) {
+        const QDateTime value = QDateTime::fromString(text, QLatin1String(format));
+        if (value.isValid())
+            return value;
+    }
+    throw std::invalid_argument(std::string("status row: malformed column ") + column);
+}
+
+} // namespace
+
+StatusModel StatusModel::parse(const QString &reply)
+{
+    static const QRegularExpression token(QStringLiteral(R"(\d+\.\d+|\d+|@@@\.@)"));
+    QStringList tokens;
+    for (auto it = token.globalMatch(reply); it.hasNext();)
+        tokens << it.next().captured();
+    if (tokens.size() < 8)
+        throw std::invalid_argument("status reply has fewer than eight fields: " + reply.toStdString());
+
+    // Token 1, the input fault voltage, is not used.
+    const double input = toNumber(tokens[0]);
+    const bool noInput = input <= 5;
+    const double frequency = toNumber(tokens[4]);
+    const double temperature = toNumber(tokens[6]);
+    bool ok = false;
+    const int power = tokens[3].toInt(&ok, 10);
+    if (!ok)
+        throw std::invalid_argument("status reply: malformed load: " + tokens[3].toStdString());
+    const int status = tokens[7].toInt(&ok, 2);
+    if (!ok)
+        throw std::invalid_argument("status reply: malformed status bits: " + tokens[7].toStdString());
+
+    StatusModel model;
+    model.inputVoltage = noInput ? 0 : input;
+    model.outputVoltage = toNumber(tokens[2]);
+    model.power = power;
+    model.frequency = noInput ? 0 : (frequency > 100 ? 60 : frequency);
+    model.batteryVoltage = toNumber(tokens[5]);
+    model.temperature = temperature > 150 ? temperature / 10 : temperature;
+    model.status = status;
+    return model;
+}
+
+StatusModel StatusModel::fromSQLite(const QVariantMap &row)
+{
+    StatusModel model;
+    const auto id = row.constFind(QStringLiteral("id"));
+    if (id != row.constEnd() && !id->isNull())
+        model.id = rowInt(row, "id");
+    model.inputVoltage = std::round(rowNumber(row, "input_voltage"));
+    model.outputVoltage = std::round(rowNumber(row, "output_voltage"));
+    model.power = rowInt(row, "power");
+    model.frequency = std::round(rowNumber(row, "frequency"));
+    model.battery = rowNumber(row, "battery_charge");
+    model.batteryVoltage = rowNumber(row, "battery_voltage");
+    model.temperature = rowNumber(row, "temperature");
+    model.status = rowInt(row, "status");
+    model.createdAt = rowDateTime(row, "created_at");
+    return model;
+}
+
+QVariantMap StatusModel::toMap() const
+{
+    if (!createdAt)
+        throw std::logic_error("status export needs the time the reading was stored");
+    return {
+        {QStringLiteral("id"), id ? QVariant(*id) : QVariant()},
+        {QStringLiteral("inputVoltage"), inputVoltage},
+        {QStringLiteral("outputVoltage"), outputVoltage},
+        {QStringLiteral("power"), power},
+        {QStringLiteral("frequency"), frequency},
+        {QStringLiteral("batteryCharge"), battery ? QVariant(*battery) : QVariant()},
+        {QStringLiteral("batteryVoltage"), batteryVoltage},
+        {QStringLiteral("temperature"), temperature},
+        {QStringLiteral("status"), status},
+        {QStringLiteral("createdAt"), createdAt->toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))},
+    };
+}
+
+const QList<QPair<QString, QString>> &StatusModel::columns()
+{
+    static const QList<QPair<QString, QString>> list = {
+        {QStringLiteral("createdAt"), QStringLiteral("Data & Hora")},
+        {QStringLiteral("inputVoltage"), QStringLiteral("Tensão de Entrada (V)")},
+        {QStringLiteral("outputVoltage"), QStringLiteral("Tensão de Saída (V)")},
+        {QStringLiteral("frequency"), QStringLiteral("Frequência (Hz)")},
+        {QStringLiteral("temperature"), QStringLiteral("Temperatura (°C)")},
+        {QStringLiteral("power"), QStringLiteral("Potência (%)")},
+        {QStringLiteral("batteryCharge"), QStringLiteral("Bateria (%)")},
+    };
+    return list;
+}
+
+StatusModel StatusModel::copyWith(std::optional<double> newBattery, std::optional<QDateTime> newCreatedAt,
+                                  std::optional<int> newId) const
+{
+    StatusModel copy = *this;
+    if (newBattery)
+        copy.battery = newBattery;
+    if (newCreatedAt)
+        copy.createdAt = newCreatedAt;
+    if (newId)
+        copy.id = newId;
+    return copy;
+}
+
+PowerSource StatusModel::powerSource() const
+{
+    return PowerSource::from(isTestInProgress(), gridFailure(), inputVoltage);
+}
