@@ -1,0 +1,31 @@
+#include "app/core/ui/placeholder_page.h"
+
+#include "platform/modular/route_table.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+PlaceholderPage::PlaceholderPage(const RouteInfo &route, const QString &errorText, QWidget *parent)
+    : QWidget(parent), m_route(route), m_errorText(errorText)
+{
+    setObjectName(QStringLiteral("PlaceholderPage"));
+    auto *layout = new QVBoxLayout(this);
+    auto *path = new QLabel(route.name, this);
+    path->setObjectName(QStringLiteral("path"));
+    layout->addWidget(path, 0, Qt::AlignCenter);
+    for (auto it = route.params.cbegin(); it != route.params.cend(); ++it)
+        layout->addWidget(new QLabel(it.key() + QStringLiteral(": ") + it.value(), this), 0, Qt::AlignCenter);
+    for (auto it = route.data.cbegin(); it != route.data.cend(); ++it)
+        layout->addWidget(new QLabel(it.key() + QStringLiteral(": ") + it.value().toString(), this), 0,
+                          Qt::AlignCenter);
+    if (!errorText.isEmpty()) {
+        auto *error = new QLabel(errorText, this);
+        error->setObjectName(QStringLiteral("error"));
+        layout->addWidget(error, 0, Qt::AlignCenter);
+    }
+}
+
+PageBuilder placeholderPage()
+{
+    return [](const RouteContext &context) -> QWidget * { return new PlaceholderPage(context.route); };
+}
