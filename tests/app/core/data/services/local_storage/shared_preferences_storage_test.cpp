@@ -1,0 +1,177 @@
+#include "app/core/data/errors/storage_exception.h"
+#include "app/core/data/services/local_storage/implements/shared_preferences_storage.h"
+
+#include <gtest/gtest.h>
+
+#include "support/wait_for_task.h"
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+class RecordingObserver : public IStorageObserver
+{
+public:
+    RecordingObserver(QString name, QStringList keys, QStringList *log)
+        : m_name(std::move(name)), m_keys(std::move(keys)), m_log(log) {}
+    QStringList listeningTo() const override { return m_keys; }
+    void onUpdate(const QString &key, const QVariant &value) override
+    {
+        m_log->append(m_name + ':' + key + '=' + (value.isValid() ? value.toString() : QStringLiteral("<none>")));
+    }
+
+private:
+    QString m_name;
+    QStringList m_keys;
+    QStringList *m_log;
+};
+
+class SharedPreferencesStorageTest : public ::testing::Test
+{
+protected:
+    QString path() const { return dir.filePath(QStringLiteral("preferences.json")); }
+    std::unique_ptr<SharedPreferencesStorage> open() { return std::make_unique<SharedPreferencesStorage>(path()); }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(SharedPreferencesStorageTest, ValuesKeepTheirTypesAcrossARestart)
+{
+    {
+        auto store = open();
+        waitForTask(store->set(QStringLiteral("flag_on"), true));
+        waitForTask(store->set(QStringLiteral("flag_off"), false));
+        waitForTask(store->set(QStringLiteral("zero"), 0));
+        waitForTask(store->set(QStringLiteral("minutes"), -5));
+        waitForTask(store->set(QStringLiteral("empty_text"), QString()));
+        waitForTask(store->set(QStringLiteral("number_text"), QStringLiteral("30")));
+        waitForTask(store->setList(QStringLiteral("empty_list"), {}));
+        waitForTask(store->setList(QStringLiteral("list"), {QStringLiteral("a"), QStringLiteral("b c")}));
+    }
+    auto store = open();
+    EXPECT_EQ(waitForTask(store->get<bool>(QStringLiteral("flag_on"))), true);
+    EXPECT_EQ(waitForTask(store->get<bool>(QStringLiteral("flag_off"))), false);
+    EXPECT_EQ(waitForTask(store->get<int>(QStringLiteral("zero"))), 0);
+    EXPECT_EQ(waitForTask(store->get<int>(QStringLiteral("minutes"))), -5);
+    EXPECT_EQ(waitForTask(store->get<QString>(QStringLiteral("empty_text"))), QString());
+    EXPECT_EQ(waitForTask(store->get<QString>(QStringLiteral("number_text"))), QStringLiteral("30"));
+    EXPECT_EQ(waitForTask(store->getList(QStringLiteral("empty_list"))), QStringList());
+    EXPECT_EQ(waitForTask(store->getList(QStringLiteral("list"))), (QStringList{"a", "b c"}));
+    EXPECT_EQ(waitForTask(store->get<int>(QStringLiteral("absent"))), std::nullopt);
+    EXPECT_EQ(waitForTask(store->getList(QStringLiteral("absent"))), std::nullopt);
+}
+
+TEST_F(SharedPreferencesStorageTest, ReadingAnotherTypeThanStoredFails)
+{
+    auto store = open();
+    waitForTask(store->set(QStringLiteral("text"), QStringLiteral("1")));
+    waitForTask(store->set(QStringLiteral("flag"), true));
+    EXPECT_THROW(waitForTask(store->get<int>(QStringLiteral("text"))), StorageException);
+    EXPECT_THROW(waitForTask(store->get<QString>(QStringLiteral("flag"))), StorageException);
+    EXPECT_THROW(waitForTask(store->getList(QStringLiteral("text"))), StorageException);
+}
+
+TEST_F(SharedPreferencesStorageTest, AGetRightAfterASetSeesTheNewValue)
+{
+    auto store = open();
+    waitForTask(store->set(QStringLiteral("awake_time_key"), 3));
+    EXPECT_EQ(waitForTask(store->get<int>(QStringLiteral("awake_time_key"))), 3);
+    waitForTask(store->set(QStringLiteral("awake_time_key"), QVariant()));
+    EXPECT_EQ(waitForTask(store->get<int>(QStringLiteral("awake_time_key"))), std::nullopt);
+}
+
+TEST_F(SharedPreferencesStorageTest, WritesReachTheFileInTheBackground)
+{
+    auto store = open();
+    waitForTask(store->set(QStringLiteral("app_theme_key"), QStringLiteral("light_theme")));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path()), 10000);
+    QFile file(path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QJsonDocument::fromJson(file.readAll()).object().value("app_theme_key").toString(), "light_theme");
+}
+
+TEST_F(SharedPreferencesStorageTest, AWriteRightBeforeQuitIsOnDiskAfterRestart)
+{
+    {
+        auto store = open();
+        waitForTask(store->set(QStringLiteral("first"), 1));
+        waitForTask(store->set(QStringLiteral("last"), 2));
+        // Destroyed with the saves still pending.
+    }
+    auto store = open();
+    EXPECT_EQ(waitForTask(store->get<int>(QStringLiteral("first"))), 1);
+    EXPECT_EQ(waitForTask(store->get<int>(QStringLiteral("last"))), 2);
+}
+
+TEST_F(SharedPreferencesStorageTest, ADamagedFileIsKeptAsideAndTheStoreStartsEmpty)
+{
+    {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{\"awake_time_key\": 3,");
+    }
+    auto store = open();
+    EXPECT_EQ(waitForTask(store->get<int>(QStringLiteral("awake_time_key"))), std::nullopt);
+    EXPECT_TRUE(QFile::exists(path() + QStringLiteral(".damaged")));
+    waitForTask(store->set(QStringLiteral("awake_time_key"), 4));
+    store.reset();
+    EXPECT_EQ(waitForTask(open()->get<int>(QStringLiteral("awake_time_key"))), 4);
+}
+
+TEST_F(SharedPreferencesStorageTest, ObserversSeeSetsInOrderButNotDeletes)
+{
+    QStringList log;
+    RecordingObserver first(QStringLiteral("first"), {QStringLiteral("shutdown_timer"), QStringLiteral("list")}, &log);
+    RecordingObserver second(QStringLiteral("second"), {QStringLiteral("shutdown_timer")}, &log);
+    auto store = open();
+    store->addObserver(&first);
+    store->addObserver(&second);
+
+    waitForTask(store->set(QStringLiteral("shutdown_timer"), 5));
+    waitForTask(store->set(QStringLiteral("shutdown_timer"), 6, false));
+    waitForTask(store->set(QStringLiteral("shutdown_timer"), QVariant()));
+    waitForTask(store->set(QStringLiteral("unobserved"), 1));
+    waitForTask(store->setList(QStringLiteral("list"), {QStringLiteral("x")}));
+    waitForTask(store->set(QStringLiteral("shutdown_timer"), 7));
+    waitForTask(store->remove(QStringLiteral("shutdown_timer")));
+    store->removeObserver(&first);
+    waitForTask(store->set(QStringLiteral("shutdown_timer"), 8));
+
+    EXPECT_EQ(log, (QStringList{
+                       "first:shutdown_timer=5", "second:shutdown_timer=5",
+                       "first:shutdown_timer=<none>", "second:shutdown_timer=<none>",
+                       "first:list=x",
+                       "first:shutdown_timer=7", "second:shutdown_timer=7",
+                       "second:shutdown_timer=8",
+                   }));
+    EXPECT_EQ(waitForTask(store->get<int>(QStringLiteral("shutdown_timer"))), 8);
+}
+
+TEST_F(SharedPreferencesStorageTest, AnObserverRemovedDuringANotificationIsNotCalled)
+{
+    QStringList log;
+    RecordingObserver later(QStringLiteral("later"), {QStringLiteral("k")}, &log);
+    auto store = open();
+
+    class Remover : public IStorageObserver
+    {
+    public:
+        Remover(LocalStorage *s, IStorageObserver *o) : store(s), other(o) {}
+        QStringList listeningTo() const override { return {QStringLiteral("k")}; }
+        void onUpdate(const QString &, const QVariant &) override { store->removeObserver(other); }
+        LocalStorage *store;
+        IStorageObserver *other;
+    } remover(store.get(), &later);
+
+    store->addObserver(&remover);
+    store->addObserver(&later);
+    waitForTask(store->set(QStringLiteral("k"), 1));
+    EXPECT_TRUE(log.isEmpty());
+}
+
+} // namespace
