@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
@@ -25,7 +27,13 @@ bool catchesSigterm(qint64 pid)
 
 TEST(Program, StartsHeadlessAndQuitsCleanlyOnSigterm)
 {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
     QProcess program;
+    program.setProcessEnvironment(environment);
     program.setProgram(QStringLiteral(VANTELO_BUILD_DIR "/bin/vantelo"));
     program.setProcessChannelMode(QProcess::ForwardedChannels);
     program.start();
