@@ -1,0 +1,95 @@
+#include "app/core/data/services/serial/implements/serial_service_impl.h"
+
+#include "platform/errors/state_error.h"
+
+#include <QLoggingCategory>
+
+#include <algorithm>
+
+Q_LOGGING_CATEGORY(lcUpsDiscovery, "vantelo.ups.discovery")
+
+namespace {
+
+constexpr int supportedVendors[] = {0x0403, 0x0483};
+constexpr int supportedProducts[] = {0x6001, 0x5740};
+
+} // namespace
+
+SerialServiceImpl::SerialServiceImpl(std::shared_ptr<SerialPort> port) : m_port(std::move(port)) {}
+
+SerialServiceImpl::~SerialServiceImpl()
+{
+    dispose();
+}
+
+bool SerialServiceImpl::isSupportedDevice(const PortInfo &port)
+{
+    return std::find(std::begin(supportedVendors), std::end(supportedVendors), port.vendorId)
+               != std::end(supportedVendors)
+        && std::find(std::begin(supportedProducts), std::end(supportedProducts), port.productId)
+               != std::end(supportedProducts);
+}
+
+bool SerialServiceImpl::isIdentification(const QString &reply)
+{
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(
+        QStringLiteral(R"(#\s+Corvane Quellin - VORANT\s+\d+\.\d+\.\d+(\.\d+)?)")));
+    return pattern.match(reply).hasMatch();
+}
+
+QCoro::Task<std::shared_ptr<SerialServiceImpl>> SerialServiceImpl::find(std::shared_ptr<UpsSerialBindings> bindings)
+{
+    const QList<PortInfo> ports = SerialPort::listPorts(*bindings);
+    for (const PortInfo &info : ports) {
+        if (!isSupportedDevice(info))
+            continue;
+        std::shared_ptr<SerialPort> port;
+        try {
+            port = std::make_shared<SerialPort>(info.portName, bindings);
+            QCoro::Task<QString> exchange = port->sendAndRead(QString::fromLatin1(IdentificationCommand));
+            const QString reply = co_await exchange;
+            if (isIdentification(reply))
+                co_return std::make_shared<SerialServiceImpl>(std::move(port));
+        } catch (const std::exception &e) {
+            qCWarning(lcUpsDiscovery).noquote() << "error: " + QString::fromLocal8Bit(e.what());
+        }
+        if (port)
+            port->dispose();
+    }
+    co_return std::shared_ptr<SerialServiceImpl>();
+}
+
+QCoro::Task<QString> SerialServiceImpl::sendAndRead(QString command)
+{
+    const std::shared_ptr<SerialPort> port = m_port;
+    std::function<QCoro::Task<QString>()> job = [port, command]() -> QCoro::Task<QString> {
+        // A port dropped while this waited is not touched again.
+        if (port->isDisposed())
+            throw StateError(QStringLiteral("Port is not open"));
+        QCoro::Task<QString> exchange = port->sendAndRead(command);
+        co_return co_await exchange;
+    };
+    QCoro::Task<QString> queued = m_scheduler.call<QString>(std::move(job));
+    co_return co_await queued;
+}
+
+void SerialServiceImpl::send(QString command)
+{
+    const std::shared_ptr<SerialPort> port = m_port;
+    m_scheduler.enqueue([port, command]() -> QCoro::Task<void> {
+        if (port->isDisposed())
+            co_return;
+        QCoro::Task<void> sending = port->send(command);
+        co_await sending;
+    });
+}
+
+void SerialServiceImpl::dispose()
+{
+    m_port->dispose();
+}
+
+QString SerialServiceImpl::portName() const
+{
+    return m_port->portName();
+}

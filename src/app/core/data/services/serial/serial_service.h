@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+// One open port shared by several callers without interleaving: every
+// exchange goes through a first-in-first-out queue.
+class SerialService
+{
+public:
+    virtual ~SerialService() = default;
+
+    // Queues the command and completes with the reply (without its CR).
+    // Failures of the exchange, and a full queue, are passed on.
+    virtual QCoro::Task<QString> sendAndRead(QString command) = 0;
+    // Queues the command and returns at once; a full queue (StateError) is
+    // its only failure. The write itself is not waited for.
+    virtual void send(QString command) = 0;
+    // Closes the port. Exchanges still queued fail without touching it.
+    virtual void dispose() = 0;
+};

@@ -1,0 +1,215 @@
+#include "ups_serial/serial_port.h"
+
+#include "platform/errors/argument_error.h"
+#include "platform/errors/file_system_error.h"
+#include "platform/errors/state_error.h"
+#include "platform/errors/timeout_error.h"
+
+#include <QThread>
+#include <QThreadPool>
+#include <QtConcurrent>
+
+#include <qcoro/qcorofuture.h>
+
+#include <array>
+#include <stdexcept>
+
+namespace {
+
+// What a worker hands back: the library's result, or the text of a failure to
+// call it. Exceptions would lose their message crossing the future.
+struct WorkerResult
+{
+    std::int64_t value = 0;
+    QString error;
+};
+
+using Buffer = std::array<std::uint8_t, SerialPort::BufferSize>;
+
+} // namespace
+
+struct SerialPort::State
+{
+    std::shared_ptr<UpsSerialBindings> bindings;
+    QString portName;
+    std::int64_t handle = 0;
+    // Shared with the worker of a read, so that it outlives the port object.
+    std::shared_ptr<Buffer> buffer = std::make_shared<Buffer>();
+    QByteArray remainder;
+    bool busy = false;     // a library call runs in a worker
+    bool disposed = false; // dispose() was called
+    bool closed = false;   // close_port was called
+
+    void closeNow()
+    {
+        if (closed)
+            return;
+        closed = true;
+        bindings->closePort(handle);
+    }
+
+    void ensureUsable() const
+    {
+        if (disposed)
+            throw StateError(QStringLiteral("Port is not open"));
+    }
+
+    // Marks the end of a worker call; closes a port disposed meanwhile.
+    void endCall()
+    {
+        busy = false;
+        if (disposed) {
+            closeNow();
+            throw StateError(QStringLiteral("Port is not open"));
+        }
+    }
+};
+
+SerialPort::SerialPort(const QString &portName, std::shared_ptr<UpsSerialBindings> bindings)
+    : m_state(std::make_shared<State>())
+{
+    m_state->bindings = std::move(bindings);
+    m_state->portName = portName;
+    const QByteArray name = portName.toUtf8();
+    const std::int64_t result = m_state->bindings->openPort(name.constData(), Baud, ReadTimeoutMs, WriteTimeoutMs);
+    if (result > 0) {
+        m_state->handle = result;
+        return;
+    }
+    m_state->disposed = m_state->closed = true;
+    switch (result) {
+    case -1:
+        throw ArgumentError(QStringLiteral("portName"), QStringLiteral("Invalid port name"));
+    case -2:
+        throw StateError(QStringLiteral("Port %1 is already open").arg(portName));
+    case -3:
+        throw FileSystemError(QStringLiteral("Too many file handles open"), QString());
+    default:
+        throw std::runtime_error("Failed to open port");
+    }
+}
+
+SerialPort::~SerialPort()
+{
+    dispose();
+}
+
+QString SerialPort::portName() const
+{
+    return m_state->portName;
+}
+
+void SerialPort::dispose()
+{
+    if (m_state->disposed)
+        return;
+    m_state->disposed = true;
+    if (!m_state->busy)
+        m_state->closeNow();
+}
+
+bool SerialPort::isDisposed() const
+{
+    return m_state->disposed;
+}
+
+QCoro::Task<void> SerialPort::send(QString text)
+{
+    const std::shared_ptr<State> state = m_state;
+    state->ensureUsable();
+    const QByteArray bytes = (text + QChar(Terminator)).toLatin1();
+    state->busy = true;
+    // Built outside the co_await: GCC 12 destroys a capturing lambda inside a
+    // co_await expression twice.
+    QFuture<WorkerResult> writing = QtConcurrent::run(
+        QThreadPool::globalInstance(), [bindings = state->bindings, handle = state->handle, bytes]() {
+            WorkerResult out;
+            try {
+                bindings->flush(handle);
+                for (const char c : bytes) {
+                    const std::uint8_t chunk[2] = {static_cast<std::uint8_t>(c), 0};
+                    const std::int64_t written = bindings->writePort(handle, chunk, 1, 0);
+                    if (written < 0) {
+                        out.value = written;
+                        return out;
+                    }
+                    out.value += written;
+                    // The device reads slowly: one character at a time.
+                    QThread::msleep(CharacterPauseMs);
+                }
+            } catch (const std::exception &e) {
+                out.error = QString::fromLocal8Bit(e.what());
+            }
+            return out;
+        });
+    const WorkerResult result = co_await writing;
+    state->endCall();
+    if (!result.error.isEmpty())
+        throw std::runtime_error(result.error.toStdString());
+    if (result.value < 0)
+        throw std::runtime_error("Failed to write port");
+}
+
+QCoro::Task<QString> SerialPort::sendAndRead(QString text)
+{
+    QCoro::Task<void> sending = send(std::move(text));
+    co_await sending;
+    QCoro::Task<QString> reading = _read();
+    co_return co_await reading;
+}
+
+QCoro::Task<QString> SerialPort::_read()
+{
+    const std::shared_ptr<State> state = m_state;
+    for (;;) {
+        state->ensureUsable();
+        state->busy = true;
+        QFuture<WorkerResult> reading = QtConcurrent::run(
+            QThreadPool::globalInstance(),
+            [bindings = state->bindings, handle = state->handle, buffer = state->buffer]() {
+                WorkerResult out;
+                try {
+                    out.value = bindings->readPort(handle, buffer->data(), buffer->size());
+                } catch (const std::exception &e) {
+                    out.error = QString::fromLocal8Bit(e.what());
+                }
+                return out;
+            });
+        const WorkerResult result = co_await reading;
+        state->endCall();
+        if (!result.error.isEmpty())
+            throw std::runtime_error(result.error.toStdString());
+        if (result.value == 0)
+            throw StateError(QStringLiteral("Port is not open"));
+        if (result.value < 0)
+            throw TimeoutError(QStringLiteral("Failed to read port"));
+
+        const auto count = static_cast<qsizetype>(std::min<std::int64_t>(result.value, BufferSize));
+        state->remainder.append(reinterpret_cast<const char *>(state->buffer->data()), count);
+        const qsizetype end = state->remainder.indexOf(Terminator);
+        if (end >= 0) {
+            const QString reply = QString::fromLatin1(state->remainder.constData(), end);
+            state->remainder.remove(0, end + 1);
+            co_return reply;
+        }
+        if (state->remainder.size() > MaxRemainder) {
+            state->remainder.clear();
+            throw TimeoutError(QStringLiteral("Failed to read port"));
+        }
+    }
+}
+
+QList<PortInfo> SerialPort::listPorts(UpsSerialBindings &bindings)
+{
+    auto record = std::make_unique<UserPortInfo>();
+    const int count = bindings.listPorts();
+    QList<PortInfo> ports;
+    for (int i = 0; i < count; ++i) {
+        *record = UserPortInfo{};
+        bindings.getPortInfo(i, record.get());
+        if (!record->portName || !record->description || !record->hardwareId)
+            throw std::runtime_error("Port listing returned a null text");
+        ports.append(PortInfo(QString::fromUtf8(record->portName), QString::fromUtf8(record->hardwareId)));
+    }
+    return ports;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "ups_serial/port_info.h"
+#include "ups_serial/ups_serial_bindings.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+
+// One open serial port: writes a command followed by CR, paced one character
+// every 10 ms, and reads replies up to the next CR. The blocking library calls
+// run in short-lived pool workers; everything else runs on the caller's
+// event loop.
+//
+// Errors: the constructor throws ArgumentError / StateError / FileSystemError /
+// std::runtime_error for the library's open results; send throws
+// std::runtime_error("Failed to write port"); reads throw
+// StateError("Port is not open") when the device is gone (or the port was
+// disposed meanwhile) and TimeoutError("Failed to read port") when nothing
+// arrives in time. A library that cannot be loaded fails the call with the
+// loader's message.
+class SerialPort
+{
+public:
+    static constexpr int Baud = 2400;
+    static constexpr unsigned ReadTimeoutMs = 500;
+    static constexpr unsigned WriteTimeoutMs = 500;
+    static constexpr int BufferSize = 1024;
+    static constexpr char Terminator = 13;
+    // Bytes kept while waiting for a CR; a device that sends more without one
+    // is talking nonsense.
+    static constexpr int MaxRemainder = 4096;
+    static constexpr int CharacterPauseMs = 10;
+
+    SerialPort(const QString &portName, std::shared_ptr<UpsSerialBindings> bindings);
+    ~SerialPort();
+    SerialPort(const SerialPort &) = delete;
+    SerialPort &operator=(const SerialPort &) = delete;
+
+    QString portName() const;
+
+    QCoro::Task<void> send(QString text);
+    QCoro::Task<QString> sendAndRead(QString text);
+
+    // Closes the port. A library call still running in a worker is waited for:
+    // the port is closed as soon as it returns. Later calls fail with
+    // "Port is not open" without touching the library.
+    void dispose();
+    bool isDisposed() const;
+
+    // The ports the library lists now, in its order.
+    static QList<PortInfo> listPorts(UpsSerialBindings &bindings);
+
+private:
+    struct State;
+    QCoro::Task<QString> _read();
+
+    std::shared_ptr<State> m_state;
+};
