@@ -1,0 +1,134 @@
+#include "app/core/data/services/get_status/implements/get_status_service_impl.h"
+
+#include "app/core/data/errors/ups_not_connected_error.h"
+#include "app/core/data/errors/ups_response_not_recognized_error.h"
+#include "app/core/data/services/ups_serial/ups_serial_service.h"
+#include "platform/cron/cron_scheduler.h"
+#include "support/fake_cron_clock.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <stdexcept>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const char *const SampleReply = "(215.0 @@@.@ 220.0 023 60.0 13.6 25.0 00000101";
+
+// A UPS link that answers each status request with the next scripted outcome.
+class ScriptedUps final : public UpsSerialService
+{
+public:
+    enum class Outcome { reading, notConnected, notRecognized, otherError };
+    std::deque<Outcome> script;
+    int requests = 0;
+
+    QCoro::Task<StatusModel> getStatus() override
+    {
+        ++requests;
+        const Outcome next = script.empty() ? Outcome::reading : script.front();
+        if (!script.empty())
+            script.pop_front();
+        switch (next) {
+        case Outcome::notConnected:
+            throw UPSNotConnectedError();
+        case Outcome::notRecognized:
+            throw UPSResponseNotRecognizedError();
+        case Outcome::otherError:
+            throw std::runtime_error("Failed to read port");
+        case Outcome::reading:
+            break;
+        }
+        co_return StatusModel::parse(QString::fromLatin1(SampleReply));
+    }
+    QCoro::Task<std::optional<SpecsModel>> getSpecs() override { co_return std::nullopt; }
+    void runQuickTest() override {}
+    void runTest(int) override {}
+    void runLowBatteryTest() override {}
+    void shutdown(double) override {}
+    void restart(double, double) override {}
+    void cancelTest() override {}
+    void cancelShutdown() override {}
+    void toggleBeep() override {}
+    QCoro::Task<void> connectToUps() override { co_return; }
+    bool isConnected() const override { return true; }
+};
+
+class GetStatusServiceTest : public ::testing::Test
+{
+protected:
+    std::shared_ptr<FakeCronClock> clock =
+        std::make_shared<FakeCronClock>(QDateTime(QDate(2024, 1, 1), QTime(0, 0, 0, 250)));
+    CronScheduler scheduler{clock};
+    ScriptedUps ups;
+};
+
+TEST_F(GetStatusServiceTest, EachOutcomeOfAPoll)
+{
+    using O = ScriptedUps::Outcome;
+    const StatusModel sample = StatusModel::parse(QString::fromLatin1(SampleReply));
+    const struct {
+        const char *name;
+        std::vector<O> polls;
+        // What the listener receives: true = the sample reading, false = none.
+        std::vector<bool> published;
+        bool lastStatusPresent;
+    } cases[] = {
+        {"two equal readings publish twice", {O::reading, O::reading}, {true, true}, true},
+        {"not connected clears and stays quiet", {O::reading, O::notConnected}, {true}, false},
+        {"unrecognised repeats the last reading", {O::reading, O::notRecognized}, {true, true}, true},
+        {"unrecognised after a disconnection publishes none", {O::notConnected, O::notRecognized}, {false}, false},
+        {"any other error changes nothing", {O::reading, O::otherError}, {true}, true},
+        {"polling goes on after an error", {O::otherError, O::reading}, {true}, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedUps scripted;
+        scripted.script.assign(c.polls.begin(), c.polls.end());
+        auto caseClock = std::make_shared<FakeCronClock>(QDateTime(QDate(2024, 1, 1), QTime(0, 0, 0, 250)));
+        CronScheduler caseScheduler(caseClock);
+        GetStatusServiceImpl service(&scripted, &caseScheduler);
+        std::vector<bool> published;
+        QObject::connect(&service, &GetStatusService::statusReceived,
+                         [&](const std::optional<StatusModel> &status) {
+                             if (status) {
+                                 EXPECT_EQ(*status, sample);
+                             }
+                             published.push_back(status.has_value());
+                         });
+        caseClock->advance(std::chrono::seconds(c.polls.size()));
+        EXPECT_EQ(scripted.requests, int(c.polls.size()));
+        EXPECT_EQ(published, c.published);
+        EXPECT_EQ(service.lastStatus().has_value(), c.lastStatusPresent);
+    }
+}
+
+TEST_F(GetStatusServiceTest, ListenersReceiveInSubscriptionOrderAfterLastStatusIsSet)
+{
+    GetStatusServiceImpl service(&ups, &scheduler);
+    QStringList calls;
+    QObject::connect(&service, &GetStatusService::statusReceived, [&](const std::optional<StatusModel> &status) {
+        EXPECT_EQ(service.lastStatus(), status);
+        calls << "first";
+    });
+    QObject::connect(&service, &GetStatusService::statusReceived, [&] { calls << "second"; });
+    clock->advance(2s);
+    EXPECT_EQ(calls, QStringList({"first", "second", "first", "second"}));
+}
+
+TEST_F(GetStatusServiceTest, CloseCancelsThePollAndEndsTheStream)
+{
+    GetStatusServiceImpl service(&ups, &scheduler);
+    int received = 0;
+    QObject::connect(&service, &GetStatusService::statusReceived, [&] { ++received; });
+    clock->advance(2s);
+    service.close();
+    clock->advance(5s);
+    EXPECT_EQ(received, 2);
+    EXPECT_EQ(ups.requests, 2);
+    EXPECT_EQ(scheduler.jobCount(), 0);
+}
+
+} // namespace
