@@ -2,7 +2,7 @@
 
 #include "platform/errors/state_error.h"
 
-#include <QLoggingCategory>
+#include <QRegularExpression>
 
 #include <algorithm>
 

@@ -5,9 +5,12 @@
 #include "ups_serial/serial_port.h"
 #include "ups_serial/ups_serial_bindings.h"
 
-#include <QRegularExpression>
+#include <QLoggingCategory>
 
 #include <memory>
+
+// Developer log of port discovery ("error: " lines).
+Q_DECLARE_LOGGING_CATEGORY(lcUpsDiscovery)
 
 // The UPS's port with its request queue, and the discovery that finds it.
 class SerialServiceImpl final : public SerialService

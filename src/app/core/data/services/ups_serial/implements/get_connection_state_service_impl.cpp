@@ -28,5 +28,5 @@ void GetConnectionStateServiceImpl::connectNotify(const QMetaMethod &signal)
     if (receivers(SIGNAL(connectionStateChanged(bool))) != 1)
         return;
     QMetaObject::invokeMethod(
-        this, [this] { emit connectionStateChanged(isConnected()); }, Qt::QueuedConnection);
+        this, [this, state = isConnected()] { emit connectionStateChanged(state); }, Qt::QueuedConnection);
 }

@@ -1,0 +1,287 @@
+#include "app/core/data/services/ups_serial/implements/ups_serial_service_impl.h"
+
+#include "app/core/data/errors/ups_not_connected_error.h"
+#include "app/core/data/errors/ups_response_not_recognized_error.h"
+#include "app/core/models/status_model.h"
+#include "platform/errors/argument_error.h"
+
+#include <QLoggingCategory>
+#include <QMetaMethod>
+#include <QPointer>
+#include <QRegularExpression>
+
+#include <qcoro/qcorotimer.h>
+
+#include <chrono>
+#include <cmath>
+
+
+namespace {
+
+constexpr auto retryInterval = std::chrono::seconds(1);
+
+bool inRange(double value, double low, double high)
+{
+    return value >= low && value <= high; // false for NaN
+}
+
+// Delay in minutes as the UPS takes it: below one minute "." and tenths,
+// otherwise two digits. Tenths are rounded half away from zero; a value that
+// rounds to ten tenths becomes "01", never ".0" (which would mean "now").
+QString delayText(double minutes, bool roundWholeMinutes)
+{
+    if (minutes < 1) {
+        const long tenths = std::lround(minutes * 10);
+        if (tenths < 10)
+            return QStringLiteral(".%1").arg(tenths);
+        return QStringLiteral("01");
+    }
+    const long whole = roundWholeMinutes ? std::lround(minutes) : static_cast<long>(minutes);
+    return QStringLiteral("%1").arg(whole, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+UpsSerialServiceImpl::UpsSerialServiceImpl(std::shared_ptr<UpsSerialBindings> bindings, QObject *parent)
+    : UpsSerialService(parent), m_bindings(std::move(bindings))
+{
+    connectToUps();
+}
+
+UpsSerialServiceImpl::~UpsSerialServiceImpl()
+{
+    if (_serial)
+        _serial->dispose();
+}
+
+bool UpsSerialServiceImpl::isConnected() const
+{
+    return _serial != nullptr;
+}
+
+void UpsSerialServiceImpl::connectNotify(const QMetaMethod &signal)
+{
+    if (signal != QMetaMethod::fromSignal(&UpsSerialService::connectionStateChanged))
+        return;
+    if (receivers(SIGNAL(connectionStateChanged(bool))) != 1)
+        return;
+    // The first listener hears the current state, from the event loop.
+    QMetaObject::invokeMethod(
+        this, [this, state = isConnected()] { emit connectionStateChanged(state); }, Qt::QueuedConnection);
+}
+
+void UpsSerialServiceImpl::setSerial(std::shared_ptr<SerialService> serial)
+{
+    const bool changed = (serial != nullptr) != (_serial != nullptr);
+    _serial = std::move(serial);
+    if (changed)
+        emit connectionStateChanged(_serial != nullptr);
+}
+
+QCoro::Task<void> UpsSerialServiceImpl::connectToUps()
+{
+    if (_serial || m_connecting)
+        co_return;
+    m_connecting = true;
+    const QPointer<UpsSerialServiceImpl> self(this);
+    const std::shared_ptr<UpsSerialBindings> bindings = m_bindings;
+    for (;;) {
+        std::shared_ptr<SerialServiceImpl> found;
+        try {
+            QCoro::Task<std::shared_ptr<SerialServiceImpl>> pass = SerialServiceImpl::find(bindings);
+            found = co_await pass;
+        } catch (const std::exception &e) {
+            // A failed listing ends this pass only; the next one may succeed.
+            qCWarning(lcUpsDiscovery).noquote() << "error: " + QString::fromLocal8Bit(e.what());
+        }
+        if (!self) {
+            if (found)
+                found->dispose();
+            co_return;
+        }
+        if (found) {
+            m_connecting = false;
+            setSerial(std::move(found));
+            co_return;
+        }
+        QCoro::Task<void> pause = QCoro::sleepFor(retryInterval);
+        co_await pause;
+        if (!self)
+            co_return;
+    }
+}
+
+std::shared_ptr<SerialService> UpsSerialServiceImpl::_ensureConnected() const
+{
+    if (!_serial)
+        throw UPSNotConnectedError();
+    return _serial;
+}
+
+void UpsSerialServiceImpl::_countFailure(const std::shared_ptr<SerialService> &serial, std::exception_ptr failure)
+{
+    // A port already dropped (or replaced) says nothing about the current one.
+    if (serial != _serial)
+        std::rethrow_exception(failure);
+    if (m_errorCounter >= MaxTolerableErrors) {
+        m_errorCounter = 0;
+        _handleError();
+        std::rethrow_exception(failure);
+    }
+    ++m_errorCounter;
+}
+
+QCoro::Task<std::optional<QString>> UpsSerialServiceImpl::_exchange(QString command)
+{
+    const std::shared_ptr<SerialService> serial = _ensureConnected();
+    const QPointer<UpsSerialServiceImpl> self(this);
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<QString> exchange = serial->sendAndRead(command);
+        co_return co_await exchange;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        std::rethrow_exception(failure);
+    _countFailure(serial, failure);
+    co_return std::nullopt;
+}
+
+QCoro::Task<QString> UpsSerialServiceImpl::_send(QString command)
+{
+    QCoro::Task<std::optional<QString>> exchange = _exchange(std::move(command));
+    const std::optional<QString> reply = co_await exchange;
+    co_return reply.value_or(QString());
+}
+
+void UpsSerialServiceImpl::_sendSync(const QString &command)
+{
+    const std::shared_ptr<SerialService> serial = _ensureConnected();
+    try {
+        serial->send(command);
+    } catch (...) {
+        _handleError();
+        throw;
+    }
+}
+
+void UpsSerialServiceImpl::_handleError()
+{
+    if (!_serial)
+        return;
+    const std::shared_ptr<SerialService> dropped = _serial;
+    dropped->dispose();
+    setSerial(nullptr);
+    connectToUps();
+}
+
+bool UpsSerialServiceImpl::isStatusReply(const QString &reply)
+{
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral(
+        R"(\(([0-9]+\.[0-9]+) ([0-9]+\.[0-9]+|@@@\.@) ([0-9]+\.[0-9]+) ([0-9]{3}) ([0-9]+\.[0-9]+) ([0-9]+\.[0-9]+) ([0-9]+\.[0-9]+) ([01]{8}))")));
+    return pattern.match(reply).hasMatch();
+}
+
+QCoro::Task<StatusModel> UpsSerialServiceImpl::getStatus()
+{
+    const std::shared_ptr<SerialService> serial = _ensureConnected();
+    const QPointer<UpsSerialServiceImpl> self(this);
+    QCoro::Task<std::optional<QString>> exchange = _exchange(QStringLiteral("Q1"));
+    const std::optional<QString> reply = co_await exchange;
+    if (!reply)
+        throw UPSResponseNotRecognizedError();
+    if (!isStatusReply(*reply)) {
+        // A device that answers garbage is as broken as one that does not
+        // answer: count it, so that it is dropped and looked for again.
+        auto failure = std::make_exception_ptr(UPSResponseNotRecognizedError());
+        if (self)
+            _countFailure(serial, failure);
+        std::rethrow_exception(failure);
+    }
+    co_return StatusModel::parse(*reply);
+}
+
+QCoro::Task<std::optional<SpecsModel>> UpsSerialServiceImpl::getSpecs()
+{
+    QCoro::Task<QString> exchange = _send(QStringLiteral("F"));
+    const QString reply = co_await exchange;
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(#BVOLT (\d+\.\d+) (\d+\.\d+) (\d+\.\d+) (\d+\.\d+))"));
+    const QRegularExpressionMatch match = pattern.match(reply);
+    if (!match.hasMatch())
+        co_return std::nullopt;
+    double values[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        values[i] = match.captured(i + 1).toDouble(&ok);
+        if (!ok)
+            co_return std::nullopt;
+    }
+    co_return SpecsModel{values[2]};
+}
+
+QString UpsSerialServiceImpl::testCommand(int minutes)
+{
+    if (minutes < 1 || minutes > 99)
+        throw ArgumentError(QStringLiteral("minutes"), QStringLiteral("Must be between 1 and 99"));
+    return QStringLiteral("T%1").arg(minutes, 2, 10, QLatin1Char('0'));
+}
+
+QString UpsSerialServiceImpl::shutdownCommand(double minutes)
+{
+    if (!inRange(minutes, 0.2, 10))
+        throw ArgumentError(QStringLiteral("minutes"), QStringLiteral("Must be between .2 and 10"));
+    return QStringLiteral("S") + delayText(minutes, false);
+}
+
+QString UpsSerialServiceImpl::restartCommand(double minutesToShutdown, double minutesToTurnOn)
+{
+    if (!inRange(minutesToShutdown, 0.2, 10))
+        throw ArgumentError(QStringLiteral("minutesToShutdown"), QStringLiteral("Must be between .2 and 10"));
+    if (!inRange(minutesToTurnOn, 1, 9999))
+        throw ArgumentError(QStringLiteral("minutesToTurnOn"), QStringLiteral("Must be between 1 and 9999"));
+    return QStringLiteral("S%1R%2")
+        .arg(delayText(minutesToShutdown, true))
+        .arg(std::lround(minutesToTurnOn), 4, 10, QLatin1Char('0'));
+}
+
+void UpsSerialServiceImpl::runQuickTest()
+{
+    _sendSync(QStringLiteral("T"));
+}
+
+void UpsSerialServiceImpl::runTest(int minutes)
+{
+    _sendSync(testCommand(minutes));
+}
+
+void UpsSerialServiceImpl::runLowBatteryTest()
+{
+    _sendSync(QStringLiteral("TL"));
+}
+
+void UpsSerialServiceImpl::shutdown(double minutes)
+{
+    _sendSync(shutdownCommand(minutes));
+}
+
+void UpsSerialServiceImpl::restart(double minutesToShutdown, double minutesToTurnOn)
+{
+    _sendSync(restartCommand(minutesToShutdown, minutesToTurnOn));
+}
+
+void UpsSerialServiceImpl::cancelTest()
+{
+    _sendSync(QStringLiteral("CT"));
+}
+
+void UpsSerialServiceImpl::cancelShutdown()
+{
+    _sendSync(QStringLiteral("C"));
+}
+
+void UpsSerialServiceImpl::toggleBeep()
+{
+    _sendSync(QStringLiteral("Q"));
+}

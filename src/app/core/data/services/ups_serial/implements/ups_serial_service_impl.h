@@ -1,0 +1,63 @@
+#pragma once
+
+#include "app/core/data/services/serial/implements/serial_service_impl.h"
+#include "app/core/data/services/ups_serial/ups_serial_service.h"
+#include "ups_serial/ups_serial_bindings.h"
+
+#include <memory>
+
+// Keeps looking for the UPS (discovery passes 1 s apart) until a port answers
+// the identification, sends every command through that port's queue and drops
+// the port, to look again, once exchanges keep failing: the seventh failed
+// exchange since the last drop drops it, as does a refused command.
+class UpsSerialServiceImpl final : public UpsSerialService
+{
+    Q_OBJECT
+
+public:
+    // Failed exchanges tolerated before the port is dropped.
+    static constexpr int MaxTolerableErrors = 6;
+
+    // Starts discovery at once, without waiting for it.
+    explicit UpsSerialServiceImpl(std::shared_ptr<UpsSerialBindings> bindings, QObject *parent = nullptr);
+    ~UpsSerialServiceImpl() override;
+
+    QCoro::Task<StatusModel> getStatus() override;
+    QCoro::Task<std::optional<SpecsModel>> getSpecs() override;
+    void runQuickTest() override;
+    void runTest(int minutes) override;
+    void runLowBatteryTest() override;
+    void shutdown(double minutes) override;
+    void restart(double minutesToShutdown, double minutesToTurnOn) override;
+    void cancelTest() override;
+    void cancelShutdown() override;
+    void toggleBeep() override;
+    QCoro::Task<void> connectToUps() override;
+    bool isConnected() const override;
+
+    // Command texts, exposed for the command tests.
+    static QString testCommand(int minutes);
+    static QString shutdownCommand(double minutes);
+    static QString restartCommand(double minutesToShutdown, double minutesToTurnOn);
+    static bool isStatusReply(const QString &reply);
+
+protected:
+    void connectNotify(const QMetaMethod &signal) override;
+
+private:
+    std::shared_ptr<SerialService> _ensureConnected() const;
+    // The reply, or none after a tolerated failure (already counted).
+    QCoro::Task<std::optional<QString>> _exchange(QString command);
+    QCoro::Task<QString> _send(QString command);
+    void _sendSync(const QString &command);
+    // Counts a failed exchange on `serial`; drops the port and rethrows
+    // `failure` once too many have failed.
+    void _countFailure(const std::shared_ptr<SerialService> &serial, std::exception_ptr failure);
+    void _handleError();
+    void setSerial(std::shared_ptr<SerialService> serial);
+
+    std::shared_ptr<UpsSerialBindings> m_bindings;
+    std::shared_ptr<SerialService> _serial;
+    int m_errorCounter = 0;
+    bool m_connecting = false;
+};
