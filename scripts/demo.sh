@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Installs dependencies, builds, starts the UPS simulator on a pseudo-terminal
+# and the program against it. The recording stand-in for `shutdown` comes first
+# on PATH, so the demo can never power the machine off (its calls land in
+# $DEMO_DIR/shutdown.log).
+#
+#   DEMO_PROGRAM=build/bin/vantelo scripts/demo.sh   # run another front end
+#   DEMO_SECONDS=10 scripts/demo.sh                   # stop on its own
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
+# The console monitor until the desktop program follows the UPS itself.
+DEMO_PROGRAM="${DEMO_PROGRAM:-$BUILD_DIR/bin/ups-monitor}"
+DEMO_SECONDS="${DEMO_SECONDS:-}"
+
+"$ROOT/scripts/install-deps.sh"
+"$ROOT/scripts/build.sh" >/dev/null
+
+DEMO_DIR="$(mktemp -d)"
+CONTROL="$DEMO_DIR/control"
+mkfifo "$CONTROL"
+SIM_PID=""
+cleanup() {
+  exec 3>&- 2>/dev/null || true
+  if [ -n "$SIM_PID" ]; then kill "$SIM_PID" 2>/dev/null || true; wait "$SIM_PID" 2>/dev/null || true; fi
+  rm -rf "$DEMO_DIR"
+}
+trap cleanup EXIT
+
+# The simulator reads control lines from the fifo; write to fd 3 to script it,
+# e.g. `echo "mains fail" >&3`.
+"$BUILD_DIR/bin/ups-simulator" --link "$DEMO_DIR/ttyUPS" --log "$DEMO_DIR/ups.log" <"$CONTROL" >"$DEMO_DIR/simulator.out" &
+SIM_PID=$!
+exec 3>"$CONTROL"
+for _ in $(seq 100); do
+  [ -L "$DEMO_DIR/ttyUPS" ] && break
+  sleep 0.05
+done
+[ -L "$DEMO_DIR/ttyUPS" ] || { echo "the simulator did not start" >&2; exit 1; }
+echo "UPS simulator on $DEMO_DIR/ttyUPS (commands logged to $DEMO_DIR/ups.log)"
+
+export PATH="$ROOT/tests/support/bin:$PATH"
+export VANTELO_SHUTDOWN_LOG="$DEMO_DIR/shutdown.log"
+export UPS_SERIAL_EXTRA_PORTS="$DEMO_DIR/ttyUPS=0403:6001"
+
+if [ -n "$DEMO_SECONDS" ]; then
+  timeout --signal=TERM "$DEMO_SECONDS" "$DEMO_PROGRAM" || [ $? -eq 124 ]
+else
+  "$DEMO_PROGRAM"
+fi
