@@ -6,7 +6,9 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -142,16 +144,18 @@ void UpsSimulator::advance()
     const double before = m_simNow;
     m_simNow += dt;
 
-    // Battery discharges while it feeds the load and recharges on the mains.
-    const bool onBattery = m_mainsFailed || m_testEndsAt.has_value();
-    double discharging = 0;
-    if (onBattery) {
-        const double until = m_testEndsAt && !m_mainsFailed ? std::min(m_simNow, *m_testEndsAt) : m_simNow;
-        discharging = std::max(0.0, until - before);
-    }
-    m_battery -= discharging * DischargeVoltsPerSecond;
-    if (!onBattery || (m_testEndsAt && *m_testEndsAt < m_simNow && !m_mainsFailed))
-        m_battery = std::min(m_nominalBattery, m_battery + (dt - discharging) * RechargeVoltsPerSecond);
+    // The battery feeds the load during a mains failure or a test, and then
+    // recharges to where it was; it never drifts on its own.
+    double onBattery = 0;
+    if (m_mainsFailed)
+        onBattery = dt;
+    else if (m_testEndsAt)
+        onBattery = std::clamp(*m_testEndsAt - before, 0.0, dt);
+    if (onBattery > 0)
+        m_battery -= onBattery * DischargeVoltsPerSecond;
+    else if (m_battery < m_chargedBattery)
+        m_battery = std::min(m_chargedBattery, m_battery + dt * RechargeVoltsPerSecond);
+
     if (m_lowBatteryTest && m_battery <= LowBatteryVolts)
         m_testEndsAt = m_simNow;
     if (m_testEndsAt && *m_testEndsAt <= m_simNow) {
@@ -228,11 +232,12 @@ void UpsSimulator::handleCommand(const QByteArray &command)
         else
             m_outputOnAt.reset();
     } else if (text == QLatin1String("C")) {
-        m_bits &= ~ShutdownBit;
-        if (!m_outputOffAt && m_output == 0 && (m_outputOnAt || m_savedOutput > 0)) {
+        // Cancelling also brings back an output already switched off.
+        if ((m_bits & ShutdownBit) && !m_outputOffAt && m_output == 0) {
             m_output = m_savedOutput;
             m_load = m_savedLoad;
         }
+        m_bits &= ~ShutdownBit;
         m_outputOffAt.reset();
         m_outputOnAt.reset();
     } else if (text == QLatin1String("Q")) {
@@ -346,9 +351,7 @@ QString UpsSimulator::control(const QString &rawLine)
             else if (field == QLatin1String("frequency"))
                 m_frequency = number;
             else if (field == QLatin1String("battery"))
-                m_battery = number;
-            else if (field == QLatin1String("nominal-battery"))
-                m_nominalBattery = number;
+                m_battery = m_chargedBattery = number;
             else if (field == QLatin1String("temperature"))
                 m_temperature = number;
             else

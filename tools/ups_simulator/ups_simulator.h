@@ -65,7 +65,7 @@ private:
     int m_savedLoad = 21;
     double m_frequency = 60.0;
     double m_battery = 13.6;
-    double m_nominalBattery = 13.6;
+    double m_chargedBattery = 13.6; // what the battery recharges to
     double m_temperature = 30.0;
     unsigned m_bits = 0x01;
     QString m_ident = QStringLiteral("#             Corvane Quellin - VORANT       2.1.0");
