@@ -1,0 +1,77 @@
+#include "app/core/data/services/status_observer/events_and_failures_observer_service.h"
+
+#include "app/core/data/services/battery_charge/battery_charge_service.h"
+#include "app/core/data/services/event_mediator/events_and_failures_saving_handler_service.h"
+#include "app/core/data/services/get_status/get_status_service.h"
+#include "app/core/data/services/event_mediator/outcome_notifier.h"
+#include "app/core/models/event.h"
+#include "app/core/models/status_severity.h"
+#include "app/core/utils/run_detached.h"
+
+EventsAndFailuresObserverService::EventsAndFailuresObserverService(EventsAndFailuresSavingHandlerService &records,
+                                                                   GetStatusService &status,
+                                                                   BatteryChargeService &batteryCharge,
+                                                                   OutcomeNotifier &notifications,
+                                                                   QObject *parent)
+    : QObject(parent), m_records(records), m_status(status), m_batteryCharge(batteryCharge),
+      m_notifications(notifications)
+{
+    m_subscription = connect(&m_status, &GetStatusService::statusReceived, this,
+                             [this](const std::optional<StatusModel> &reading) {
+                                 if (reading)
+                                     runDetached(handle(*reading));
+                             });
+}
+
+void EventsAndFailuresObserverService::dispose()
+{
+    disconnect(m_subscription);
+}
+
+QCoro::Task<void> EventsAndFailuresObserverService::record(QString description, QString alert, bool failure)
+{
+    // A lost record must not cost the notification or the other entries.
+    try {
+        co_await m_records.save(std::move(description), std::move(alert), failure);
+    } catch (...) {
+    }
+}
+
+QCoro::Task<void> EventsAndFailuresObserverService::handle(StatusModel reading)
+{
+    // Without an estimate the battery entries are left out; the others are
+    // graded all the same.
+    if (const std::optional<double> estimate = m_batteryCharge.value())
+        reading.battery = *estimate;
+    const StatusSeverity::Graded graded = StatusSeverity::withSeverity(reading);
+
+    // The active list changes before the first wait, so a reading that
+    // arrives meanwhile never raises the same event twice.
+    QList<Event> raised;
+    for (const auto &[type, graded] : graded) {
+        if (graded.severity == Severity::danger && !m_active.contains(type)) {
+            m_active.append(type);
+            const QString text = graded.value.typeId() == QMetaType::Bool
+                ? (graded.value.toBool() ? QStringLiteral("true") : QStringLiteral("false"))
+                : QString::number(graded.value.toInt());
+            raised.append(Event{type, text});
+        } else if (graded.severity == Severity::none && m_active.contains(type)) {
+            m_active.removeAll(type);
+            if (type == EventType::gridFailure)
+                raised.append(Event{EventType::gridReestablished, std::nullopt});
+        }
+    }
+
+    for (const Event &event : raised) {
+        if (event.type == EventType::gridReestablished) {
+            co_await record(QStringLiteral("Atualização em tempo real"), QStringLiteral("Rede elétrica reestabelecida"),
+                            false);
+        } else {
+            co_await record(event.type.description(), event.alertDescription(), event.type.isFailure());
+        }
+        try {
+            co_await m_notifications.notify(event);
+        } catch (...) {
+        }
+    }
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "app/core/models/status_model.h"
+#include "app/utils/event_type.h"
+
+#include <QList>
+#include <QMetaObject>
+#include <QObject>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class BatteryChargeService;
+class EventsAndFailuresSavingHandlerService;
+class GetStatusService;
+class OutcomeNotifier;
+
+// Turns graded readings into events: a value that reaches danger is recorded
+// and notified once, until it is back to normal; the return of the mains is
+// recorded and notified of its own.
+class EventsAndFailuresObserverService : public QObject
+{
+    Q_OBJECT
+
+public:
+    EventsAndFailuresObserverService(EventsAndFailuresSavingHandlerService &records, GetStatusService &status,
+                                     BatteryChargeService &batteryCharge, OutcomeNotifier &notifications,
+                                     QObject *parent = nullptr);
+
+    void dispose();
+    // The event kinds raised and not yet cleared, in the order raised.
+    const QList<EventType> &active() const { return m_active; }
+
+private:
+    QCoro::Task<void> handle(StatusModel reading);
+    QCoro::Task<void> record(QString description, QString alert, bool failure);
+
+    EventsAndFailuresSavingHandlerService &m_records;
+    GetStatusService &m_status;
+    BatteryChargeService &m_batteryCharge;
+    OutcomeNotifier &m_notifications;
+    QList<EventType> m_active;
+    QMetaObject::Connection m_subscription;
+};

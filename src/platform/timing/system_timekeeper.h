@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/timing/timekeeper.h"
+
+#include <QElapsedTimer>
+
+// The real clocks: local time from the system, a steady clock for phases and
+// precise Qt timers on the calling thread's event loop.
+class SystemTimekeeper : public Timekeeper
+{
+public:
+    SystemTimekeeper();
+
+    QDateTime now() const override;
+    qint64 monotonicMs() const override;
+    std::unique_ptr<TimerHandle> start(std::chrono::milliseconds interval, bool repeat,
+                                       Callback callback) override;
+
+private:
+    QElapsedTimer m_steady;
+};
