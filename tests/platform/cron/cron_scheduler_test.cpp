@@ -2,7 +2,9 @@
 
 #include "support/fake_cron_clock.h"
 
+#include <QCoreApplication>
 #include <QCoroSignal>
+#include <QDeadlineTimer>
 
 #include <gtest/gtest.h>
 
@@ -310,6 +312,20 @@ TEST(CronSchedulerDstTest, TheShortDayStillRunsTheDailyJob)
     clock->advance(3 * 24h);
     ASSERT_EQ(runs.size(), 3);
     EXPECT_EQ(runs[0].toString(Qt::ISODate), "2024-03-31T10:30:00");
+}
+
+TEST(CronSchedulerSystemClockTest, RunsOncePerWholeSecond)
+{
+    CronScheduler scheduler;
+    QList<QDateTime> runs;
+    scheduler.schedule(CronSchedule{.seconds = CronField::every(1)},
+                       [&] { runs << QDateTime::currentDateTimeUtc(); });
+    const QDeadlineTimer deadline(30s);
+    while (runs.size() < 3 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    ASSERT_EQ(runs.size(), 3);
+    // Distinct whole seconds, so at least a second apart less timer slack.
+    EXPECT_GE(runs.first().msecsTo(runs.last()), 1500);
 }
 
 } // namespace
