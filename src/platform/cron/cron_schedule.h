@@ -16,8 +16,8 @@
 //     CronSchedule{.seconds = CronField::every(1)}
 //     CronSchedule{.minutes = CronField::value(30), .hours = CronField::value(10)}
 // or from text with parse(): six blank-separated fields in the order above,
-// "-" for a field that is not given ("*/1 - - - - -", "30 10 - - - 1" would
-// be wrong: the first field is the seconds, so that is "- 30 10 - - 1").
+// "-" for a field that is not given. The first field is the seconds:
+// "*/1 - - - - -" is every second, "- 30 10 - - 1" Mondays at 10:30.
 struct CronSchedule {
     std::optional<CronField> seconds = std::nullopt;
     std::optional<CronField> minutes = std::nullopt;
