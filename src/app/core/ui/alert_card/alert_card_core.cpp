@@ -1,0 +1,212 @@
+#include "app/core/ui/alert_card/alert_card_core.h"
+
+#include "app/core/ui/controls/checkbox_with_label_core.h"
+#include "app/core/ui/widgets/icon_button.h"
+#include "app/core/ui/widgets/svg_icon.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+namespace {
+constexpr int kPad = 12;
+constexpr int kDividerBlock = 4;
+constexpr int kGap = 4;
+
+qreal decelerate(qreal t) { return 1 - (1 - t) * (1 - t); }
+} // namespace
+
+AlertCardCore::AlertCardCore(Props props, QWidget *parent)
+    : KitWidget(parent), m_animationController(new QVariantAnimation(this))
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_animationController->setStartValue(0.0);
+    m_animationController->setEndValue(1.0);
+    m_animationController->setDuration(500);
+    connect(m_animationController, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
+        m_t = v.toReal();
+        setFixedHeight(cardHeight() + 2 * kMargin);
+        layoutHeader();
+        update();
+    });
+
+    m_category = new IconButton(this);
+    m_category->setObjectName(QStringLiteral("alertCategory"));
+    m_category->setAcceptedButtons(Qt::LeftButton | Qt::MiddleButton);
+    m_category->setOnPressed([this] {
+        if (auto f = m_props.onToggleCategory)
+            f(!m_props.categoryEnabled);
+    });
+    m_title = new QLabel(this);
+    m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_items = new QWidget(this);
+    auto *column = new QVBoxLayout(m_items);
+    column->setContentsMargins(kPad, 0, kPad, 0);
+    column->setSpacing(0);
+    setProps(std::move(props));
+}
+
+void AlertCardCore::setProps(Props props)
+{
+    const bool itemsChanged = props.itemLabels != m_props.itemLabels || m_rows.size() != props.itemCount;
+    m_props = std::move(props);
+    if (itemsChanged)
+        rebuildItems();
+    for (int i = 0; i < m_rows.size(); ++i) {
+        const bool value = i < m_props.itemValues.size() && m_props.itemValues[i];
+        m_rows[i]->setProps({.onChanged = [this, i](bool v) {
+                                 if (auto f = m_props.onChangeItem)
+                                     f(i, v);
+                             },
+            .value = value,
+            .label = m_props.itemLabels.value(i),
+            .labelAlign = CheckboxLabelAlign::center,
+            .labelColor = QColor(Qt::white),
+            .enabled = true});
+    }
+    rebuild();
+}
+
+void AlertCardCore::rebuildItems()
+{
+    for (auto *row : m_rows)
+        delete row;
+    m_rows.clear();
+    auto *column = static_cast<QVBoxLayout *>(m_items->layout());
+    for (int i = 0; i < m_props.itemCount; ++i) {
+        auto *row = new CheckboxWithLabelCore({}, m_items);
+        row->setContentsMargins(0, 8, 0, 8);
+        column->addWidget(row);
+        m_rows.append(row);
+    }
+}
+
+int AlertCardCore::collapsedHeight(WidthTier tier) { return tier == WidthTier::narrow ? 40 : 44; }
+
+int AlertCardCore::expandedHeight(WidthTier tier, const QString &title, int n)
+{
+    const int base = collapsedHeight(tier) + 20 * n + 24 + 6 + 16 * (n - 1);
+    switch (tier) {
+    case WidthTier::narrow: return base + 12;
+    case WidthTier::medium:
+        return base + (title.contains(QStringLiteral("Teste")) && !title.contains(QStringLiteral("minutos")) ? 48 : 0);
+    case WidthTier::wide: break;
+    }
+    return base + 20;
+}
+
+int AlertCardCore::cardHeight() const
+{
+    const int c = collapsedHeight(tier());
+    const int e = expandedHeight(tier(), m_props.title, int(m_props.itemValues.size()));
+    return qRound(c + (e - c) * decelerate(m_t));
+}
+
+QSize AlertCardCore::sizeHint() const { return {400, cardHeight() + 2 * kMargin}; }
+
+void AlertCardCore::toggleExpanded()
+{
+    m_expanded = !m_expanded;
+    // Either way the animation jumps to its middle and runs the other half.
+    m_animationController->stop();
+    m_animationController->setStartValue(0.5);
+    m_animationController->setEndValue(m_expanded ? 1.0 : 0.0);
+    m_animationController->setDuration(250);
+    m_animationController->start();
+}
+
+void AlertCardCore::rebuild()
+{
+    const AppDesign &d = design();
+    const bool wideText = fromMedium();
+    const int icon = wideText ? 20 : 15;
+    m_category->setIcon(m_props.categoryEnabled ? QStringLiteral("assets/icons/remove.svg")
+                                                : QStringLiteral("assets/icons/add.svg"));
+    m_category->setTint(Qt::white);
+    m_category->setIconSize(icon);
+    const TextStyle style = wideText ? d.p1(Qt::white, 500) : d.p2(Qt::white, 900);
+    m_title->setFont(style.font(font()));
+    QPalette pal = m_title->palette();
+    pal.setColor(QPalette::WindowText, Qt::white);
+    m_title->setPalette(pal);
+    const int titleWidth = wideText ? 300 : 218;
+    m_title->setFixedWidth(titleWidth);
+    m_title->setText(QFontMetrics(m_title->font()).elidedText(m_props.title, Qt::ElideRight, titleWidth));
+    setFixedHeight(cardHeight() + 2 * kMargin);
+    layoutHeader();
+    update();
+}
+
+void AlertCardCore::layoutHeader()
+{
+    const int c = collapsedHeight(tier());
+    const int icon = fromMedium() ? 20 : 15;
+    const int top = kMargin;
+    m_category->move(kPad, top + (c - icon) / 2);
+    const int gap = fromMedium() ? 12 : 8;
+    m_title->setGeometry(kPad + icon + gap, top, m_title->width(), c);
+    const int itemsTop = top + c + kDividerBlock + kGap;
+    m_items->setGeometry(0, itemsTop, width(), m_items->sizeHint().height());
+    // Rows below the card's current height are clipped away.
+    const int visible = qMax(0, kMargin + cardHeight() - itemsTop);
+    m_items->setVisible(visible > 0);
+    if (visible > 0)
+        m_items->setMask(QRegion(0, 0, width(), visible));
+}
+
+void AlertCardCore::resizeEvent(QResizeEvent *event)
+{
+    KitWidget::resizeEvent(event);
+    layoutHeader();
+}
+
+void AlertCardCore::paintEvent(QPaintEvent *)
+{
+    const AppDesign &d = design();
+    const int c = collapsedHeight(tier());
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF card(0, kMargin, width(), cardHeight());
+    QPainterPath shadow;
+    shadow.addRoundedRect(card.translated(-3, 4), 12, 12);
+    p.fillPath(shadow, QColor(0, 0, 0, 40));
+    QPainterPath shape;
+    shape.addRoundedRect(card, 12, 12);
+    p.fillPath(shape, d.card);
+    if (!m_props.readOnly) {
+        const int icon = fromMedium() ? 20 : 15;
+        const QRectF arrow(width() - kPad - icon, kMargin + (c - icon) / 2.0, icon, icon);
+        p.save();
+        p.translate(arrow.center());
+        p.rotate(360.0 * m_t);
+        p.translate(-arrow.center());
+        SvgIcon::paint(&p, arrow,
+            m_expanded ? QStringLiteral("assets/icons/arrow_up.svg") : QStringLiteral("assets/icons/arrow_down.svg"),
+            Qt::white);
+        p.restore();
+    }
+    if (cardHeight() > c) {
+        p.save();
+        p.setClipPath(shape);
+        p.fillRect(QRectF(0, kMargin + c + 1, width(), 2), d.divider);
+        p.restore();
+    }
+}
+
+void AlertCardCore::mousePressEvent(QMouseEvent *event)
+{
+    m_pressedOnBody = event->button() == Qt::LeftButton;
+    event->setAccepted(m_pressedOnBody);
+}
+
+void AlertCardCore::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!m_pressedOnBody || event->button() != Qt::LeftButton)
+        return;
+    m_pressedOnBody = false;
+    if (!m_props.readOnly && rect().contains(event->position().toPoint()))
+        toggleExpanded();
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/core/ui/widgets/kit_widget.h"
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QVariantAnimation;
+
+enum class CheckboxLabelAlign { center };
+
+// A checkbox with a wrapping label; a tap on either asks for the opposite value.
+class CheckboxWithLabelCore : public KitWidget {
+    Q_OBJECT
+public:
+    struct Props {
+        std::function<void(bool)> onChanged;
+        bool value = false;
+        QString label;
+        CheckboxLabelAlign labelAlign = CheckboxLabelAlign::center;
+        std::optional<QColor> labelColor;
+        bool enabled = true;
+    };
+
+    explicit CheckboxWithLabelCore(Props props, QWidget *parent = nullptr);
+
+    void setProps(Props props);
+    const Props &props() const { return m_props; }
+    QColor borderColor() const;
+    QLabel *labelWidget() const { return m_label; }
+
+protected:
+    void rebuild() override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    friend class LabelledBox;
+    int boxSize() const;
+
+    Props m_props;
+    QWidget *m_box;
+    QLabel *m_label;
+    QVariantAnimation *m_fade;
+    qreal m_tickOpacity = 0;
+};

@@ -1,0 +1,289 @@
+#include "app/core/ui/controls/select_core.h"
+
+#include "app/core/ui/controls/text_field_core.h"
+#include "app/core/ui/popups/overlay_root.h"
+
+#include <QEasingCurve>
+#include <QGraphicsDropShadowEffect>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+namespace {
+constexpr int kRowHeight = 50;
+constexpr int kVisibleRows = 4;
+} // namespace
+
+// One row of the open list.
+class SelectRow : public KitWidget {
+public:
+    SelectRow(QString label, bool picked, std::function<void()> onTap, QWidget *parent)
+        : KitWidget(parent), m_label(std::move(label)), m_picked(picked), m_onTap(std::move(onTap))
+    {
+        setFixedHeight(kRowHeight);
+        setCursor(Qt::PointingHandCursor);
+        setAttribute(Qt::WA_Hover);
+    }
+
+    QString label() const { return m_label; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const AppDesign &d = design();
+        QPainter p(this);
+        p.fillRect(rect(), m_hovered ? d.divider : d.background);
+        if (m_pressed) {
+            QColor splash = d.primary;
+            splash.setAlphaF(0.3);
+            p.fillRect(rect(), splash);
+        }
+        const TextStyle style = fromMedium() ? d.p1() : d.p2();
+        p.setFont(style.font(font()));
+        p.setPen(m_picked ? d.primary : d.text);
+        p.drawText(rect().adjusted(16, 0, -16, 0), Qt::AlignLeft | Qt::AlignVCenter, m_label);
+    }
+    void enterEvent(QEnterEvent *) override { m_hovered = true; update(); }
+    void leaveEvent(QEvent *) override { m_hovered = false; m_pressed = false; update(); }
+    void mousePressEvent(QMouseEvent *e) override
+    {
+        if (e->button() == Qt::LeftButton) {
+            m_pressed = true;
+            update();
+        }
+    }
+    void mouseReleaseEvent(QMouseEvent *e) override
+    {
+        if (e->button() != Qt::LeftButton || !m_pressed)
+            return;
+        m_pressed = false;
+        if (rect().contains(e->position().toPoint()) && m_onTap)
+            m_onTap();
+    }
+
+private:
+    QString m_label;
+    bool m_picked;
+    bool m_hovered = false;
+    bool m_pressed = false;
+    std::function<void()> m_onTap;
+};
+
+// The barrier over the whole window that holds the list.
+class SelectListOverlay : public QWidget {
+public:
+    SelectListOverlay(SelectCore *owner, QWidget *root) : QWidget(root), m_owner(owner)
+    {
+        setObjectName(QStringLiteral("selectOverlay"));
+        setGeometry(root->rect());
+        root->installEventFilter(this);
+
+        m_box = new QWidget(this);
+        m_box->setObjectName(QStringLiteral("selectList"));
+        auto *shadow = new QGraphicsDropShadowEffect(m_box);
+        shadow->setColor(QColor(0, 0, 0, 77));
+        shadow->setBlurRadius(10);
+        shadow->setOffset(0, -2);
+        m_box->setGraphicsEffect(shadow);
+
+        auto *scroll = new QScrollArea(m_box);
+        scroll->setObjectName(QStringLiteral("selectScroll"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setWidgetResizable(true);
+        auto *content = new QWidget;
+        auto *column = new QVBoxLayout(content);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        const auto &items = owner->m_props.items;
+        for (int i = 0; i < int(items.size()); ++i) {
+            if (i > 0) {
+                auto *separator = new QWidget(content);
+                separator->setFixedHeight(1);
+                separator->setAutoFillBackground(true);
+                QPalette pal = separator->palette();
+                pal.setColor(QPalette::Window, DesignSystem::of(root).neutral1);
+                separator->setPalette(pal);
+                column->addWidget(separator);
+            }
+            column->addWidget(new SelectRow(items[i].label, owner->m_picked == i,
+                [owner, i] { owner->pick(i); }, content));
+        }
+        scroll->setWidget(content);
+        m_scroll = scroll;
+        m_fullHeight = SelectCore::listHeightFor(int(items.size()));
+        placeList(0);
+        show();
+        raise();
+    }
+
+    void placeList(qreal progress)
+    {
+        m_progress = progress;
+        const QPoint anchor = m_owner->mapTo(parentWidget(), QPoint(0, 0));
+        const int shift = widthTierOf(m_owner) == WidthTier::narrow ? 48 : 58;
+        const int width = m_owner->m_props.width;
+        m_box->setGeometry(anchor.x(), anchor.y() + shift, width, qRound(m_fullHeight * progress));
+        m_scroll->setGeometry(0, 0, width, m_fullHeight);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (!m_box->geometry().contains(event->position().toPoint()) && m_owner) {
+            m_owner->m_open = false;
+            m_owner->hideList();
+            m_owner->syncField();
+        }
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == parentWidget() && event->type() == QEvent::Resize) {
+            setGeometry(parentWidget()->rect());
+            placeList(m_progress);
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+private:
+    SelectCore *m_owner;
+    QWidget *m_box;
+    QScrollArea *m_scroll;
+    int m_fullHeight = 0;
+    qreal m_progress = 0;
+};
+
+SelectCore::SelectCore(Props props, QWidget *parent)
+    : KitWidget(parent), m_field(nullptr), m_animation(new QVariantAnimation(this))
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_animation->setDuration(400);
+    m_animation->setStartValue(0.0);
+    m_animation->setEndValue(1.0);
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0.4, 0.0), QPointF(0.2, 1.0), QPointF(1.0, 1.0));
+    m_animation->setEasingCurve(curve);
+    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
+        if (auto *overlay = static_cast<SelectListOverlay *>(m_overlay.data()))
+            overlay->placeList(v.toReal());
+    });
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_field = new TextFieldCore({}, this);
+    layout->addWidget(m_field);
+    setProps(std::move(props));
+}
+
+SelectCore::~SelectCore()
+{
+    if (m_overlay)
+        delete m_overlay.data();
+}
+
+void SelectCore::setProps(Props props)
+{
+    m_props = std::move(props);
+    m_controller.setText(m_props.selectedLabel.value_or(QString()));
+    syncField();
+}
+
+void SelectCore::rebuild()
+{
+    syncField();
+    KitWidget::rebuild();
+}
+
+void SelectCore::syncField()
+{
+    TextFieldCore::Props p;
+    p.label = m_props.label;
+    p.suffixIcon = m_open ? QStringLiteral("assets/icons/arrow_up.svg")
+                          : QStringLiteral("assets/icons/arrow_down.svg");
+    p.controller = &m_controller;
+    p.onTap = [this] { toggle(); };
+    p.readOnly = true;
+    p.active = m_open;
+    p.enabled = m_props.enabled;
+    p.isPassword = false;
+    p.width = m_props.width;
+    p.mouseCursor = Qt::PointingHandCursor;
+    m_field->setProps(std::move(p));
+    setEnabled(m_props.enabled);
+    setFixedSize(m_field->sizeHint());
+}
+
+QSize SelectCore::sizeHint() const { return m_field->sizeHint(); }
+
+QWidget *SelectCore::listWidget() const
+{
+    return m_overlay ? m_overlay->findChild<QWidget *>(QStringLiteral("selectList")) : nullptr;
+}
+
+int SelectCore::listHeightFor(int count)
+{
+    return count > kVisibleRows ? kVisibleRows * kRowHeight : count * kRowHeight;
+}
+
+void SelectCore::toggle()
+{
+    if (!m_props.enabled)
+        return;
+    m_open = !m_open;
+    syncField();
+    if (m_open)
+        showList();
+    else
+        hideList();
+}
+
+void SelectCore::showList()
+{
+    if (m_overlay) {
+        // Still closing: drop it at once.
+        m_animation->stop();
+        delete m_overlay.data();
+        return;
+    }
+    QWidget *root = overlayRootOf(this);
+    if (!root)
+        return;
+    m_overlay = new SelectListOverlay(this, root);
+    m_animation->setDirection(QAbstractAnimation::Forward);
+    m_animation->start();
+}
+
+void SelectCore::hideList()
+{
+    if (!m_overlay)
+        return;
+    QPointer<QWidget> overlay = m_overlay;
+    m_animation->stop();
+    m_animation->setDirection(QAbstractAnimation::Backward);
+    disconnect(m_animation, &QVariantAnimation::finished, this, nullptr);
+    connect(m_animation, &QVariantAnimation::finished, this, [this, overlay] {
+        disconnect(m_animation, &QVariantAnimation::finished, this, nullptr);
+        if (overlay) {
+            delete overlay.data();
+        }
+    }, Qt::SingleShotConnection);
+    m_animation->start();
+}
+
+void SelectCore::pick(int index)
+{
+    if (index < 0 || index >= int(m_props.items.size()))
+        return;
+    const SelectListModel item = m_props.items[index];
+    QPointer<SelectCore> self(this);
+    if (auto onChanged = m_props.onChanged)
+        onChanged(item.value);
+    if (!self)
+        return;
+    m_controller.setText(item.label);
+    m_picked = index;
+    m_open = false;
+    syncField();
+    hideList();
+}

@@ -1,0 +1,99 @@
+#include "app/utils/design_system/design_system.h"
+
+#include "app/utils/design_system/app_fonts.h"
+
+#include <QCoreApplication>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+DesignSystem::DesignSystem(const AppDesign &design, const AppTheme &theme, QWidget *parent)
+    : QWidget(parent), m_design(&design), m_theme(&theme)
+{
+    AppFonts::install();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    setAutoFillBackground(true);
+    m_tier = widthTierOf(this);
+    applyTheme();
+}
+
+void DesignSystem::setDesign(const AppDesign &design, const AppTheme &theme)
+{
+    if (&design == m_design && &theme == m_theme)
+        return;
+    m_design = &design;
+    m_theme = &theme;
+    applyTheme();
+    rebuildTree(this);
+}
+
+void DesignSystem::setChild(QWidget *child)
+{
+    if (m_child == child)
+        return;
+    if (m_child) {
+        layout()->removeWidget(m_child);
+        m_child->deleteLater();
+    }
+    m_child = child;
+    if (child)
+        layout()->addWidget(child);
+}
+
+void DesignSystem::applyTheme()
+{
+    setPalette(m_theme->palette());
+    QFont f = font();
+    f.setFamilies({AppDesign::kFontFamily});
+    setFont(f);
+    setStyleSheet(m_theme->styleSheet());
+}
+
+DesignSystem *DesignSystem::nearest(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (auto *ds = qobject_cast<const DesignSystem *>(w))
+            return const_cast<DesignSystem *>(ds);
+    }
+    return nullptr;
+}
+
+const AppDesign &DesignSystem::of(const QWidget *widget)
+{
+    if (DesignSystem *ds = nearest(widget))
+        return ds->design();
+    return AppDesign::fallback();
+}
+
+const AppTheme &DesignSystem::themeOf(const QWidget *widget)
+{
+    if (DesignSystem *ds = nearest(widget))
+        return ds->theme();
+    return AppTheme::dark();
+}
+
+QEvent::Type DesignSystem::rebuildEventType()
+{
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
+void DesignSystem::rebuildTree(QWidget *root)
+{
+    const auto widgets = root->findChildren<QWidget *>();
+    for (QWidget *w : widgets) {
+        QEvent e(rebuildEventType());
+        QCoreApplication::sendEvent(w, &e);
+    }
+}
+
+void DesignSystem::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const WidthTier tier = widthTierOf(this);
+    if (tier != m_tier) {
+        m_tier = tier;
+        rebuildTree(this);
+    }
+}
