@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QScrollArea>
-#include <QTest>
 
 namespace {
 void settle(int ms)

@@ -137,15 +137,3 @@ QPalette AppTheme::palette() const
     p.setColor(QPalette::Disabled, QPalette::WindowText, argb(isDark() ? 0xFF444444 : 0xFFBCBCBC));
     return p;
 }
-
-QString AppTheme::styleSheet() const
-{
-    // Thumb always visible, 7 thick, radius 10 (Qt clamps it to half the thickness).
-    return QStringLiteral(
-               "QScrollBar:vertical { background: %1; width: 7px; margin: 0; border: none; }"
-               "QScrollBar:horizontal { background: %1; height: 7px; margin: 0; border: none; }"
-               "QScrollBar::handle { background: %2; border-radius: 3px; min-height: 20px; min-width: 20px; }"
-               "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; }"
-               "QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
-        .arg(scrollbarTrack.name(), scrollbarThumb.name());
-}

@@ -67,8 +67,6 @@ public:
 
     // The Qt palette of the theme's roles.
     QPalette palette() const;
-    // Style sheet for what a palette cannot say (scrollbars).
-    QString styleSheet() const;
 
     AppTheme(const AppTheme &) = delete;
     AppTheme &operator=(const AppTheme &) = delete;

@@ -1,6 +1,7 @@
 #include "app/utils/design_system/design_system.h"
 
 #include "app/utils/design_system/app_fonts.h"
+#include "app/utils/design_system/app_style.h"
 
 #include <QCoreApplication>
 #include <QResizeEvent>
@@ -10,6 +11,7 @@ DesignSystem::DesignSystem(const AppDesign &design, const AppTheme &theme, QWidg
     : QWidget(parent), m_design(&design), m_theme(&theme)
 {
     AppFonts::install();
+    AppStyle::install();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -47,7 +49,6 @@ void DesignSystem::applyTheme()
     QFont f = font();
     f.setFamilies({AppDesign::kFontFamily});
     setFont(f);
-    setStyleSheet(m_theme->styleSheet());
 }
 
 DesignSystem *DesignSystem::nearest(const QWidget *widget)

@@ -19,8 +19,9 @@ constexpr int kVisibleRows = 4;
 // One row of the open list.
 class SelectRow : public KitWidget {
 public:
-    SelectRow(QString label, bool picked, std::function<void()> onTap, QWidget *parent)
-        : KitWidget(parent), m_label(std::move(label)), m_picked(picked), m_onTap(std::move(onTap))
+    SelectRow(QString label, bool picked, bool separated, std::function<void()> onTap, QWidget *parent)
+        : KitWidget(parent), m_label(std::move(label)), m_picked(picked), m_separated(separated),
+          m_onTap(std::move(onTap))
     {
         setFixedHeight(kRowHeight);
         setCursor(Qt::PointingHandCursor);
@@ -40,6 +41,9 @@ protected:
             splash.setAlphaF(0.3);
             p.fillRect(rect(), splash);
         }
+        // The 1-px separator between rows, within the row's 50.
+        if (m_separated)
+            p.fillRect(QRect(0, 0, width(), 1), d.neutral1);
         const TextStyle style = fromMedium() ? d.p1() : d.p2();
         p.setFont(style.font(font()));
         p.setPen(m_picked ? d.primary : d.text);
@@ -66,6 +70,7 @@ protected:
 private:
     QString m_label;
     bool m_picked;
+    bool m_separated;
     bool m_hovered = false;
     bool m_pressed = false;
     std::function<void()> m_onTap;
@@ -99,16 +104,7 @@ public:
         column->setSpacing(0);
         const auto &items = owner->m_props.items;
         for (int i = 0; i < int(items.size()); ++i) {
-            if (i > 0) {
-                auto *separator = new QWidget(content);
-                separator->setFixedHeight(1);
-                separator->setAutoFillBackground(true);
-                QPalette pal = separator->palette();
-                pal.setColor(QPalette::Window, DesignSystem::of(root).neutral1);
-                separator->setPalette(pal);
-                column->addWidget(separator);
-            }
-            column->addWidget(new SelectRow(items[i].label, owner->m_picked == i,
+            column->addWidget(new SelectRow(items[i].label, owner->m_picked == i, i > 0,
                 [owner, i] { owner->pick(i); }, content));
         }
         scroll->setWidget(content);

@@ -21,6 +21,13 @@ TooltipBox::TooltipBox(QString title, QString message, std::optional<QColor> bac
 {
     setObjectName(QStringLiteral("tooltip"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFixedSize(sizeHint());
+}
+
+void TooltipBox::rebuild()
+{
+    setFixedSize(sizeHint());
+    update();
 }
 
 int TooltipBox::boxWidth() const { return byTier(tier(), 200, 250, 296); }

@@ -17,6 +17,7 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    void rebuild() override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

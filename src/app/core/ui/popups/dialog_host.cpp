@@ -55,7 +55,9 @@ void DialogHost::setCurrentToast(SnackBarCore *toast) { m_toast = toast; }
 
 bool DialogHost::canPop() const { return top() != nullptr; }
 
-bool DialogHost::pop(const QVariant &result)
+void DialogHost::pop() { popWith(QVariant()); }
+
+bool DialogHost::popWith(const QVariant &result)
 {
     DialogRoute *route = top();
     if (!route)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/ui/popups/dialog_route.h"
+#include "platform/navigation/navigator.h"
 
 #include <QObject>
 #include <QPointer>
@@ -11,16 +12,18 @@ class SnackBarCore;
 
 // The dialogs and the toast of one window. Dialogs are overlays inside the
 // window (no nested event loops); the topmost one is what a pop closes.
-class DialogHost : public QObject {
+class DialogHost : public QObject, public PopHandler {
     Q_OBJECT
 public:
     // The host of the window that holds `context`, created on first use.
     static DialogHost *of(const QWidget *context);
 
     DialogRoute *show(QWidget *content, DialogOptions options = {});
-    bool canPop() const;
+    bool canPop() const override;
+    // Closes the topmost dialog with no result.
+    void pop() override;
     // Closes the topmost dialog with `result`; false when there was none.
-    bool pop(const QVariant &result = QVariant());
+    bool popWith(const QVariant &result);
     QList<DialogRoute *> routes() const;
     DialogRoute *top() const;
     QWidget *root() const { return m_root; }

@@ -26,6 +26,7 @@ DialogRoute::DialogRoute(QWidget *root, QWidget *content, DialogOptions options)
     layout->setContentsMargins(0, 0, 0, 0);
     content->setParent(m_frame);
     layout->addWidget(content);
+    content->installEventFilter(this);
 
     m_opacity = new QGraphicsOpacityEffect(m_frame);
     m_opacity->setOpacity(0);
@@ -129,6 +130,8 @@ bool DialogRoute::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize) {
         setGeometry(parentWidget()->rect());
+        place();
+    } else if (watched == m_content && event->type() == QEvent::LayoutRequest) {
         place();
     }
     return QWidget::eventFilter(watched, event);

@@ -174,6 +174,8 @@ void PopupCore::rebuild()
 
 QSize PopupCore::sizeHint() const
 {
+    // The body's layout may not have run yet when a dialog first asks.
+    m_body->layout()->activate();
     const QSize body = m_body->sizeHint();
     return body + QSize(2 * kShadow, 2 * kShadow);
 }

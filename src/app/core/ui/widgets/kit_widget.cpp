@@ -17,7 +17,9 @@ void KitWidget::rebuild()
 
 bool KitWidget::event(QEvent *event)
 {
-    if (event->type() == DesignSystem::rebuildEventType() || event->type() == QEvent::ParentChange) {
+    // Built before being placed under a DesignSystem: look again once placed.
+    if (event->type() == DesignSystem::rebuildEventType() || event->type() == QEvent::ParentChange
+        || event->type() == QEvent::Polish) {
         rebuild();
         if (event->type() == DesignSystem::rebuildEventType())
             return true;

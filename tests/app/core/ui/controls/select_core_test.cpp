@@ -1,0 +1,96 @@
+#include "app/core/ui/controls/select_core.h"
+#include "app/core/ui/controls/text_field_core.h"
+#include "support/kit_host.h"
+
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<SelectListModel> items(int count)
+{
+    std::vector<SelectListModel> out;
+    for (int i = 0; i < count; ++i)
+        out.push_back({QStringLiteral("Item %1").arg(i), i});
+    return out;
+}
+
+TEST(SelectListModel, FindByValue)
+{
+    const std::vector<SelectListModel> list{{QStringLiteral("Dia"), QStringLiteral("day")},
+        {QStringLiteral("Semana"), QStringLiteral("week")}, {QStringLiteral("Outro dia"), QStringLiteral("day")}};
+    EXPECT_EQ(SelectListModel::findByValue(list, QStringLiteral("week")), QStringLiteral("Semana"));
+    EXPECT_EQ(SelectListModel::findByValue(list, QStringLiteral("day")), QStringLiteral("Dia"));
+    EXPECT_EQ(SelectListModel::findByValue(list, QStringLiteral("month")), std::nullopt);
+    EXPECT_EQ(SelectListModel::findByValue(list, QVariant()), std::nullopt);
+}
+
+TEST(SelectCore, ListHeightAndScrolling)
+{
+    const struct {
+        int count;
+        int height;
+        bool scrolls;
+    } cases[] = {{3, 150, false}, {4, 200, false}, {5, 200, true}};
+    for (const auto &c : cases) {
+        KitHost host;
+        auto *select = host.add(new SelectCore({.items = items(c.count), .label = QStringLiteral("Lista")}));
+        click(select->field()->editor());
+        ASSERT_TRUE(select->isOpen());
+        ASSERT_NE(select->listWidget(), nullptr);
+        QTRY_COMPARE(select->listWidget()->height(), c.height);
+        auto *scroll = select->listWidget()->findChild<QScrollArea *>();
+        EXPECT_EQ(scroll->verticalScrollBar()->maximum() > 0, c.scrolls) << c.count;
+    }
+}
+
+TEST(SelectCore, PickReportsValueAndScreenOwnsTheLabel)
+{
+    KitHost host;
+    QVariant reported;
+    auto *select = host.add(new SelectCore({.items = items(3),
+        .onChanged = [&](const QVariant &v) { reported = v; },
+        .label = QStringLiteral("Lista")}));
+    click(select->field()->editor());
+    QWidget *list = select->listWidget();
+    ASSERT_NE(list, nullptr);
+    const QPoint row(20, 50 + 25); // the second row
+    QTRY_VERIFY(list->height() >= 150);
+    QWidget *target = list->childAt(row);
+    ASSERT_NE(target, nullptr);
+    click(target, target->mapFrom(list, row));
+    EXPECT_EQ(reported, QVariant(1));
+    EXPECT_EQ(select->text(), QStringLiteral("Item 1"));
+    EXPECT_FALSE(select->isOpen());
+    QTRY_COMPARE(select->listWidget(), nullptr);
+
+    // Rebuilt without a selected label: empty, whatever was picked.
+    select->setProps({.items = items(3), .label = QStringLiteral("Lista"), .selectedLabel = std::nullopt});
+    EXPECT_EQ(select->text(), QString());
+    select->setProps({.items = items(3), .label = QStringLiteral("Lista"), .selectedLabel = QStringLiteral("Item 2")});
+    EXPECT_EQ(select->text(), QStringLiteral("Item 2"));
+}
+
+TEST(SelectCore, BarrierTapClosesAndDisabledIgnoresTaps)
+{
+    KitHost host;
+    auto *select = host.add(new SelectCore({.items = items(3), .label = QStringLiteral("Lista")}));
+    click(select->field()->editor());
+    ASSERT_TRUE(select->isOpen());
+    QWidget *barrier = select->listWidget()->parentWidget();
+    click(barrier, QPoint(barrier->width() - 5, barrier->height() - 5));
+    EXPECT_FALSE(select->isOpen());
+    EXPECT_EQ(select->field()->props().suffixIcon, QStringLiteral("assets/icons/arrow_down.svg"));
+
+    select->setProps({.items = items(3), .label = QStringLiteral("Lista"), .enabled = false});
+    QTRY_COMPARE(select->listWidget(), nullptr);
+    click(select->field()->editor());
+    click(select->field());
+    EXPECT_FALSE(select->isOpen());
+    EXPECT_EQ(select->listWidget(), nullptr);
+    EXPECT_EQ(select->field()->props().suffixIcon, QStringLiteral("assets/icons/arrow_down.svg"));
+}
+
+} // namespace

@@ -1,0 +1,127 @@
+#include "app/utils/design_system/app_design.h"
+#include "app/utils/design_system/app_fonts.h"
+#include "app/utils/design_system/design_system.h"
+#include "app/utils/design_system/width_tier.h"
+#include "support/kit_host.h"
+
+#include <QFontInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TokenCase {
+    const char *name;
+    QColor AppDesign::*token;
+    quint32 dark;
+    quint32 light;
+};
+
+TEST(AppDesign, TokensDifferingBetweenThemes)
+{
+    const TokenCase cases[] = {
+        {"text", &AppDesign::text, 0xFFFFFFFF, 0xFF141414},
+        {"background", &AppDesign::background, 0xFF141414, 0xFFECE6F0},
+        {"neutral1", &AppDesign::neutral1, 0xFF222222, 0xFF888888},
+        {"divider", &AppDesign::divider, 0xFF888888, 0xFFDCDCDC},
+        {"surface", &AppDesign::surface, 0xFF222222, 0xFFFFFFFF},
+        {"disabled", &AppDesign::disabled, 0xFF444444, 0xFFBCBCBC},
+        {"outline", &AppDesign::outline, 0xFFBCBCBC, 0xFF444444},
+        {"alertCard", &AppDesign::alertCard, 0xFF8E5500, 0xFFB38000},
+        {"primary", &AppDesign::primary, 0xFF00B26B, 0xFF00B26B},
+        {"danger", &AppDesign::danger, 0xFFD72736, 0xFFD72736},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ((AppDesign::dark().*c.token).rgba(), c.dark) << c.name;
+        EXPECT_EQ((AppDesign::light().*c.token).rgba(), c.light) << c.name;
+    }
+}
+
+TEST(AppDesign, StyleAccessors)
+{
+    // Without a colour the accessor takes the text token.
+    EXPECT_EQ(AppDesign::dark().p2().color.rgba(), 0xFFFFFFFFu);
+    EXPECT_EQ(AppDesign::light().h3().color.rgba(), 0xFF141414u);
+
+    const TextStyle p1 = AppDesign::light().p1({}, 900);
+    EXPECT_EQ(p1.size, 16);
+    EXPECT_EQ(p1.weight, 900);
+    EXPECT_EQ(p1.letterSpacing, 0.5);
+    EXPECT_EQ(p1.family, QStringLiteral("CorvaneSans"));
+    EXPECT_EQ(p1.color.rgba(), 0xFF141414u);
+
+    // The dark headings are a step heavier; the light ones inherit the weight.
+    EXPECT_EQ(AppDesign::dark().h4().weight, 500);
+    EXPECT_FALSE(AppDesign::light().h4().weight.has_value());
+    EXPECT_EQ(AppDesign::light().c3(Qt::red).weight, 900);
+    EXPECT_EQ(AppDesign::light().c3(Qt::red).color, QColor(Qt::red));
+}
+
+TEST(AppDesign, FallbackOutsideAnyDesignSystem)
+{
+    QWidget alone;
+    const AppDesign &d = DesignSystem::of(&alone);
+    EXPECT_EQ(&d, &AppDesign::fallback());
+    EXPECT_EQ(d.primary.rgba(), 0xFFFFFFFFu);   // slot 1
+    EXPECT_EQ(d.hover.rgba(), 0xFFFFFFFFu);     // slot 28
+    EXPECT_EQ(d.white.rgba(), 0xFFFFFFFFu);     // slot 29
+    EXPECT_EQ(d.black.rgba(), 0xFF000000u);     // slot 30
+    EXPECT_EQ(d.outline.rgba(), 0xFF000000u);   // slot 34
+    EXPECT_FALSE(d.p1().size.has_value());
+    EXPECT_EQ(d.p1().family, QStringLiteral("CorvaneSans"));
+}
+
+TEST(WidthTier, Boundaries)
+{
+    const std::pair<int, WidthTier> cases[] = {{800, WidthTier::narrow}, {1023, WidthTier::narrow},
+        {1024, WidthTier::medium}, {1919, WidthTier::medium}, {1920, WidthTier::wide}, {2560, WidthTier::wide}};
+    for (const auto &[width, tier] : cases)
+        EXPECT_EQ(widthTierFor(width), tier) << width;
+}
+
+// Counts rebuild events, like a kit widget would act on them.
+class RebuildCounter : public QWidget {
+public:
+    using QWidget::QWidget;
+    int rebuilds = 0;
+
+protected:
+    bool event(QEvent *e) override
+    {
+        if (e->type() == DesignSystem::rebuildEventType())
+            ++rebuilds;
+        return QWidget::event(e);
+    }
+};
+
+TEST(DesignSystem, RebuildsDependentsOnNewDesignOrTier)
+{
+    KitHost host(1280, true);
+    auto *probe = host.add(new RebuildCounter);
+    EXPECT_EQ(&DesignSystem::of(probe), &AppDesign::dark());
+
+    host.design()->setDesign(AppDesign::dark(), AppTheme::dark()); // same object
+    EXPECT_EQ(probe->rebuilds, 0);
+    host.design()->setDesign(AppDesign::light(), AppTheme::light());
+    EXPECT_EQ(probe->rebuilds, 1);
+    EXPECT_EQ(&DesignSystem::of(probe), &AppDesign::light());
+
+    host.setWidth(1300); // same tier
+    EXPECT_EQ(probe->rebuilds, 1);
+    host.setWidth(900);
+    EXPECT_EQ(probe->rebuilds, 2);
+}
+
+TEST(AppFonts, DesignFamilyResolvesToBundledFace)
+{
+    KitHost host;
+    ASSERT_TRUE(AppFonts::installed());
+    QFont f(QStringLiteral("CorvaneSans"));
+    for (int weight : {400, 500, 600, 700, 900}) {
+        f.setWeight(static_cast<QFont::Weight>(weight));
+        const QFontInfo info(f);
+        EXPECT_EQ(info.family(), QStringLiteral("Inter")) << weight;
+        EXPECT_EQ(info.weight(), weight);
+    }
+}
+
+} // namespace
