@@ -4,6 +4,8 @@
 #include "app/core/ui/controls/button_core.h"
 #include "app/core/ui/controls/checkbox_core.h"
 #include "app/core/ui/controls/checkbox_with_label_core.h"
+#include "app/core/ui/controls/date_picker_core.h"
+#include "app/core/ui/controls/time_picker_core.h"
 #include "app/core/ui/controls/overlay_core.h"
 #include "app/core/ui/controls/select_core.h"
 #include "app/core/ui/controls/switch_core.h"
@@ -260,7 +262,7 @@ QWidget *KitGallery::buildPage()
     column->addWidget(row(page, {card, readOnly}, 24));
 
     // Dialog contents, shown in place.
-    column->addWidget(new SectionTitle(QStringLiteral("PopupCore / EmailErrorPopupCore / ExportingPopupCore / WeekdayPickerCore"), page));
+    column->addWidget(new SectionTitle(QStringLiteral("PopupCore / EmailErrorPopupCore / ExportingPopupCore / seletores"), page));
     auto *popup = new PopupCore({.title = QStringLiteral("Deseja interromper o evento em andamento?"),
         .subtitle = QStringLiteral("A interrupção de eventos em andamento não anula os próximos agendados."),
         .status = PopupStatus::error,
@@ -282,7 +284,10 @@ QWidget *KitGallery::buildPage()
         .status = PopupStatus::success});
     auto *weekday = new WeekdayPickerCore(3);
     column->addWidget(row(page, {mail, exporting}, 24));
-    column->addWidget(row(page, {weekday}, 24));
+    auto *datePicker = new DatePickerCore(QDate(2026, 12, 16), QDate(2000, 1, 1), QDate(2050, 1, 1), nullptr,
+        [] { return QDate(2026, 12, 10); });
+    auto *timePicker = new TimePickerCore({.initial = QTime(14, 30), .helpText = QStringLiteral("Selecione um Horário")});
+    column->addWidget(row(page, {weekday, datePicker, timePicker}, 24));
 
     // Live dialogs and toasts.
     column->addWidget(new SectionTitle(QStringLiteral("Diálogos e avisos"), page));
@@ -298,7 +303,13 @@ QWidget *KitGallery::buildPage()
         ButtonType::outline, ButtonStatus::error});
     auto *toastUndo = new ButtonCore({QStringLiteral("Aviso com desfazer"), [this] { openSampleToast(); }, true, {},
         ButtonType::outline, ButtonStatus::warning});
-    column->addWidget(row(page, {openDialog, openWeekday, toastOk, toastError, toastUndo}));
+    auto *openDate = new ButtonCore({QStringLiteral("Data"),
+        [this] { DatePickerCore::show(m_page, QDate::currentDate(), QDate(2000, 1, 1), QDate(2050, 1, 1)); }, true,
+        QStringLiteral("assets/icons/calendar.svg"), ButtonType::outline, ButtonStatus::none});
+    auto *openTime = new ButtonCore({QStringLiteral("Horário"),
+        [this] { TimePickerCore::show(m_page, {.initial = QTime::currentTime(), .helpText = QStringLiteral("Selecione um Horário")}); },
+        true, QStringLiteral("assets/icons/clock.svg"), ButtonType::outline, ButtonStatus::none});
+    column->addWidget(row(page, {openDialog, openWeekday, openDate, openTime, toastOk, toastError, toastUndo}));
     column->addStretch(1);
     return page;
 }
