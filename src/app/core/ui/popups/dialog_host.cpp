@@ -3,11 +3,21 @@
 #include "app/core/ui/popups/overlay_root.h"
 #include "app/core/ui/popups/snack_bar_core.h"
 
+#include <QApplication>
+
 #include <qcoro/qcorosignal.h>
 
 DialogHost::DialogHost(QWidget *root) : QObject(root), m_root(root)
 {
     setObjectName(QStringLiteral("dialogHost"));
+    // Modal: keyboard focus stays inside the topmost dialog.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        DialogRoute *route = top();
+        if (!route || !now || now->window() != m_root->window())
+            return;
+        if (now != route && !route->isAncestorOf(now))
+            route->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 DialogHost *DialogHost::of(const QWidget *context)

@@ -177,6 +177,13 @@ void SnackBarCore::paintEvent(QPaintEvent *)
     p.setPen(theme().text.titleSmall.color);
     p.drawText(m_messageRect, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, m_props.message);
 
+    if (m_actionHovered || m_actionPressed) {
+        QColor overlay = m_look.accent;
+        overlay.setAlphaF(m_actionPressed ? 0.2 : 0.1);
+        QPainterPath label;
+        label.addRoundedRect(m_actionRect.adjusted(-4, -2, 4, 2), 4, 4);
+        p.fillPath(label, overlay);
+    }
     p.setFont(actionFont());
     p.setPen(m_look.accent);
     p.drawText(m_actionRect, Qt::AlignCenter, m_look.actionLabel);
@@ -184,10 +191,18 @@ void SnackBarCore::paintEvent(QPaintEvent *)
     SvgIcon::paint(&p, close, QStringLiteral("assets/icons/close.svg"), m_look.accent);
 }
 
+void SnackBarCore::mousePressEvent(QMouseEvent *event)
+{
+    m_actionPressed = event->button() == Qt::LeftButton && m_actionRect.contains(toCard(event->position()));
+    update();
+}
+
 void SnackBarCore::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
+    m_actionPressed = false;
+    update();
     const QPointF at = toCard(event->position());
     if (m_actionRect.contains(at))
         pressAction();
@@ -199,6 +214,10 @@ void SnackBarCore::mouseMoveEvent(QMouseEvent *event)
 {
     const QPointF at = toCard(event->position());
     const bool onButton = m_actionRect.contains(at) || m_closeRect.contains(at);
+    if (m_actionHovered != m_actionRect.contains(at)) {
+        m_actionHovered = !m_actionHovered;
+        update();
+    }
     setCursor(onButton ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
@@ -221,6 +240,8 @@ void SnackBarCore::leaveEvent(QEvent *)
     if (!m_hovered)
         return;
     m_hovered = false;
+    m_actionHovered = false;
+    m_actionPressed = false;
     if (!m_running.isValid())
         m_running.start();
     m_hover->setDirection(QAbstractAnimation::Backward);

@@ -48,6 +48,7 @@ public:
 protected:
     void rebuild() override;
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
@@ -75,4 +76,6 @@ private:
     bool m_leaving = false;
     bool m_closed = false;
     bool m_actionRun = false;
+    bool m_actionHovered = false;
+    bool m_actionPressed = false;
 };

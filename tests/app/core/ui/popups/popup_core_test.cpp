@@ -6,7 +6,9 @@
 #include "app/core/ui/widgets/svg_image.h"
 #include "support/kit_host.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <gtest/gtest.h>
 
 namespace {
@@ -155,6 +157,25 @@ TEST(ExportingPopupCore, DefaultResults)
         .image = QStringLiteral("assets/images/exporting.svg")}));
     click(dialog.route->findChild<QWidget *>(QStringLiteral("popupSecondary")));
     EXPECT_EQ(dialog.result, QVariant(QStringLiteral("Cancel")));
+}
+
+} // namespace
+
+namespace {
+
+TEST(DialogHost, KeyboardFocusStaysInTheTopmostDialog)
+{
+    KitHost host;
+    auto *behind = host.add(new QLineEdit);
+    DialogRoute *route = showDialog(host.page(), popup({.title = QStringLiteral("T")}));
+    QCoreApplication::processEvents();
+    behind->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(behind->hasFocus());
+    EXPECT_TRUE(route == QApplication::focusWidget() || route->isAncestorOf(QApplication::focusWidget()));
+    route->close();
+    behind->setFocus();
+    EXPECT_TRUE(behind->hasFocus());
 }
 
 } // namespace
