@@ -22,7 +22,10 @@ public:
     template <typename T>
     QCoro::Task<std::optional<T>> get(QString key)
     {
-        const std::optional<QVariant> value = co_await getValue(std::move(key), QMetaType::fromType<T>());
+        // Calls with arguments are made apart from co_await: GCC 12 destroys
+        // temporaries of a co_await expression twice.
+        auto reading = getValue(std::move(key), QMetaType::fromType<T>());
+        const std::optional<QVariant> value = co_await reading;
         if (!value)
             co_return std::nullopt;
         co_return value->template value<T>();

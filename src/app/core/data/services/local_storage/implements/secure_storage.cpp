@@ -74,7 +74,8 @@ QCoro::Task<void> SecureStorage::deleteText(QString key)
 
 QCoro::Task<std::optional<QVariant>> SecureStorage::getValue(QString key, QMetaType type)
 {
-    const std::optional<QString> text = co_await readText(key);
+    auto reading = readText(key);
+    const std::optional<QString> text = co_await reading;
     if (!text)
         co_return std::nullopt;
     bool ok = true;
@@ -108,11 +109,13 @@ QCoro::Task<void> SecureStorage::set(QString key, QVariant value, bool notify)
     QString text;
     switch (value.typeId()) {
     case QMetaType::UnknownType:
-    case QMetaType::Nullptr:
-        co_await deleteText(key);
+    case QMetaType::Nullptr: {
+        auto deleting = deleteText(key);
+        co_await deleting;
         if (notify)
             m_observers.notify(key, value);
         co_return;
+    }
     case QMetaType::Bool:
         text = value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
         break;
@@ -132,14 +135,16 @@ QCoro::Task<void> SecureStorage::set(QString key, QVariant value, bool notify)
                                    .arg(key, QString::fromLatin1(value.metaType().name()))
                                    .toStdString());
     }
-    co_await writeText(key, text);
+    auto writing = writeText(key, text);
+    co_await writing;
     if (notify)
         m_observers.notify(key, value);
 }
 
 QCoro::Task<std::optional<QStringList>> SecureStorage::getList(QString key)
 {
-    const std::optional<QString> text = co_await readText(key);
+    auto reading = readText(key);
+    const std::optional<QString> text = co_await reading;
     if (!text)
         co_return std::nullopt;
     const QJsonDocument document = QJsonDocument::fromJson(text->toUtf8());
@@ -157,13 +162,15 @@ QCoro::Task<std::optional<QStringList>> SecureStorage::getList(QString key)
 QCoro::Task<void> SecureStorage::setList(QString key, QStringList value)
 {
     const QByteArray text = QJsonDocument(QJsonArray::fromStringList(value)).toJson(QJsonDocument::Compact);
-    co_await writeText(key, QString::fromUtf8(text));
+    auto writing = writeText(key, QString::fromUtf8(text));
+    co_await writing;
     m_observers.notify(key, value);
 }
 
 QCoro::Task<void> SecureStorage::remove(QString key)
 {
-    co_await deleteText(key);
+    auto deleting = deleteText(key);
+    co_await deleting;
 }
 
 void SecureStorage::addObserver(IStorageObserver *observer)

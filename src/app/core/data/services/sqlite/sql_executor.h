@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <memory>
+
+namespace SQLite {
+class Database;
+}
+
+// One result row: column name to value (qint64, double, QString, QByteArray,
+// or a null QVariant).
+using SqlRow = QVariantMap;
+
+// The statements of the database layer, run synchronously on the database
+// worker; every value is bound. Bound QVariants go in as integers, reals,
+// texts or NULL; a QDateTime goes in as its date_time text. Failures throw
+// SQLite::Exception.
+class SqlExecutor
+{
+public:
+    explicit SqlExecutor(SQLite::Database &database) : m_database(database) {}
+
+    QList<SqlRow> query(const QString &sql, const QVariantList &args = {});
+    // The id of the new row.
+    qint64 insert(const QString &sql, const QVariantList &args = {});
+    // The number of changed rows.
+    int update(const QString &sql, const QVariantList &args = {});
+    // Deletes the rows of `table` matching `where` (all rows when empty);
+    // the number of deleted rows. `table` and `where` are program text.
+    int remove(const QString &table, const QString &where = {}, const QVariantList &args = {});
+    // Runs a script of statements without results.
+    void execute(const QString &script);
+
+    void begin();
+    void commit();
+    void rollback();
+
+private:
+    SQLite::Database &m_database;
+};
+
+// Rolls back unless committed.
+class SqlTransactionGuard
+{
+public:
+    explicit SqlTransactionGuard(SqlExecutor &executor) : m_executor(executor) { m_executor.begin(); }
+    ~SqlTransactionGuard();
+    SqlTransactionGuard(const SqlTransactionGuard &) = delete;
+    SqlTransactionGuard &operator=(const SqlTransactionGuard &) = delete;
+
+    void commit();
+
+private:
+    SqlExecutor &m_executor;
+    bool m_done = false;
+};

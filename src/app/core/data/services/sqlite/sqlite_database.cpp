@@ -1,0 +1,114 @@
+#include "app/core/data/services/sqlite/sqlite_database.h"
+
+#include "app/core/data/utils/sqlite_schema.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Exception.h>
+
+struct SqliteDatabase::Connection {
+    QString path;
+    std::unique_ptr<SQLite::Database> database;
+    std::unique_ptr<SqlExecutor> executor;
+};
+
+SqliteDatabase::SqliteDatabase(QString filePath)
+    : m_connection(std::make_shared<Connection>())
+{
+    m_connection->path = std::move(filePath);
+    // One thread: requests run one at a time, in order.
+    m_worker.setMaxThreadCount(1);
+}
+
+SqliteDatabase::~SqliteDatabase()
+{
+    m_worker.waitForDone();
+}
+
+QString SqliteDatabase::filePath() const
+{
+    return m_connection->path;
+}
+
+SqlExecutor &SqliteDatabase::openConnection(Connection &connection)
+{
+    if (connection.executor)
+        return *connection.executor;
+
+    QDir().mkpath(QFileInfo(connection.path).absolutePath());
+    auto database = std::make_unique<SQLite::Database>(connection.path.toStdString(),
+                                                       SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    database->setBusyTimeout(5000);
+    const int userVersion = database->execAndGet("PRAGMA user_version").getInt();
+    if (userVersion == 0 || userVersion == SqliteSchema::version) {
+        database->exec("PRAGMA journal_mode=WAL");
+        auto executor = std::make_unique<SqlExecutor>(*database);
+        if (userVersion == 0) {
+            SqlTransactionGuard guard(*executor);
+            executor->execute(SqliteSchema::createTables());
+            executor->execute(SqliteSchema::createIndexes());
+            executor->execute(QStringLiteral("PRAGMA user_version = %1").arg(SqliteSchema::version));
+            guard.commit();
+        } else {
+            executor->execute(SqliteSchema::createIndexes());
+        }
+    }
+    // Other versions were written by something else: leave the file alone.
+    connection.database = std::move(database);
+    connection.executor = std::make_unique<SqlExecutor>(*connection.database);
+    return *connection.executor;
+}
+
+SqliteDatabase::Failure SqliteDatabase::describe(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const SQLite::Exception &e) {
+        return {QString::fromUtf8(e.what()), e.getExtendedErrorCode()};
+    } catch (const std::exception &e) {
+        return {QString::fromUtf8(e.what()), 0};
+    } catch (...) {
+        return {QStringLiteral("Unknown database failure"), 0};
+    }
+}
+
+void SqliteDatabase::raise(const Failure &failure)
+{
+    if (DatabaseException::isUniqueViolation(failure.message))
+        throw UniqueConstraintException(failure.message, failure.extendedCode);
+    throw DatabaseException(failure.message, failure.extendedCode);
+}
+
+QCoro::Task<void> SqliteDatabase::open()
+{
+    return run([](SqlExecutor &) {});
+}
+
+QCoro::Task<QList<SqlRow>> SqliteDatabase::query(QString sql, QVariantList args)
+{
+    return run([sql = std::move(sql), args = std::move(args)](SqlExecutor &executor) { return executor.query(sql, args); });
+}
+
+QCoro::Task<qint64> SqliteDatabase::insert(QString sql, QVariantList args)
+{
+    return run([sql = std::move(sql), args = std::move(args)](SqlExecutor &executor) { return executor.insert(sql, args); });
+}
+
+QCoro::Task<int> SqliteDatabase::update(QString sql, QVariantList args)
+{
+    return run([sql = std::move(sql), args = std::move(args)](SqlExecutor &executor) { return executor.update(sql, args); });
+}
+
+QCoro::Task<int> SqliteDatabase::remove(QString table, QString where, QVariantList args)
+{
+    return run([table = std::move(table), where = std::move(where), args = std::move(args)](SqlExecutor &executor) {
+        return executor.remove(table, where, args);
+    });
+}
+
+QCoro::Task<void> SqliteDatabase::execute(QString script)
+{
+    return run([script = std::move(script)](SqlExecutor &executor) { executor.execute(script); });
+}

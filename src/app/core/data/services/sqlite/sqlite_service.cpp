@@ -1,0 +1,34 @@
+#include "app/core/data/services/sqlite/sqlite_service.h"
+
+#include "app/core/utils/app_support_directory.h"
+
+#include <stdexcept>
+
+SQLiteService::SQLiteService(std::function<QString()> locate)
+    : m_locate(locate ? std::move(locate) : std::function<QString()>(&AppSupportDirectory::databasePath))
+{
+}
+
+std::shared_ptr<SqliteDatabase> SQLiteService::handle()
+{
+    if (!m_database) {
+        QString path;
+        try {
+            path = m_locate();
+        } catch (const std::exception &e) {
+            throw DatabaseException(QString::fromUtf8(e.what()));
+        }
+        m_database = std::make_shared<SqliteDatabase>(path);
+    }
+    return m_database;
+}
+
+QCoro::Task<std::shared_ptr<SqliteDatabase>> SQLiteService::openDatabase()
+{
+    std::shared_ptr<SqliteDatabase> database = handle();
+    if (!m_opened) {
+        co_await database->open();
+        m_opened = true;
+    }
+    co_return database;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "app/core/data/services/sqlite/sqlite_database.h"
+
+#include <QCoroTask>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+// Owns the program's one database file. Every database service holds the one
+// SQLiteService and asks it for the open database before each operation.
+class SQLiteService
+{
+public:
+    // `locate` gives the file path (by default the database file in the
+    // application-support folder); it may throw when no folder can be had.
+    explicit SQLiteService(std::function<QString()> locate = {});
+
+    // The open database. The first call opens (and on first use creates) the
+    // file; later calls, also overlapping ones, get the same handle. A failed
+    // open throws and is tried again by the next call.
+    QCoro::Task<std::shared_ptr<SqliteDatabase>> openDatabase();
+
+private:
+    std::shared_ptr<SqliteDatabase> handle();
+
+    std::function<QString()> m_locate;
+    std::shared_ptr<SqliteDatabase> m_database;
+    bool m_opened = false;
+};

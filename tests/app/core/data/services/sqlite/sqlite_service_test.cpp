@@ -1,0 +1,136 @@
+#include "app/core/data/errors/database_exception.h"
+#include "support/temporary_database.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <SQLiteCpp/Database.h>
+
+namespace {
+
+QStringList names(const QList<SqlRow> &rows)
+{
+    QStringList list;
+    for (const SqlRow &row : rows)
+        list.append(row.value(QStringLiteral("name")).toString());
+    return list;
+}
+
+TEST(SQLiteServiceTest, FirstOpenCreatesTheSchemaAtVersionOne)
+{
+    TemporaryDatabase db;
+    EXPECT_FALSE(QFile::exists(db.path));
+    EXPECT_TRUE(db.query(QStringLiteral("SELECT * FROM scheduled_tasks")).isEmpty());
+    EXPECT_TRUE(QFile::exists(db.path));
+
+    EXPECT_EQ(names(db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                            "AND name <> 'sqlite_sequence' ORDER BY rowid"))),
+              (QStringList{"status_history", "events_and_failures", "autonomy_tests", "scheduled_tasks",
+                           "email_server_settings", "email_messages", "snmp_configuration"}));
+    EXPECT_EQ(db.query(QStringLiteral("PRAGMA user_version")).first().value("user_version").toInt(), 1);
+    EXPECT_EQ(db.query(QStringLiteral("PRAGMA journal_mode")).first().value("journal_mode").toString(), "wal");
+    EXPECT_EQ(names(db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' "
+                                            "AND name LIKE '%created_at' ORDER BY name"))),
+              (QStringList{"autonomy_tests_created_at", "events_and_failures_created_at",
+                           "status_history_created_at"}));
+    EXPECT_TRUE(db.query(QStringLiteral("SELECT * FROM email_server_settings")).isEmpty());
+    EXPECT_TRUE(db.query(QStringLiteral("SELECT * FROM email_messages")).isEmpty());
+
+    // The database sets created_at as local "yyyy-MM-dd HH:mm:ss".
+    db.insert(QStringLiteral("INSERT INTO autonomy_tests (duration, test_performed) VALUES ('1', 'x')"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"))
+                    .match(db.query(QStringLiteral("SELECT created_at FROM autonomy_tests")).first().value("created_at").toString())
+                    .hasMatch());
+}
+
+TEST(SQLiteServiceTest, AReopenKeepsRowsAndDoesNotRunTheSchemaAgain)
+{
+    TemporaryDatabase db;
+    db.insert(QStringLiteral("INSERT INTO events_and_failures (event_description, alert_description, is_failure) "
+                             "VALUES ('e', 'a', 'true')"));
+    { const auto handle = db.database(); waitForTask(handle->execute(QStringLiteral("DROP TABLE email_messages"))); }
+    db.reopen();
+    EXPECT_EQ(db.query(QStringLiteral("SELECT * FROM events_and_failures")).size(), 1);
+    EXPECT_TRUE(db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE name = 'email_messages'")).isEmpty());
+}
+
+TEST(SQLiteServiceTest, OverlappingOpensGetTheSameHandle)
+{
+    TemporaryDatabase db;
+    auto first = db.service->openDatabase();
+    auto second = db.service->openDatabase();
+    EXPECT_EQ(waitForTask(std::move(first)), waitForTask(std::move(second)));
+    EXPECT_EQ(db.database(), waitForTask(db.service->openDatabase()));
+}
+
+TEST(SQLiteServiceTest, AFileOfAnotherVersionIsUsedAsItIs)
+{
+    TemporaryDatabase db;
+    {
+        SQLite::Database raw(db.path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        raw.exec("CREATE TABLE kept (x TEXT); INSERT INTO kept VALUES ('row'); PRAGMA user_version = 7");
+    }
+    EXPECT_EQ(db.query(QStringLiteral("SELECT x FROM kept")).size(), 1);
+    EXPECT_EQ(db.query(QStringLiteral("PRAGMA user_version")).first().value("user_version").toInt(), 7);
+    EXPECT_EQ(names(db.query(QStringLiteral("SELECT name FROM sqlite_master"))), QStringList{"kept"});
+}
+
+TEST(SQLiteServiceTest, ADuplicateTaskDateIsAUniqueErrorAndOtherFailuresAreNot)
+{
+    TemporaryDatabase db;
+    const QString insert = QStringLiteral("INSERT INTO scheduled_tasks (date_time, events, frequency) VALUES (?, ?, ?)");
+    db.insert(insert, {QStringLiteral("2024-05-01 10:30:00.000"), QStringLiteral("Desligar PC"), QStringLiteral("Uma vez")});
+    try {
+        db.insert(insert, {QStringLiteral("2024-05-01 10:30:00.000"), QStringLiteral("Bipe"), QStringLiteral("Diariamente")});
+        FAIL() << "the duplicate was stored";
+    } catch (const UniqueConstraintException &e) {
+        EXPECT_TRUE(DatabaseException::isUniqueViolation(QString::fromUtf8(e.what())));
+    }
+    const auto rows = db.query(QStringLiteral("SELECT events FROM scheduled_tasks"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first().value("events").toString(), "Desligar PC");
+
+    const struct {
+        const char *sql;
+    } others[] = {
+        {"INSERT INTO scheduled_tasks (date_time, events) VALUES ('2024-05-02 10:30:00.000', 'x')"},
+        {"INSERT INTO events_and_failures (event_description) VALUES ('x')"},
+        {"SELECT * FROM no_such_table"},
+    };
+    for (const auto &other : others) {
+        SCOPED_TRACE(other.sql);
+        try {
+            db.query(QString::fromLatin1(other.sql));
+            ADD_FAILURE() << "no error";
+        } catch (const UniqueConstraintException &) {
+            ADD_FAILURE() << "reported as a duplicate";
+        } catch (const DatabaseException &e) {
+            EXPECT_FALSE(DatabaseException::isUniqueViolation(QString::fromUtf8(e.what())));
+        }
+    }
+}
+
+TEST(SQLiteServiceTest, AFailedOpenIsTriedAgainByTheNextRequest)
+{
+    TemporaryDatabase db;
+    ASSERT_TRUE(QDir().mkpath(db.path)); // a folder where the file should be
+    EXPECT_THROW(db.database(), DatabaseException);
+    ASSERT_TRUE(QDir(db.path).removeRecursively());
+    EXPECT_TRUE(db.query(QStringLiteral("SELECT * FROM status_history")).isEmpty());
+}
+
+TEST(SQLiteServiceTest, ATransactionThatThrowsLeavesNothingBehind)
+{
+    TemporaryDatabase db;
+    auto database = db.database();
+    EXPECT_THROW(waitForTask(database->transaction([](SqlExecutor &executor) {
+                     executor.insert(QStringLiteral("INSERT INTO autonomy_tests (duration, test_performed) VALUES ('1', 'a')"));
+                     executor.insert(QStringLiteral("INSERT INTO autonomy_tests (duration) VALUES ('2')"));
+                 })),
+                 DatabaseException);
+    EXPECT_TRUE(db.query(QStringLiteral("SELECT * FROM autonomy_tests")).isEmpty());
+}
+
+} // namespace
