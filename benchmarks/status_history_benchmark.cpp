@@ -1,0 +1,154 @@
+// Status history at scale: fills a database with N readings one second apart
+// (5,000,000 by default, ending now) and times what the program does on it
+// most: page 1 of a filtered list, its count, and the store of one reading
+// with the retention delete of one row. Prints the median of several runs.
+//
+//   status-history-benchmark [ROWS] [DATABASE-FILE]
+//
+// Without a file the database lives in a temporary folder. An existing file
+// with the requested number of rows is reused.
+#include "app/core/data/services/status_history/load_status_history_service.h"
+#include "app/core/data/services/status_history/status_saving_transaction.h"
+#include "app/core/data/utils/sql_value_text.h"
+#include "app/core/data/utils/status_history_query_builder.h"
+#include "app/core/models/date_filter.h"
+
+#include <QCoreApplication>
+#include <QCoroTask>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+QCoro::Task<void> fill(SqliteDatabase &database, qint64 rows, QDateTime newest)
+{
+    auto counting = database.query(QStringLiteral("SELECT COUNT(*) FROM status_history"));
+    const QList<SqlRow> counted = co_await counting;
+    if (counted.first().value(QStringLiteral("COUNT(*)")).toLongLong() == rows)
+        co_return;
+    std::printf("filling %lld rows...\n", static_cast<long long>(rows));
+    auto filling = database.transaction([rows, newest](SqlExecutor &executor) {
+        executor.execute(QStringLiteral("DELETE FROM status_history"));
+        const QString sql = QStringLiteral(
+            "INSERT INTO status_history (input_voltage, output_voltage, power, frequency, battery_charge, "
+            "battery_voltage, temperature, status, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        quint32 seed = 12345;
+        auto next = [&seed](int range) {
+            seed = seed * 1664525u + 1013904223u;
+            return static_cast<int>((seed >> 8) % static_cast<quint32>(range));
+        };
+        const QDateTime oldest = newest.addSecs(-(rows - 1));
+        for (qint64 i = 0; i < rows; ++i) {
+            const int power = 20 + next(70);           // 80..89 now and then: alert
+            const double frequency = 59.0 + next(21) / 10.0;
+            const int status = next(100) == 0 ? 0x20 : 0;
+            executor.insert(sql, {220.0 + next(10), 220.0, power, frequency, 100.0, 27.2, 30.0 + next(20), status,
+                                  SqlValueText::storedDateTime(oldest.addSecs(i))});
+        }
+    });
+    co_await filling;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+QCoro::Task<double> timeOnce(std::function<QCoro::Task<void>()> work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    auto running = work();
+    co_await running;
+    co_return timer.nsecsElapsed() / 1e6;
+}
+
+QCoro::Task<int> run(qint64 rows, QString path)
+{
+    SQLiteService sqlite([path] { return path; });
+    auto opening = sqlite.openDatabase();
+    const std::shared_ptr<SqliteDatabase> database = co_await opening;
+    const QDateTime newest = QDateTime::currentDateTime();
+    auto filling = fill(*database, rows, newest);
+    co_await filling;
+
+    const QList<FilterQuery> filters = {DateFilter::start(newest.addDays(-1)), DateFilter::end(newest),
+                                        {QStringLiteral("state"), SqlOperator::equal, QStringLiteral("alert")}};
+    const SqlCondition condition = StatusHistoryQueryBuilder::buildQuery(filters);
+    const SqlStatement page = StatusHistoryQueryBuilder::table().rowStatement(condition, QStringLiteral("created_at"),
+                                                                              false, 10, 1);
+    const SqlStatement count = StatusHistoryQueryBuilder::table().countStatement(condition);
+    LoadStatusHistoryService load(sqlite);
+    StatusSavingTransaction saving(sqlite);
+
+    std::vector<double> pageTimes, countTimes, loadTimes, saveTimes;
+    int lastCount = 0;
+    for (int i = 0; i < 15; ++i) {
+        auto pageRun = timeOnce([&]() -> QCoro::Task<void> {
+            auto q = database->query(page.sql, page.args);
+            co_await q;
+        });
+        pageTimes.push_back(co_await pageRun);
+        auto countRun = timeOnce([&]() -> QCoro::Task<void> {
+            auto q = database->query(count.sql, count.args);
+            const QList<SqlRow> result = co_await q;
+            lastCount = result.first().value(QStringLiteral("COUNT(*)")).toInt();
+        });
+        countTimes.push_back(co_await countRun);
+        auto loadRun = timeOnce([&]() -> QCoro::Task<void> {
+            auto q = load.call(filters, 10, 1, false, QStringLiteral("created_at"));
+            co_await q;
+        });
+        loadTimes.push_back(co_await loadRun);
+        // One new reading; the cut-off removes exactly the oldest row.
+        auto oldestQuery = database->query(QStringLiteral("SELECT created_at FROM status_history ORDER BY created_at, id LIMIT 1"));
+        const QList<SqlRow> oldest = co_await oldestQuery;
+        const QString cutoff = oldest.first().value(QStringLiteral("created_at")).toString();
+        StatusModel reading;
+        reading.inputVoltage = 220;
+        reading.outputVoltage = 220;
+        reading.power = 30;
+        reading.frequency = 60;
+        reading.battery = 100;
+        reading.batteryVoltage = 27.2;
+        reading.temperature = 30;
+        auto saveRun = timeOnce([&]() -> QCoro::Task<void> {
+            auto q = saving.call(reading, cutoff);
+            co_await q;
+        });
+        saveTimes.push_back(co_await saveRun);
+    }
+    std::printf("rows: %lld; last-24-hours \"alert\" rows: %d\n", static_cast<long long>(rows), lastCount);
+    std::printf("page 1 of 10, date + state filter, by created_at: %.2f ms\n", median(pageTimes));
+    std::printf("count of that filter:                            %.2f ms\n", median(countTimes));
+    std::printf("both through LoadStatusHistoryService:           %.2f ms\n", median(loadTimes));
+    std::printf("store one reading + retention delete of one row: %.2f ms\n", median(saveTimes));
+    co_return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const qint64 rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toLongLong() : 5000000;
+    QTemporaryDir dir;
+    const QString path = argc > 2 ? QString::fromLocal8Bit(argv[2])
+                                  : dir.filePath(QStringLiteral("corvane_nobreak_management_service.db"));
+    int code = 1;
+    QTimer::singleShot(0, [&] {
+        QCoro::connect(run(rows, path), &app, [&](int result) {
+            code = result;
+            app.quit();
+        });
+    });
+    app.exec();
+    return code;
+}
