@@ -259,3 +259,22 @@ TEST(ModuleContainer, AnImportWithoutLiveInjectorIsBuiltAndCommittedFirst)
     EXPECT_TRUE(importer->has<Shared>());
     EXPECT_EQ(container.find(SharedModule())->get<Shared>(), importer->get<Own>()->shared);
 }
+
+#include "platform/di/holding.h"
+
+TEST(Holding, InputsOutliveTheObjectThatUsesThem)
+{
+    Log log;
+    struct User : Thing
+    {
+        User(Log &log, Thing &input) : Thing(log, "user"), input(input) {}
+        ~User() { log.lines.push_back("user sees " + input.name); }
+        Thing &input;
+    };
+    auto input = std::make_shared<Thing>(log, "input");
+    std::shared_ptr<User> user = holding<User>(new User(log, *input), input);
+    input.reset();
+    user.reset();
+    const std::vector<std::string> expected{"new input", "new user", "user sees input", "drop user", "drop input"};
+    EXPECT_EQ(log.lines, expected);
+}
