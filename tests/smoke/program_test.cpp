@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -7,6 +8,8 @@
 #include <QTest>
 
 #include <csignal>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -25,23 +28,46 @@ bool catchesSigterm(qint64 pid)
 
 } // namespace
 
+// A start-up read that fails degrades one service and never stops the start.
 TEST(Program, StartsHeadlessAndQuitsCleanlyOnSigterm)
 {
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    QProcess program;
-    program.setProcessEnvironment(environment);
-    program.setProgram(QStringLiteral(VANTELO_BUILD_DIR "/bin/vantelo"));
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start();
-    ASSERT_TRUE(program.waitForStarted(10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return catchesSigterm(program.processId()); }, 20000));
+    struct Case
+    {
+        const char *what;
+        std::function<void(const QString &dataHome, QProcessEnvironment &environment)> prepare;
+    };
+    const std::vector<Case> cases{
+        {"a fresh start", [](const QString &, QProcessEnvironment &) {}},
+        {"a damaged preferences file and no keyring",
+         [](const QString &dataHome, QProcessEnvironment &environment) {
+             QDir().mkpath(dataHome + QStringLiteral("/vantelo"));
+             QFile file(dataHome + QStringLiteral("/vantelo/preferences.json"));
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write("{\"awake_time_key\": tr");
+             environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                                QStringLiteral("unix:path=/nonexistent/bus"));
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir home;
+        ASSERT_TRUE(home.isValid());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        c.prepare(home.filePath(QStringLiteral("data")), environment);
 
-    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
-    ASSERT_TRUE(program.waitForFinished(30000));
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0);
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.setProgram(QStringLiteral(VANTELO_BUILD_DIR "/bin/vantelo"));
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start();
+        ASSERT_TRUE(program.waitForStarted(10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return catchesSigterm(program.processId()); }, 20000));
+
+        ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+        ASSERT_TRUE(program.waitForFinished(30000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+    }
 }
