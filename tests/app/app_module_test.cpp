@@ -1,20 +1,57 @@
 #include "app/app_module.h"
 
 #include "app/core/ui/placeholder_page.h"
+#include "app/core/data/services/get_status/get_status_service.h"
+#include "app/core/data/services/ups_serial/ups_serial_service.h"
+#include "platform/cron/cron_scheduler.h"
 #include "platform/modular/router.h"
+#include "support/simulator_process.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include <optional>
 
 namespace {
 
+const QStringList featurePages{
+    "/block_monitoring/",
+    "/scheduled_task_list/",
+    "/scheduled_task_list/schedule_tasks/",
+    "/scheduled_task_list/edit_tasks/3",
+    "/events_and_failures/",
+    "/status_history/",
+    "/autonomy_test/",
+    "/ups_history_management/",
+    "/server/",
+    "/snmp/",
+    "/remote_connection/",
+    "/oberix/",
+    "/email_server/",
+    "/telegram/",
+    "/shutdown/",
+    "/proxy/",
+};
+
+// Keeps the program's files in a temporary folder for one test.
+struct TemporaryDataHome
+{
+    TemporaryDataHome() : saved(qgetenv("XDG_DATA_HOME")) { qputenv("XDG_DATA_HOME", dir.path().toLocal8Bit()); }
+    ~TemporaryDataHome() { qputenv("XDG_DATA_HOME", saved); }
+    QTemporaryDir dir;
+    QByteArray saved;
+};
+
 class AppModuleTest : public ::testing::Test
 {
 protected:
     AppModuleTest() : router(std::make_unique<AppModule>()) {}
+
+    void SetUp() override { ASSERT_TRUE(dataHome.dir.isValid()); }
 
     PlaceholderPage *go(const QString &path, const QVariantMap &data = {})
     {
@@ -23,6 +60,7 @@ protected:
         return qobject_cast<PlaceholderPage *>(router.currentPage());
     }
 
+    TemporaryDataHome dataHome;
     Router router;
 };
 
@@ -37,26 +75,8 @@ TEST_F(AppModuleTest, TheFirstPageIsHome)
 
 TEST_F(AppModuleTest, EveryFeaturePageStandsAtItsPathAndBackHome)
 {
-    const QStringList pages{
-        "/block_monitoring/",
-        "/scheduled_task_list/",
-        "/scheduled_task_list/schedule_tasks/",
-        "/scheduled_task_list/edit_tasks/3",
-        "/events_and_failures/",
-        "/status_history/",
-        "/autonomy_test/",
-        "/ups_history_management/",
-        "/server/",
-        "/snmp/",
-        "/remote_connection/",
-        "/oberix/",
-        "/email_server/",
-        "/telegram/",
-        "/shutdown/",
-        "/proxy/",
-    };
     router.start();
-    for (const QString &path : pages) {
+    for (const QString &path : featurePages) {
         PlaceholderPage *page = go(path);
         ASSERT_NE(page, nullptr) << path.toStdString();
         EXPECT_EQ(router.currentPath(), path);
@@ -98,4 +118,54 @@ TEST_F(AppModuleTest, TheOberixPageReceivesTheDataMap)
     PlaceholderPage *page = go("/oberix/", data);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->route().data, data);
+}
+
+namespace {
+
+class AppModuleWithUpsTest : public UpsSimulatorFixture
+{
+protected:
+    void SetUp() override
+    {
+        UpsSimulatorFixture::SetUp();
+        ASSERT_TRUE(dataHome.dir.isValid());
+    }
+
+    TemporaryDataHome dataHome;
+};
+
+} // namespace
+
+// The feature modules that import the root and the core modules reach their
+// live instances: wandering through every page never starts a second link
+// or poll.
+TEST_F(AppModuleWithUpsTest, NavigatingEverywhereKeepsOnePoll)
+{
+    Router router(std::make_unique<AppModule>());
+    auto root = router.rootInjector();
+    auto serial = root->get<UpsSerialService>();
+    auto status = root->get<GetStatusService>();
+    auto scheduler = root->get<CronScheduler>();
+    const int jobs = scheduler->jobCount();
+    ASSERT_TRUE(router.start());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status->lastStatus().has_value(); }, 20000));
+
+    simulator.clearReceived();
+    QElapsedTimer window;
+    window.start();
+    for (int round = 0; round < 5; ++round) {
+        for (const QString &path : featurePages) {
+            ASSERT_TRUE(router.navigate(path));
+            QTest::qWait(20);
+            ASSERT_TRUE(router.navigate(QStringLiteral("/")));
+            QTest::qWait(20);
+        }
+    }
+    ASSERT_TRUE(simulator.waitForCommand(QStringLiteral("Q1"), 6, 20000));
+    const int polls = int(simulator.receivedCommands().count(QStringLiteral("Q1")));
+    EXPECT_LE(polls, window.elapsed() / 1000 + 2);
+    EXPECT_EQ(scheduler->jobCount(), jobs);
+    EXPECT_EQ(root->get<UpsSerialService>(), serial);
+    EXPECT_EQ(root->get<GetStatusService>(), status);
+    EXPECT_EQ(router.currentPath(), "/");
 }

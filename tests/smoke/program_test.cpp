@@ -1,3 +1,5 @@
+#include "support/simulator_process.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -13,23 +15,15 @@
 
 namespace {
 
-// Whether the process has installed its own SIGTERM handler (SigCgt mask).
-bool catchesSigterm(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return false;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("SigCgt:"))
-            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
-    }
-    return false;
-}
+// Commands the program may send without anyone asking for an action.
+const QStringList harmlessCommands{QStringLiteral("I"), QStringLiteral("F"), QStringLiteral("Q1")};
 
 } // namespace
 
-// A start-up read that fails degrades one service and never stops the start.
-TEST(Program, StartsHeadlessAndQuitsCleanlyOnSigterm)
+// The program finds the simulator and polls it, whatever a start-up read gives
+// (a failing one degrades one service and never stops the start), and quits
+// on SIGTERM with code 0, sending no UPS command and running no `shutdown`.
+TEST(Program, PollsTheUpsAndQuitsCleanlyOnSigterm)
 {
     struct Case
     {
@@ -50,11 +44,15 @@ TEST(Program, StartsHeadlessAndQuitsCleanlyOnSigterm)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
+        SimulatorProcess simulator;
+        ASSERT_TRUE(simulator.start());
         QTemporaryDir home;
         ASSERT_TRUE(home.isValid());
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        environment.insert(QStringLiteral("UPS_SERIAL_EXTRA_PORTS"), simulator.portEntry());
+        environment.insert(QStringLiteral("VANTELO_SHUTDOWN_LOG"), home.filePath(QStringLiteral("shutdown.log")));
         c.prepare(home.filePath(QStringLiteral("data")), environment);
 
         QProcess program;
@@ -63,11 +61,14 @@ TEST(Program, StartsHeadlessAndQuitsCleanlyOnSigterm)
         program.setProcessChannelMode(QProcess::ForwardedChannels);
         program.start();
         ASSERT_TRUE(program.waitForStarted(10000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return catchesSigterm(program.processId()); }, 20000));
+        ASSERT_TRUE(simulator.waitForCommand(QStringLiteral("Q1"), 3, 30000));
 
         ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
         ASSERT_TRUE(program.waitForFinished(30000));
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), 0);
+        for (const QString &command : simulator.receivedCommands())
+            EXPECT_TRUE(harmlessCommands.contains(command)) << command.toStdString();
+        EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("shutdown.log"))));
     }
 }

@@ -1,31 +1,43 @@
 #include "app/core/core_module.h"
 
+#include "app/core/data/services/get_status/get_status_service.h"
 #include "app/core/data/services/local_storage/implements/secure_storage.h"
 #include "app/core/data/services/local_storage/implements/shared_preferences_storage.h"
+#include "app/core/data/services/ups_serial/get_connection_state_service.h"
+#include "app/core/data/services/ups_serial/ups_serial_service.h"
 #include "platform/cron/cron_scheduler.h"
 #include "platform/di/module_container.h"
+#include "support/simulator_process.h"
 #include "support/wait_for_task.h"
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
-// The core with its application folder in a temporary directory.
-class CoreModuleTest : public ::testing::Test
+// The core with its application folder in a temporary directory and the
+// simulator offered to port discovery.
+class CoreModuleTest : public UpsSimulatorFixture
 {
 protected:
     void SetUp() override
     {
+        UpsSimulatorFixture::SetUp();
         ASSERT_TRUE(home.isValid());
         saved = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
     }
-    void TearDown() override { qputenv("XDG_DATA_HOME", saved); }
+    void TearDown() override
+    {
+        qputenv("XDG_DATA_HOME", saved);
+        UpsSimulatorFixture::TearDown();
+    }
 
     QString preferencesFile() const { return home.filePath(QStringLiteral("vantelo/preferences.json")); }
 
@@ -33,26 +45,55 @@ protected:
     QByteArray saved;
 };
 
+int countOf(const QStringList &commands, const QString &command)
+{
+    return int(commands.count(command));
+}
+
 } // namespace
 
-TEST_F(CoreModuleTest, CoreServicesExistOnceForEveryRequester)
+TEST_F(CoreModuleTest, CommittingStartsOneLinkAndOnePollThatEveryoneShares)
 {
     ModuleContainer container;
     auto core = container.buildAndCommit(CoreModule());
+    EXPECT_EQ(core->get<UpsSerialService>(), core->get<UpsSerialService>());
+    EXPECT_EQ(core->get<GetStatusService>(), core->get<GetStatusService>());
+    EXPECT_EQ(core->get<CronScheduler>(), core->get<CronScheduler>());
     EXPECT_EQ(core->get<LocalStorage>(), core->get<LocalStorage>());
     EXPECT_EQ(core->get<SecureStorage>(), core->get<SecureStorage>());
-    EXPECT_EQ(core->get<CronScheduler>(), core->get<CronScheduler>());
     EXPECT_NE(dynamic_cast<SharedPreferencesStorage *>(core->get<LocalStorage>().get()), nullptr);
+
+    // Found and polled without anyone asking.
+    auto connection = core->get<GetConnectionStateService>();
+    auto status = core->get<GetStatusService>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connection->isConnected() && status->lastStatus(); }, 20000));
+    ASSERT_TRUE(simulator.waitForCommand(QStringLiteral("Q1"), 3));
+
+    // One poll: no more "Q1" than whole seconds passed, give or take the
+    // ones at the edges of the window (a second poll would double them).
+    simulator.clearReceived();
+    QElapsedTimer window;
+    window.start();
+    ASSERT_TRUE(simulator.waitForCommand(QStringLiteral("Q1"), 6, 20000));
+    EXPECT_LE(countOf(simulator.receivedCommands(), QStringLiteral("Q1")), window.elapsed() / 1000 + 2);
 }
 
-TEST_F(CoreModuleTest, ASettingWrittenJustBeforeQuitIsOnDisk)
+TEST_F(CoreModuleTest, QuittingStopsThePollSendsNoCommandAndKeepsTheSettings)
 {
     {
         ModuleContainer container;
         auto core = container.buildAndCommit(CoreModule());
+        ASSERT_TRUE(simulator.waitForCommand(QStringLiteral("Q1")));
         waitForTask(core->get<LocalStorage>()->set(QStringLiteral("awake_time_key"), 7));
+        simulator.clearReceived();
         core->dispose();
     }
+    // Whatever was in flight at disposal has arrived by now.
+    QTest::qWait(1500);
+    for (const QString &command : simulator.receivedCommands())
+        EXPECT_EQ(command, QStringLiteral("Q1")) << "sent at quit";
+    EXPECT_LE(countOf(simulator.receivedCommands(), QStringLiteral("Q1")), 1);
+
     QFile file(preferencesFile());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << preferencesFile().toStdString();
     EXPECT_EQ(QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("awake_time_key")).toInt(), 7);
