@@ -1,12 +1,16 @@
 #include "app/app_module.h"
 
 #include "app/core/core_module.h"
+#include "app/core/data/services/local_storage/local_storage.h"
+#include "app/utils/design_system/app_theme_bloc/app_theme_bloc.h"
+#include "app/utils/design_system/app_theme_service_impl.h"
 #include "autonomy_test/src/autonomy_test_module.h"
 #include "block_monitoring/src/monitor_module.h"
 #include "email_server/src/email_server_module.h"
 #include "events_and_failures/src/events_and_failures_module.h"
 #include "oberix/src/oberix_module.h"
 #include "platform/di/binder.h"
+#include "platform/di/injector.h"
 #include "platform/modular/route_table.h"
 #include "proxy/src/proxy_module.h"
 #include "remote_connection/src/remote_connection_module.h"
@@ -28,10 +32,12 @@ std::vector<std::unique_ptr<Module>> AppModule::imports() const
 
 void AppModule::binds(Binder &binder) const
 {
-    // The shell's app-wide singletons go here once they exist: the theme
-    // service, the theme state holder and the app-wide state holder, in that
-    // order, eager, each state holder closed on dispose.
-    (void)binder;
+    binder.singleton<AppThemeService>([](Injector &i) -> std::shared_ptr<AppThemeService> {
+        return std::make_shared<AppThemeServiceImpl>(i.get<LocalStorage>());
+    });
+    binder.singleton<AppThemeBloc>([](Injector &i) { return std::make_shared<AppThemeBloc>(i.get<AppThemeService>()); })
+        .onDispose([](AppThemeBloc &bloc) { bloc.close(); });
+    // The app-wide state holder joins them, last, once it exists.
 }
 
 void AppModule::routes(RouteTable &routes)

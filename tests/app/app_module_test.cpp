@@ -1,6 +1,8 @@
 #include "app/app_module.h"
 
 #include "app/core/ui/placeholder_page.h"
+#include "app/utils/design_system/app_theme_bloc/app_theme_bloc.h"
+#include "app/utils/design_system/app_theme_service.h"
 #include "app/core/data/services/get_status/get_status_service.h"
 #include "app/core/data/services/ups_serial/ups_serial_service.h"
 #include "platform/cron/cron_scheduler.h"
@@ -87,6 +89,30 @@ TEST_F(AppModuleTest, EveryFeaturePageStandsAtItsPathAndBackHome)
     }
     go("/no_such_page/");
     EXPECT_EQ(router.currentPath(), "/");
+}
+
+TEST_F(AppModuleTest, TheAppWideSingletonsExistOnceAndLiveWithTheRouter)
+{
+    auto root = router.rootInjector();
+    auto bloc = root->get<AppThemeBloc>();
+    EXPECT_EQ(root->get<AppThemeService>(), root->get<AppThemeService>());
+    EXPECT_EQ(root->get<AppThemeBloc>(), bloc);
+    router.start();
+    go("/status_history/");
+    go("/");
+    EXPECT_EQ(root->get<AppThemeBloc>(), bloc);
+    EXPECT_FALSE(bloc->isClosed());
+}
+
+TEST(AppModule, DisposingTheRootClosesTheThemeStateHolder)
+{
+    TemporaryDataHome dataHome;
+    std::shared_ptr<AppThemeBloc> bloc;
+    {
+        Router router(std::make_unique<AppModule>());
+        bloc = router.rootInjector()->get<AppThemeBloc>();
+    }
+    EXPECT_TRUE(bloc->isClosed());
 }
 
 TEST_F(AppModuleTest, TheEditTaskPageTakesItsIdAsTextAndShowsAnErrorForABadOne)
