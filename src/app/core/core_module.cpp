@@ -1,6 +1,14 @@
 #include "app/core/core_module.h"
 
+#include "app/core/data/services/autonomy_test/add_autonomy_test_to_database_service.h"
+#include "app/core/data/services/events_and_failures/add_events_and_failures_to_database_service.h"
 #include "app/core/data/services/get_status/implements/get_status_service_impl.h"
+#include "app/core/data/services/schedule_tasks/add_scheduled_task_service.h"
+#include "app/core/data/services/schedule_tasks/load_scheduled_tasks_service.h"
+#include "app/core/data/services/schedule_tasks/update_scheduled_task_service.h"
+#include "app/core/data/services/sqlite/sqlite_service.h"
+#include "app/core/data/services/status_history/load_status_history_service.h"
+#include "app/core/data/services/status_history/status_saving_transaction.h"
 #include "app/core/data/services/local_storage/implements/secure_storage.h"
 #include "app/core/data/services/local_storage/implements/shared_preferences_storage.h"
 #include "app/core/data/services/local_storage/local_storage.h"
@@ -28,6 +36,16 @@ QString preferencesPath()
     }
 }
 
+// A database service over the one shared database.
+template <typename T>
+Binder::Create<T> overDatabase()
+{
+    return [](Injector &i) {
+        auto sqlite = i.get<SQLiteService>();
+        return holding<T>(new T(*sqlite), sqlite);
+    };
+}
+
 } // namespace
 
 void CoreModule::binds(Binder &binder) const
@@ -40,10 +58,15 @@ void CoreModule::binds(Binder &binder) const
     // The one shared cron-style scheduler.
     binder.singleton<CronScheduler>([](Injector &) { return std::make_shared<CronScheduler>(); });
 
+    binder.singleton<StatusSavingTransaction>(overDatabase<StatusSavingTransaction>());
+
     binder.singleton<GetSpecsService>([](Injector &i) {
         auto serial = i.get<UpsSerialService>();
         return holding<GetSpecsService>(new GetSpecsServiceImpl(*serial), serial);
     });
+
+    binder.lazySingleton<AddAutonomyTestToDatabaseService>(overDatabase<AddAutonomyTestToDatabaseService>());
+    binder.factory<AddScheduledTaskService>(overDatabase<AddScheduledTaskService>());
 
     binder.singleton<GetConnectionStateService>([](Injector &i) {
         auto serial = i.get<UpsSerialService>();
@@ -61,6 +84,9 @@ void CoreModule::binds(Binder &binder) const
         })
         .onDispose([](GetStatusService &status) { status.close(); });
 
+    // The one database; the first query opens (or creates) its file.
+    binder.instance<SQLiteService>(std::make_shared<SQLiteService>());
+
     binder
         .singleton<LocalStorage>([](Injector &) -> std::shared_ptr<LocalStorage> {
             return std::make_shared<SharedPreferencesStorage>(preferencesPath());
@@ -71,4 +97,9 @@ void CoreModule::binds(Binder &binder) const
                 preferences->flush();
         });
     binder.instance<SecureStorage>(std::make_shared<SecureStorage>());
+
+    binder.factory<LoadStatusHistoryService>(overDatabase<LoadStatusHistoryService>());
+    binder.singleton<AddEventsAndFailuresToDatabaseService>(overDatabase<AddEventsAndFailuresToDatabaseService>());
+    binder.singleton<LoadScheduledTasksService>(overDatabase<LoadScheduledTasksService>());
+    binder.singleton<UpdateScheduledTaskService>(overDatabase<UpdateScheduledTaskService>());
 }

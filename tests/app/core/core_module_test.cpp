@@ -1,6 +1,11 @@
 #include "app/core/core_module.h"
 
+#include "app/core/data/services/autonomy_test/add_autonomy_test_to_database_service.h"
+#include "app/core/data/services/events_and_failures/add_events_and_failures_to_database_service.h"
 #include "app/core/data/services/get_status/get_status_service.h"
+#include "app/core/data/services/schedule_tasks/add_scheduled_task_service.h"
+#include "app/core/data/services/sqlite/sqlite_service.h"
+#include "app/core/data/services/status_history/load_status_history_service.h"
 #include "app/core/data/services/local_storage/implements/secure_storage.h"
 #include "app/core/data/services/local_storage/implements/shared_preferences_storage.h"
 #include "app/core/data/services/ups_serial/get_connection_state_service.h"
@@ -61,6 +66,11 @@ TEST_F(CoreModuleTest, CommittingStartsOneLinkAndOnePollThatEveryoneShares)
     EXPECT_EQ(core->get<CronScheduler>(), core->get<CronScheduler>());
     EXPECT_EQ(core->get<LocalStorage>(), core->get<LocalStorage>());
     EXPECT_EQ(core->get<SecureStorage>(), core->get<SecureStorage>());
+    EXPECT_EQ(core->get<SQLiteService>(), core->get<SQLiteService>());
+    EXPECT_EQ(core->get<AddEventsAndFailuresToDatabaseService>(), core->get<AddEventsAndFailuresToDatabaseService>());
+    EXPECT_EQ(core->get<AddAutonomyTestToDatabaseService>(), core->get<AddAutonomyTestToDatabaseService>());
+    EXPECT_NE(core->get<LoadStatusHistoryService>(), core->get<LoadStatusHistoryService>());
+    EXPECT_NE(core->get<AddScheduledTaskService>(), core->get<AddScheduledTaskService>());
     EXPECT_NE(dynamic_cast<SharedPreferencesStorage *>(core->get<LocalStorage>().get()), nullptr);
 
     // Found and polled without anyone asking.
