@@ -35,6 +35,7 @@ struct FramingCase
     std::vector<QByteArray> chunks;
     QStringList replies;
     QString afterFinalChunk; // read with one more chunk "\r": what remained
+    friend void PrintTo(const FramingCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class SerialPortFraming : public ::testing::TestWithParam<FramingCase>

@@ -6,7 +6,6 @@
 #include "app/core/models/status_model.h"
 #include "platform/cron/cron_scheduler.h"
 #include "platform/posix/termination_signals.h"
-#include "ups_serial/native_ups_serial_bindings.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -38,7 +37,7 @@ int main(int argc, char *argv[])
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::received, &app, &QCoreApplication::quit);
 
-    UpsSerialServiceImpl ups(std::make_shared<NativeUpsSerialBindings>());
+    UpsSerialServiceImpl ups;
     CronScheduler scheduler;
     GetStatusServiceImpl poll(&ups, &scheduler);
 

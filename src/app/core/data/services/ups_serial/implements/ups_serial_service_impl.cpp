@@ -4,6 +4,7 @@
 #include "app/core/data/errors/ups_response_not_recognized_error.h"
 #include "app/core/models/status_model.h"
 #include "platform/errors/argument_error.h"
+#include "ups_serial/native_ups_serial_bindings.h"
 
 #include <QLoggingCategory>
 #include <QMetaMethod>
@@ -41,6 +42,11 @@ QString delayText(double minutes, bool roundWholeMinutes)
 }
 
 } // namespace
+
+UpsSerialServiceImpl::UpsSerialServiceImpl(QObject *parent)
+    : UpsSerialServiceImpl(std::make_shared<NativeUpsSerialBindings>(), parent)
+{
+}
 
 UpsSerialServiceImpl::UpsSerialServiceImpl(std::shared_ptr<UpsSerialBindings> bindings, QObject *parent)
     : UpsSerialService(parent), m_bindings(std::move(bindings))
@@ -124,7 +130,6 @@ void UpsSerialServiceImpl::_countFailure(const std::shared_ptr<SerialService> &s
     if (serial != _serial)
         std::rethrow_exception(failure);
     if (m_errorCounter >= MaxTolerableErrors) {
-        m_errorCounter = 0;
         _handleError();
         std::rethrow_exception(failure);
     }
@@ -171,6 +176,7 @@ void UpsSerialServiceImpl::_handleError()
     if (!_serial)
         return;
     const std::shared_ptr<SerialService> dropped = _serial;
+    m_errorCounter = 0; // the next port starts with a clean record
     dropped->dispose();
     setSerial(nullptr);
     connectToUps();

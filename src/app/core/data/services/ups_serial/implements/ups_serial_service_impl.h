@@ -18,7 +18,9 @@ public:
     // Failed exchanges tolerated before the port is dropped.
     static constexpr int MaxTolerableErrors = 6;
 
-    // Starts discovery at once, without waiting for it.
+    // Both start discovery at once, without waiting for it. The first uses the
+    // native library (libups_serial.so, found through the run path).
+    explicit UpsSerialServiceImpl(QObject *parent = nullptr);
     explicit UpsSerialServiceImpl(std::shared_ptr<UpsSerialBindings> bindings, QObject *parent = nullptr);
     ~UpsSerialServiceImpl() override;
 
