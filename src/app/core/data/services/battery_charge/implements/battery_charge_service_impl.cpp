@@ -1,0 +1,73 @@
+#include "app/core/data/services/battery_charge/implements/battery_charge_service_impl.h"
+
+#include "app/core/data/services/battery_charge/battery_charge_curves.h"
+#include "app/core/data/services/get_status/get_status_service.h"
+#include "app/core/data/services/local_storage/local_storage.h"
+#include "app/core/data/services/ups_serial/get_specs_service.h"
+#include "app/core/utils/run_detached.h"
+#include "platform/timing/timekeeper.h"
+
+BatteryChargeServiceImpl::BatteryChargeServiceImpl(LocalStorage &storage, GetStatusService &status,
+                                                   GetSpecsService &specs, Timekeeper &timekeeper,
+                                                   std::chrono::milliseconds ratingRetry, QObject *parent)
+    : QObject(parent), m_storage(storage), m_status(status), m_specs(specs), m_timekeeper(timekeeper),
+      m_ratingRetry(ratingRetry), m_estimator(timekeeper, [this](int minutes) { storePeakDuration(minutes); })
+{
+    runDetached(initialize());
+    connect(&m_status, &GetStatusService::statusReceived, this, [this](const std::optional<StatusModel> &reading) {
+        if (reading)
+            runDetached(handleBattery(*reading));
+    });
+}
+
+QCoro::Task<void> BatteryChargeServiceImpl::initialize()
+{
+    try {
+        const std::optional<int> minutes = co_await m_storage.get<int>(peakDurationKey);
+        m_estimator.setIncrementRate(BatteryChargeCurves::incrementRate(minutes.value_or(0)));
+    } catch (...) {
+        // The built-in rate stays.
+    }
+    co_await ensureRating();
+}
+
+QCoro::Task<bool> BatteryChargeServiceImpl::ensureRating()
+{
+    if (m_nominalVoltage)
+        co_return true;
+    if (m_ratingInFlight)
+        co_return false;
+    const qint64 now = m_timekeeper.monotonicMs();
+    if (m_lastRatingFailureMs && now - *m_lastRatingFailureMs < m_ratingRetry.count())
+        co_return false;
+
+    m_ratingInFlight = true;
+    std::optional<double> nominal;
+    try {
+        const std::optional<SpecsModel> specs = co_await m_specs.call();
+        // A zero or negative rating would scale every voltage to infinity.
+        if (specs && specs->nominalBatteryVoltage > 0)
+            nominal = specs->nominalBatteryVoltage;
+    } catch (...) {
+    }
+    m_ratingInFlight = false;
+    if (!nominal) {
+        m_lastRatingFailureMs = m_timekeeper.monotonicMs();
+        co_return false;
+    }
+    m_nominalVoltage = nominal;
+    co_return true;
+}
+
+QCoro::Task<void> BatteryChargeServiceImpl::handleBattery(StatusModel reading)
+{
+    m_lastValue = m_estimator.value();
+    if (!m_nominalVoltage && !(co_await ensureRating()))
+        co_return;
+    m_estimator.handle(reading, *m_nominalVoltage);
+}
+
+void BatteryChargeServiceImpl::storePeakDuration(int minutes)
+{
+    runDetached(m_storage.set(peakDurationKey, minutes));
+}

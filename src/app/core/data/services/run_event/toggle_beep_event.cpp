@@ -1,0 +1,23 @@
+#include "app/core/data/services/run_event/toggle_beep_event.h"
+
+#include "app/core/data/errors/ups_not_connected_error.h"
+#include "app/core/data/services/get_status/get_status_service.h"
+#include "app/core/data/services/run_event/queue_ups_command.h"
+#include "app/core/data/services/ups_serial/ups_serial_service.h"
+
+bool ToggleBeepEvent::isBeeperOn() const
+{
+    const std::optional<StatusModel> last = m_status.lastStatus();
+    return !(last && (last->status & StatusModel::BeeperOffBit));
+}
+
+QCoro::Task<void> ToggleBeepEvent::call()
+{
+    const std::optional<bool> target = targetState;
+    targetState.reset();
+    if (!m_ups.isConnected())
+        throw UPSNotConnectedError();
+    if (!target || *target != isBeeperOn())
+        queueUpsCommand([this] { m_ups.toggleBeep(); });
+    co_return;
+}

@@ -1,0 +1,208 @@
+#include "app/core/data/services/status_observer/shutdown_observer_service.h"
+
+#include "app/core/data/errors/event_execution_exception.h"
+#include "app/core/data/services/event_mediator/events_and_failures_saving_handler_service.h"
+#include "app/core/data/services/get_status/get_status_service.h"
+#include "app/core/data/services/local_storage/local_storage.h"
+#include "app/core/data/services/event_mediator/outcome_notifier.h"
+#include "app/core/data/services/run_event/shutdown_pc_event.h"
+#include "app/core/data/services/run_event/shutdown_ups_event.h"
+#include "app/core/models/event.h"
+#include "app/core/utils/run_detached.h"
+#include "platform/timing/timekeeper.h"
+
+#include <qcoro/qcorosignal.h>
+
+#include <algorithm>
+
+namespace {
+
+const QString recordDescription = QStringLiteral("Shutdown");
+
+} // namespace
+
+ShutdownObserverService::ShutdownObserverService(GetStatusService &status, LocalStorage &storage,
+                                                 ShutdownUPSEvent &shutdownUPS,
+                                                 EventsAndFailuresSavingHandlerService &records,
+                                                 ShutdownPCEvent &shutdownPC, OutcomeNotifier &notifications,
+                                                 Timekeeper &timekeeper, QObject *parent)
+    : QObject(parent), m_status(status), m_storage(storage), m_shutdownUPS(shutdownUPS), m_records(records),
+      m_shutdownPC(shutdownPC), m_notifications(notifications), m_timekeeper(timekeeper)
+{
+    runDetached(loadSettings());
+    m_subscription = connect(&m_status, &GetStatusService::statusReceived, this,
+                             [this](const std::optional<StatusModel> &reading) {
+                                 if (reading)
+                                     handleShutdown(*reading);
+                             });
+    m_storage.addObserver(this);
+}
+
+ShutdownObserverService::~ShutdownObserverService()
+{
+    dispose();
+}
+
+void ShutdownObserverService::dispose()
+{
+    if (m_disposed)
+        return;
+    m_disposed = true;
+    disconnect(m_subscription);
+    m_storage.removeObserver(this);
+}
+
+QStringList ShutdownObserverService::listeningTo() const
+{
+    return {enabledKey, awakeTimeKey, shutdownTimerKey, popupKey};
+}
+
+QCoro::Task<void> ShutdownObserverService::loadSettings()
+{
+    try {
+        m_isEnabled = (co_await m_storage.get<bool>(enabledKey)).value_or(false);
+        if (m_isEnabled) {
+            auto awake = m_storage.get<int>(awakeTimeKey);
+            auto timer = m_storage.get<int>(shutdownTimerKey);
+            auto popup = m_storage.get<int>(popupKey);
+            m_pcAwakeTime = (co_await std::move(awake)).value_or(1);
+            m_upsAwakeTime = (co_await std::move(timer)).value_or(1);
+            m_showPopupTime = (co_await std::move(popup)).value_or(30);
+        }
+    } catch (...) {
+    }
+    emit settingsLoaded();
+}
+
+void ShutdownObserverService::onUpdate(const QString &key, const QVariant &value)
+{
+    runDetached(loadSettings());
+    if (key == enabledKey)
+        m_isEnabled = value.toBool();
+    else if (key == awakeTimeKey && value.isValid())
+        m_pcAwakeTime = value.toInt();
+    else if (key == shutdownTimerKey && value.isValid())
+        m_upsAwakeTime = value.toInt();
+    else if (key == popupKey && value.isValid())
+        m_showPopupTime = value.toInt();
+}
+
+void ShutdownObserverService::handleShutdown(const StatusModel &reading)
+{
+    // A shutdown that is running when the feature is disabled goes on, and
+    // a reading on the mains still takes it back.
+    if (!m_isEnabled && !m_running)
+        return;
+    const bool onMainsOrTest = reading.powerSource() != PowerSource::battery || (reading.status & StatusModel::TestBit);
+    if (onMainsOrTest) {
+        if (m_running) {
+            runDetached(cancelShutdown());
+            m_warningTimer.reset();
+        }
+        m_userCancelled = false;
+        return;
+    }
+    if (m_isEnabled && !m_userCancelled && !m_running) {
+        startShutdown();
+        startPopupTimer();
+    }
+}
+
+void ShutdownObserverService::startShutdown()
+{
+    m_running = true;
+    emit runningChanged(true);
+
+    // The shutdown and the UPS timer come first; the record follows in the
+    // background, so a slow or failing insert can never hold them up.
+    const int minutes = m_pcAwakeTime;
+    runDetached(inOrder([this, minutes] { return m_shutdownPC.callWithMinutes(minutes); }), [this](std::exception_ptr error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception &e) {
+            runDetached(record(QStringLiteral("Falha no evento"), true));
+            raiseError(QString::fromStdString(e.what()));
+        }
+    });
+    m_upsTimer = m_timekeeper.start(std::chrono::minutes(m_pcAwakeTime), false, [this] {
+        // The UPS shuts itself down even when the computer's command
+        // failed: the battery will not last anyway.
+        try {
+            m_shutdownUPS.callWithMinutes(double(m_upsAwakeTime));
+        } catch (...) {
+            // A delay out of range sends nothing; the computer's shutdown stays.
+        }
+    });
+    runDetached(record(QStringLiteral("Shutdown iniciado"), false));
+}
+
+QCoro::Task<void> ShutdownObserverService::inOrder(std::function<QCoro::Task<void>()> command)
+{
+    while (m_commandRunning)
+        co_await qCoro(this, &ShutdownObserverService::commandFinished);
+    m_commandRunning = true;
+    std::exception_ptr failure;
+    try {
+        co_await command();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    m_commandRunning = false;
+    emit commandFinished();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+QString ShutdownObserverService::remainingText(int pcAwakeMinutes, int popupSeconds)
+{
+    // A warning that comes after the shutdown itself has nothing left to count.
+    const int left = std::max(0, pcAwakeMinutes * 60 - popupSeconds);
+    return QStringLiteral("%1:%2").arg(left / 60).arg(left % 60);
+}
+
+void ShutdownObserverService::startPopupTimer()
+{
+    m_warningTimer = m_timekeeper.start(std::chrono::seconds(m_showPopupTime), false, [this] {
+        const QString text = remainingText(m_pcAwakeTime, m_showPopupTime);
+        runDetached(m_notifications.notify(Event{EventType::shutdownInitiated, text}));
+    });
+}
+
+void ShutdownObserverService::cancel()
+{
+    m_running = false;
+    emit runningChanged(false);
+    m_upsTimer.reset();
+    m_warningTimer.reset();
+    runDetached(inOrder([this] { return m_shutdownPC.cancel(); }), [this](std::exception_ptr error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception &e) {
+            raiseError(QString::fromStdString(e.what()));
+        }
+    });
+    m_userCancelled = true;
+}
+
+QCoro::Task<void> ShutdownObserverService::cancelShutdown()
+{
+    cancel();
+    co_await record(QStringLiteral("Shutdown não executado"), false);
+    Event suspended{EventType::shutdownSuspended, std::nullopt};
+    co_await m_notifications.notify(std::move(suspended));
+}
+
+QCoro::Task<void> ShutdownObserverService::record(QString alert, bool failure)
+{
+    try {
+        co_await m_records.save(recordDescription, std::move(alert), failure);
+    } catch (...) {
+    }
+}
+
+void ShutdownObserverService::raiseError(const QString &message)
+{
+    m_notifications.reportError(std::make_exception_ptr(EventExecutionException(
+        QStringLiteral("Falha no desligamento automático!"),
+        QStringLiteral("O comando de desligamento do computador falhou: %1").arg(message))));
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "app/core/data/services/local_storage/i_storage_observer.h"
+#include "app/core/models/status_model.h"
+
+#include <QMetaObject>
+#include <QObject>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class EventsAndFailuresSavingHandlerService;
+class GetStatusService;
+class LocalStorage;
+class OutcomeNotifier;
+class ShutdownPCEvent;
+class ShutdownUPSEvent;
+class Timekeeper;
+class TimerHandle;
+
+// The automatic shutdown: when the mains fail while it is enabled it
+// schedules the computer's shutdown, warns the user and, when that moment
+// comes, tells the UPS to switch itself off; when the mains come back first
+// it takes the computer's shutdown back.
+class ShutdownObserverService : public QObject, public IStorageObserver
+{
+    Q_OBJECT
+
+public:
+    static inline const QString enabledKey = QStringLiteral("is_shutdown_enabled_key");
+    static inline const QString awakeTimeKey = QStringLiteral("awake_time_key");
+    static inline const QString shutdownTimerKey = QStringLiteral("shutdown_timer");
+    static inline const QString popupKey = QStringLiteral("shutdown_popup");
+
+    ShutdownObserverService(GetStatusService &status, LocalStorage &storage, ShutdownUPSEvent &shutdownUPS,
+                            EventsAndFailuresSavingHandlerService &records, ShutdownPCEvent &shutdownPC,
+                            OutcomeNotifier &notifications, Timekeeper &timekeeper,
+                            QObject *parent = nullptr);
+    ~ShutdownObserverService() override;
+
+    // The user's cancel of a running automatic shutdown.
+    void cancel();
+    void dispose();
+
+    QStringList listeningTo() const override;
+    void onUpdate(const QString &key, const QVariant &value) override;
+
+    bool isRunning() const { return m_running; }
+    // The time left until the computer's shutdown when the warning comes, as
+    // minutes ":" seconds without leading zeros ("4:30").
+    static QString remainingText(int pcAwakeMinutes, int popupSeconds);
+    bool isEnabled() const { return m_isEnabled; }
+    // A `shutdown` command is still running.
+    bool isCommandRunning() const { return m_commandRunning; }
+
+signals:
+    void commandFinished();
+    // True when an automatic shutdown starts, false when it is cancelled or suspended.
+    void runningChanged(bool running);
+    void settingsLoaded();
+
+private:
+    QCoro::Task<void> loadSettings();
+    void handleShutdown(const StatusModel &reading);
+    void startShutdown();
+    void startPopupTimer();
+    QCoro::Task<void> cancelShutdown();
+    QCoro::Task<void> record(QString alert, bool failure);
+    void raiseError(const QString &message);
+    // Runs the computer's shutdown commands one after the other, so a quick
+    // return of the mains cannot have its "-c" overtaken by the "+N".
+    QCoro::Task<void> inOrder(std::function<QCoro::Task<void>()> command);
+
+    GetStatusService &m_status;
+    LocalStorage &m_storage;
+    ShutdownUPSEvent &m_shutdownUPS;
+    EventsAndFailuresSavingHandlerService &m_records;
+    ShutdownPCEvent &m_shutdownPC;
+    OutcomeNotifier &m_notifications;
+    Timekeeper &m_timekeeper;
+
+    bool m_isEnabled = false;
+    int m_pcAwakeTime = 1;
+    int m_upsAwakeTime = 1;
+    int m_showPopupTime = 30;
+    std::unique_ptr<TimerHandle> m_upsTimer;
+    std::unique_ptr<TimerHandle> m_warningTimer;
+    bool m_running = false;
+    bool m_userCancelled = false;
+    QMetaObject::Connection m_subscription;
+    bool m_disposed = false;
+    bool m_commandRunning = false;
+};

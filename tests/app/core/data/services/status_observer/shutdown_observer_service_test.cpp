@@ -1,0 +1,210 @@
+#include "app/core/data/services/local_storage/implements/shared_preferences_storage.h"
+#include "app/core/data/services/run_event/shutdown_pc_event.h"
+#include "app/core/data/services/run_event/shutdown_ups_event.h"
+#include "app/core/data/services/status_observer/shutdown_observer_service.h"
+#include "support/fake_status_service.h"
+#include "support/fake_ups_serial_service.h"
+#include "support/manual_timekeeper.h"
+#include "support/recording_outcome_notifier.h"
+#include "support/recording_saving_handler.h"
+#include "support/shutdown_log.h"
+#include "support/status_readings.h"
+#include "support/wait_for_task.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+using Row = RecordingSavingHandler::Row;
+const QString shutdownText = QStringLiteral("Shutdown");
+
+struct AutomaticShutdownTest : ::testing::Test {
+    QTemporaryDir dir;
+    ShutdownLog shutdownLog;
+    ManualTimekeeper clock;
+    FakeStatusService status;
+    FakeUpsSerialService ups;
+    RecordingSavingHandler records;
+    RecordingOutcomeNotifier notifier;
+    SharedPreferencesStorage storage{dir.filePath(QStringLiteral("prefs.json"))};
+    ShutdownPCEvent shutdownPC;
+    ShutdownUPSEvent shutdownUPS{ups};
+    std::unique_ptr<ShutdownObserverService> observer;
+
+    void configure(bool enabled, int awake, int timer, int popup)
+    {
+        waitForTask(storage.set(ShutdownObserverService::enabledKey, enabled));
+        waitForTask(storage.set(ShutdownObserverService::awakeTimeKey, awake));
+        waitForTask(storage.set(ShutdownObserverService::shutdownTimerKey, timer));
+        waitForTask(storage.set(ShutdownObserverService::popupKey, popup));
+    }
+
+    void start()
+    {
+        observer = std::make_unique<ShutdownObserverService>(status, storage, shutdownUPS, records, shutdownPC,
+                                                             notifier, clock);
+        QTest::qWaitFor([this] { return observer->isEnabled(); }, 2000);
+    }
+
+    void pass(std::chrono::seconds span, const StatusModel &reading)
+    {
+        for (int i = 0; i < span.count(); ++i) {
+            clock.advance(1s);
+            status.publish(reading);
+            QCoreApplication::processEvents();
+        }
+    }
+
+    bool settle(const std::function<bool()> &done) { return QTest::qWaitFor(done, 10000); }
+
+    // No `shutdown` may still be running when the observer goes away.
+    void TearDown() override
+    {
+        if (observer)
+            settle([this] { return !observer->isCommandRunning(); });
+    }
+};
+
+} // namespace
+
+TEST(AutomaticShutdownWarning, TimeLeftText)
+{
+    struct Case {
+        int awakeMinutes;
+        int popupSeconds;
+        const char *text;
+    };
+    const std::vector<Case> cases = {{5, 30, "4:30"}, {1, 55, "0:5"}, {90, 30, "89:30"}, {1, 90, "0:0"}};
+    for (const Case &c : cases)
+        EXPECT_EQ(ShutdownObserverService::remainingText(c.awakeMinutes, c.popupSeconds), QString::fromLatin1(c.text));
+}
+
+TEST_F(AutomaticShutdownTest, MainsFailureShutsTheComputerAndThenTheUpsDown)
+{
+    configure(true, 5, 2, 30);
+    start();
+    QSignalSpy running(observer.get(), &ShutdownObserverService::runningChanged);
+    status.publish(Reading::battery());
+    EXPECT_EQ(running.count(), 1);
+    EXPECT_TRUE(settle([&] { return shutdownLog.calls() == QStringList{QStringLiteral("+5")}; }));
+    EXPECT_EQ(records.rows, (QList<Row>{{shutdownText, QStringLiteral("Shutdown iniciado"), false}}));
+
+    pass(29s, Reading::battery());
+    EXPECT_TRUE(notifier.events.isEmpty());
+    pass(1s, Reading::battery());
+    EXPECT_EQ(notifier.events, (QList<Event>{{EventType::shutdownInitiated, QStringLiteral("4:30")}}));
+
+    pass(270s - 1s, Reading::battery());
+    EXPECT_TRUE(ups.commands.isEmpty());
+    pass(1s, Reading::battery());
+    EXPECT_EQ(ups.commands, QStringList{QStringLiteral("S 2")});
+    EXPECT_EQ(records.rows.size(), 1);
+    EXPECT_EQ(shutdownLog.calls().size(), 1);
+}
+
+TEST_F(AutomaticShutdownTest, MainsOrATestSuspendIt)
+{
+    const std::vector<StatusModel> returns = {Reading::mains(),
+                                              Reading::withBits(Reading::battery(), StatusModel::TestBit)};
+    configure(true, 5, 2, 30);
+    start();
+    for (const StatusModel &back : returns) {
+        records.rows.clear();
+        notifier.events.clear();
+        QFile::remove(shutdownLog.path());
+        status.publish(Reading::battery());
+        pass(120s, Reading::battery());
+        status.publish(back);
+        EXPECT_TRUE(settle([&] { return shutdownLog.calls().size() == 2; }));
+        EXPECT_EQ(shutdownLog.calls(), (QStringList{QStringLiteral("+5"), QStringLiteral("-c")}));
+        EXPECT_EQ(records.rows.last(), (Row{shutdownText, QStringLiteral("Shutdown não executado"), false}));
+        EXPECT_EQ(notifier.events.last(), (Event{EventType::shutdownSuspended, std::nullopt}));
+        pass(600s, Reading::mains());
+        EXPECT_TRUE(ups.commands.isEmpty());
+        EXPECT_FALSE(observer->isRunning());
+    }
+}
+
+TEST_F(AutomaticShutdownTest, UserCancelHoldsForTheRestOfTheOutage)
+{
+    configure(true, 5, 2, 30);
+    start();
+    status.publish(Reading::battery());
+    EXPECT_TRUE(settle([&] { return shutdownLog.calls().size() == 1; }));
+    observer->cancel();
+    EXPECT_TRUE(settle([&] { return shutdownLog.calls().size() == 2; }));
+    pass(600s, Reading::battery());
+    EXPECT_EQ(records.rows.size(), 1);
+    EXPECT_TRUE(notifier.events.isEmpty());
+    EXPECT_TRUE(ups.commands.isEmpty());
+    EXPECT_EQ(shutdownLog.calls().size(), 2);
+
+    status.publish(Reading::mains());
+    status.publish(Reading::battery());
+    EXPECT_TRUE(observer->isRunning());
+    EXPECT_TRUE(settle([&] { return shutdownLog.calls().size() == 3; }));
+}
+
+TEST_F(AutomaticShutdownTest, DisablingDoesNotCancelButTheMainsStillSuspend)
+{
+    configure(true, 5, 2, 30);
+    start();
+    status.publish(Reading::battery());
+    waitForTask(storage.set(ShutdownObserverService::enabledKey, false));
+    pass(60s, Reading::battery());
+    EXPECT_TRUE(observer->isRunning());
+    status.publish(Reading::mains());
+    EXPECT_FALSE(observer->isRunning());
+    EXPECT_TRUE(settle([&] { return shutdownLog.calls().size() == 2; }));
+
+    // Disabled: a new outage starts nothing.
+    pass(10s, Reading::battery());
+    EXPECT_FALSE(observer->isRunning());
+}
+
+TEST_F(AutomaticShutdownTest, FailedComputerShutdownIsRecordedAndTheUpsStillGoesOff)
+{
+    shutdownLog.setExitCode(1);
+    configure(true, 1, 3, 30);
+    start();
+    status.publish(Reading::battery());
+    EXPECT_TRUE(settle([&] { return records.rows.size() == 2; }));
+    EXPECT_TRUE(records.rows.contains(Row{shutdownText, QStringLiteral("Falha no evento"), true}));
+    EXPECT_EQ(notifier.errors.size(), 1);
+    pass(60s, Reading::battery());
+    EXPECT_EQ(ups.commands, QStringList{QStringLiteral("S 3")});
+}
+
+TEST_F(AutomaticShutdownTest, AFailedRecordStopsNothing)
+{
+    records.failing = true;
+    configure(true, 1, 1, 10);
+    start();
+    status.publish(Reading::battery());
+    EXPECT_TRUE(settle([&] { return shutdownLog.calls() == QStringList{QStringLiteral("+1")}; }));
+    pass(60s, Reading::battery());
+    EXPECT_EQ(notifier.types(), QList<EventType>{EventType::shutdownInitiated});
+    EXPECT_EQ(ups.commands, QStringList{QStringLiteral("S 1")});
+}
+
+TEST_F(AutomaticShutdownTest, SettingsWrittenWhileRunningTakeEffect)
+{
+    configure(false, 1, 1, 30);
+    start();
+    status.publish(Reading::battery());
+    EXPECT_FALSE(observer->isRunning());
+    configure(true, 2, 4, 15);
+    status.publish(Reading::mains());
+    status.publish(Reading::battery());
+    EXPECT_TRUE(observer->isRunning());
+    pass(15s, Reading::battery());
+    EXPECT_EQ(notifier.events, (QList<Event>{{EventType::shutdownInitiated, QStringLiteral("1:45")}}));
+    pass(105s, Reading::battery());
+    EXPECT_EQ(ups.commands, QStringList{QStringLiteral("S 4")});
+}
