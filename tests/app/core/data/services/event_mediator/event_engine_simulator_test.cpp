@@ -1,0 +1,224 @@
+// The event engine against the UPS simulator on a pseudo-terminal, through
+// the real serial link and status poll. Engine time is hand-driven; the
+// simulator keeps its own (real) time.
+#include "app/core/data/services/get_status/implements/get_status_service_impl.h"
+#include "app/core/data/services/status_observer/shutdown_observer_service.h"
+#include "app/core/data/services/ups_serial/implements/ups_serial_service_impl.h"
+#include "platform/cron/cron_scheduler.h"
+#include "support/event_engine_fixture.h"
+#include "support/simulator_process.h"
+#include "ups_serial/native_ups_serial_bindings.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+using Row = RecordingSavingHandler::Row;
+
+class EngineOnSimulatorTest : public UpsSimulatorFixture
+{
+protected:
+    void SetUp() override
+    {
+        UpsSimulatorFixture::SetUp();
+        ups = std::make_unique<UpsSerialServiceImpl>(std::make_shared<NativeUpsSerialBindings>());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ups->isConnected(); }, 30000)) << "the simulator was not found";
+        scheduler = std::make_unique<CronScheduler>(clock);
+        status = std::make_unique<GetStatusServiceImpl>(ups.get(), scheduler.get());
+        QObject::connect(status.get(), &GetStatusService::statusReceived, [this] { ++readings; });
+        storage = std::make_unique<SharedPreferencesStorage>(dir.filePath(QStringLiteral("prefs.json")));
+    }
+
+    void TearDown() override
+    {
+        observer.reset();
+        mediator.reset();
+        status.reset();
+        scheduler.reset();
+        ups.reset();
+        UpsSimulatorFixture::TearDown();
+    }
+
+    // One second of engine time: the poll runs and its reading arrives.
+    bool second()
+    {
+        const int before = readings;
+        clock->advance(1s);
+        return QTest::qWaitFor([&] { return readings > before; }, 10000);
+    }
+
+    void startMediator()
+    {
+        testTracking = std::make_unique<TestTrackingService>(*status, autonomy, charge, *clock);
+        shutdownTracking = std::make_unique<ShutdownTrackingService>(*clock);
+        mediator = std::make_unique<EventMediator>(*testTracking, *shutdownTracking, records, *status, notifier,
+                                                   *storage, EventMediator::TestEvents{quick, minutes, lowBattery},
+                                                   *clock);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return mediator->isResumed(); }, 5000));
+    }
+
+    // First, so the events below can take it while the fixture is built.
+    std::unique_ptr<UpsSerialService> m_forwarder;
+    QTemporaryDir dir;
+    ShutdownLog shutdownLog;
+    std::shared_ptr<ManualTimekeeper> clock = std::make_shared<ManualTimekeeper>();
+    std::unique_ptr<UpsSerialServiceImpl> ups;
+    std::unique_ptr<CronScheduler> scheduler;
+    std::unique_ptr<GetStatusServiceImpl> status;
+    std::unique_ptr<SharedPreferencesStorage> storage;
+    int readings = 0;
+
+    FakeBatteryChargeService charge;
+    RecordingSavingHandler records;
+    RecordingAutonomyTests autonomy;
+    RecordingOutcomeNotifier notifier;
+
+    QuickTestEvent quick{*placeholderUps()};
+    MinutesTestEvent minutes{*placeholderUps()};
+    LowBatteryTestEvent lowBattery{*placeholderUps()};
+
+    std::unique_ptr<TestTrackingService> testTracking;
+    std::unique_ptr<ShutdownTrackingService> shutdownTracking;
+    std::unique_ptr<EventMediator> mediator;
+    std::unique_ptr<ShutdownObserverService> observer;
+
+    // The events hold the link by reference; it is created in SetUp, so they
+    // reach it through this forwarding stand-in.
+    UpsSerialService *placeholderUps();
+    class Forwarder;
+};
+
+class EngineOnSimulatorTest::Forwarder : public UpsSerialService
+{
+public:
+    explicit Forwarder(EngineOnSimulatorTest &test) : m_test(test) {}
+    QCoro::Task<StatusModel> getStatus() override { return m_test.ups->getStatus(); }
+    QCoro::Task<std::optional<SpecsModel>> getSpecs() override { return m_test.ups->getSpecs(); }
+    void runQuickTest() override { m_test.ups->runQuickTest(); }
+    void runTest(int m) override { m_test.ups->runTest(m); }
+    void runLowBatteryTest() override { m_test.ups->runLowBatteryTest(); }
+    void shutdown(double m) override { m_test.ups->shutdown(m); }
+    void restart(double a, double b) override { m_test.ups->restart(a, b); }
+    void cancelTest() override { m_test.ups->cancelTest(); }
+    void cancelShutdown() override { m_test.ups->cancelShutdown(); }
+    void toggleBeep() override { m_test.ups->toggleBeep(); }
+    QCoro::Task<void> connectToUps() override { return m_test.ups->connectToUps(); }
+    bool isConnected() const override { return m_test.ups && m_test.ups->isConnected(); }
+
+private:
+    EngineOnSimulatorTest &m_test;
+};
+
+UpsSerialService *EngineOnSimulatorTest::placeholderUps()
+{
+    if (!m_forwarder)
+        m_forwarder = std::make_unique<Forwarder>(*this);
+    return m_forwarder.get();
+}
+
+} // namespace
+
+TEST_F(EngineOnSimulatorTest, EveryActionReachesTheUpsAsItsCommand)
+{
+    startMediator();
+    ShutdownPCEvent shutdownPC;
+    ShutdownUPSEvent shutdownUPS(*placeholderUps());
+    RestartUPSEvent restartUPS(*placeholderUps());
+    ShutdownPCAndUPSEvent both(*placeholderUps(), shutdownPC);
+    ShutdownPCAndRestartUPSEvent bothRestart(*placeholderUps(), shutdownPC);
+    ToggleBeepEvent beep(*placeholderUps(), *status);
+
+    struct Case {
+        BaseEvent *event;
+        QStringList commands;
+    };
+    minutes.minutes = 7;
+    const std::vector<Case> cases = {
+        {&quick, {QStringLiteral("T"), QStringLiteral("CT")}},
+        {&minutes, {QStringLiteral("T07"), QStringLiteral("CT")}},
+        {&lowBattery, {QStringLiteral("TL"), QStringLiteral("CT")}},
+        {&shutdownUPS, {QStringLiteral("S01"), QStringLiteral("C")}},
+        {&restartUPS, {QStringLiteral("S01R0001"), QStringLiteral("C")}},
+        {&both, {QStringLiteral("S02"), QStringLiteral("C")}},
+        {&bothRestart, {QStringLiteral("S02R0001"), QStringLiteral("C")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.event->description().toStdString());
+        simulator.clearReceived();
+        waitForTask(mediator->executeEvent(*c.event));
+        ASSERT_TRUE(simulator.waitForCommand(c.commands[0]));
+        mediator->cancelLastEvent();
+        ASSERT_TRUE(simulator.waitForCommand(c.commands[1]));
+        QStringList sent = simulator.receivedCommands();
+        sent.removeAll(QStringLiteral("Q1"));
+        EXPECT_EQ(sent, c.commands);
+        // Let the UPS settle back (the cancel clears its shutdown bit).
+        for (int i = 0; i < 2; ++i)
+            ASSERT_TRUE(second());
+    }
+    EXPECT_EQ(shutdownLog.calls(), (QStringList{QStringLiteral("+1"), QStringLiteral("-c"), QStringLiteral("+1"),
+                                                QStringLiteral("-c")}));
+
+    simulator.clearReceived();
+    waitForTask(mediator->executeEvent(beep));
+    ASSERT_TRUE(simulator.waitForCommand(QStringLiteral("Q")));
+}
+
+TEST_F(EngineOnSimulatorTest, QuickTestFollowedThroughTheReadings)
+{
+    startMediator();
+    ASSERT_TRUE(second());
+    waitForTask(mediator->executeEvent(quick));
+    ASSERT_TRUE(simulator.waitForCommand(QStringLiteral("T")));
+    // The simulator's test runs ten of its own seconds; engine time moves a
+    // second per reading meanwhile, so the engine sees a long enough test.
+    for (int i = 0; i < 2000 && mediator->ongoingEvent(); ++i)
+        ASSERT_TRUE(second());
+    EXPECT_EQ(mediator->ongoingEvent(), nullptr);
+    EXPECT_EQ(notifier.types(), QList<EventType>{EventType::quickTestSuccess});
+    EXPECT_EQ(records.rows, (QList<Row>{{QStringLiteral("Teste bateria (10s)"), QStringLiteral("Evento ok"), false}}));
+    EXPECT_EQ(autonomy.rows, (QList<QPair<QString, QString>>{{QStringLiteral("Teste bateria (10s)"), QStringLiteral("00:00:10")}}));
+}
+
+TEST_F(EngineOnSimulatorTest, AutomaticShutdownOnAMainsFailure)
+{
+    waitForTask(storage->set(ShutdownObserverService::enabledKey, true));
+    waitForTask(storage->set(ShutdownObserverService::awakeTimeKey, 2));
+    waitForTask(storage->set(ShutdownObserverService::shutdownTimerKey, 3));
+    waitForTask(storage->set(ShutdownObserverService::popupKey, 30));
+    ShutdownPCEvent shutdownPC;
+    ShutdownUPSEvent shutdownUPS(*placeholderUps());
+    observer = std::make_unique<ShutdownObserverService>(*status, *storage, shutdownUPS, records, shutdownPC,
+                                                         notifier, *clock);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return observer->isEnabled(); }, 5000));
+
+    ASSERT_TRUE(second());
+    ASSERT_TRUE(simulator.set(QStringLiteral("mains fail")));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(second());
+    EXPECT_TRUE(observer->isRunning());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shutdownLog.calls() == QStringList{QStringLiteral("+2")}; }, 10000));
+    EXPECT_EQ(records.rows, (QList<Row>{{QStringLiteral("Shutdown"), QStringLiteral("Shutdown iniciado"), false}}));
+
+    simulator.clearReceived();
+    for (int i = 0; i < 120; ++i)
+        ASSERT_TRUE(second());
+    EXPECT_EQ(notifier.events.first(), (Event{EventType::shutdownInitiated, QStringLiteral("1:30")}));
+    ASSERT_TRUE(simulator.waitForCommand(QStringLiteral("S03")));
+
+    // The mains return: the computer's shutdown is taken back, the UPS
+    // command already sent stays.
+    ASSERT_TRUE(simulator.set(QStringLiteral("mains return")));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(second());
+    EXPECT_FALSE(observer->isRunning());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shutdownLog.calls().size() == 2; }, 10000));
+    EXPECT_EQ(shutdownLog.calls().last(), QStringLiteral("-c"));
+    EXPECT_EQ(records.rows.last(), (Row{QStringLiteral("Shutdown"), QStringLiteral("Shutdown não executado"), false}));
+    EXPECT_EQ(notifier.events.last(), (Event{EventType::shutdownSuspended, std::nullopt}));
+    EXPECT_FALSE(simulator.receivedCommands().contains(QStringLiteral("C")));
+}
