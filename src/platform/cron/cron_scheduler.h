@@ -71,6 +71,10 @@ public:
     // Jobs not cancelled yet.
     int jobCount() const { return int(m_jobs.size()); }
 
+    // The clock the jobs run by; jobs that stamp or compare times read it, so
+    // they agree with the tick that started them.
+    const CronClock &clock() const { return *m_clock; }
+
 private:
     friend class CronJobHandle;
 

@@ -1,0 +1,148 @@
+#include "app/core/data/services/schedule_status_saving/implements/schedule_status_saving_service_impl.h"
+
+#include "app/core/data/services/battery_charge/battery_charge_service.h"
+#include "app/core/data/services/get_status/get_status_service.h"
+#include "app/core/data/services/local_storage/local_storage.h"
+#include "app/core/data/services/local_storage/storage_keys.h"
+#include "app/core/data/services/status_history/status_saving_transaction.h"
+#include "app/core/data/services/ups_serial/get_connection_state_service.h"
+#include "app/core/utils/run_detached.h"
+#include "platform/cron/cron_scheduler.h"
+
+#include <QPointer>
+
+ScheduleStatusSavingServiceImpl::ScheduleStatusSavingServiceImpl(
+    CronScheduler &scheduler, LocalStorage &storage, StatusSavingTransaction &statusSaving, GetStatusService &status,
+    GetConnectionStateService &connection, BatteryChargeService &batteryCharge, QObject *parent)
+    : ScheduleStatusSavingService(parent), m_scheduler(scheduler), m_storage(storage), m_statusSaving(statusSaving),
+      m_status(status), m_connection(connection), m_batteryCharge(batteryCharge)
+{
+    reload();
+    m_storage.addObserver(this);
+    connect(&m_connection, &GetConnectionStateService::connectionStateChanged, this, [this](bool connected) {
+        if (connected)
+            start();
+        else
+            cancel();
+    });
+}
+
+ScheduleStatusSavingServiceImpl::~ScheduleStatusSavingServiceImpl()
+{
+    m_storage.removeObserver(this);
+    m_job.cancel();
+}
+
+QStringList ScheduleStatusSavingServiceImpl::listeningTo() const
+{
+    return {StorageKeys::isDataRecordingEnabled, StorageKeys::statusRecording};
+}
+
+void ScheduleStatusSavingServiceImpl::onUpdate(const QString &, const QVariant &)
+{
+    cancel();
+    reload();
+}
+
+bool ScheduleStatusSavingServiceImpl::isRunning() const
+{
+    return m_job.isActive();
+}
+
+void ScheduleStatusSavingServiceImpl::start()
+{
+    if (!m_data || m_job.isActive())
+        return;
+    QPointer<ScheduleStatusSavingServiceImpl> self(this);
+    m_job = m_scheduler.schedule(scheduleFor(*m_data->recordingToDatabasePeriod), [self]() -> QCoro::Task<> {
+        if (self)
+            co_await self->saveToDatabase();
+    });
+}
+
+void ScheduleStatusSavingServiceImpl::cancel()
+{
+    m_job.cancel();
+    m_job = {};
+}
+
+void ScheduleStatusSavingServiceImpl::reload()
+{
+    runDetached(loadSettings(++m_generation));
+}
+
+QCoro::Task<void> ScheduleStatusSavingServiceImpl::loadSettings(quint64 generation)
+{
+    QPointer<ScheduleStatusSavingServiceImpl> self(this);
+    std::optional<bool> enabled;
+    std::optional<QString> text;
+    try {
+        enabled = co_await m_storage.get<bool>(StorageKeys::isDataRecordingEnabled);
+        if (!self)
+            co_return;
+        text = co_await m_storage.get<QString>(StorageKeys::statusRecording);
+    } catch (...) {
+        // An unreadable setting is treated as absent: recording goes on.
+    }
+    if (!self || generation != m_generation)
+        co_return;
+
+    StatusRecordingModel settings = StatusRecordingModel::defaults();
+    if (enabled.value_or(false) && text) {
+        // A damaged or incomplete record must not stop all recording.
+        const std::optional<StatusRecordingModel> stored = StatusRecordingModel::fromJson(*text);
+        if (stored && stored->isUsable())
+            settings = *stored;
+    }
+    cancel();
+    m_data = settings;
+    if (m_connection.isConnected())
+        start();
+    emit settingsApplied();
+}
+
+QCoro::Task<void> ScheduleStatusSavingServiceImpl::saveToDatabase()
+{
+    const std::optional<StatusModel> last = m_status.lastStatus();
+    const std::optional<double> estimate = m_batteryCharge.value();
+    if (!last || !estimate || !m_data)
+        co_return;
+    const StatusModel reading = last->copyWith(*estimate);
+    const QString cutoff =
+        limitDate(m_scheduler.clock().now(), *m_data).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    QPointer<ScheduleStatusSavingServiceImpl> self(this);
+    try {
+        QCoro::Task<StatusModel> saving = m_statusSaving.call(reading, cutoff);
+        const StatusModel saved = co_await saving;
+        if (self)
+            emit self->statusSaved(saved);
+    } catch (...) {
+        // A failed store publishes nothing; the next tick tries again.
+    }
+}
+
+CronSchedule ScheduleStatusSavingServiceImpl::scheduleFor(int seconds)
+{
+    if (seconds < 60)
+        return CronSchedule{.seconds = CronField::every(seconds)};
+    if (seconds % 60 == 0)
+        return CronSchedule{.minutes = CronField::every(seconds / 60)};
+    return CronSchedule{.seconds = CronField::every(seconds % 60), .minutes = CronField::every(seconds / 60)};
+}
+
+QDateTime ScheduleStatusSavingServiceImpl::limitDate(const QDateTime &now, const StatusRecordingModel &settings)
+{
+    const QDateTime local = now.toLocalTime();
+    const int units = settings.maxRecordingPeriod.value_or(1);
+    switch (settings.recordingInterval.value_or(RecordingInterval::day)) {
+    case RecordingInterval::day:
+        return local.addSecs(-qint64(units) * 86400);
+    case RecordingInterval::week:
+        return local.addSecs(-qint64(units) * 604800);
+    case RecordingInterval::month:
+        return local.addMonths(-units);
+    case RecordingInterval::year:
+        return local.addYears(-units);
+    }
+    return local;
+}

@@ -1,0 +1,255 @@
+#include "app/core/data/services/schedule_status_saving/implements/schedule_status_saving_service_impl.h"
+
+#include "app/core/data/services/local_storage/implements/shared_preferences_storage.h"
+#include "app/core/data/services/local_storage/storage_keys.h"
+#include "app/core/data/services/status_history/status_saving_transaction.h"
+#include "platform/cron/cron_scheduler.h"
+#include "support/fake_battery_charge_service.h"
+#include "support/fake_connection_state_service.h"
+#include "support/fake_cron_clock.h"
+#include "support/fake_status_service.h"
+#include "support/temporary_database.h"
+#include "support/wait_for_task.h"
+#include "support/wait_until.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString timeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+StatusModel reading()
+{
+    StatusModel status;
+    status.inputVoltage = 220;
+    status.outputVoltage = 219;
+    status.power = 35;
+    status.frequency = 60;
+    status.batteryVoltage = 27;
+    status.temperature = 40;
+    return status;
+}
+
+class ScheduleStatusSavingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        status.setLast(reading());
+        charge.estimate = 87.5;
+        connection.setConnected(true);
+    }
+
+    // Writes the settings as the history-management screen does, before the
+    // service exists.
+    void store(std::optional<bool> enabled, std::optional<QString> record)
+    {
+        if (enabled)
+            waitForTask(preferences.set(StorageKeys::isDataRecordingEnabled, *enabled, false));
+        if (record)
+            waitForTask(preferences.set(StorageKeys::statusRecording, *record, false));
+    }
+
+    ScheduleStatusSavingServiceImpl &create()
+    {
+        service = std::make_unique<ScheduleStatusSavingServiceImpl>(scheduler, preferences, saving, status, connection,
+                                                                    charge);
+        EXPECT_TRUE(waitUntil([&] { return service->settings().has_value(); }));
+        return *service;
+    }
+
+    int rowCount() { return db.query(QStringLiteral("SELECT COUNT(*) AS n FROM status_history")).value(0).value("n").toInt(); }
+
+    // Lets `span` of scheduler time pass in steps, each store finishing
+    // before the next tick.
+    void run(std::chrono::seconds span, std::chrono::seconds step = 1s)
+    {
+        for (auto passed = 0s; passed < span; passed += step) {
+            const int before = rowCount();
+            clock->advance(step);
+            waitUntil([&] { return rowCount() > before; }, 300ms);
+        }
+    }
+
+    // The table ends up with `n` rows (a store may still be finishing).
+    void expectRows(int n)
+    {
+        waitUntil([&] { return rowCount() == n; }, 10s);
+        EXPECT_EQ(rowCount(), n);
+    }
+
+    void addRow(const QDateTime &createdAt)
+    {
+        db.insert(QStringLiteral("INSERT INTO status_history (input_voltage, output_voltage, power, frequency, "
+                                 "battery_charge, battery_voltage, temperature, status, created_at) "
+                                 "VALUES (220, 220, 10, 60, 100, 27, 30, 0, ?)"),
+                  {createdAt.toString(timeFormat)});
+    }
+
+    QTemporaryDir dir;
+    SharedPreferencesStorage preferences{dir.filePath(QStringLiteral("preferences.json"))};
+    TemporaryDatabase db;
+    StatusSavingTransaction saving{*db.service};
+    std::shared_ptr<FakeCronClock> clock =
+        std::make_shared<FakeCronClock>(QDateTime(QDate(2024, 3, 31), QTime(12, 0, 0, 500)));
+    CronScheduler scheduler{clock};
+    FakeStatusService status;
+    FakeConnectionStateService connection;
+    FakeBatteryChargeService charge;
+    std::unique_ptr<ScheduleStatusSavingServiceImpl> service;
+};
+
+TEST_F(ScheduleStatusSavingTest, FreshInstallationStoresOneRowAMinuteAndKeepsOneDay)
+{
+    const QDateTime now = clock->now();
+    addRow(now.addSecs(-86400 - 30));  // older than one day at the next store
+    addRow(now.addSecs(-86400 + 3600)); // still inside the day
+    create();
+    QSignalSpy saved(service.get(), &ScheduleStatusSavingService::statusSaved);
+
+    clock->advance(30s); // 12:00:30: no minute boundary yet
+    pumpEvents(100ms);
+    EXPECT_EQ(saved.count(), 0);
+    clock->advance(30s); // 12:01:00
+    ASSERT_TRUE(waitUntil([&] { return saved.count() == 1; }));
+
+    const auto stored = saved.at(0).at(0).value<StatusModel>();
+    EXPECT_TRUE(stored.id.has_value());
+    EXPECT_EQ(stored.battery, 87.5);
+    EXPECT_FALSE(stored.createdAt);
+    const auto rows = db.query(QStringLiteral("SELECT id, battery_charge FROM status_history ORDER BY id"));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows.at(1).value("id").toInt(), *stored.id);
+    EXPECT_DOUBLE_EQ(rows.at(1).value("battery_charge").toDouble(), 87.5);
+
+    run(240s, 60s);
+    expectRows(2 + 4);
+}
+
+TEST_F(ScheduleStatusSavingTest, StoredSettingsDecideThePeriodAndTheRetention)
+{
+    const QString week2Every10 = StatusRecordingModel{RecordingInterval::week, 2, 10, 1000}.toJson();
+    struct Case {
+        const char *name;
+        std::optional<bool> enabled;
+        std::optional<QString> record;
+        StatusRecordingModel expected;
+    };
+    const StatusRecordingModel defaults = StatusRecordingModel::defaults();
+    const std::vector<Case> cases = {
+        {"enabled", true, week2Every10, {RecordingInterval::week, 2, 10, 1000}},
+        {"never enabled", std::nullopt, std::nullopt, defaults},
+        {"disabled with a record", false, week2Every10, defaults},
+        {"enabled without a record", true, std::nullopt, defaults},
+        {"damaged record", true, QStringLiteral("{\"recordingInterval\":"), defaults},
+        {"unknown unit", true, QStringLiteral("{\"recordingInterval\":\"hour\",\"maxRecordingPeriod\":1,"
+                                               "\"recordingToDatabasePeriod\":5}"), defaults},
+        {"no period", true, QStringLiteral("{\"recordingInterval\":\"day\",\"maxRecordingPeriod\":1}"), defaults},
+        {"period 0", true, StatusRecordingModel{RecordingInterval::day, 1, 0, {}}.toJson(), defaults},
+    };
+    for (const Case &c : cases) {
+        waitForTask(preferences.remove(StorageKeys::isDataRecordingEnabled));
+        waitForTask(preferences.remove(StorageKeys::statusRecording));
+        store(c.enabled, c.record);
+        create();
+        EXPECT_EQ(service->settings(), c.expected) << c.name;
+        EXPECT_TRUE(service->isRunning()) << c.name;
+        service.reset();
+    }
+}
+
+TEST_F(ScheduleStatusSavingTest, ScheduleFollowsThePeriod)
+{
+    const std::vector<std::pair<int, QString>> cases = {
+        {1, "*/1 - - - - -"},  {10, "*/10 - - - - -"}, {30, "*/30 - - - - -"},
+        {60, "- */1 - - - -"}, {120, "- */2 - - - -"},  {90, "*/30 */1 - - - -"},
+    };
+    for (const auto &[seconds, fields] : cases)
+        EXPECT_EQ(ScheduleStatusSavingServiceImpl::scheduleFor(seconds).toString(), fields) << seconds;
+}
+
+TEST_F(ScheduleStatusSavingTest, RetentionCutOff)
+{
+    struct Case {
+        QDateTime now;
+        StatusRecordingModel settings;
+        QString cutoff;
+    };
+    const QTime noon(12, 0);
+    const std::vector<Case> cases = {
+        {QDateTime(QDate(2024, 3, 31), noon), {RecordingInterval::month, 1, 30, {}}, "2024-02-29 12:00:00"},
+        {QDateTime(QDate(2023, 3, 31), noon), {RecordingInterval::month, 1, 30, {}}, "2023-02-28 12:00:00"},
+        {QDateTime(QDate(2024, 5, 15), noon), {RecordingInterval::week, 2, 10, {}}, "2024-05-01 12:00:00"},
+        {QDateTime(QDate(2024, 5, 15), noon), {RecordingInterval::day, 1, 60, {}}, "2024-05-14 12:00:00"},
+        {QDateTime(QDate(2024, 2, 29), noon), {RecordingInterval::year, 1, 60, {}}, "2023-02-28 12:00:00"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ScheduleStatusSavingServiceImpl::limitDate(c.now, c.settings).toString(timeFormat), c.cutoff)
+            << c.cutoff.toStdString();
+}
+
+TEST_F(ScheduleStatusSavingTest, EnablingCustomRecordingReplacesTheJobAndTurningItOffRestoresTheDefaults)
+{
+    create();
+    const QString every10 = StatusRecordingModel{RecordingInterval::week, 2, 10, {}}.toJson();
+    // Two writes in a row, as the screen saves: only the newest read applies.
+    auto record = preferences.set(StorageKeys::statusRecording, every10);
+    auto flag = preferences.set(StorageKeys::isDataRecordingEnabled, true);
+    waitForTask(std::move(record));
+    waitForTask(std::move(flag));
+    ASSERT_TRUE(waitUntil([&] { return service->settings() && service->settings()->recordingToDatabasePeriod == 10; }));
+    pumpEvents(50ms);
+    EXPECT_EQ(scheduler.jobCount(), 1);
+
+    run(60s);
+    expectRows(6);
+
+    // Two days old: kept for two weeks, gone once recording keeps one day.
+    addRow(clock->now().addDays(-2));
+    waitForTask(preferences.set(StorageKeys::isDataRecordingEnabled, false));
+    ASSERT_TRUE(waitUntil([&] { return service->settings() == StatusRecordingModel::defaults(); }));
+    EXPECT_EQ(scheduler.jobCount(), 1);
+    // 12:01:00 now; the next store is at 12:02:00, then one a minute.
+    run(180s, 10s);
+    expectRows(6 + 3);
+}
+
+TEST_F(ScheduleStatusSavingTest, NothingIsStoredWithoutAReadingOrAnEstimate)
+{
+    charge.estimate.reset();
+    create();
+    run(120s, 60s);
+    EXPECT_EQ(rowCount(), 0);
+
+    charge.estimate = 40;
+    status.setLast(std::nullopt);
+    run(120s, 60s);
+    EXPECT_EQ(rowCount(), 0);
+
+    status.setLast(reading());
+    run(60s, 60s);
+    expectRows(1);
+}
+
+TEST_F(ScheduleStatusSavingTest, RecordingPausesWhileTheUpsIsAway)
+{
+    create();
+    run(60s, 60s);
+    ASSERT_EQ(rowCount(), 1);
+
+    connection.setConnected(false);
+    EXPECT_FALSE(service->isRunning());
+    run(300s, 60s);
+    EXPECT_EQ(rowCount(), 1);
+
+    connection.setConnected(true);
+    run(60s, 60s);
+    expectRows(2);
+}
+
+} // namespace
