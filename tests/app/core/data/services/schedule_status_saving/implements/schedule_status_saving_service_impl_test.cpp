@@ -206,7 +206,7 @@ TEST_F(ScheduleStatusSavingTest, EnablingCustomRecordingReplacesTheJobAndTurning
     pumpEvents(50ms);
     EXPECT_EQ(scheduler.jobCount(), 1);
 
-    run(60s);
+    run(60s, 10s);
     expectRows(6);
 
     // Two days old: kept for two weeks, gone once recording keeps one day.
@@ -215,7 +215,7 @@ TEST_F(ScheduleStatusSavingTest, EnablingCustomRecordingReplacesTheJobAndTurning
     ASSERT_TRUE(waitUntil([&] { return service->settings() == StatusRecordingModel::defaults(); }));
     EXPECT_EQ(scheduler.jobCount(), 1);
     // 12:01:00 now; the next store is at 12:02:00, then one a minute.
-    run(180s, 10s);
+    run(180s, 60s);
     expectRows(6 + 3);
 }
 
