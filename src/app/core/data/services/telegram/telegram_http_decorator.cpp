@@ -1,0 +1,21 @@
+#include "app/core/data/services/telegram/telegram_http_decorator.h"
+
+QUrl TelegramHttpDecorator::defaultApiUrl()
+{
+    return QUrl(QStringLiteral("https://api.telegram.org"));
+}
+
+TelegramHttpDecorator::TelegramHttpDecorator(QUrl apiUrl, std::chrono::milliseconds timeout)
+    : m_client(HttpClient::Options{QUrl(apiUrl.toString(QUrl::StripTrailingSlash) + QStringLiteral("/bot")), {}, timeout})
+{
+}
+
+QCoro::Task<HttpResponseModel> TelegramHttpDecorator::post(HttpRequestModel request)
+{
+    return m_client.post(std::move(request));
+}
+
+QString TelegramHttpDecorator::tokenPath(const QString &token, const QString &method)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(token, ":")) + QLatin1Char('/') + method;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QTcpServer>
+#include <QUrl>
+
+#include <functional>
+
+// A small HTTP/1.1 server on 127.0.0.1 for the fakes of outside JSON APIs.
+// Each request is answered by the handler (200 with "{}" when none is set)
+// and recorded. A reply marked `hang` is never sent, so the client times out.
+class LoopbackHttpServer : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Request {
+        QByteArray method;
+        QByteArray path;
+        QHash<QByteArray, QByteArray> headers; // names in lower case
+        QByteArray body;
+
+        QJsonObject json() const;
+    };
+
+    struct Reply {
+        int status = 200;
+        QByteArray body = "{}";
+        bool hang = false;
+
+        static Reply json(int status, const QJsonObject &object);
+    };
+
+    using Handler = std::function<Reply(const Request &)>;
+
+    explicit LoopbackHttpServer(QObject *parent = nullptr);
+
+    void setHandler(Handler handler) { m_handler = std::move(handler); }
+    quint16 port() const { return m_server.serverPort(); }
+    QUrl url() const;
+
+    const QList<Request> &requests() const { return m_requests; }
+    void clearRequests() { m_requests.clear(); }
+    // Processes events until `count` requests have arrived (or a generous limit).
+    bool waitForRequests(int count);
+
+    // A loopback port on which nothing listens.
+    static quint16 closedPort();
+
+private:
+    void serve(class QTcpSocket *socket);
+
+    QTcpServer m_server;
+    Handler m_handler;
+    QList<Request> m_requests;
+};
