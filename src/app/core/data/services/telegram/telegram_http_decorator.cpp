@@ -12,7 +12,7 @@ TelegramHttpDecorator::TelegramHttpDecorator(QUrl apiUrl, std::chrono::milliseco
 
 QCoro::Task<HttpResponseModel> TelegramHttpDecorator::post(HttpRequestModel request)
 {
-    return m_client.post(std::move(request));
+    co_return co_await m_client.post(std::move(request));
 }
 
 QString TelegramHttpDecorator::tokenPath(const QString &token, const QString &method)

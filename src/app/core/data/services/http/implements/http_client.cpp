@@ -42,7 +42,9 @@ HttpClient::HttpClient(Options options, QObject *parent)
 
 QCoro::Task<HttpResponseModel> HttpClient::post(HttpRequestModel request)
 {
-    return post(std::move(request), {});
+    // Named, not temporaries: GCC 12 mishandles class temporaries inside co_await.
+    Headers none;
+    co_return co_await post(std::move(request), std::move(none));
 }
 
 QCoro::Task<HttpResponseModel> HttpClient::post(HttpRequestModel request, Headers extraHeaders)
@@ -73,7 +75,8 @@ QCoro::Task<HttpResponseModel> HttpClient::post(HttpRequestModel request, Header
     });
     timer.start(m_options.timeout);
 
-    co_await qCoro(reply.data()).waitForFinished(std::chrono::milliseconds(-1));
+    auto awaitable = qCoro(reply.data());
+    co_await awaitable.waitForFinished(std::chrono::milliseconds(-1));
     timer.stop();
     if (!reply)
         throw HttpClientException("Request dropped");

@@ -2,6 +2,8 @@
 
 QCoro::Task<OberixAuthorizationModel> AuthorizationServiceImpl::call(AuthorizationServiceParams params)
 {
-    const HttpResponseModel response = co_await m_http.post(HttpRequestModel{QStringLiteral("/account/authorize"), params.toJson()});
+    // Built first: GCC 12 mishandles class temporaries inside co_await.
+    HttpRequestModel request{QStringLiteral("/account/authorize"), params.toJson()};
+    const HttpResponseModel response = co_await m_http.post(std::move(request));
     co_return OberixAuthorizationModel::fromJson(response.data);
 }

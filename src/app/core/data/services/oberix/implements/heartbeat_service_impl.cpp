@@ -2,6 +2,8 @@
 
 QCoro::Task<OberixShortResponseModel> HeartbeatServiceImpl::call()
 {
-    const HttpResponseModel response = co_await m_http.post(HttpRequestModel{QStringLiteral("/account/heartbeat"), std::nullopt});
+    // Built first: GCC 12 mishandles class temporaries inside co_await.
+    HttpRequestModel request{QStringLiteral("/account/heartbeat"), std::nullopt};
+    const HttpResponseModel response = co_await m_http.post(std::move(request));
     co_return OberixShortResponseModel::fromJson(response.data);
 }

@@ -2,6 +2,8 @@
 
 QCoro::Task<OberixShortResponseModel> SendEventServiceImpl::call(OberixSendEventParams params)
 {
-    const HttpResponseModel response = co_await m_http.post(HttpRequestModel{QStringLiteral("/bridge/event/push"), params.toJson()});
+    // Built first: GCC 12 mishandles class temporaries inside co_await.
+    HttpRequestModel request{QStringLiteral("/bridge/event/push"), params.toJson()};
+    const HttpResponseModel response = co_await m_http.post(std::move(request));
     co_return OberixShortResponseModel::fromJson(response.data);
 }

@@ -5,8 +5,8 @@
 
 QCoro::Task<TelegramBotModel> TelegramGetBotServiceImpl::call(QString token)
 {
-    const HttpResponseModel response =
-        co_await m_http.post(HttpRequestModel{TelegramHttpDecorator::tokenPath(token, QStringLiteral("getMe"))});
+    HttpRequestModel request{TelegramHttpDecorator::tokenPath(token, QStringLiteral("getMe"))};
+    const HttpResponseModel response = co_await m_http.post(std::move(request));
     if (response.code != 200)
         throw InvalidTokenError();
     const QJsonObject result = response.data.value(QStringLiteral("result")).toObject();

@@ -31,8 +31,8 @@ bool writtenBy(const QJsonObject &update, const QString &sender)
 QCoro::Task<ChatModel> TelegramGetChatServiceImpl::call(QString token, QString username,
                                                         std::optional<QString> senderUsername)
 {
-    const HttpResponseModel response =
-        co_await m_http.post(HttpRequestModel{TelegramHttpDecorator::tokenPath(token, QStringLiteral("getUpdates"))});
+    HttpRequestModel request{TelegramHttpDecorator::tokenPath(token, QStringLiteral("getUpdates"))};
+    const HttpResponseModel response = co_await m_http.post(std::move(request));
     if (response.code != 200)
         throw InvalidTokenError();
     const QJsonArray updates = response.data.value(QStringLiteral("result")).toArray();

@@ -3,7 +3,7 @@
 #include "app/core/data/errors/http_client_exception.h"
 #include "support/loopback_http_server.h"
 
-#include <QCoroTask>
+#include "support/wait_for_task.h"
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -25,7 +25,7 @@ TEST(HttpClientTest, PostsJsonToBasePlusPathWithDefaultHeaders)
     base.setPath(QStringLiteral("/api/v1"));
     HttpClient client(HttpClientOptions{base, {{"Accept-Language", "pt_BR"}}, 5s});
 
-    const HttpResponseModel response = QCoro::waitFor(client.post(
+    const HttpResponseModel response = waitForTask(client.post(
         HttpRequestModel{QStringLiteral("/account/x"), QJsonObject{{QStringLiteral("a"), 1}}}, {{"X-Extra", "1"}}));
 
     EXPECT_EQ(response.code, 201);
@@ -45,7 +45,7 @@ TEST(HttpClientTest, EveryStatusIsAnAnswerAndRedirectsAreNotFollowed)
     for (int status : {301, 401, 404, 500}) {
         server.setHandler([status](const auto &) { return LoopbackHttpServer::Reply::json(status, {{"s", status}}); });
         HttpClient client = clientFor(server.url());
-        const HttpResponseModel response = QCoro::waitFor(client.post(HttpRequestModel{QStringLiteral("/p")}));
+        const HttpResponseModel response = waitForTask(client.post(HttpRequestModel{QStringLiteral("/p")}));
         EXPECT_EQ(response.code, status);
         EXPECT_EQ(response.data.value(QStringLiteral("s")).toInt(), status);
     }
@@ -64,11 +64,11 @@ TEST(HttpClientTest, ClientFailuresAreTyped)
     closed.setPort(LoopbackHttpServer::closedPort());
 
     HttpClient hanging = clientFor(server.url(), 200ms);
-    EXPECT_THROW(QCoro::waitFor(hanging.post(HttpRequestModel{QStringLiteral("/hang")})), HttpTimeoutError);
+    EXPECT_THROW(waitForTask(hanging.post(HttpRequestModel{QStringLiteral("/hang")})), HttpTimeoutError);
     HttpClient refused = clientFor(closed);
-    EXPECT_THROW(QCoro::waitFor(refused.post(HttpRequestModel{QStringLiteral("/p")})), HttpConnectionError);
+    EXPECT_THROW(waitForTask(refused.post(HttpRequestModel{QStringLiteral("/p")})), HttpConnectionError);
     HttpClient notJson = clientFor(server.url());
-    EXPECT_THROW(QCoro::waitFor(notJson.post(HttpRequestModel{QStringLiteral("/p")})), HttpClientException);
+    EXPECT_THROW(waitForTask(notJson.post(HttpRequestModel{QStringLiteral("/p")})), HttpClientException);
     HttpClient noBase = clientFor(QUrl());
-    EXPECT_THROW(QCoro::waitFor(noBase.post(HttpRequestModel{QStringLiteral("/p")})), HttpClientException);
+    EXPECT_THROW(waitForTask(noBase.post(HttpRequestModel{QStringLiteral("/p")})), HttpClientException);
 }

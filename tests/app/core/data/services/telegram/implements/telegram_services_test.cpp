@@ -7,7 +7,7 @@
 #include "app/core/data/services/telegram/telegram_http_decorator.h"
 #include "support/loopback_http_server.h"
 
-#include <QCoroTask>
+#include "support/wait_for_task.h"
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <gtest/gtest.h>
@@ -38,10 +38,10 @@ TEST_F(TelegramFixture, CallsGoUnderBotTokenPath)
             return Reply::json(200, {{"ok", true}, {"result", QJsonObject{{"id", 7}, {"first_name", "B"}, {"username", "my_bot"}}}});
         return Reply::json(200, {{"ok", true}});
     });
-    EXPECT_EQ(QCoro::waitFor(TelegramGetBotServiceImpl(http).call("123:abc")).username, "my_bot");
-    QCoro::waitFor(TelegramSendMessageServiceImpl(http).call(-42, "olá", "123:abc"));
+    EXPECT_EQ(waitForTask(TelegramGetBotServiceImpl(http).call("123:abc")).username, "my_bot");
+    waitForTask(TelegramSendMessageServiceImpl(http).call(-42, "olá", "123:abc"));
     // A token cannot climb out of its own path.
-    QCoro::waitFor(TelegramSendMessageServiceImpl(http).call(1, "x", "../x/y"));
+    waitForTask(TelegramSendMessageServiceImpl(http).call(1, "x", "../x/y"));
 
     ASSERT_EQ(server.requests().size(), 3);
     EXPECT_EQ(server.requests()[0].path, "/bot123:abc/getMe");
@@ -56,12 +56,12 @@ TEST_F(TelegramFixture, GetMeAndGetUpdatesErrors)
     int status = 401;
     QJsonArray updates;
     server.setHandler([&](const auto &) { return Reply::json(status, {{"result", updates}}); });
-    EXPECT_THROW(QCoro::waitFor(TelegramGetBotServiceImpl(http).call("t")), InvalidTokenError);
-    EXPECT_THROW(QCoro::waitFor(TelegramGetChatServiceImpl(http).call("t", "my_bot")), InvalidTokenError);
+    EXPECT_THROW(waitForTask(TelegramGetBotServiceImpl(http).call("t")), InvalidTokenError);
+    EXPECT_THROW(waitForTask(TelegramGetChatServiceImpl(http).call("t", "my_bot")), InvalidTokenError);
     status = 200;
-    EXPECT_THROW(QCoro::waitFor(TelegramGetChatServiceImpl(http).call("t", "my_bot")), ChatNotStartedError);
+    EXPECT_THROW(waitForTask(TelegramGetChatServiceImpl(http).call("t", "my_bot")), ChatNotStartedError);
     updates = {update(5, "someone")};
-    EXPECT_THROW(QCoro::waitFor(TelegramGetChatServiceImpl(http).call("t", "my_bot", "owner")), ChatNotStartedError);
+    EXPECT_THROW(waitForTask(TelegramGetChatServiceImpl(http).call("t", "my_bot", "owner")), ChatNotStartedError);
 }
 
 TEST_F(TelegramFixture, ChatComesFromTheMatchingSender)
@@ -73,7 +73,7 @@ TEST_F(TelegramFixture, ChatComesFromTheMatchingSender)
         qint64 chat;
     } cases[] = {{std::nullopt, 5}, {"owner", 9}, {"@OWNER", 9}};
     for (const auto &c : cases) {
-        const ChatModel chat = QCoro::waitFor(TelegramGetChatServiceImpl(http).call("t", "my_bot", c.sender));
+        const ChatModel chat = waitForTask(TelegramGetChatServiceImpl(http).call("t", "my_bot", c.sender));
         EXPECT_EQ(chat, (ChatModel{c.chat, "my_bot"}));
     }
 }
@@ -82,7 +82,7 @@ TEST_F(TelegramFixture, TimeoutIsAClientError)
 {
     server.setHandler([](const auto &) { return Reply{200, {}, true}; });
     TelegramHttpDecorator quick(server.url(), 200ms);
-    EXPECT_THROW(QCoro::waitFor(TelegramSendMessageServiceImpl(quick).call(1, "x", "t")), HttpTimeoutError);
+    EXPECT_THROW(waitForTask(TelegramSendMessageServiceImpl(quick).call(1, "x", "t")), HttpTimeoutError);
 }
 
 TEST(TelegramModelsTest, StoredBotsRoundTrip)
