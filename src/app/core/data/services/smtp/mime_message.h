@@ -1,0 +1,17 @@
+#pragma once
+
+#include "app/core/models/email_message.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+// The wire form of a mail: headers with encoded words and a base64 UTF-8
+// HTML body, CRLF line ends.
+struct MimeMessage {
+    static QByteArray build(const EmailMessage &message, const QDateTime &date, const QString &messageId);
+
+    // One address as the envelope and headers may carry it: a single "@"
+    // with text on both sides and no blank, control character or angle bracket.
+    static bool isValidAddress(const QString &address);
+};

@@ -1,0 +1,96 @@
+#!/usr/bin/env python3
+"""Loopback SMTP server for the mail tests.
+
+Prints "READY <port>" once listening on 127.0.0.1, then writes every accepted
+mail as one JSON file into --out. Modes: plain (no TLS at all), starttls
+(plain with STARTTLS offered) and tls (TLS from the first byte).
+"""
+import argparse
+import asyncio
+import email
+import email.policy
+import json
+import os
+import ssl
+import sys
+
+from aiosmtpd.smtp import SMTP, AuthResult
+
+
+class Handler:
+    def __init__(self, out, refuse):
+        self.out = out
+        self.refuse = refuse
+        self.count = 0
+
+    async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        if self.refuse and self.refuse in address:
+            return "550 5.1.1 Mailbox unavailable"
+        envelope.rcpt_tos.append(address)
+        return "250 OK"
+
+    async def handle_DATA(self, server, session, envelope):
+        message = email.message_from_bytes(envelope.content, policy=email.policy.default)
+        record = {
+            "mail_from": envelope.mail_from,
+            "rcpt_tos": envelope.rcpt_tos,
+            "from": str(message["From"]),
+            "to": str(message["To"]),
+            "subject": str(message["Subject"]),
+            "content_type": message.get_content_type(),
+            "charset": message.get_content_charset(),
+            "mime_version": str(message["MIME-Version"]),
+            "body": message.get_content(),
+            "tls": server.transport.get_extra_info("ssl_object") is not None,
+            "authenticated": bool(session.authenticated),
+        }
+        self.count += 1
+        path = os.path.join(self.out, "mail-%03d.json" % self.count)
+        with open(path + ".tmp", "w", encoding="utf-8") as f:
+            json.dump(record, f)
+        os.replace(path + ".tmp", path)
+        return "250 Message accepted"
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--mode", choices=["plain", "starttls", "tls"], required=True)
+    parser.add_argument("--cert")
+    parser.add_argument("--key")
+    parser.add_argument("--user", required=True)
+    parser.add_argument("--password", required=True)
+    parser.add_argument("--refuse", default="")
+    parser.add_argument("--out", required=True)
+    args = parser.parse_args()
+
+    context = None
+    if args.mode != "plain":
+        context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+        context.load_cert_chain(args.cert, args.key)
+
+    def authenticate(server, session, envelope, mechanism, auth_data):
+        ok = auth_data.login.decode() == args.user and auth_data.password.decode() == args.password
+        return AuthResult(success=ok, handled=False)
+
+    handler = Handler(args.out, args.refuse)
+
+    def factory():
+        return SMTP(
+            handler,
+            hostname="loopback.test",
+            tls_context=context if args.mode == "starttls" else None,
+            authenticator=authenticate,
+            # Implicit TLS is not seen as TLS by this check, so only STARTTLS uses it.
+            auth_require_tls=args.mode == "starttls",
+        )
+
+    loop = asyncio.new_event_loop()
+    server = loop.run_until_complete(
+        loop.create_server(factory, "127.0.0.1", 0, ssl=context if args.mode == "tls" else None)
+    )
+    print("READY %d" % server.sockets[0].getsockname()[1], flush=True)
+    loop.run_forever()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
