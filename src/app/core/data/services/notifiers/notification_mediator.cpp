@@ -1,0 +1,53 @@
+#include "app/core/data/services/notifiers/notification_mediator.h"
+
+#include "app/core/data/errors/http_client_exception.h"
+#include "app/core/data/services/notifiers/app_notifier.h"
+#include "app/core/data/services/notifiers/notification_configuration.h"
+
+NotificationMediator::NotificationMediator(NotificationConfiguration &email, NotificationConfiguration &telegram,
+                                           NotificationConfiguration &oberix, QList<INotifier *> notifiers,
+                                           AppNotifier &appNotifier)
+    : m_notifiers(std::move(notifiers))
+    , m_appNotifier(appNotifier)
+{
+    email.addObserver(this);
+    telegram.addObserver(this);
+    oberix.addObserver(this);
+    m_notifiers.append(&appNotifier);
+}
+
+void NotificationMediator::onUpdate(const NotificationConfigs &configs)
+{
+    for (const auto &[type, model] : configs)
+        putConfig(m_configs, type, model);
+    m_active.clear();
+    for (const auto &entry : m_configs) {
+        for (INotifier *notifier : std::as_const(m_notifiers)) {
+            if (notifier->type() == entry.first) {
+                m_active.append(notifier);
+                break;
+            }
+        }
+    }
+}
+
+QCoro::Task<void> NotificationMediator::call(Event event)
+{
+    // A rebuild of the list during this dispatch does not disturb it.
+    const QList<INotifier *> active = m_active;
+    for (INotifier *notifier : active) {
+        const std::shared_ptr<NotificationConfigModel> model = findConfig(m_configs, notifier->type());
+        if (!model || !model->isEnabled)
+            continue;
+        if (!model->enabledEventAlerts.contains(event.type) && event.type != EventType::criticalFailure)
+            continue;
+        try {
+            Event copy = event;
+            co_await notifier->send(std::move(copy));
+        } catch (const HttpClientException &) {
+            // Unreachable hosts and time-outs are not worth a dialog.
+        } catch (...) {
+            m_appNotifier.addError(std::current_exception());
+        }
+    }
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// The notification channels.
+enum class NotificationType { email, telegram, oberix, app };

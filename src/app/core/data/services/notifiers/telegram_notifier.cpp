@@ -1,0 +1,66 @@
+#include "app/core/data/services/notifiers/telegram_notifier.h"
+
+#include "app/core/data/services/local_storage/local_storage.h"
+#include "app/core/data/services/local_storage/storage_keys.h"
+#include "app/core/data/services/telegram/decode_telegram_bots.h"
+#include "app/core/data/services/telegram/telegram_send_message_service.h"
+
+#include <QTimer>
+
+#include <stdexcept>
+
+TelegramNotifier::TelegramNotifier(TelegramSendMessageService &sendMessage, LocalStorage &secureStorage)
+    : m_sendMessage(sendMessage)
+    , m_storage(secureStorage)
+{
+    m_storage.addObserver(this);
+    QTimer::singleShot(0, this, [this] { config(); });
+}
+
+TelegramNotifier::~TelegramNotifier()
+{
+    m_storage.removeObserver(this);
+}
+
+QStringList TelegramNotifier::listeningTo() const
+{
+    return {QString(StorageKeys::telegramBotList)};
+}
+
+QCoro::Task<void> TelegramNotifier::config()
+{
+    try {
+        QString key = StorageKeys::telegramBotList;
+        const std::optional<QStringList> texts = co_await m_storage.getList(std::move(key));
+        m_bots = DecodeTelegramBots::call(texts.value_or(QStringList()));
+    } catch (const std::exception &) {
+        // A bad stored element keeps the list it had.
+    }
+}
+
+void TelegramNotifier::onUpdate(const QString &key, const QVariant &value)
+{
+    if (key != listeningTo().first() || value.typeId() != QMetaType::QStringList)
+        return;
+    try {
+        m_bots = DecodeTelegramBots::call(value.toStringList());
+    } catch (const std::exception &) {
+    }
+}
+
+QString TelegramNotifier::textFor(const Event &event)
+{
+    return event.type.title() + QLatin1Char('\n') + event.notificationMessage();
+}
+
+QCoro::Task<void> TelegramNotifier::send(Event event)
+{
+    if (!m_bots)
+        throw std::logic_error("Telegram bot list not read yet");
+    const QList<BotModel> bots = *m_bots;
+    for (const BotModel &bot : bots) {
+        QString text = textFor(event);
+        QString token = bot.token;
+        co_await m_sendMessage.call(bot.chat.id, std::move(text), std::move(token));
+    }
+}
