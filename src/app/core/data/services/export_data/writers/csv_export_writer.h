@@ -1,0 +1,22 @@
+#pragma once
+
+#include "app/core/data/services/export_data/writers/export_target_file.h"
+#include "app/core/data/services/export_data/writers/export_writer.h"
+#include "app/core/models/export_column.h"
+
+// Comma-separated text in UTF-8 with a byte-order mark; CR LF between lines,
+// none after the last; fields quoted only when they hold a comma, a quote, CR
+// or LF.
+class CsvExportWriter : public ExportWriter {
+public:
+    CsvExportWriter(const QString &filePath, QList<ExportColumn> columns);
+
+    void writeBatch(const ExportRowBatch &rows) override;
+    void finish() override;
+
+private:
+    void appendField(QByteArray &line, const QString &text) const;
+
+    ExportTargetFile m_file;
+    QList<ExportColumn> m_columns;
+};

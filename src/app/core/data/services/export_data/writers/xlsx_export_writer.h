@@ -1,0 +1,32 @@
+#pragma once
+
+#include "app/core/data/services/export_data/writers/export_target_file.h"
+#include "app/core/data/services/export_data/writers/export_writer.h"
+#include "app/core/models/export_column.h"
+
+#include <xlsxwriter.h>
+
+// One workbook with one sheet: a green bold header row, then one text cell
+// per value. Written in the library's constant-memory mode, which flushes each
+// row as the next one starts, so rows must come strictly in order.
+class XlsxExportWriter : public ExportWriter {
+public:
+    XlsxExportWriter(const QString &filePath, QList<ExportColumn> columns);
+    ~XlsxExportWriter() override;
+
+    void writeBatch(const ExportRowBatch &rows) override;
+    void finish() override;
+
+private:
+    void check(lxw_error result) const;
+    void writeText(lxw_format *format, lxw_col_t column, const QString &text);
+
+    ExportTargetFile m_file;
+    QList<ExportColumn> m_columns;
+    QByteArray m_tempDir;
+    lxw_workbook *m_workbook = nullptr;
+    lxw_worksheet *m_sheet = nullptr;
+    lxw_format *m_headerFormat = nullptr;
+    lxw_format *m_cellFormat = nullptr;
+    lxw_row_t m_row = 0;
+};

@@ -1,0 +1,4 @@
+#pragma once
+
+// Where one export stands.
+enum class ExportingStatus { exporting, success };
