@@ -135,20 +135,21 @@ void PdfExportWriter::drawPage(const QList<QStringList> &rows)
         m_painter.drawLine(QPointF(x, box.top()), QPointF(x, box.bottom()));
     }
 
-    const auto drawRow = [&](const QStringList &cells, qreal top, const QFont &font, const QFontMetricsF &metrics) {
+    const auto drawRow = [&](const QStringList &cells, qreal top, const QFont &font) {
         m_painter.setFont(font);
         qreal left = box.left();
         for (qsizetype c = 0; c < columnCount; ++c) {
             const QRectF cell(left + Padding, top, widths[c] - 2 * Padding, RowHeight);
-            m_painter.drawText(cell, Qt::AlignCenter, metrics.elidedText(cells[c], Qt::ElideRight, cell.width()));
+            // A text wider than its column wraps (a 30-point row holds two lines).
+            m_painter.drawText(cell, Qt::AlignCenter | Qt::TextWordWrap, cells[c]);
             left += widths[c];
         }
     };
     m_painter.setPen(Qt::white);
-    drawRow(m_labels, box.top(), m_bold, boldMetrics);
+    drawRow(m_labels, box.top(), m_bold);
     m_painter.setPen(Qt::black);
     for (qsizetype r = 0; r < rows.size(); ++r)
-        drawRow(rows[r], box.top() + (r + 1) * RowHeight, m_regular, regularMetrics);
+        drawRow(rows[r], box.top() + (r + 1) * RowHeight, m_regular);
 
     m_painter.setBrush(Qt::NoBrush);
     m_painter.setPen(QPen(Green, BorderWidth));

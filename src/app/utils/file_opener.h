@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// Opens a file with the desktop's default application for its type.
+class FileOpener {
+public:
+    virtual ~FileOpener() = default;
+
+    // False when the desktop could not open it.
+    virtual bool open(const QString &path) = 0;
+};
+
+// Opens an exported file; any failure is ignored, the file stays where it is.
+void openFile(FileOpener &opener, const QString &path);
