@@ -1,4 +1,5 @@
 #include "app/core/ui/controls/date_picker_core.h"
+#include "app/core/ui/controls/picker_card.h"
 
 #include "app/core/ui/popups/dialog_host.h"
 #include "app/core/ui/widgets/svg_icon.h"
@@ -79,12 +80,7 @@ void DatePickerCore::paintEvent(QPaintEvent *)
 {
     const AppTheme::PickerTheme &t = theme().datePicker;
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath card;
-    card.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), t.cornerRadius, t.cornerRadius);
-    p.fillPath(card, t.background);
-    p.setPen(QPen(t.border, 1));
-    p.drawPath(card);
+    paintPickerCard(p, rect(), t);
 
     // Header: the help text and the chosen date.
     p.setFont(t.headerHelp.font(font()));

@@ -1,4 +1,5 @@
 #include "app/core/ui/controls/time_picker_core.h"
+#include "app/core/ui/controls/picker_card.h"
 
 #include "app/core/ui/popups/dialog_host.h"
 #include "app/core/ui/widgets/svg_icon.h"
@@ -133,12 +134,7 @@ void TimePickerCore::paintEvent(QPaintEvent *)
 {
     const AppTheme::PickerTheme &t = theme().timePicker;
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath card;
-    card.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), t.cornerRadius, t.cornerRadius);
-    p.fillPath(card, t.background);
-    p.setPen(QPen(t.border, 1));
-    p.drawPath(card);
+    paintPickerCard(p, rect(), t);
 
     p.setFont(t.headerHelp.font(font()));
     p.setPen(t.headerHelp.color);
