@@ -1,0 +1,19 @@
+#pragma once
+
+#include "app/core/data/services/event_mediator/events_and_failures_saving_handler_service.h"
+
+class AddEventsAndFailuresToDatabaseService;
+
+class EventsAndFailuresSavingHandlerServiceImpl : public EventsAndFailuresSavingHandlerService
+{
+public:
+    explicit EventsAndFailuresSavingHandlerServiceImpl(AddEventsAndFailuresToDatabaseService &insert)
+        : m_insert(insert)
+    {
+    }
+
+    QCoro::Task<void> save(QString eventDescription, QString alertDescription, bool isFailure) override;
+
+private:
+    AddEventsAndFailuresToDatabaseService &m_insert;
+};
