@@ -22,4 +22,4 @@ export XDG_RUNTIME_DIR="$SANDBOX/runtime"
 export QT_QPA_PLATFORM=offscreen
 
 exec dbus-run-session -- "$ROOT/scripts/with-keyring.sh" \
-  ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "$(nproc)" "$@"
+  ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "${TEST_JOBS:-$(nproc)}" "$@"
