@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/models/autonomy_test_model.h"
+
 #include <QObject>
 #include <QString>
 
@@ -17,4 +19,8 @@ public:
     // Completes after the insert and the publication. Throws the insert's
     // error, publishing nothing.
     virtual QCoro::Task<void> save(QString testPerformed, QString duration) = 0;
+
+signals:
+    // A test result was stored; carries the row with its id and time.
+    void stored(AutonomyTestModel test);
 };
