@@ -1,6 +1,7 @@
 #include "app/core/core_module.h"
 
 #include "app/core/data/services/autonomy_test/add_autonomy_test_to_database_service.h"
+#include "app/core/data/services/battery_change/battery_change_service.h"
 #include "app/core/data/services/events_and_failures/add_events_and_failures_to_database_service.h"
 #include "app/core/data/services/get_status/implements/get_status_service_impl.h"
 #include "app/core/data/services/schedule_tasks/add_scheduled_task_service.h"
@@ -20,6 +21,7 @@
 #include "platform/di/binder.h"
 #include "platform/di/holding.h"
 #include "platform/di/injector.h"
+#include "platform/timing/system_timekeeper.h"
 #include "ups_serial/native_ups_serial_bindings.h"
 
 namespace {
@@ -50,13 +52,31 @@ Binder::Create<T> overDatabase()
 
 void CoreModule::binds(Binder &binder) const
 {
+    // At quit nothing scheduled may start while the services go: the
+    // scheduler stops before any dispose hook runs (the injector no longer
+    // hands out objects by then, so the step keeps its own reference).
+    auto schedulerAtQuit = std::make_shared<std::weak_ptr<CronScheduler>>();
+    binder.beforeDispose([schedulerAtQuit](Injector &) {
+        if (auto scheduler = schedulerAtQuit->lock())
+            scheduler->stop();
+    });
+
     // The UPS link: starts port discovery at once.
     binder.singleton<UpsSerialService>([](Injector &) -> std::shared_ptr<UpsSerialService> {
         return std::make_shared<UpsSerialServiceImpl>(std::make_shared<NativeUpsSerialBindings>());
     });
 
     // The one shared cron-style scheduler.
-    binder.singleton<CronScheduler>([](Injector &) { return std::make_shared<CronScheduler>(); });
+    binder.singleton<CronScheduler>([schedulerAtQuit](Injector &) {
+        auto scheduler = std::make_shared<CronScheduler>();
+        *schedulerAtQuit = scheduler;
+        return scheduler;
+    });
+
+    // The clocks and timers of the services that follow time.
+    binder.lazySingleton<Timekeeper>([](Injector &) -> std::shared_ptr<Timekeeper> {
+        return std::make_shared<SystemTimekeeper>();
+    });
 
     binder.singleton<StatusSavingTransaction>(overDatabase<StatusSavingTransaction>());
 
@@ -102,4 +122,13 @@ void CoreModule::binds(Binder &binder) const
     binder.singleton<AddEventsAndFailuresToDatabaseService>(overDatabase<AddEventsAndFailuresToDatabaseService>());
     binder.singleton<LoadScheduledTasksService>(overDatabase<LoadScheduledTasksService>());
     binder.singleton<UpdateScheduledTaskService>(overDatabase<UpdateScheduledTaskService>());
+
+    // The battery-change reminder: created when the app-wide state asks.
+    binder.lazySingleton<BatteryChangeService>([](Injector &i) {
+        auto storage = i.get<LocalStorage>();
+        auto scheduler = i.get<CronScheduler>();
+        auto timekeeper = i.get<Timekeeper>();
+        return holding<BatteryChangeService>(new BatteryChangeService(*storage, *scheduler, *timekeeper), storage,
+                                             scheduler, timekeeper);
+    });
 }

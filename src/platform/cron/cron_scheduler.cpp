@@ -69,9 +69,24 @@ CronJobHandle CronScheduler::add(const CronSchedule &schedule, Job job, AsyncJob
     entry->asyncJob = std::move(asyncJob);
     entry->shortestInterval = schedule.shortestInterval() * 9 / 10;
     entry->owner = this;
+    if (m_stopped) {
+        entry->cancelled = true;
+        return CronJobHandle(entry);
+    }
     m_jobs.push_back(entry);
     arm();
     return CronJobHandle(entry);
+}
+
+void CronScheduler::stop()
+{
+    m_stopped = true;
+    for (const auto &job : m_jobs) {
+        job->cancelled = true;
+        job->runAgain = false;
+    }
+    m_jobs.clear();
+    m_clock->cancelWake();
 }
 
 void CronScheduler::remove(const CronJob *job)

@@ -75,6 +75,12 @@ public:
     // they agree with the tick that started them.
     const CronClock &clock() const { return *m_clock; }
 
+    // Cancels every job and refuses new ones (their handles come back
+    // inactive), so nothing starts while the program takes its services
+    // apart. Runs in progress go on to their end.
+    void stop();
+    bool isStopped() const { return m_stopped; }
+
 private:
     friend class CronJobHandle;
 
@@ -90,6 +96,7 @@ private:
     std::vector<std::shared_ptr<CronJob>> m_jobs;
     std::optional<qint64> m_lastTickLocal;
     std::optional<qint64> m_lastTickUtc;
+    bool m_stopped = false;
 };
 
 // One registered job; shared by the scheduler, its handles and its runs.

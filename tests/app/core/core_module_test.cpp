@@ -1,6 +1,7 @@
 #include "app/core/core_module.h"
 
 #include "app/core/data/services/autonomy_test/add_autonomy_test_to_database_service.h"
+#include "app/core/data/services/battery_change/battery_change_service.h"
 #include "app/core/data/services/events_and_failures/add_events_and_failures_to_database_service.h"
 #include "app/core/data/services/get_status/get_status_service.h"
 #include "app/core/data/services/schedule_tasks/add_scheduled_task_service.h"
@@ -69,6 +70,7 @@ TEST_F(CoreModuleTest, CommittingStartsOneLinkAndOnePollThatEveryoneShares)
     EXPECT_EQ(core->get<SQLiteService>(), core->get<SQLiteService>());
     EXPECT_EQ(core->get<AddEventsAndFailuresToDatabaseService>(), core->get<AddEventsAndFailuresToDatabaseService>());
     EXPECT_EQ(core->get<AddAutonomyTestToDatabaseService>(), core->get<AddAutonomyTestToDatabaseService>());
+    EXPECT_EQ(core->get<BatteryChangeService>(), core->get<BatteryChangeService>());
     EXPECT_NE(core->get<LoadStatusHistoryService>(), core->get<LoadStatusHistoryService>());
     EXPECT_NE(core->get<AddScheduledTaskService>(), core->get<AddScheduledTaskService>());
     EXPECT_NE(dynamic_cast<SharedPreferencesStorage *>(core->get<LocalStorage>().get()), nullptr);
@@ -95,8 +97,10 @@ TEST_F(CoreModuleTest, QuittingStopsThePollSendsNoCommandAndKeepsTheSettings)
         auto core = container.buildAndCommit(CoreModule());
         ASSERT_TRUE(simulator.waitForCommand(QStringLiteral("Q1")));
         waitForTask(core->get<LocalStorage>()->set(QStringLiteral("awake_time_key"), 7));
+        auto scheduler = core->get<CronScheduler>();
         simulator.clearReceived();
         core->dispose();
+        EXPECT_TRUE(scheduler->isStopped());
     }
     // Whatever was in flight at disposal has arrived by now.
     QTest::qWait(1500);

@@ -169,6 +169,26 @@ TEST_F(CronSchedulerTest, CancelStopsTheJob)
     EXPECT_EQ(scheduler.jobCount(), 0);
 }
 
+TEST_F(CronSchedulerTest, StopCancelsEveryJobAndRefusesNewOnes)
+{
+    QList<QDateTime> seconds, minutes;
+    CronJobHandle everySecond = record("*/1 - - - - -", seconds);
+    CronJobHandle everyMinute = record("- - - - - -", minutes);
+    clock->advance(2s);
+    scheduler.stop();
+    EXPECT_FALSE(everySecond.isActive());
+    EXPECT_FALSE(everyMinute.isActive());
+    QList<QDateTime> late;
+    CronJobHandle refused = record("*/1 - - - - -", late);
+    EXPECT_FALSE(refused.isActive());
+    clock->advance(5min);
+    EXPECT_EQ(seconds.size(), 2);
+    EXPECT_TRUE(minutes.isEmpty());
+    EXPECT_TRUE(late.isEmpty());
+    EXPECT_FALSE(clock->isArmed());
+    everySecond.cancel(); // still safe
+}
+
 TEST_F(CronSchedulerTest, AJobCanCancelItselfAndCancelDropsAPendingCatchUp)
 {
     int onceRuns = 0;
