@@ -2,8 +2,18 @@
 
 #include "app/core/data/services/autonomy_test/add_autonomy_test_to_database_service.h"
 #include "app/core/data/services/battery_change/battery_change_service.h"
+#include "app/core/data/services/battery_charge/implements/battery_charge_service_impl.h"
 #include "app/core/data/services/events_and_failures/add_events_and_failures_to_database_service.h"
 #include "app/core/data/services/get_status/implements/get_status_service_impl.h"
+#include "app/core/data/services/run_event/low_battery_test_event.h"
+#include "app/core/data/services/run_event/minutes_test_event.h"
+#include "app/core/data/services/run_event/quick_test_event.h"
+#include "app/core/data/services/run_event/restart_ups_event.h"
+#include "app/core/data/services/run_event/shutdown_pc_and_restart_ups_event.h"
+#include "app/core/data/services/run_event/shutdown_pc_and_ups_event.h"
+#include "app/core/data/services/run_event/shutdown_pc_event.h"
+#include "app/core/data/services/run_event/shutdown_ups_event.h"
+#include "app/core/data/services/run_event/toggle_beep_event.h"
 #include "app/core/data/services/schedule_tasks/add_scheduled_task_service.h"
 #include "app/core/data/services/schedule_tasks/load_scheduled_tasks_service.h"
 #include "app/core/data/services/schedule_tasks/update_scheduled_task_service.h"
@@ -36,6 +46,16 @@ QString preferencesPath()
     } catch (const std::exception &) {
         return {};
     }
+}
+
+// An action that talks to the UPS over the one link.
+template <typename T>
+Binder::Create<T> overUps()
+{
+    return [](Injector &i) {
+        auto serial = i.get<UpsSerialService>();
+        return holding<T>(new T(*serial), serial);
+    };
 }
 
 // A database service over the one shared database.
@@ -121,6 +141,42 @@ void CoreModule::binds(Binder &binder) const
     binder.factory<LoadStatusHistoryService>(overDatabase<LoadStatusHistoryService>());
     binder.singleton<AddEventsAndFailuresToDatabaseService>(overDatabase<AddEventsAndFailuresToDatabaseService>());
     binder.singleton<LoadScheduledTasksService>(overDatabase<LoadScheduledTasksService>());
+
+    // The actions the user and the scheduled tasks run.
+    binder.singleton<ShutdownPCEvent>([](Injector &) { return std::make_shared<ShutdownPCEvent>(); });
+    binder.singleton<RestartUPSEvent>(overUps<RestartUPSEvent>());
+
+    // The charge estimate: the first listener of the status stream.
+    binder.singleton<BatteryChargeService>([](Injector &i) -> std::shared_ptr<BatteryChargeService> {
+        auto storage = i.get<LocalStorage>();
+        auto status = i.get<GetStatusService>();
+        auto specs = i.get<GetSpecsService>();
+        auto timekeeper = i.get<Timekeeper>();
+        return holding<BatteryChargeService>(new BatteryChargeServiceImpl(*storage, *status, *specs, *timekeeper),
+                                             storage, status, specs, timekeeper);
+    });
+
+    binder.singleton<QuickTestEvent>(overUps<QuickTestEvent>());
+    binder.singleton<MinutesTestEvent>(overUps<MinutesTestEvent>());
+    binder.singleton<LowBatteryTestEvent>(overUps<LowBatteryTestEvent>());
+    binder.singleton<ToggleBeepEvent>([](Injector &i) {
+        auto serial = i.get<UpsSerialService>();
+        auto status = i.get<GetStatusService>();
+        return holding<ToggleBeepEvent>(new ToggleBeepEvent(*serial, *status), serial, status);
+    });
+    binder.singleton<ShutdownUPSEvent>(overUps<ShutdownUPSEvent>());
+    binder.singleton<ShutdownPCAndUPSEvent>([](Injector &i) {
+        auto serial = i.get<UpsSerialService>();
+        auto computer = i.get<ShutdownPCEvent>();
+        return holding<ShutdownPCAndUPSEvent>(new ShutdownPCAndUPSEvent(*serial, *computer), serial, computer);
+    });
+    binder.singleton<ShutdownPCAndRestartUPSEvent>([](Injector &i) {
+        auto serial = i.get<UpsSerialService>();
+        auto computer = i.get<ShutdownPCEvent>();
+        return holding<ShutdownPCAndRestartUPSEvent>(new ShutdownPCAndRestartUPSEvent(*serial, *computer), serial,
+                                                     computer);
+    });
+
     binder.singleton<UpdateScheduledTaskService>(overDatabase<UpdateScheduledTaskService>());
 
     // The battery-change reminder: created when the app-wide state asks.

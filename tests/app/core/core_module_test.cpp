@@ -2,6 +2,9 @@
 
 #include "app/core/data/services/autonomy_test/add_autonomy_test_to_database_service.h"
 #include "app/core/data/services/battery_change/battery_change_service.h"
+#include "app/core/data/services/battery_charge/battery_charge_service.h"
+#include "app/core/data/services/run_event/shutdown_pc_and_ups_event.h"
+#include "app/core/data/services/run_event/shutdown_pc_event.h"
 #include "app/core/data/services/events_and_failures/add_events_and_failures_to_database_service.h"
 #include "app/core/data/services/get_status/get_status_service.h"
 #include "app/core/data/services/schedule_tasks/add_scheduled_task_service.h"
@@ -71,6 +74,8 @@ TEST_F(CoreModuleTest, CommittingStartsOneLinkAndOnePollThatEveryoneShares)
     EXPECT_EQ(core->get<AddEventsAndFailuresToDatabaseService>(), core->get<AddEventsAndFailuresToDatabaseService>());
     EXPECT_EQ(core->get<AddAutonomyTestToDatabaseService>(), core->get<AddAutonomyTestToDatabaseService>());
     EXPECT_EQ(core->get<BatteryChangeService>(), core->get<BatteryChangeService>());
+    EXPECT_EQ(core->get<BatteryChargeService>(), core->get<BatteryChargeService>());
+    EXPECT_EQ(core->get<ShutdownPCAndUPSEvent>(), core->get<ShutdownPCAndUPSEvent>());
     EXPECT_NE(core->get<LoadStatusHistoryService>(), core->get<LoadStatusHistoryService>());
     EXPECT_NE(core->get<AddScheduledTaskService>(), core->get<AddScheduledTaskService>());
     EXPECT_NE(dynamic_cast<SharedPreferencesStorage *>(core->get<LocalStorage>().get()), nullptr);
@@ -80,6 +85,9 @@ TEST_F(CoreModuleTest, CommittingStartsOneLinkAndOnePollThatEveryoneShares)
     auto status = core->get<GetStatusService>();
     ASSERT_TRUE(QTest::qWaitFor([&] { return connection->isConnected() && status->lastStatus(); }, 20000));
     ASSERT_TRUE(simulator.waitForCommand(QStringLiteral("Q1"), 3));
+    // The estimator follows that same stream.
+    auto charge = core->get<BatteryChargeService>();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return charge->value().has_value(); }, 20000));
 
     // One poll: no more "Q1" than whole seconds passed, give or take the
     // ones at the edges of the window (a second poll would double them).
