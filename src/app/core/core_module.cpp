@@ -14,6 +14,7 @@
 #include "app/core/data/services/run_event/shutdown_pc_event.h"
 #include "app/core/data/services/run_event/shutdown_ups_event.h"
 #include "app/core/data/services/run_event/toggle_beep_event.h"
+#include "app/core/data/services/schedule_status_saving/implements/schedule_status_saving_service_impl.h"
 #include "app/core/data/services/schedule_tasks/add_scheduled_task_service.h"
 #include "app/core/data/services/schedule_tasks/load_scheduled_tasks_service.h"
 #include "app/core/data/services/schedule_tasks/update_scheduled_task_service.h"
@@ -137,6 +138,19 @@ void CoreModule::binds(Binder &binder) const
                 preferences->flush();
         });
     binder.instance<SecureStorage>(std::make_shared<SecureStorage>());
+
+    // Status recording: the first listener of the connection stream.
+    binder.singleton<ScheduleStatusSavingService>([](Injector &i) -> std::shared_ptr<ScheduleStatusSavingService> {
+        auto scheduler = i.get<CronScheduler>();
+        auto storage = i.get<LocalStorage>();
+        auto saving = i.get<StatusSavingTransaction>();
+        auto status = i.get<GetStatusService>();
+        auto connection = i.get<GetConnectionStateService>();
+        auto charge = i.get<BatteryChargeService>();
+        return holding<ScheduleStatusSavingService>(
+            new ScheduleStatusSavingServiceImpl(*scheduler, *storage, *saving, *status, *connection, *charge),
+            scheduler, storage, saving, status, connection, charge);
+    });
 
     binder.factory<LoadStatusHistoryService>(overDatabase<LoadStatusHistoryService>());
     binder.singleton<AddEventsAndFailuresToDatabaseService>(overDatabase<AddEventsAndFailuresToDatabaseService>());

@@ -5,6 +5,7 @@
 #include "app/core/data/services/battery_charge/battery_charge_service.h"
 #include "app/core/data/services/run_event/shutdown_pc_and_ups_event.h"
 #include "app/core/data/services/run_event/shutdown_pc_event.h"
+#include "app/core/data/services/schedule_status_saving/schedule_status_saving_service.h"
 #include "app/core/data/services/events_and_failures/add_events_and_failures_to_database_service.h"
 #include "app/core/data/services/get_status/get_status_service.h"
 #include "app/core/data/services/schedule_tasks/add_scheduled_task_service.h"
@@ -76,6 +77,7 @@ TEST_F(CoreModuleTest, CommittingStartsOneLinkAndOnePollThatEveryoneShares)
     EXPECT_EQ(core->get<BatteryChangeService>(), core->get<BatteryChangeService>());
     EXPECT_EQ(core->get<BatteryChargeService>(), core->get<BatteryChargeService>());
     EXPECT_EQ(core->get<ShutdownPCAndUPSEvent>(), core->get<ShutdownPCAndUPSEvent>());
+    EXPECT_EQ(core->get<ScheduleStatusSavingService>(), core->get<ScheduleStatusSavingService>());
     EXPECT_NE(core->get<LoadStatusHistoryService>(), core->get<LoadStatusHistoryService>());
     EXPECT_NE(core->get<AddScheduledTaskService>(), core->get<AddScheduledTaskService>());
     EXPECT_NE(dynamic_cast<SharedPreferencesStorage *>(core->get<LocalStorage>().get()), nullptr);
