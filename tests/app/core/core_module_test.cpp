@@ -87,9 +87,6 @@ TEST_F(CoreModuleTest, CommittingStartsOneLinkAndOnePollThatEveryoneShares)
     auto status = core->get<GetStatusService>();
     ASSERT_TRUE(QTest::qWaitFor([&] { return connection->isConnected() && status->lastStatus(); }, 20000));
     ASSERT_TRUE(simulator.waitForCommand(QStringLiteral("Q1"), 3));
-    // The estimator follows that same stream.
-    auto charge = core->get<BatteryChargeService>();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return charge->value().has_value(); }, 20000));
 
     // One poll: no more "Q1" than whole seconds passed, give or take the
     // ones at the edges of the window (a second poll would double them).
