@@ -12,3 +12,23 @@ function(vantelo_is_gui_path rel out)
     set(${out} FALSE PARENT_SCOPE)
   endif()
 endfunction()
+
+# CMake 3.25 with Ninja reruns moc only when a file it has already scanned
+# changes, so a header added later would never be scanned. When a target's
+# source list changes, drop its moc step's stamp so that it runs again.
+function(vantelo_rescan_moc_on_new_sources)
+  foreach(target_name IN LISTS ARGN)
+    get_target_property(target_sources ${target_name} SOURCES)
+    get_target_property(target_binary_dir ${target_name} BINARY_DIR)
+    string(SHA1 sources_hash "${target_sources}")
+    set(sources_stamp "${target_binary_dir}/${target_name}_sources.sha1")
+    set(previous_hash "")
+    if(EXISTS "${sources_stamp}")
+      file(READ "${sources_stamp}" previous_hash)
+    endif()
+    if(NOT previous_hash STREQUAL sources_hash)
+      file(REMOVE "${target_binary_dir}/${target_name}_autogen/timestamp")
+      file(WRITE "${sources_stamp}" "${sources_hash}")
+    endif()
+  endforeach()
+endfunction()

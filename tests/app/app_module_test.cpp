@@ -4,6 +4,7 @@
 #include "app/utils/design_system/app_theme_bloc/app_theme_bloc.h"
 #include "app/utils/design_system/app_theme_service.h"
 #include "app/core/data/services/get_status/get_status_service.h"
+#include "app/core/data/services/schedule_status_saving/implements/schedule_status_saving_service_impl.h"
 #include "app/core/data/services/ups_serial/ups_serial_service.h"
 #include "platform/cron/cron_scheduler.h"
 #include "platform/modular/router.h"
@@ -172,9 +173,11 @@ TEST_F(AppModuleWithUpsTest, NavigatingEverywhereKeepsOnePoll)
     auto serial = root->get<UpsSerialService>();
     auto status = root->get<GetStatusService>();
     auto scheduler = root->get<CronScheduler>();
-    const int jobs = scheduler->jobCount();
+    auto *recording = dynamic_cast<ScheduleStatusSavingServiceImpl *>(root->get<ScheduleStatusSavingService>().get());
+    ASSERT_NE(recording, nullptr);
     ASSERT_TRUE(router.start());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return status->lastStatus().has_value(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status->lastStatus().has_value() && recording->isRunning(); }, 20000));
+    const int jobs = scheduler->jobCount();
 
     simulator.clearReceived();
     QElapsedTimer window;
