@@ -1,8 +1,17 @@
-// Exports N generated status-history rows, in batches of 25 as the table is
-// read, to one format; prints the wall time and the peak resident memory.
-// Usage: export-benchmark csv|xlsx|pdf ROWS OUTPUT_PATH_WITHOUT_EXTENSION
+// Export time and peak memory, reading the status history from a database
+// file as the program does (25 rows a page, newest first).
+//
+//   export-benchmark fill ROWS DATABASE           fills the file with ROWS
+//                                                 readings one second apart
+//   export-benchmark csv|xlsx|pdf DATABASE OUTPUT exports every row to
+//                                                 OUTPUT + "." + format
+//
+// An export prints its wall time and the process's peak resident memory.
 #include "app/core/data/services/export_data/implements/export_data_service_impl.h"
-#include "app/core/models/status_model.h"
+#include "app/core/data/services/export_data/implements/export_status_history_service_impl.h"
+#include "app/core/data/services/export_data/unavailable_save_file_dialog.h"
+#include "app/core/data/services/sqlite/sqlite_service.h"
+#include "app/core/data/utils/sql_value_text.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -17,36 +26,50 @@
 
 namespace {
 
-class NoDialog : public SaveFileDialog {
-public:
-    QCoro::Task<std::optional<QString>> getSavePath(QString, QString, QString) override { co_return std::nullopt; }
-};
-
-ExportRows statusRows(int count)
+QCoro::Task<int> fill(QString path, qint64 rows)
 {
-    const QDateTime start(QDate(2024, 1, 1), QTime(0, 0));
-    ExportRowBatch batch;
-    for (int i = 0; i < count; ++i) {
-        StatusModel reading;
-        reading.inputVoltage = 215 + (i % 10);
-        reading.outputVoltage = 119.5 + (i % 3) * 0.1;
-        reading.power = 30 + (i % 40);
-        reading.frequency = 59.9 + (i % 3) * 0.1;
-        reading.battery = 100 - (i % 50);
-        reading.batteryVoltage = 27.1;
-        reading.temperature = 30 + (i % 7);
-        batch.append(reading.copyWith(std::nullopt, start.addSecs(i), i + 1).toMap());
-        if (batch.size() == 25 || i + 1 == count) {
-            co_yield batch;
-            batch.clear();
+    SQLiteService sqlite([path] { return path; });
+    auto opening = sqlite.openDatabase();
+    const std::shared_ptr<SqliteDatabase> database = co_await opening;
+    auto filling = database->transaction([rows](SqlExecutor &executor) {
+        executor.execute(QStringLiteral("DELETE FROM status_history"));
+        const QString sql = QStringLiteral(
+            "INSERT INTO status_history (input_voltage, output_voltage, power, frequency, battery_charge, "
+            "battery_voltage, temperature, status, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        const QDateTime oldest = QDateTime::currentDateTime().addSecs(-(rows - 1));
+        for (qint64 i = 0; i < rows; ++i) {
+            executor.insert(sql, {215 + int(i % 10), 119.5 + (i % 3) * 0.1, 30 + int(i % 40), 59.9 + (i % 3) * 0.1,
+                                  100 - int(i % 50), 27.1, 30 + int(i % 7), i % 100 == 0 ? 0x20 : 0,
+                                  SqlValueText::storedDateTime(oldest.addSecs(i))});
         }
-    }
+    });
+    co_await filling;
+    co_return 0;
 }
 
-QCoro::Task<void> run(ExportDataService &service, ExportType type, int rows, QString path)
+QCoro::Task<int> exportAll(QString database, ExportType type, QString output)
 {
-    const QList<ExportColumn> columns = ExportColumn::fromColumnMap(StatusModel::columns());
-    co_await service.call(columns, ExportingTable::statusHistory, statusRows(rows), type, path);
+    SQLiteService sqlite([database] { return database; });
+    UnavailableSaveFileDialog dialog;
+    ExportDataServiceImpl exportData(dialog);
+    ExportStatusHistoryServiceImpl exportStatus(sqlite, exportData);
+    int exitCode = 1;
+    QObject::connect(&exportData, &ExportDataService::progress, [&](const ExportDataNotificationType &record) {
+        if (record.status == ExportingStatus::success)
+            exitCode = 0;
+    });
+    QObject::connect(&exportData, &ExportDataService::failed, [](const ExportingExceptionPtr &error) {
+        std::fprintf(stderr, "export failed: %s\n", error->what());
+    });
+    QElapsedTimer timer;
+    timer.start();
+    auto exporting = exportStatus.call(type, {}, output);
+    co_await exporting;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("%s seconds=%.2f peak_rss_mb=%.1f\n", qPrintable(extensionOf(type)), timer.elapsed() / 1000.0,
+                usage.ru_maxrss / 1024.0);
+    co_return exitCode;
 }
 
 } // namespace
@@ -57,38 +80,29 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     if (argc != 4) {
-        std::fprintf(stderr, "usage: export-benchmark csv|xlsx|pdf ROWS OUTPUT\n");
+        std::fprintf(stderr, "usage: export-benchmark fill ROWS DATABASE | csv|xlsx|pdf DATABASE OUTPUT\n");
         return 2;
     }
-    const QString format = QString::fromLocal8Bit(argv[1]);
-    const ExportType type = format == u"pdf" ? ExportType::pdf : format == u"xlsx" ? ExportType::xlsx : ExportType::csv;
-    const int rows = std::atoi(argv[2]);
-    const QString path = QString::fromLocal8Bit(argv[3]);
+    const QString command = QString::fromLocal8Bit(argv[1]);
+    const QString second = QString::fromLocal8Bit(argv[2]);
+    const QString third = QString::fromLocal8Bit(argv[3]);
 
-    NoDialog dialog;
-    ExportDataServiceImpl service(dialog);
     int exitCode = 1;
-    QObject::connect(&service, &ExportDataService::progress, [&](const ExportDataNotificationType &record) {
-        if (record.status == ExportingStatus::success)
-            exitCode = 0;
-    });
-    QObject::connect(&service, &ExportDataService::failed, [](const ExportingExceptionPtr &error) {
-        std::fprintf(stderr, "export failed: %s\n", error->what());
-    });
-
-    QElapsedTimer timer;
-    timer.start();
     QTimer::singleShot(0, [&] {
-        [](ExportDataService &service, ExportType type, int rows, QString path) -> QCoro::Task<void> {
-            co_await run(service, type, rows, path);
+        [](QString command, QString second, QString third, int &exitCode) -> QCoro::Task<void> {
+            if (command == u"fill") {
+                auto filling = fill(third, second.toLongLong());
+                exitCode = co_await filling;
+            } else {
+                const ExportType type = command == u"pdf"    ? ExportType::pdf
+                                        : command == u"xlsx" ? ExportType::xlsx
+                                                             : ExportType::csv;
+                auto exporting = exportAll(second, type, third);
+                exitCode = co_await exporting;
+            }
             QCoreApplication::quit();
-        }(service, type, rows, path);
+        }(command, second, third, exitCode);
     });
     app.exec();
-
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("%s rows=%d seconds=%.2f peak_rss_mb=%.1f\n", argv[1], rows, timer.elapsed() / 1000.0,
-                usage.ru_maxrss / 1024.0);
     return exitCode;
 }

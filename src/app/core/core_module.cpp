@@ -4,6 +4,9 @@
 #include "app/core/data/services/battery_change/battery_change_service.h"
 #include "app/core/data/services/battery_charge/implements/battery_charge_service_impl.h"
 #include "app/core/data/services/events_and_failures/add_events_and_failures_to_database_service.h"
+#include "app/core/data/services/export_data/implements/export_data_service_impl.h"
+#include "app/core/data/services/export_data/implements/export_status_history_service_impl.h"
+#include "app/core/data/services/export_data/unavailable_save_file_dialog.h"
 #include "app/core/data/services/get_status/implements/get_status_service_impl.h"
 #include "app/core/data/services/run_event/low_battery_test_event.h"
 #include "app/core/data/services/run_event/minutes_test_event.h"
@@ -200,5 +203,21 @@ void CoreModule::binds(Binder &binder) const
         auto timekeeper = i.get<Timekeeper>();
         return holding<BatteryChangeService>(new BatteryChangeService(*storage, *scheduler, *timekeeper), storage,
                                              scheduler, timekeeper);
+    });
+
+    // Data export: one service (one progress stream, one export at a time)
+    // for the whole program. The desktop's save-file dialog comes from the
+    // host when it has windows.
+    binder.singleton<ExportDataService>([](Injector &i) {
+        std::shared_ptr<SaveFileDialog> dialog = i.tryGet<SaveFileDialog>();
+        if (!dialog)
+            dialog = std::make_shared<UnavailableSaveFileDialog>();
+        return holding<ExportDataService>(new ExportDataServiceImpl(*dialog), dialog);
+    });
+    binder.factory<ExportStatusHistoryService>([](Injector &i) {
+        auto sqlite = i.get<SQLiteService>();
+        auto exportData = i.get<ExportDataService>();
+        return holding<ExportStatusHistoryService>(new ExportStatusHistoryServiceImpl(*sqlite, *exportData), sqlite,
+                                                   exportData);
     });
 }

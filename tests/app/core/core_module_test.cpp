@@ -7,6 +7,8 @@
 #include "app/core/data/services/run_event/shutdown_pc_event.h"
 #include "app/core/data/services/schedule_status_saving/schedule_status_saving_service.h"
 #include "app/core/data/services/events_and_failures/add_events_and_failures_to_database_service.h"
+#include "app/core/data/services/export_data/export_data_service.h"
+#include "app/core/data/services/export_data/export_status_history_service.h"
 #include "app/core/data/services/get_status/get_status_service.h"
 #include "app/core/data/services/schedule_tasks/add_scheduled_task_service.h"
 #include "app/core/data/services/sqlite/sqlite_service.h"
@@ -17,6 +19,7 @@
 #include "app/core/data/services/ups_serial/ups_serial_service.h"
 #include "platform/cron/cron_scheduler.h"
 #include "platform/di/module_container.h"
+#include "platform/errors/state_error.h"
 #include "support/simulator_process.h"
 #include "support/wait_for_task.h"
 
@@ -118,4 +121,26 @@ TEST_F(CoreModuleTest, QuittingStopsThePollSendsNoCommandAndKeepsTheSettings)
     QFile file(preferencesFile());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << preferencesFile().toStdString();
     EXPECT_EQ(QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("awake_time_key")).toInt(), 7);
+}
+
+TEST_F(CoreModuleTest, StatusHistoryExportsReportOnTheOneExportStream)
+{
+    ModuleContainer container;
+    auto core = container.buildAndCommit(CoreModule());
+    auto exportData = core->get<ExportDataService>();
+    EXPECT_EQ(exportData, core->get<ExportDataService>());
+    QList<ExportingExceptionPtr> errors;
+    QObject::connect(exportData.get(), &ExportDataService::failed,
+                     [&errors](const ExportingExceptionPtr &error) { errors.append(error); });
+
+    // Nothing recorded yet in the fresh database.
+    auto exportStatus = core->get<ExportStatusHistoryService>();
+    waitForTask(exportStatus->call(ExportType::csv, {}, home.filePath(QStringLiteral("historico"))));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_NE(dynamic_cast<const NoDataToExportError *>(errors[0].get()), nullptr);
+
+    // The host gave no save-file dialog: asking for a path fails to the caller.
+    EXPECT_THROW(waitForTask(exportStatus->call(ExportType::csv)), StateError);
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_FALSE(exportData->currentTable());
 }

@@ -60,3 +60,26 @@ SqlStatement TableQuery::countStatement(const SqlCondition &condition) const
 {
     return {QStringLiteral("SELECT COUNT(*) FROM ") + m_table + condition.whereClause(), condition.args};
 }
+
+SqlStatement TableQuery::maxIdStatement() const
+{
+    return {QStringLiteral("SELECT MAX(id) AS max_id FROM ") + m_table, {}};
+}
+
+SqlStatement TableQuery::pageAfterStatement(SqlCondition condition, qint64 maxId,
+                                            const std::optional<PageCursor> &after, int limit) const
+{
+    condition.add(QStringLiteral("id <= ?"), {maxId});
+    if (after) {
+        // Written so that the first term alone bounds the order column's
+        // index range: "order < v OR (order = v AND id < i)".
+        condition.add(m_defaultOrder + QStringLiteral(" <= ? AND (") + m_defaultOrder + QStringLiteral(" < ? OR id < ?)"),
+                      {after->order, after->order, after->id});
+    }
+    SqlStatement statement;
+    statement.sql = QStringLiteral("SELECT * FROM ") + m_table + condition.whereClause() + QStringLiteral(" ORDER BY ")
+                    + m_defaultOrder + QStringLiteral(" DESC, id DESC LIMIT ?");
+    statement.args = condition.args;
+    statement.args << std::max(1, limit);
+    return statement;
+}

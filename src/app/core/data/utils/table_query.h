@@ -21,6 +21,8 @@ public:
 
     const QString &table() const { return m_table; }
     bool hasColumn(const QString &column) const { return m_columns.contains(column); }
+    // The column a list is sorted on when none is chosen.
+    const QString &defaultOrder() const { return m_defaultOrder; }
 
     // Adds "column op ?" with the value bound as text (created_at bounds in
     // the stored "yyyy-MM-dd HH:mm:ss" form). Only single-value comparisons
@@ -34,6 +36,25 @@ public:
     SqlStatement rowStatement(const SqlCondition &condition, const std::optional<QString> &orderBy, bool isAsc,
                               std::optional<int> limit, int page) const;
     SqlStatement countStatement(const SqlCondition &condition) const;
+
+    // "SELECT MAX(id)" of the table (one row, null when the table is empty).
+    SqlStatement maxIdStatement() const;
+
+    // Where a read in the default order, descending, stopped: that row's
+    // default-order value and id.
+    struct PageCursor {
+        QVariant order;
+        qint64 id = 0;
+    };
+
+    // The next `limit` rows (at least 1) that `condition` selects with an id
+    // at most `maxId`, by the default order descending and then id
+    // descending, starting right after `after` (from the first row without
+    // it). Each page continues from the last row of the one before instead
+    // of skipping rows, so it costs the same wherever it lies in the table,
+    // and rows deleted meanwhile shift nothing.
+    SqlStatement pageAfterStatement(SqlCondition condition, qint64 maxId, const std::optional<PageCursor> &after,
+                                    int limit) const;
 
     // Runs both statements in one request and maps every row. The page count
     // is ceiling(count / limit), or 1 without a limit.

@@ -1,0 +1,31 @@
+#include "app/core/data/services/export_data/implements/export_status_history_service_impl.h"
+
+#include "app/core/data/services/export_data/history_table_exports.h"
+#include "app/core/data/utils/status_history_query_builder.h"
+#include "app/core/models/status_model.h"
+
+namespace {
+
+// Rows that fail at once: the export reports the failure like any other.
+ExportRows failingRows(std::exception_ptr failure)
+{
+    std::rethrow_exception(failure);
+    co_return;
+}
+
+} // namespace
+
+QCoro::Task<void> ExportStatusHistoryServiceImpl::call(ExportType type, QList<FilterQuery> filters,
+                                                       std::optional<QString> path)
+{
+    TableExport table{ExportingTable::statusHistory, ExportColumn::fromColumnMap(StatusModel::columns()), {}};
+    try {
+        table = HistoryTableExports::statusHistory(m_sqlite, StatusHistoryQueryBuilder::buildQuery(filters));
+    } catch (...) {
+        // A filter on a column the table does not have.
+        table.rows = failingRows(std::current_exception());
+    }
+    QCoro::Task<void> exporting =
+        m_exportData.call(std::move(table.columns), table.table, std::move(table.rows), type, std::move(path));
+    co_await exporting;
+}
