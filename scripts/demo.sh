@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
 # Installs dependencies, builds, starts the UPS simulator on a pseudo-terminal
-# and the program against it. The recording stand-in for `shutdown` comes first
+# and the program's window against it (on a virtual X server when there is no
+# display). The recording stand-in for `shutdown` comes first
 # on PATH, so the demo can never power the machine off (its calls land in
 # $DEMO_DIR/shutdown.log).
 #
-#   DEMO_PROGRAM=build/bin/vantelo scripts/demo.sh   # run another front end
+#   DEMO_PROGRAM=build/bin/ups-monitor scripts/demo.sh   # the console monitor instead
 #   DEMO_SECONDS=10 scripts/demo.sh                   # stop on its own
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
-# The console monitor until the desktop program follows the UPS itself.
-DEMO_PROGRAM="${DEMO_PROGRAM:-$BUILD_DIR/bin/ups-monitor}"
+DEMO_PROGRAM="${DEMO_PROGRAM:-$BUILD_DIR/bin/vantelo}"
 DEMO_SECONDS="${DEMO_SECONDS:-}"
 
 "$ROOT/scripts/install-deps.sh"
@@ -43,8 +43,15 @@ export PATH="$ROOT/tests/support/bin:$PATH"
 export VANTELO_SHUTDOWN_LOG="$DEMO_DIR/shutdown.log"
 export UPS_SERIAL_EXTRA_PORTS="$DEMO_DIR/ttyUPS=0403:6001"
 
+# Its own settings and database, so the demo leaves the user's alone.
+export XDG_DATA_HOME="$DEMO_DIR/data" XDG_CONFIG_HOME="$DEMO_DIR/config"
+RUN=("$DEMO_PROGRAM")
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ "${QT_QPA_PLATFORM:-}" != offscreen ]; then
+  echo "no display: running on a virtual X server (xvfb-run)"
+  RUN=(xvfb-run -a -s "-screen 0 1920x1080x24" "$DEMO_PROGRAM")
+fi
 if [ -n "$DEMO_SECONDS" ]; then
-  timeout --signal=TERM "$DEMO_SECONDS" "$DEMO_PROGRAM" || [ $? -eq 124 ]
+  timeout --signal=TERM "$DEMO_SECONDS" "${RUN[@]}" || [ $? -eq 124 ]
 else
-  "$DEMO_PROGRAM"
+  "${RUN[@]}"
 fi

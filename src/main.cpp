@@ -1,10 +1,12 @@
 #include "app/app_module.h"
+#include "app/app_widget.h"
+#include "app/root/app_window.h"
+#include "app/root/autostart_entry.h"
+#include "app/root/single_instance_guard.h"
 #include "platform/modular/router.h"
 #include "platform/posix/termination_signals.h"
 
 #include <QApplication>
-#include <QVBoxLayout>
-#include <QWidget>
 
 int main(int argc, char *argv[])
 {
@@ -12,21 +14,37 @@ int main(int argc, char *argv[])
     // The application-support folder is $XDG_DATA_HOME/vantelo.
     QApplication::setOrganizationName(QString());
     QApplication::setApplicationName(QStringLiteral("vantelo"));
+    // Hiding the window (to the tray) never ends the program.
+    QApplication::setQuitOnLastWindowClosed(false);
 
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::received, &app, &QCoreApplication::quit);
 
-    // Committing the root module starts the core services.
-    Router router(std::make_unique<AppModule>());
+    // Declared before the window so that the window and its pages go first.
+    std::unique_ptr<Router> router;
+    AppWindow window;
+    QObject::connect(&window, &AppWindow::destroyRequested, &app, &QCoreApplication::quit, Qt::QueuedConnection);
 
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Vantelo"));
-    window.resize(800, 600);
-    auto *layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(router.view());
-    router.start();
-    window.show();
+    // Registered on every start, a second one included. A read-only
+    // configuration folder does not keep the program from running.
+    try {
+        AutostartEntry(QStringLiteral("Vantelo"), QCoreApplication::applicationFilePath()).enable();
+    } catch (const std::exception &error) {
+        qWarning("%s", error.what());
+    }
+
+    window.applyStartOptions();
+
+    SingleInstanceGuard guard;
+    if (!guard.isFirstInstance())
+        return 0;
+
+    // Committing the root module starts the core services.
+    router = std::make_unique<Router>(std::make_unique<AppModule>());
+    new AppWidget(*router, &window);
+    router->start();
+    window.showWindow();
+    window.focusWindow();
 
     // Teardown runs in reverse: the window with its pages, then the router
     // (feature modules, the root module, the core), then signal handling.

@@ -60,7 +60,7 @@ protected:
     {
         EXPECT_TRUE(router.navigate(path, data)) << path.toStdString();
         QCoreApplication::processEvents();
-        return qobject_cast<PlaceholderPage *>(router.currentPage());
+        return PlaceholderPage::in(router.currentPage());
     }
 
     TemporaryDataHome dataHome;
@@ -73,7 +73,7 @@ TEST_F(AppModuleTest, TheFirstPageIsHome)
 {
     ASSERT_TRUE(router.start());
     EXPECT_EQ(router.currentPath(), "/");
-    ASSERT_NE(qobject_cast<PlaceholderPage *>(router.currentPage()), nullptr);
+    ASSERT_NE(PlaceholderPage::in(router.currentPage()), nullptr);
 }
 
 TEST_F(AppModuleTest, EveryFeaturePageStandsAtItsPathAndBackHome)

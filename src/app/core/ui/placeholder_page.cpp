@@ -1,5 +1,7 @@
 #include "app/core/ui/placeholder_page.h"
 
+#include "app/root/root_page.h"
+
 #include "platform/modular/route_table.h"
 
 #include <QLabel>
@@ -25,7 +27,16 @@ PlaceholderPage::PlaceholderPage(const RouteInfo &route, const QString &errorTex
     }
 }
 
+PlaceholderPage *PlaceholderPage::in(QWidget *page)
+{
+    if (auto *self = qobject_cast<PlaceholderPage *>(page))
+        return self;
+    return page ? page->findChild<PlaceholderPage *>() : nullptr;
+}
+
 PageBuilder placeholderPage()
 {
-    return [](const RouteContext &context) -> QWidget * { return new PlaceholderPage(context.route); };
+    return [](const RouteContext &context) -> QWidget * {
+        return new RootPage(context, new PlaceholderPage(context.route));
+    };
 }

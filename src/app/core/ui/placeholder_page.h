@@ -14,6 +14,9 @@ class PlaceholderPage : public QWidget
 public:
     explicit PlaceholderPage(const RouteInfo &route, const QString &errorText = {}, QWidget *parent = nullptr);
 
+    // The placeholder a page shows, whether framed or not.
+    static PlaceholderPage *in(QWidget *page);
+
     const RouteInfo &route() const { return m_route; }
     bool hasError() const { return !m_errorText.isEmpty(); }
 

@@ -1,0 +1,49 @@
+#include "app/app_widget.h"
+
+#include "app/core/ui/popups/dialog_host.h"
+#include "app/root/app_window.h"
+#include "app/root/root_assets.h"
+#include "app/root/system_tray.h"
+#include "app/utils/design_system/app_theme_bloc/app_theme_bloc.h"
+#include "app/utils/design_system/themed_app_root.h"
+#include "platform/modular/router.h"
+
+#include <QLocale>
+#include <QVBoxLayout>
+
+AppWidget::AppWidget(Router &router, AppWindow *window, QWidget *parent)
+    : QWidget(parent), m_router(router), m_window(window)
+{
+    setObjectName(QStringLiteral("appWidget"));
+    RootAssets::init();
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    _initSystemTray();
+
+    m_themeBloc = m_router.rootInjector()->get<AppThemeBloc>();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    QPointer<QStackedWidget> view = m_router.view();
+    m_root = new ThemedAppRoot(m_themeBloc, [view]() -> QWidget * { return view.data(); }, this);
+    layout->addWidget(m_root);
+    m_themeBloc->add<LoadAppThemeEvent>();
+
+    if (m_window) {
+        if (!parent)
+            m_window->setContent(this);
+        m_router.setPopHandler(DialogHost::of(m_window));
+    }
+}
+
+AppWidget::~AppWidget()
+{
+    m_router.setPopHandler(nullptr);
+}
+
+void AppWidget::_initSystemTray()
+{
+    // A desktop without a tray is not an error: the program runs without it.
+    if (!m_window)
+        return;
+    m_tray = new SystemTray(m_window, this);
+    m_tray->init();
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class AppThemeBloc;
+class AppWindow;
+class Router;
+class SystemTray;
+class ThemedAppRoot;
+
+// The root widget: sets up the tray, shows the theme spinner until the
+// theme is known, then the router's pages inside the design, and makes the
+// window's dialog layer the first thing a pop closes.
+class AppWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    AppWidget(Router &router, AppWindow *window, QWidget *parent = nullptr);
+    ~AppWidget() override;
+
+    SystemTray *tray() const { return m_tray; }
+    ThemedAppRoot *themedRoot() const { return m_root; }
+    const std::shared_ptr<AppThemeBloc> &themeBloc() const { return m_themeBloc; }
+
+private:
+    void _initSystemTray();
+
+    Router &m_router;
+    QPointer<AppWindow> m_window;
+    std::shared_ptr<AppThemeBloc> m_themeBloc;
+    ThemedAppRoot *m_root = nullptr;
+    SystemTray *m_tray = nullptr;
+};

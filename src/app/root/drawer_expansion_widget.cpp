@@ -1,0 +1,191 @@
+#include "app/root/drawer_expansion_widget.h"
+
+#include "app/core/ui/widgets/svg_icon.h"
+#include "app/utils/design_system/app_design.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+// A clickable row of the drawer drawn in the design's colours.
+class DrawerRow : public KitWidget
+{
+public:
+    struct Look
+    {
+        QString text;
+        QString icon;
+        bool strong = false; // a top-level group's header
+        bool primary = false;
+        bool arrow = false;
+        bool arrowUp = false;
+        bool transparent = false;
+        int indent = 16;
+    };
+
+    DrawerRow(Look look, std::function<void()> onTap, QWidget *parent)
+        : KitWidget(parent), m_look(std::move(look)), m_onTap(std::move(onTap))
+    {
+        setCursor(Qt::PointingHandCursor);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setProperty("current", m_look.primary);
+        setFixedHeight(m_look.strong ? 56 : 44);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const AppDesign &d = design();
+        const bool wide = tier() == WidthTier::wide;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (!m_look.transparent)
+            p.fillRect(rect(), m_hovered ? d.hover : d.background);
+        const QColor color = m_look.primary ? d.primary : d.text;
+        int x = m_look.indent;
+        if (!m_look.icon.isEmpty()) {
+            const int size = wide ? 30 : 20;
+            SvgIcon::paint(&p, QRectF(x, (height() - size) / 2.0, size, size), m_look.icon, color);
+            x += size + 12;
+        }
+        const TextStyle style = m_look.strong ? (wide ? d.h4(color, 900) : d.p1(color, 900))
+                                              : (wide ? d.p1(color, 900) : d.p2(color, 900));
+        p.setFont(style.font(font()));
+        p.setPen(color);
+        const int arrowSize = byTier(tier(), 20, 25, 30);
+        p.drawText(QRect(x, 0, width() - x - arrowSize - 24, height()), Qt::AlignVCenter | Qt::AlignLeft, m_look.text);
+        if (m_look.arrow) {
+            const QRectF r(width() - 16 - arrowSize, (height() - arrowSize) / 2.0, arrowSize, arrowSize);
+            p.save();
+            p.translate(r.center());
+            if (m_look.arrowUp)
+                p.rotate(180);
+            p.translate(-r.center());
+            SvgIcon::paint(&p, r, QStringLiteral("assets/icons/arrow_down.svg"), color);
+            p.restore();
+        }
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap)
+            m_onTap();
+    }
+    void enterEvent(QEnterEvent *) override
+    {
+        m_hovered = true;
+        update();
+    }
+    void leaveEvent(QEvent *) override
+    {
+        m_hovered = false;
+        update();
+    }
+
+private:
+    Look m_look;
+    std::function<void()> m_onTap;
+    bool m_hovered = false;
+};
+
+} // namespace
+
+DrawerExpansionWidget::DrawerExpansionWidget(Props props, QWidget *parent)
+    : KitWidget(parent), m_props(std::move(props)), m_layout(new QVBoxLayout(this))
+{
+    setObjectName(QStringLiteral("drawerGroup:") + m_props.title);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    build();
+}
+
+bool DrawerExpansionWidget::isCurrent(const ListTileModel &entry, const QString &currentPath)
+{
+    return !entry.isAction && !entry.dropdown && entry.route == currentPath;
+}
+
+bool DrawerExpansionWidget::hasCurrentChild() const
+{
+    for (const ListTileModel &entry : m_props.children) {
+        if (isCurrent(entry, m_props.currentPath))
+            return true;
+    }
+    return false;
+}
+
+void DrawerExpansionWidget::setExpanded(bool expanded)
+{
+    if (m_expanded == expanded)
+        return;
+    m_expanded = expanded;
+    build();
+    if (expanded && m_props.onExpanded)
+        m_props.onExpanded();
+}
+
+void DrawerExpansionWidget::rebuild()
+{
+    build();
+}
+
+void DrawerExpansionWidget::build()
+{
+    if (m_body) {
+        m_body->hide();
+        m_body->deleteLater();
+    }
+    auto *body = new QWidget(this);
+    m_body = body;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_layout->addWidget(body);
+
+    const bool nested = isNested();
+    DrawerRow::Look header;
+    header.text = m_props.title;
+    header.icon = m_props.icon;
+    header.strong = !nested;
+    header.arrow = true;
+    header.arrowUp = m_expanded;
+    header.transparent = !nested;
+    header.indent = nested ? 30 : 16;
+    header.primary = nested ? (hasCurrentChild() || m_expanded) : (m_props.highlighted || m_expanded);
+    auto *headerRow = new DrawerRow(header, [this] { setExpanded(!m_expanded); }, body);
+    headerRow->setObjectName(QStringLiteral("drawerHeader:") + m_props.title);
+    headerRow->setProperty("highlighted", header.primary);
+    column->addWidget(headerRow);
+    if (!m_expanded)
+        return;
+
+    for (const ListTileModel &entry : m_props.children) {
+        if (entry.dropdown) {
+            Props child;
+            child.title = entry.title;
+            child.route = entry.route;
+            child.children = *entry.dropdown;
+            child.onNavigate = m_props.onNavigate;
+            child.onAction = m_props.onAction;
+            child.currentPath = m_props.currentPath;
+            column->addWidget(new DrawerExpansionWidget(std::move(child), body));
+            continue;
+        }
+        DrawerRow::Look look;
+        look.text = entry.title;
+        look.primary = isCurrent(entry, m_props.currentPath);
+        look.indent = nested ? 45 : 31;
+        std::function<void()> tap;
+        if (entry.isAction)
+            tap = m_props.onAction;
+        else
+            tap = [navigate = m_props.onNavigate, route = entry.route] {
+                if (navigate)
+                    navigate(route);
+            };
+        auto *row = new DrawerRow(look, std::move(tap), body);
+        row->setObjectName(QStringLiteral("drawerEntry:") + entry.title);
+        column->addWidget(row);
+    }
+}

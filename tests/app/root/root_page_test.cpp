@@ -1,0 +1,223 @@
+#include "app/root/root_page.h"
+
+#include "app/core/ui/popups/dialog_host.h"
+#include "app/core/ui/popups/popup_core.h"
+#include "app/core/ui/widgets/icon_button.h"
+#include "app/root/drawer_component.h"
+#include "app/root/drawer_expansion_widget.h"
+#include "app/root/menu_item_widget.h"
+#include "app/root/prevent_close_popup.h"
+#include "shell_host.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTest>
+
+namespace {
+
+struct Frame
+{
+    explicit Frame(int width = 1280, const QString &path = QStringLiteral("/")) : host(width)
+    {
+        navigator.current = path;
+        page = host.put(new RootPage(navigator, nullptr, new QLabel(QStringLiteral("conteúdo"))));
+    }
+
+    void tap(QWidget *widget)
+    {
+        ASSERT_NE(widget, nullptr);
+        QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(10, widget->height() / 2));
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QWidget *named(const QString &name) const
+    {
+        for (QWidget *w : page->findChildren<QWidget *>(name)) {
+            if (w->isVisible())
+                return w;
+        }
+        return page->findChild<QWidget *>(name);
+    }
+    void expand(const QString &group)
+    {
+        tap(named(QStringLiteral("drawerHeader:") + group));
+    }
+
+    RecordingNavigator navigator;
+    ShellHost host;
+    RootPage *page;
+};
+
+} // namespace
+
+TEST(RootPage, SizesFollowTheWidthClass)
+{
+    struct Case
+    {
+        int width;
+        int appBar;
+        int drawer;
+        bool labels;
+    };
+    for (const Case &c : {Case{900, 72, 280, false}, Case{1280, 80, 320, true}, Case{1920, 96, 400, true}}) {
+        SCOPED_TRACE(c.width);
+        Frame frame(c.width);
+        frame.page->openDrawer();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(frame.named("appBar")->height(), c.appBar);
+        EXPECT_EQ(frame.page->drawer()->width(), c.drawer);
+        EXPECT_EQ(frame.named("appBarButton:Contraste")->property("showsText").toBool(), c.labels);
+        EXPECT_EQ(frame.named("appBarButton:Ajuda")->property("showsText").toBool(), c.labels);
+    }
+}
+
+TEST(RootPage, MenuButtonOpensAndClosesTheDrawer)
+{
+    Frame frame;
+    EXPECT_FALSE(frame.page->isDrawerOpen());
+    auto *menu = frame.page->findChild<IconButton *>("menuButton");
+    frame.tap(menu);
+    EXPECT_TRUE(frame.page->isDrawerOpen());
+    frame.tap(menu);
+    EXPECT_FALSE(frame.page->isDrawerOpen());
+}
+
+TEST(RootPage, TheGroupOfTheCurrentPageIsHighlighted)
+{
+    struct Case
+    {
+        const char *path;
+        bool controlPanel;
+        bool settings;
+        const char *currentEntry; // drawn in the primary colour, "" for none
+    };
+    const Case cases[] = {
+        {"/", false, false, ""},
+        {"/status_history/", true, false, "Histórico do UPS"},
+        {"/scheduled_task_list/edit_tasks/7", true, false, ""},
+        {"/server/", false, true, ""},
+        {"/telegram/", false, true, "Alertas por Telegram"},
+        {"/block_monitoring/", false, false, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path);
+        Frame frame(1280, QString::fromUtf8(c.path));
+        frame.page->openDrawer();
+        DrawerComponent *drawer = frame.page->drawer();
+        EXPECT_EQ(drawer->controlPanelGroup()->highlighted(), c.controlPanel);
+        EXPECT_EQ(drawer->settingsGroup()->highlighted(), c.settings);
+        frame.expand(c.settings ? "Configurações" : "Painel de Controle");
+        frame.expand(c.settings ? "Conexão" : "Agendamento de tarefas");
+        QStringList current;
+        DrawerExpansionWidget *group = c.settings ? drawer->settingsGroup() : drawer->controlPanelGroup();
+        for (QWidget *row : group->findChildren<QWidget *>()) {
+            if (row->objectName().startsWith("drawerEntry:") && row->property("current").toBool() && row->isVisible())
+                current << row->objectName().mid(12);
+        }
+        EXPECT_EQ(current, *c.currentEntry ? QStringList{QString::fromUtf8(c.currentEntry)} : QStringList{});
+    }
+}
+
+TEST(RootPage, OpeningOneTopLevelGroupCollapsesTheOther)
+{
+    Frame frame;
+    frame.page->openDrawer();
+    frame.expand("Painel de Controle");
+    EXPECT_TRUE(frame.page->drawer()->controlPanelGroup()->isExpanded());
+    frame.expand("Configurações");
+    EXPECT_TRUE(frame.page->drawer()->settingsGroup()->isExpanded());
+    EXPECT_FALSE(frame.page->drawer()->controlPanelGroup()->isExpanded());
+}
+
+TEST(RootPage, EntriesNavigateOrOnlyCloseTheDrawer)
+{
+    struct Case
+    {
+        const char *path;
+        const char *group; // "" for a top-level entry
+        const char *nested;
+        const char *entry;
+        QStringList navigations;
+        bool drawerOpen;
+    };
+    const Case cases[] = {
+        {"/scheduled_task_list/", "Painel de Controle", "Agendamento de tarefas", "Lista de Tarefas Agendadas", {}, false},
+        {"/", "Painel de Controle", "Agendamento de tarefas", "Agendar Tarefas",
+         {"/scheduled_task_list/schedule_tasks/"}, true},
+        {"/", "", "", "Início", {"/"}, true},
+        {"/", "Configurações", "", "Shutdown", {"/shutdown/"}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.entry);
+        Frame frame(1280, QString::fromUtf8(c.path));
+        frame.page->openDrawer();
+        if (*c.group)
+            frame.expand(QString::fromUtf8(c.group));
+        if (*c.nested)
+            frame.expand(QString::fromUtf8(c.nested));
+        frame.tap(frame.named(QStringLiteral("drawerEntry:") + QString::fromUtf8(c.entry)));
+        EXPECT_EQ(frame.navigator.navigations, c.navigations);
+        // A navigation replaces the page (and its drawer) in the real router.
+        EXPECT_EQ(frame.page->isDrawerOpen(), c.drawerOpen);
+    }
+}
+
+TEST(RootPage, NoEntryLeadsToThePagesReachableByPathOnly)
+{
+    Frame frame;
+    frame.page->openDrawer();
+    frame.expand("Configurações");
+    frame.expand("Conexão");
+    QStringList reached;
+    for (QWidget *row : frame.page->drawer()->findChildren<QWidget *>()) {
+        if (row->objectName().startsWith("drawerEntry:") && row->isVisible()) {
+            frame.navigator.navigations.clear();
+            frame.navigator.current = "/x/";
+            frame.tap(row);
+            reached << frame.navigator.navigations;
+            if (!frame.page->isDrawerOpen())
+                frame.page->openDrawer();
+        }
+    }
+    for (const char *hidden : {"/server/", "/snmp/", "/remote_connection/", "/proxy/"})
+        EXPECT_FALSE(reached.contains(hidden)) << hidden;
+    EXPECT_TRUE(reached.contains("/oberix/"));
+}
+
+TEST(RootPage, SupportOpensAPopupTheBarrierDoesNotClose)
+{
+    Frame frame;
+    frame.page->openDrawer();
+    frame.tap(frame.named("drawerEntry:Suporte"));
+    EXPECT_FALSE(frame.page->isDrawerOpen());
+    DialogRoute *route = DialogHost::of(&frame.host.window)->top();
+    ASSERT_NE(route, nullptr);
+    EXPECT_FALSE(route->options().barrierDismissible);
+    auto *popup = qobject_cast<PopupCore *>(route->content());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->titleLabel()->text(), "Suporte Corvane");
+}
+
+TEST(RootPage, TheCloseButtonOpensTheCloseDialog)
+{
+    Frame frame;
+    EXPECT_TRUE(frame.host.window.isPreventClose());
+    frame.host.window.close();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(frame.host.window.isVisible());
+    DialogRoute *route = DialogHost::of(&frame.host.window)->top();
+    ASSERT_NE(route, nullptr);
+    EXPECT_TRUE(route->options().barrierDismissible);
+    auto *popup = qobject_cast<PreventClosePopup *>(route->content());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->popup()->titleLabel()->text(), "Deseja fechar ou encerrar a aplicação?");
+
+    // "Fechar a aplicação" closes the dialog and hides the window.
+    frame.host.window.setTrayAvailable(true);
+    popup->popup()->primaryButton()->props().onPressed();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(frame.host.window.isVisible());
+    EXPECT_TRUE(route->isClosed());
+}
