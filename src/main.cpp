@@ -17,13 +17,16 @@ int main(int argc, char *argv[])
     // Hiding the window (to the tray) never ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    // exit(), not quit(): quit() would first ask the window, whose close
+    // button only opens the close dialog.
+    auto end = [] { QCoreApplication::exit(0); };
     TerminationSignals termination;
-    QObject::connect(&termination, &TerminationSignals::received, &app, &QCoreApplication::quit);
+    QObject::connect(&termination, &TerminationSignals::received, &app, end);
 
     // Declared before the window so that the window and its pages go first.
     std::unique_ptr<Router> router;
     AppWindow window;
-    QObject::connect(&window, &AppWindow::destroyRequested, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    QObject::connect(&window, &AppWindow::destroyRequested, &app, end, Qt::QueuedConnection);
 
     // Registered on every start, a second one included. A read-only
     // configuration folder does not keep the program from running.

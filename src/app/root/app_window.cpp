@@ -16,6 +16,12 @@ AppWindow::AppWindow(QWidget *parent) : QWidget(parent)
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) { m_sessionEnding = true; });
 }
 
+AppWindow::~AppWindow()
+{
+    // The pages unregister themselves while the listener list still exists.
+    qDeleteAll(findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
+}
+
 AppWindow *AppWindow::of(const QWidget *widget)
 {
     return widget ? qobject_cast<AppWindow *>(widget->window()) : nullptr;
@@ -59,6 +65,7 @@ void AppWindow::hideWindow()
 
 void AppWindow::destroyWindow()
 {
+    m_destroying = true;
     emit destroyRequested();
 }
 
@@ -75,7 +82,7 @@ void AppWindow::removeListener(WindowListener *listener)
 
 void AppWindow::closeEvent(QCloseEvent *event)
 {
-    if (!m_preventClose || m_sessionEnding) {
+    if (!m_preventClose || m_sessionEnding || m_destroying) {
         event->accept();
         emit destroyRequested();
         return;

@@ -20,6 +20,7 @@ public:
     static constexpr int kStartHeight = 600;
 
     explicit AppWindow(QWidget *parent = nullptr);
+    ~AppWindow() override;
 
     // The window that holds `widget`, or null.
     static AppWindow *of(const QWidget *widget);
@@ -56,4 +57,5 @@ private:
     bool m_preventClose = false;
     bool m_trayAvailable = false;
     bool m_sessionEnding = false;
+    bool m_destroying = false;
 };
