@@ -235,19 +235,31 @@ void RootPage::build(QWidget *child)
     auto *scrim = new DrawerScrim([this] { closeDrawer(); }, m_body);
     scrim->setObjectName(QStringLiteral("drawerScrim"));
     scrim->hide();
+    makeDrawer();
+    rebuild();
+}
+
+void RootPage::makeDrawer()
+{
+    if (m_drawer) {
+        m_drawer->hide();
+        m_drawer->deleteLater();
+    }
     DrawerComponent::Actions actions;
     actions.close = [this] { closeDrawer(); };
     actions.showSupport = [this] { showSupport(); };
     // The battery-change dialog is raised through the app-wide state holder.
     m_drawer = new DrawerComponent(m_navigator, std::move(actions), m_body);
     m_drawer->hide();
-    rebuild();
 }
 
 bool RootPage::isDrawerOpen() const { return m_drawer && m_drawer->isVisible(); }
 
 void RootPage::openDrawer()
 {
+    // Built afresh on opening: the router names the page's path only once
+    // the page stands.
+    makeDrawer();
     if (auto *scrim = m_body->findChild<QWidget *>(QStringLiteral("drawerScrim"))) {
         scrim->show();
         scrim->raise();
@@ -293,6 +305,7 @@ void RootPage::rebuild()
     if (auto *row = m_statusSlot->layout())
         row->setSpacing(byTier(t, 8, 16, 24));
     for (auto *button : {m_themeButton, m_helpButton}) {
+        button->setProperty("showsText", t != WidthTier::narrow);
         button->updateGeometry();
         button->update();
     }
@@ -312,7 +325,8 @@ void RootPage::place()
     const QSize area = m_body->size();
     if (auto *scrim = m_body->findChild<QWidget *>(QStringLiteral("drawerScrim")))
         scrim->setGeometry(QRect(QPoint(0, 0), area));
-    m_drawer->setGeometry(0, 0, m_drawer->sizeHint().width(), area.height());
+    m_drawer->setFixedWidth(byTier(tier(), 280, 320, 400));
+    m_drawer->setGeometry(0, 0, m_drawer->width(), area.height());
     const QSize status = m_statusSlot->sizeHint();
     m_statusSlot->setGeometry(area.width() - 32 - status.width(), 16, status.width(), status.height());
     const QSize running = m_runningSlot->sizeHint();

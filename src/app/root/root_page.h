@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/ui/widgets/kit_widget.h"
+#include "app/root/drawer_component.h"
 #include "app/root/running_action.h"
 #include "app/root/window_listener.h"
 
@@ -12,7 +13,7 @@
 
 class AppThemeBloc;
 class AppWindow;
-class DrawerComponent;
+
 class Injector;
 class Navigator;
 class QLabel;
@@ -64,6 +65,7 @@ protected:
 
 private:
     void build(QWidget *child);
+    void makeDrawer();
     void place();
     void attachWindow();
     void updateThemeButton();
@@ -79,7 +81,7 @@ private:
     QScrollArea *m_scroll = nullptr;
     QWidget *m_statusSlot = nullptr;
     QWidget *m_runningSlot = nullptr;
-    DrawerComponent *m_drawer = nullptr;
+    QPointer<DrawerComponent> m_drawer;
     QWidget *m_themeButton = nullptr;
     QWidget *m_helpButton = nullptr;
 };
