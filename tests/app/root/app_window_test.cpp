@@ -28,7 +28,7 @@ TEST(AppWindow, StartOptionsRestoreTheStartSizeAndTitle)
         EXPECT_EQ(window.size(), QSize(800, 600)) << state;
         EXPECT_EQ(window.minimumSize(), QSize(800, 600));
         EXPECT_EQ(window.windowTitle(), "Vantelo");
-        EXPECT_FALSE(window.windowFlags() & Qt::Tool); // on the taskbar
+        EXPECT_NE(window.windowFlags() & Qt::WindowType_Mask, Qt::Tool); // on the taskbar
         window.resize(500, 400);
         EXPECT_EQ(window.size(), QSize(800, 600)); // never smaller
     }
