@@ -5,6 +5,7 @@
 #include "app/root/root_assets.h"
 #include "app/root/system_tray.h"
 #include "app/utils/design_system/app_theme_bloc/app_theme_bloc.h"
+#include "app/utils/design_system/design_system.h"
 #include "app/utils/design_system/themed_app_root.h"
 #include "platform/modular/router.h"
 
@@ -30,8 +31,8 @@ AppWidget::AppWidget(Router &router, AppWindow *window, QWidget *parent)
     if (m_window) {
         if (!parent)
             m_window->setContent(this);
-        m_router.setPopHandler(DialogHost::of(m_window));
     }
+    m_router.setPopHandler(this);
 }
 
 AppWidget::~AppWidget()
@@ -46,4 +47,24 @@ void AppWidget::_initSystemTray()
         return;
     m_tray = new SystemTray(m_window, this);
     m_tray->init();
+}
+
+DialogHost *AppWidget::dialogHost() const
+{
+    // The dialogs open over the design system, which exists once the theme
+    // has loaded.
+    DesignSystem *design = m_root ? m_root->designSystem() : nullptr;
+    return design ? DialogHost::of(design) : nullptr;
+}
+
+bool AppWidget::canPop() const
+{
+    DialogHost *host = dialogHost();
+    return host && host->canPop();
+}
+
+void AppWidget::pop()
+{
+    if (DialogHost *host = dialogHost())
+        host->pop();
 }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "platform/navigation/navigator.h"
+
 #include <QPointer>
 #include <QWidget>
 
 #include <memory>
 
 class AppThemeBloc;
+class DialogHost;
 class AppWindow;
 class Router;
 class SystemTray;
@@ -14,7 +17,7 @@ class ThemedAppRoot;
 // The root widget: sets up the tray, shows the theme spinner until the
 // theme is known, then the router's pages inside the design, and makes the
 // window's dialog layer the first thing a pop closes.
-class AppWidget : public QWidget
+class AppWidget : public QWidget, public PopHandler
 {
     Q_OBJECT
 
@@ -26,8 +29,13 @@ public:
     ThemedAppRoot *themedRoot() const { return m_root; }
     const std::shared_ptr<AppThemeBloc> &themeBloc() const { return m_themeBloc; }
 
+    // The router's pop closes the topmost dialog of the themed pages first.
+    bool canPop() const override;
+    void pop() override;
+
 private:
     void _initSystemTray();
+    DialogHost *dialogHost() const;
 
     Router &m_router;
     QPointer<AppWindow> m_window;

@@ -43,8 +43,11 @@ TEST(Program, ASecondStartExitsWithZeroAndLeavesTheFirstRunning)
     first.setProcessChannelMode(QProcess::ForwardedChannels);
     first.start();
     ASSERT_TRUE(first.waitForStarted(10000));
+    // The first instance holds the lock once its entry is written and the
+    // lock file stands (the entry comes first, then the guard).
+    const QString lock = home.filePath(QStringLiteral("data/vantelo/vantelo.lock"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return catchesSigterm(first.processId()); }, 20000));
-    ASSERT_TRUE(QFile::exists(entry));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(entry) && QFile::exists(lock); }, 20000));
     QFile::remove(entry);
 
     QProcess second;

@@ -192,7 +192,7 @@ TEST(RootPage, SupportOpensAPopupTheBarrierDoesNotClose)
     frame.page->openDrawer();
     frame.tap(frame.named("drawerEntry:Suporte"));
     EXPECT_FALSE(frame.page->isDrawerOpen());
-    DialogRoute *route = DialogHost::of(&frame.host.window)->top();
+    DialogRoute *route = DialogHost::of(frame.page)->top();
     ASSERT_NE(route, nullptr);
     EXPECT_FALSE(route->options().barrierDismissible);
     auto *popup = qobject_cast<PopupCore *>(route->content());
@@ -207,7 +207,7 @@ TEST(RootPage, TheCloseButtonOpensTheCloseDialog)
     frame.host.window.close();
     QCoreApplication::processEvents();
     EXPECT_TRUE(frame.host.window.isVisible());
-    DialogRoute *route = DialogHost::of(&frame.host.window)->top();
+    DialogRoute *route = DialogHost::of(frame.page)->top();
     ASSERT_NE(route, nullptr);
     EXPECT_TRUE(route->options().barrierDismissible);
     auto *popup = qobject_cast<PreventClosePopup *>(route->content());
