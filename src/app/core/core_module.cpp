@@ -18,6 +18,7 @@
 #include "app/core/data/services/run_event/shutdown_ups_event.h"
 #include "app/core/data/services/run_event/toggle_beep_event.h"
 #include "app/core/data/services/schedule_status_saving/implements/schedule_status_saving_service_impl.h"
+#include "app/core/data/services/internet_connection/implements/internet_connection_service_impl.h"
 #include "app/core/data/services/schedule_tasks/add_scheduled_task_service.h"
 #include "app/core/data/services/schedule_tasks/load_scheduled_tasks_service.h"
 #include "app/core/data/services/schedule_tasks/update_scheduled_task_service.h"
@@ -36,6 +37,7 @@
 #include "platform/di/holding.h"
 #include "platform/di/injector.h"
 #include "platform/timing/system_timekeeper.h"
+#include "platform/reachability/reachability_check.h"
 #include "ups_serial/native_ups_serial_bindings.h"
 
 namespace {
@@ -60,6 +62,23 @@ Binder::Create<T> overUps()
         auto serial = i.get<UpsSerialService>();
         return holding<T>(new T(*serial), serial);
     };
+}
+
+// The reachability endpoints: VANTELO_REACHABILITY_ENDPOINTS (addresses
+// separated by commas) replaces the public ones, so test runs stay on the
+// machine.
+QList<QUrl> reachabilityEndpoints()
+{
+    const QString configured = qEnvironmentVariable("VANTELO_REACHABILITY_ENDPOINTS");
+    if (configured.isEmpty())
+        return ReachabilityCheck::defaultEndpoints();
+    QList<QUrl> endpoints;
+    for (const QString &text : configured.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QUrl url(text.trimmed(), QUrl::StrictMode);
+        if (url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")))
+            endpoints.append(url);
+    }
+    return endpoints;
 }
 
 // A database service over the one shared database.
@@ -220,4 +239,13 @@ void CoreModule::binds(Binder &binder) const
         return holding<ExportStatusHistoryService>(new ExportStatusHistoryServiceImpl(*sqlite, *exportData), sqlite,
                                                    exportData);
     });
+
+    // Reachability for the status cards: follows the shared check from
+    // start-up; closing it stops the repeated checks.
+    binder
+        .singleton<InternetConnectionService>([](Injector &) -> std::shared_ptr<InternetConnectionService> {
+            auto check = std::make_shared<ReachabilityCheck>(reachabilityEndpoints());
+            return holding<InternetConnectionService>(new InternetConnectionServiceImpl(*check), check);
+        })
+        .onDispose([](InternetConnectionService &service) { service.close(); });
 }

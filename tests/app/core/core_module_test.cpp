@@ -10,6 +10,7 @@
 #include "app/core/data/services/export_data/export_data_service.h"
 #include "app/core/data/services/export_data/export_status_history_service.h"
 #include "app/core/data/services/get_status/get_status_service.h"
+#include "app/core/data/services/internet_connection/internet_connection_service.h"
 #include "app/core/data/services/schedule_tasks/add_scheduled_task_service.h"
 #include "app/core/data/services/sqlite/sqlite_service.h"
 #include "app/core/data/services/status_history/load_status_history_service.h"
@@ -143,4 +144,16 @@ TEST_F(CoreModuleTest, StatusHistoryExportsReportOnTheOneExportStream)
     EXPECT_THROW(waitForTask(exportStatus->call(ExportType::csv)), StateError);
     EXPECT_EQ(errors.size(), 1);
     EXPECT_FALSE(exportData->currentTable());
+}
+
+TEST_F(CoreModuleTest, ReachabilityIsFollowedFromStartUp)
+{
+    ModuleContainer container;
+    auto core = container.buildAndCommit(CoreModule());
+    auto internet = core->get<InternetConnectionService>();
+    EXPECT_EQ(internet, core->get<InternetConnectionService>());
+    // Test runs point the check at a closed loopback port.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return internet->isConnected().has_value(); }, 20000));
+    EXPECT_EQ(internet->isConnected(), false);
+    core->dispose();
 }
