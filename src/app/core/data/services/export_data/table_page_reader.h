@@ -15,6 +15,9 @@
 class TablePageReader {
 public:
     static constexpr int PageSize = 25;
+    // Pages fetched by one database request: each request is a round trip
+    // through the database worker, which costs more than the rows.
+    static constexpr int PagesPerRead = 20;
 
     using MapRow = std::function<ExportRow(const SqlRow &)>;
 
@@ -22,5 +25,5 @@ public:
     // NoDataToExportError when no row matches, and with the database's error
     // when a page cannot be read.
     static ExportRows read(SQLiteService &sqlite, const TableQuery &table, SqlCondition condition, MapRow mapRow,
-                           int pageSize = PageSize);
+                           int pageSize = PageSize, int pagesPerRead = PagesPerRead);
 };

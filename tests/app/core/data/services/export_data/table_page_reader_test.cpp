@@ -24,11 +24,14 @@ protected:
         return added;
     }
 
-    ExportRows read(const QList<FilterQuery> &filters = {})
+    // One page a database request unless told otherwise, so that a few
+    // rows take several requests.
+    ExportRows read(const QList<FilterQuery> &filters = {}, int pagesPerRead = 1)
     {
         return TablePageReader::read(*db.service, StatusHistoryQueryBuilder::table(),
                                      StatusHistoryQueryBuilder::buildQuery(filters),
-                                     [](const SqlRow &row) { return ExportRow{{"id", row.value("id")}}; });
+                                     [](const SqlRow &row) { return ExportRow{{"id", row.value("id")}}; },
+                                     TablePageReader::PageSize, pagesPerRead);
     }
 
     struct Read {
@@ -70,18 +73,21 @@ TEST_F(TablePageReaderTest, PagesOfTwentyFiveNewestFirstWithTheIdBreakingTies)
         const char *name;
         int secondsApart;
         int rows;
+        int pagesPerRead;
         QList<int> batches;
     } cases[] = {
-        {"distinct times", 1, 60, {25, 25, 10}},
-        {"one time for all", 0, 60, {25, 25, 10}},
-        {"exactly two pages", 1, 50, {25, 25}},
-        {"one short page", 0, 3, {3}},
+        {"distinct times", 1, 60, 1, {25, 25, 10}},
+        {"one time for all", 0, 60, 1, {25, 25, 10}},
+        {"exactly two pages", 1, 50, 1, {25, 25}},
+        {"one short page", 0, 3, 1, {3}},
+        {"pages split from one request", 0, 60, 20, {25, 25, 10}},
+        {"requests of two pages", 0, 60, 2, {25, 25, 10}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         db.query(QStringLiteral("DELETE FROM status_history"));
         const QList<int> ids = addRows(c.rows, 0, c.secondsApart);
-        const Read read = readAll(this->read());
+        const Read read = readAll(this->read({}, c.pagesPerRead));
         EXPECT_EQ(read.batchSizes, c.batches);
         EXPECT_EQ(read.ids, reversed(ids));
     }
