@@ -1,5 +1,6 @@
 #include "app/app_module.h"
 #include "app/app_widget.h"
+#include "app/core/ui/save_file_dialog/save_file_dialog_impl.h"
 #include "app/root/app_window.h"
 #include "app/root/autostart_entry.h"
 #include "app/root/single_instance_guard.h"
@@ -43,7 +44,10 @@ int main(int argc, char *argv[])
         return 0;
 
     // Committing the root module starts the core services.
-    router = std::make_unique<Router>(std::make_unique<AppModule>());
+    // The desktop's save-file dialog for the exports, over the window.
+    router = std::make_unique<Router>(std::make_unique<AppModule>(), nullptr, [&window](Binder &host) {
+        host.instance<SaveFileDialog>(std::make_shared<SaveFileDialogImpl>(&window));
+    });
     new AppWidget(*router, &window);
     router->start();
     window.showWindow();

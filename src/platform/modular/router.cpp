@@ -22,11 +22,13 @@ QString pagePath(const QStringList &mount, const QStringList &pageSegments)
 
 } // namespace
 
-Router::Router(std::unique_ptr<Module> root, QObject *parent)
+Router::Router(std::unique_ptr<Module> root, QObject *parent, const std::function<void(Binder &)> &hostBindings)
     : QObject(parent), m_view(new QStackedWidget)
 {
     Binder host;
     host.instance<Navigator>(std::shared_ptr<Navigator>(static_cast<Navigator *>(this), [](Navigator *) {}));
+    if (hostBindings)
+        hostBindings(host);
     m_base = std::make_shared<Injector>("Router", host.takeRegistrations());
     m_container = ModuleContainer(m_base);
 

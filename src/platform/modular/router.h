@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/di/binder.h"
 #include "platform/di/module_container.h"
 #include "platform/modular/route_table.h"
 #include "platform/navigation/navigator.h"
@@ -8,6 +9,7 @@
 #include <QPointer>
 #include <QStackedWidget>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -36,7 +38,10 @@ class Router : public QObject, public Navigator
 
 public:
     // Throws the container's error when a root or core constructor fails.
-    explicit Router(std::unique_ptr<Module> root, QObject *parent = nullptr);
+    // `host` adds the host's own services (such as desktop dialogs) to the
+    // base injector, where every module, the core included, reaches them.
+    explicit Router(std::unique_ptr<Module> root, QObject *parent = nullptr,
+                    const std::function<void(Binder &)> &host = {});
     ~Router() override;
 
     // Opens the first page (the home page "/" by default).

@@ -305,3 +305,45 @@ TEST(Router, TheRootModuleLivesUntilTheRouterGoesAndItsModulesGoPageFirst)
     const std::vector<std::string> expected{"delete page new-task", "close new-task", "close tasks"};
     EXPECT_EQ(journal(), expected);
 }
+
+namespace {
+
+struct HostDialog
+{
+    int id = 7;
+};
+struct HostUser
+{
+    std::shared_ptr<HostDialog> dialog;
+};
+// Like the core: imported by the root, it asks for a service only the host has.
+struct CoreLike : Module
+{
+    void binds(Binder &b) const override
+    {
+        b.singleton<HostUser>([](Injector &i) { return std::make_shared<HostUser>(HostUser{i.tryGet<HostDialog>()}); });
+    }
+};
+struct RootImportingCore : Module
+{
+    std::vector<std::unique_ptr<Module>> imports() const override
+    {
+        std::vector<std::unique_ptr<Module>> list;
+        list.push_back(std::make_unique<CoreLike>());
+        return list;
+    }
+    void routes(RouteTable &r) override { r.module("/", std::make_unique<Home>()); }
+};
+
+} // namespace
+
+TEST(RouterHostTest, AnImportedModuleReachesTheHostsServices)
+{
+    auto dialog = std::make_shared<HostDialog>();
+    Router withHost(std::make_unique<RootImportingCore>(), nullptr,
+                    [dialog](Binder &host) { host.instance<HostDialog>(dialog); });
+    EXPECT_EQ(withHost.rootInjector()->get<HostUser>()->dialog, dialog);
+
+    Router withoutHost(std::make_unique<RootImportingCore>());
+    EXPECT_EQ(withoutHost.rootInjector()->get<HostUser>()->dialog, nullptr);
+}
