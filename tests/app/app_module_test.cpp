@@ -4,11 +4,16 @@
 #include "app/utils/design_system/app_theme_bloc/app_theme_bloc.h"
 #include "app/utils/design_system/app_theme_service.h"
 #include "app/core/data/services/get_status/get_status_service.h"
+#include "app/core/data/services/local_storage/local_storage.h"
+#include "app/core/data/services/local_storage/storage_keys.h"
 #include "app/core/data/services/schedule_status_saving/implements/schedule_status_saving_service_impl.h"
+#include "app/core/data/services/sqlite/sqlite_database.h"
+#include "app/core/data/services/sqlite/sqlite_service.h"
 #include "app/core/data/services/ups_serial/ups_serial_service.h"
 #include "platform/cron/cron_scheduler.h"
 #include "platform/modular/router.h"
 #include "support/simulator_process.h"
+#include "support/wait_for_task.h"
 
 #include <gtest/gtest.h>
 
@@ -164,22 +169,40 @@ protected:
 } // namespace
 
 // The feature modules that import the root and the core modules reach their
-// live instances: wandering through every page never starts a second link
-// or poll.
-TEST_F(AppModuleWithUpsTest, NavigatingEverywhereKeepsOnePoll)
+// live instances: wandering through every page never starts a second link,
+// poll or recording job. Recording every second makes a second cadence show
+// as twice the rows.
+TEST_F(AppModuleWithUpsTest, NavigatingEverywhereKeepsOnePollAndOneRecording)
 {
     Router router(std::make_unique<AppModule>());
     auto root = router.rootInjector();
     auto serial = root->get<UpsSerialService>();
     auto status = root->get<GetStatusService>();
     auto scheduler = root->get<CronScheduler>();
+    auto storage = root->get<LocalStorage>();
     auto *recording = dynamic_cast<ScheduleStatusSavingServiceImpl *>(root->get<ScheduleStatusSavingService>().get());
     ASSERT_NE(recording, nullptr);
+    waitForTask(storage->set(StorageKeys::statusRecording,
+                             StatusRecordingModel{RecordingInterval::day, 1, 1, {}}.toJson()));
+    waitForTask(storage->set(StorageKeys::isDataRecordingEnabled, true));
     ASSERT_TRUE(router.start());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return status->lastStatus().has_value() && recording->isRunning(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return status->lastStatus().has_value() && recording->isRunning() && recording->settings()
+                && recording->settings()->recordingToDatabasePeriod == 1;
+        },
+        20000));
     const int jobs = scheduler->jobCount();
+    auto database = waitForTask(root->get<SQLiteService>()->openDatabase());
+    auto rowCount = [&] {
+        return waitForTask(database->query(QStringLiteral("SELECT COUNT(*) AS n FROM status_history")))
+            .value(0)
+            .value(QStringLiteral("n"))
+            .toInt();
+    };
 
     simulator.clearReceived();
+    const int rowsBefore = rowCount();
     QElapsedTimer window;
     window.start();
     for (int round = 0; round < 5; ++round) {
@@ -191,8 +214,13 @@ TEST_F(AppModuleWithUpsTest, NavigatingEverywhereKeepsOnePoll)
         }
     }
     ASSERT_TRUE(simulator.waitForCommand(QStringLiteral("Q1"), 6, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowCount() >= rowsBefore + 3; }, 20000));
+    // No more than one per whole second passed, give or take the edges of
+    // the window.
+    const qint64 seconds = window.elapsed() / 1000;
     const int polls = int(simulator.receivedCommands().count(QStringLiteral("Q1")));
-    EXPECT_LE(polls, window.elapsed() / 1000 + 2);
+    EXPECT_LE(polls, seconds + 2);
+    EXPECT_LE(rowCount() - rowsBefore, seconds + 2);
     EXPECT_EQ(scheduler->jobCount(), jobs);
     EXPECT_EQ(root->get<UpsSerialService>(), serial);
     EXPECT_EQ(root->get<GetStatusService>(), status);

@@ -94,6 +94,15 @@ void Injector::dispose()
     m_parent.reset();
 }
 
+std::vector<std::string> Injector::createdTypeNames() const
+{
+    std::vector<std::string> names;
+    names.reserve(m_creationOrder.size());
+    for (std::size_t index : m_creationOrder)
+        names.push_back(m_entries[index].registration.typeName);
+    return names;
+}
+
 Injector::Entry *Injector::findLocal(std::type_index type, const std::string &name)
 {
     for (auto &entry : m_entries) {

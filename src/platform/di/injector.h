@@ -64,6 +64,11 @@ public:
         return get<T>(name);
     }
 
+    // The registered type names of the singletons and given instances
+    // created so far, in order of creation. Services that start their work
+    // in their constructors start in this order.
+    std::vector<std::string> createdTypeNames() const;
+
     template <typename T>
     bool has(const std::string &name = {}) const
     {

@@ -11,6 +11,9 @@
 #include "app/core/data/services/export_data/export_status_history_service.h"
 #include "app/core/data/services/get_status/get_status_service.h"
 #include "app/core/data/services/internet_connection/internet_connection_service.h"
+#include "app/core/data/services/local_storage/storage_keys.h"
+#include "app/core/data/services/schedule_status_saving/implements/schedule_status_saving_service_impl.h"
+#include "app/core/data/services/status_observer/shutdown_observer_service.h"
 #include "app/core/data/services/schedule_tasks/add_scheduled_task_service.h"
 #include "app/core/data/services/sqlite/sqlite_service.h"
 #include "app/core/data/services/status_history/load_status_history_service.h"
@@ -21,17 +24,24 @@
 #include "platform/cron/cron_scheduler.h"
 #include "platform/di/module_container.h"
 #include "platform/errors/state_error.h"
+#include "support/shutdown_log.h"
 #include "support/simulator_process.h"
 #include "support/wait_for_task.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -54,6 +64,15 @@ protected:
     }
 
     QString preferencesFile() const { return home.filePath(QStringLiteral("vantelo/preferences.json")); }
+
+    // A preferences file as the program finds it at start-up.
+    void writePreferences(const QJsonObject &values)
+    {
+        ASSERT_TRUE(QDir().mkpath(home.filePath(QStringLiteral("vantelo"))));
+        QFile file(preferencesFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(values).toJson());
+    }
 
     QTemporaryDir home;
     QByteArray saved;
@@ -156,4 +175,94 @@ TEST_F(CoreModuleTest, ReachabilityIsFollowedFromStartUp)
     ASSERT_TRUE(QTest::qWaitFor([&] { return internet->isConnected().has_value(); }, 20000));
     EXPECT_EQ(internet->isConnected(), false);
     core->dispose();
+}
+
+// Services that start their work in their constructors start in the order
+// they are created, and a stream calls its listeners in the order they
+// subscribed: the charge estimate is ready before the observers see a
+// reading, status recording is the first to hear of the connection, and the
+// mediator has taken back a stored battery test before the tasks load.
+// Services not registered yet are passed over.
+TEST_F(CoreModuleTest, ServicesStartInTheirOrder)
+{
+    ModuleContainer container;
+    auto core = container.buildAndCommit(CoreModule());
+    const std::vector<std::string> created = core->createdTypeNames();
+    const std::vector<std::string> order{
+        "UpsSerialService",
+        "CronScheduler",
+        "GetConnectionStateService",
+        "GetStatusService",
+        "BatteryChargeService",
+        "ScheduleStatusSavingService",
+        "EventsAndFailuresObserverService",
+        "ShutdownObserverService",
+        "EventMediator",
+        "ScheduleTasksService",
+    };
+    const std::vector<std::string> required{"UpsSerialService", "GetStatusService", "BatteryChargeService",
+                                            "ScheduleStatusSavingService"};
+    std::ptrdiff_t previous = -1;
+    std::string previousName = "the start";
+    for (const std::string &name : order) {
+        const auto found = std::find(created.begin(), created.end(), name);
+        if (found == created.end()) {
+            EXPECT_EQ(std::count(required.begin(), required.end(), name), 0) << name << " was not created";
+            continue;
+        }
+        const std::ptrdiff_t at = found - created.begin();
+        EXPECT_GT(at, previous) << name << " was created before " << previousName;
+        previous = at;
+        previousName = name;
+    }
+}
+
+// Settings that cannot be read as stored cost only the feature they belong
+// to its own choice: the core still starts, polls and records.
+TEST_F(CoreModuleTest, UnreadableSettingsAtStartUpDegradeOnlyTheirOwnService)
+{
+    writePreferences(QJsonObject{
+        {StorageKeys::isDataRecordingEnabled, QStringLiteral("yes")},
+        {StorageKeys::statusRecording, QStringLiteral("{not json")},
+        {StorageKeys::batteryPeakDuration, QStringLiteral("long")},
+        {StorageKeys::ongoingEvent, 17},
+        {ShutdownObserverService::enabledKey, QStringLiteral("on")},
+        {ShutdownObserverService::awakeTimeKey, QJsonArray{1, 2}},
+    });
+    ModuleContainer container;
+    std::shared_ptr<Injector> core;
+    ASSERT_NO_THROW(core = container.buildAndCommit(CoreModule()));
+    auto *recording = dynamic_cast<ScheduleStatusSavingServiceImpl *>(core->get<ScheduleStatusSavingService>().get());
+    ASSERT_NE(recording, nullptr);
+    auto status = core->get<GetStatusService>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status->lastStatus() && recording->isRunning(); }, 30000));
+    EXPECT_EQ(recording->settings(), StatusRecordingModel::defaults());
+    auto charge = core->get<BatteryChargeService>();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return charge->value().has_value(); }, 30000));
+}
+
+// An automatic shutdown under way when the program quits stays scheduled:
+// nothing taken apart at quit runs `shutdown -c` or sends the UPS anything.
+TEST_F(CoreModuleTest, QuittingDuringAnAutomaticShutdownLeavesItScheduled)
+{
+    ShutdownLog shutdownLog;
+    writePreferences(QJsonObject{
+        {ShutdownObserverService::enabledKey, true},
+        {ShutdownObserverService::awakeTimeKey, 5},
+    });
+    {
+        ModuleContainer container;
+        auto core = container.buildAndCommit(CoreModule());
+        if (!core->has<ShutdownObserverService>())
+            GTEST_SKIP() << "the automatic shutdown is not registered";
+        ASSERT_TRUE(simulator.waitForCommand(QStringLiteral("Q1")));
+        ASSERT_TRUE(simulator.set(QStringLiteral("mains fail")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shutdownLog.calls().isEmpty(); }, 30000));
+        simulator.clearReceived();
+        core->dispose();
+    }
+    QTest::qWait(1500);
+    EXPECT_EQ(shutdownLog.calls(), QStringList{QStringLiteral("+5")});
+    for (const QString &command : simulator.receivedCommands())
+        EXPECT_EQ(command, QStringLiteral("Q1")) << "sent at quit";
 }

@@ -72,6 +72,10 @@ TEST(Injector, CommitCreatesEagerSingletonsInTheOrderOfTheList)
     const std::vector<std::string> expected{"new T4", "new T5", "drop T5", "new T3", "new T2",
                                             "new T5", "drop T5", "new T7", "new T1"};
     EXPECT_EQ(log.lines, expected);
+    // Factory objects are not the injector's: they are not listed.
+    const std::vector<std::string> created{typeNameOf<T<4>>(), typeNameOf<T<3>>(), typeNameOf<T<2>>(),
+                                           typeNameOf<T<7>>(), typeNameOf<T<1>>()};
+    EXPECT_EQ(injector->createdTypeNames(), created);
 }
 
 TEST(Injector, SingletonsAreSharedAndFactoriesAreFresh)

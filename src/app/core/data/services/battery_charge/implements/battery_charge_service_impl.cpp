@@ -28,7 +28,12 @@ QCoro::Task<void> BatteryChargeServiceImpl::initialize()
     } catch (...) {
         // The built-in rate stays.
     }
-    co_await ensureRating();
+    // At start-up the UPS is usually not found yet, so this request fails
+    // for that reason alone: the first reading asks again at once instead of
+    // waiting out the back-off (no estimate, no recording meanwhile).
+    QCoro::Task<bool> rating = ensureRating();
+    if (!(co_await rating))
+        m_lastRatingFailureMs.reset();
 }
 
 QCoro::Task<bool> BatteryChargeServiceImpl::ensureRating()
@@ -62,8 +67,11 @@ QCoro::Task<bool> BatteryChargeServiceImpl::ensureRating()
 QCoro::Task<void> BatteryChargeServiceImpl::handleBattery(StatusModel reading)
 {
     m_lastValue = m_estimator.value();
-    if (!m_nominalVoltage && !(co_await ensureRating()))
-        co_return;
+    if (!m_nominalVoltage) {
+        QCoro::Task<bool> rating = ensureRating();
+        if (!(co_await rating))
+            co_return;
+    }
     m_estimator.handle(reading, *m_nominalVoltage);
 }
 

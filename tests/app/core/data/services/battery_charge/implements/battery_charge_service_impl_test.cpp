@@ -75,18 +75,22 @@ TEST_F(ChargeServiceTest, MissingRatingIsAskedAgainWithABackOff)
         specs.requests = 0;
         service.reset();
         start();
-        readings(29, Reading::mains());
-        EXPECT_FALSE(service->value());
-        EXPECT_EQ(specs.requests, 1);
-        readings(2, Reading::mains());
+        // The failure at start-up is retried by the first reading; later
+        // failures wait out the back-off.
+        readings(1, Reading::mains());
         EXPECT_EQ(specs.requests, 2);
+        readings(28, Reading::mains());
+        EXPECT_FALSE(service->value());
+        EXPECT_EQ(specs.requests, 2);
+        readings(2, Reading::mains());
+        EXPECT_EQ(specs.requests, 3);
 
         specs.answer = SpecsModel{12};
         readings(30, Reading::mains());
-        EXPECT_EQ(specs.requests, 3);
+        EXPECT_EQ(specs.requests, 4);
         EXPECT_TRUE(service->value());
         readings(60, Reading::mains());
-        EXPECT_EQ(specs.requests, 3);
+        EXPECT_EQ(specs.requests, 4);
     }
 }
 
