@@ -199,6 +199,7 @@ TEST_F(CoreModuleTest, ServicesStartInTheirOrder)
         "ShutdownObserverService",
         "EventMediator",
         "ScheduleTasksService",
+        "InternetConnectionService",
     };
     const std::vector<std::string> required{"UpsSerialService", "GetStatusService", "BatteryChargeService",
                                             "ScheduleStatusSavingService"};
