@@ -1,0 +1,250 @@
+#include "app/core/ui/controls/checkbox_core.h"
+#include "app/core/ui/table/data_table_row.h"
+#include "app/core/ui/table/table_column.h"
+#include "app/core/ui/table/table_footer.h"
+#include "app/core/ui/table/table_header.h"
+#include "app/core/ui/widgets/icon_button.h"
+#include "status_history_table_screen.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString at(int minute) { return QDateTime(QDate(2026, 2, 5), QTime(0, 0)).addSecs(60 * minute).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+
+QString rangeOf(TableCore *table) { return table->footer()->rangeLabel()->isVisible() ? table->footer()->rangeLabel()->text() : QString(); }
+
+std::array<bool, 4> pagingOf(TableCore *table)
+{
+    std::array<bool, 4> enabled{};
+    for (int i = 0; i < 4; ++i)
+        enabled[i] = table->footer()->pagingButton(i)->isEnabled();
+    return enabled;
+}
+
+QStringList column(TableCore *table, const QString &key)
+{
+    QStringList texts;
+    for (DataTableRow *row : table->rowWidgets())
+        texts.append(cellOf(row->row(), key).value);
+    return texts;
+}
+
+TEST(TableFooter, RangeTextAndPagingButtons)
+{
+    struct Case {
+        int page, totalPages, rowsPerPage, totalItems;
+        QString range;
+        std::array<bool, 4> enabled; // first, previous, next, last
+    } cases[] = {
+        {1, 0, 10, 0, "", {false, false, false, false}},
+        {1, 1, 10, 7, "1 a 7 de 7", {false, false, false, false}},
+        {1, 3, 10, 25, "1 a 10 de 25", {false, false, true, true}},
+        {2, 3, 10, 25, "11 a 20 de 25", {true, true, true, true}},
+        {4, 4, 10, 35, "31 a 35 de 35", {true, true, false, false}},
+        {3, 3, 25, 60, "51 a 60 de 60", {true, true, false, false}},
+        // After a delete the screen may ask for a page past the last one.
+        {5, 4, 10, 35, "31 a 35 de 35", {true, true, false, false}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.range.toStdString());
+        EXPECT_EQ(TableFooter::rangeText(c.page, c.rowsPerPage, c.totalItems, c.totalPages), c.range);
+        EXPECT_EQ(TableFooter::enabledButtons(c.page, c.totalPages), c.enabled);
+    }
+    EXPECT_EQ(TableFooter::pageForStep(TableFooter::last, 2, 7), 7);
+    EXPECT_EQ(TableFooter::pageForStep(TableFooter::first, 2, 7), 1);
+    EXPECT_EQ(TableFooter::pageForStep(TableFooter::next, 2, 7), 3);
+    EXPECT_EQ(TableFooter::pageForStep(TableFooter::previous, 2, 7), 1);
+}
+
+TEST(TableCore, PagesThroughTheDatabase)
+{
+    StatusHistoryTableScreen screen;
+    for (int i = 0; i < 35; ++i)
+        screen.add(at(i));
+    screen.reload();
+    EXPECT_EQ(rangeOf(screen.table), QStringLiteral("1 a 10 de 35"));
+    EXPECT_EQ(pagingOf(screen.table), (std::array<bool, 4>{false, false, true, true}));
+    EXPECT_EQ(column(screen.table, "created_at").first(), QStringLiteral("05/02/2026 00:34:00")); // newest first
+
+    click(screen.table->footer()->pagingButton(2)); // next
+    ASSERT_TRUE(screen.settle());
+    EXPECT_EQ(screen.control.page(), 2);
+    EXPECT_EQ(rangeOf(screen.table), QStringLiteral("11 a 20 de 35"));
+    EXPECT_EQ(column(screen.table, "created_at").first(), QStringLiteral("05/02/2026 00:24:00"));
+
+    click(screen.table->footer()->pagingButton(3)); // last
+    ASSERT_TRUE(screen.settle());
+    EXPECT_EQ(screen.control.page(), 4);
+    EXPECT_EQ(screen.table->rowWidgets().size(), 5);
+    EXPECT_EQ(rangeOf(screen.table), QStringLiteral("31 a 35 de 35"));
+    EXPECT_EQ(pagingOf(screen.table), (std::array<bool, 4>{true, true, false, false}));
+
+    click(screen.table->footer()->pagingButton(3)); // disabled: nothing
+    EXPECT_FALSE(screen.settle());
+    click(screen.table->footer()->pagingButton(1)); // previous
+    ASSERT_TRUE(screen.settle());
+    EXPECT_EQ(screen.control.page(), 3);
+    click(screen.table->footer()->pagingButton(0)); // first
+    ASSERT_TRUE(screen.settle());
+    EXPECT_EQ(screen.control.page(), 1);
+}
+
+TEST(TableCore, SortsByAClickedColumn)
+{
+    StatusHistoryTableScreen screen;
+    const double volts[] = {215, 230, 201, 226, 219};
+    for (int i = 0; i < 5; ++i)
+        screen.add(at(i), volts[i]);
+    screen.reload();
+    click(screen.table->footer()->pagingButton(0)); // disabled on page 1
+    EXPECT_FALSE(screen.settle());
+    EXPECT_FALSE(screen.table->columnHeader("input_voltage")->arrowShown()); // nothing sorted on it yet
+
+    click(screen.table->columnHeader("input_voltage"));
+    ASSERT_TRUE(screen.settle());
+    EXPECT_EQ(column(screen.table, "input_voltage"), (QStringList{"230", "226", "219", "215", "201"}));
+    TableColumn *header = screen.table->columnHeader("input_voltage");
+    EXPECT_TRUE(header->arrowShown());
+    EXPECT_FALSE(screen.table->columnHeader("power")->arrowShown());
+    EXPECT_EQ(header->arrowAsset(), QStringLiteral("assets/icons/table_arrow_up.svg")); // descending
+
+    click(screen.table->columnHeader("input_voltage"));
+    ASSERT_TRUE(screen.settle());
+    EXPECT_EQ(column(screen.table, "input_voltage"), (QStringList{"201", "215", "219", "226", "230"}));
+    EXPECT_EQ(screen.table->columnHeader("input_voltage")->arrowAsset(),
+        QStringLiteral("assets/icons/table_arrow_down.svg")); // ascending shows the down arrow
+}
+
+TEST(TableCore, RowsPerPageMenuReloadsFromPageOne)
+{
+    StatusHistoryTableScreen screen;
+    for (int i = 0; i < 35; ++i)
+        screen.add(at(i));
+    screen.control.setPage(3);
+    screen.reload();
+    click(screen.table->footer()->rowsPerPageButton());
+    QWidget *entry = screen.table->footer()->rowsPerPageEntry(25);
+    ASSERT_NE(entry, nullptr);
+    click(entry);
+    ASSERT_TRUE(screen.settle());
+    EXPECT_EQ(screen.control.page(), 1);
+    EXPECT_EQ(screen.table->rowWidgets().size(), 25);
+    EXPECT_EQ(rangeOf(screen.table), QStringLiteral("1 a 25 de 35"));
+    // The body stays ten lines high and scrolls to the rest.
+    QScrollArea *body = screen.table->bodyScroll();
+    EXPECT_EQ(body->height(), 10 * screen.table->lineHeight());
+    EXPECT_GT(body->verticalScrollBar()->maximum(), 0);
+
+    // The current value again still reports.
+    click(screen.table->footer()->rowsPerPageButton());
+    click(screen.table->footer()->rowsPerPageEntry(25));
+    EXPECT_TRUE(screen.settle());
+}
+
+TEST(TableCore, EmptyPage)
+{
+    StatusHistoryTableScreen screen;
+    screen.reload();
+    EXPECT_TRUE(screen.table->emptyTable()->isVisible());
+    EXPECT_EQ(screen.table->emptyTable()->text(), QStringLiteral("Nenhum dado encontrado."));
+    EXPECT_EQ(screen.table->horizontalScroll()->horizontalScrollBar()->height(), 0);
+    EXPECT_FALSE(screen.table->footer()->rangeLabel()->isVisible());
+    EXPECT_EQ(pagingOf(screen.table), (std::array<bool, 4>{false, false, false, false}));
+}
+
+TEST(TableCore, CellsDrawnByGrade)
+{
+    KitHost host;
+    const AppDesign &d = AppDesign::dark();
+    auto *table = host.add(new TableCore({.columns = {{"Valor", "v", ColumnSize::sm}},
+        .rows = {{{"id", 1}, {"v", tableCell("1", Severity::danger)}}, {{"id", 2}, {"v", tableCell("2", Severity::alert)}},
+            {{"id", 3}, {"v", tableCell("3")}}},
+        .totalPages = 1,
+        .totalItems = 3}));
+    struct Case {
+        int row;
+        QColor color;
+        int weight;
+    } cases[] = {{0, d.danger, 900}, {1, d.alert, 900}, {2, d.text, d.h4().weight.value_or(400)}};
+    for (const Case &c : cases) {
+        DataTableRow *row = table->rowWidgets()[c.row];
+        EXPECT_EQ(row->cellColor("v"), c.color) << c.row;
+        EXPECT_EQ(row->cellWeight("v"), c.weight) << c.row;
+    }
+}
+
+TEST(TableCore, WidthFollowsTheWindowClass)
+{
+    struct Case {
+        int window;
+        int width;
+    } cases[] = {{2000, 260 + 380 + 24 + 50}, {1280, 200 + 320 + 24 + 40}, {900, 140 + 260 + 24 + 40}};
+    for (const Case &c : cases) {
+        KitHost host(c.window);
+        auto *table = host.add(new TableCore({.columns = {{"A", "a", ColumnSize::sm}, {"B", "b", ColumnSize::lg}},
+            .selectable = true}));
+        EXPECT_EQ(table->tableWidth(), c.width) << c.window;
+    }
+    // A window narrower than the table: the box takes the room there is and
+    // the columns scroll sideways.
+    KitHost narrow(600);
+    auto *table = narrow.add(new TableCore({.columns = {{"A", "a", ColumnSize::lg}, {"B", "b", ColumnSize::lg}},
+        .rows = {{{"id", 1}, {"a", tableCell("x")}, {"b", tableCell("y")}}},
+        .totalPages = 1,
+        .totalItems = 1}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return table->tableBox()->width() < table->tableWidth(); }, 20000));
+    EXPECT_LE(table->tableBox()->width(), 600 - 64);
+    EXPECT_GT(table->horizontalScroll()->horizontalScrollBar()->maximum(), 0);
+}
+
+TEST(TableCore, SelectionEditAndDelete)
+{
+    KitHost host;
+    QList<TableRow> rows;
+    for (int id = 1; id <= 3; ++id)
+        rows.append({{"id", id}, {"v", tableCell(QString::number(id * 10), Severity::alert)}, {"extra", "e"}});
+    std::optional<qint64> edited;
+    QList<QVariantMap> deleted;
+    auto *table = host.add(new TableCore({.columns = {{"Valor", "v", ColumnSize::sm}},
+        .rows = rows,
+        .totalPages = 1,
+        .totalItems = 3,
+        .selectable = true,
+        .onEdit = [&](qint64 id) { edited = id; },
+        .onDelete = [&](const QList<QVariantMap> &r) { deleted = r; }}));
+    const auto tickRow = [&](int i) { click(table->rowWidgets()[i]->checkbox()); };
+    const auto header = [&] { return table->header(); };
+
+    EXPECT_EQ(header()->iconActions(), nullptr);
+    tickRow(1);
+    EXPECT_EQ(table->selectedIds(), (QList<qint64>{2}));
+    ASSERT_NE(header()->iconActions(), nullptr);
+    EXPECT_TRUE(header()->iconActions()->editButton()->isVisibleTo(header()->iconActions()));
+    click(header()->iconActions()->editButton());
+    EXPECT_EQ(edited, 2);
+
+    tickRow(0);
+    EXPECT_FALSE(header()->iconActions()->editButton()->isVisibleTo(header()->iconActions()));
+    click(header()->iconActions()->deleteButton());
+    ASSERT_EQ(deleted.size(), 2);
+    EXPECT_EQ(deleted[0], (QVariantMap{{"id", 2}, {"v", "20"}, {"extra", "e"}})); // selection order, plain values
+    EXPECT_EQ(deleted[1].value("id"), 1);
+
+    // Select-all replaces the selection; clearing a row leaves the box ticked.
+    TableColumn *all = table->columnHeader("checkbox");
+    click(all->selectAll());
+    EXPECT_EQ(table->selectedIds(), (QList<qint64>{1, 2, 3}));
+    tickRow(0);
+    EXPECT_TRUE(all->ticked());
+    click(header()->iconActions()->deleteButton());
+    EXPECT_EQ(deleted.size(), 2);
+    click(all->selectAll());
+    EXPECT_TRUE(table->selectedIds().isEmpty());
+    EXPECT_EQ(header()->iconActions(), nullptr);
+}
+
+} // namespace
