@@ -17,6 +17,9 @@
 #include "app/core/ui/popups/exporting_popup_core.h"
 #include "app/core/ui/popups/popup_core.h"
 #include "app/core/ui/popups/show_snackbar.h"
+#include "app/core/ui/table/filter_core.h"
+#include "app/core/ui/table/table_core.h"
+#include "app/core/models/date_filter.h"
 #include "app/core/ui/widgets/svg_image.h"
 #include "app/utils/design_system/design_system.h"
 
@@ -75,6 +78,86 @@ struct GalleryState : QObject {
     QVariant selectValue = QStringLiteral("week");
     bool categoryEnabled = true;
     QList<bool> alerts{true, false, true};
+};
+
+// A sample list screen over rows held in memory: the table reports, the
+// sample pages, sorts and filters, and passes the new page back.
+class GalleryTable : public QObject {
+public:
+    explicit GalleryTable(QWidget *parent) : QObject(parent)
+    {
+        const QDateTime start(QDate(2026, 12, 10), QTime(8, 0));
+        for (int i = 0; i < 35; ++i) {
+            const int power = 20 + (i * 37) % 75;
+            const int volts = 200 + (i * 13) % 40;
+            m_all.append({{QStringLiteral("id"), i + 1},
+                {QStringLiteral("created_at"), tableCell(start.addSecs(60 * i).toString(QStringLiteral("dd/MM/yyyy HH:mm")))},
+                {QStringLiteral("input_voltage"), tableCell(QString::number(volts), volts < 205 ? Severity::danger : Severity::none)},
+                {QStringLiteral("power"), tableCell(QString::number(power), power >= 80 ? Severity::alert : Severity::none)},
+                {QStringLiteral("sort_created"), i}});
+        }
+        m_filters = {DateFilter::start(start), FilterType(QStringLiteral("Estado"), QStringLiteral("state"), SqlOperator::equal, QStringLiteral("Alerta"))};
+        m_table = new TableCore(props(), parent);
+    }
+    TableCore *table() const { return m_table; }
+
+private:
+    TableCore::Props props()
+    {
+        QList<TableRow> sorted = m_all;
+        const QString key = m_orderBy.isEmpty() ? QStringLiteral("created_at") : m_orderBy;
+        std::stable_sort(sorted.begin(), sorted.end(), [&](const TableRow &a, const TableRow &b) {
+            const QString x = key == QStringLiteral("created_at") ? QString::number(a.value("sort_created").toInt()).rightJustified(4, '0') : cellOf(a, key).value;
+            const QString y = key == QStringLiteral("created_at") ? QString::number(b.value("sort_created").toInt()).rightJustified(4, '0') : cellOf(b, key).value;
+            return m_isAsc ? x < y : y < x;
+        });
+        const int pages = (int(sorted.size()) + m_rowsPerPage - 1) / m_rowsPerPage;
+        return {.columns = {{QStringLiteral("Data"), QStringLiteral("created_at"), ColumnSize::md},
+                    {QStringLiteral("Tensão de entrada"), QStringLiteral("input_voltage"), ColumnSize::sm},
+                    {QStringLiteral("Potência"), QStringLiteral("power"), ColumnSize::sm}},
+            .rows = sorted.mid((m_page - 1) * m_rowsPerPage, m_rowsPerPage),
+            .page = m_page,
+            .totalPages = pages,
+            .rowsPerPage = m_rowsPerPage,
+            .totalItems = int(sorted.size()),
+            .isAsc = m_isAsc,
+            .orderBy = m_orderBy,
+            .showSettings = true,
+            .selectable = true,
+            .filterWidget = [] { return new FilterCore({}); },
+            .activeFilters = m_filters,
+            .onChangePage = [this](int page) { m_page = page; later(); },
+            .onChangeRowsPerPage = [this](int n) { m_rowsPerPage = n; m_page = 1; later(); },
+            .onSort =
+                [this](const QString &key) {
+                    m_isAsc = key == m_orderBy ? !m_isAsc : false;
+                    m_orderBy = key;
+                    m_page = 1;
+                    later();
+                },
+            .onExport = [](ExportType) {},
+            .onEdit = [](qint64) {},
+            .onDelete = [](const QList<QVariantMap> &) {},
+            .onRemoveFilter =
+                [this](const QString &column) {
+                    m_filters.erase(std::remove_if(m_filters.begin(), m_filters.end(),
+                                        [&](const FilterType &f) { return f.column == column; }),
+                        m_filters.end());
+                    later();
+                }};
+    }
+    void later()
+    {
+        QMetaObject::invokeMethod(this, [this] { m_table->setProps(props()); }, Qt::QueuedConnection);
+    }
+
+    QList<TableRow> m_all;
+    QList<FilterType> m_filters;
+    TableCore *m_table;
+    int m_page = 1;
+    int m_rowsPerPage = 10;
+    bool m_isAsc = false;
+    QString m_orderBy;
 };
 } // namespace
 
@@ -288,6 +371,11 @@ QWidget *KitGallery::buildPage()
         [] { return QDate(2026, 12, 10); });
     auto *timePicker = new TimePickerCore({.initial = QTime(14, 30), .helpText = QStringLiteral("Selecione um Horário")});
     column->addWidget(row(page, {weekday, datePicker, timePicker}, 24));
+
+    // The paged table with its header, chips and footer, and the filter dialog.
+    column->addWidget(new SectionTitle(QStringLiteral("TableCore / FilterChips / FilterCore"), page));
+    column->addWidget((new GalleryTable(page))->table());
+    column->addWidget(row(page, {new FilterCore({.startDate = QDateTime(QDate(2026, 12, 10), QTime(0, 0))})}, 24));
 
     // Live dialogs and toasts.
     column->addWidget(new SectionTitle(QStringLiteral("Diálogos e avisos"), page));

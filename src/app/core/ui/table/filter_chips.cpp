@@ -108,8 +108,13 @@ void FilterChips::setProps(Props props)
 void FilterChips::rebuildChips()
 {
     auto *row = static_cast<QHBoxLayout *>(m_strip->layout());
-    for (FilterChipCore *chip : m_strip->findChildren<FilterChipCore *>(Qt::FindDirectChildrenOnly))
-        delete chip;
+    // Later: a chip's own close mark may be what asked for new chips.
+    for (FilterChipCore *chip : m_strip->findChildren<FilterChipCore *>(Qt::FindDirectChildrenOnly)) {
+        row->removeWidget(chip);
+        chip->hide();
+        chip->setParent(nullptr);
+        chip->deleteLater();
+    }
     for (const Chip &chip : buildChips(m_props.filters, m_props.now ? m_props.now() : QDateTime::currentDateTime())) {
         const QString column = chip.column;
         row->addWidget(new FilterChipCore(chip.model, [this, column] {

@@ -248,7 +248,11 @@ void TableCore::applyHeader()
 
 void TableCore::buildBody()
 {
-    qDeleteAll(m_rowWidgets);
+    // Later: a line's own box may be what asked for the new page.
+    for (DataTableRow *old : std::as_const(m_rowWidgets)) {
+        old->hide();
+        old->deleteLater();
+    }
     m_rowWidgets.clear();
     QList<DataTableRow::Column> columns;
     for (const ColumnType &c : std::as_const(m_columns))

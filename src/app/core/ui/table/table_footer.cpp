@@ -168,10 +168,7 @@ TableFooter::TableFooter(Props props, QWidget *parent) : KitWidget(parent), m_pr
 {
     setObjectName(QStringLiteral("tableFooter"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    m_range = new QLabel(this);
-    m_range->setObjectName(QStringLiteral("rangeText"));
-    m_range->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_range->setMinimumWidth(0);
+    m_range = new TotalItems(this);
     m_rangeGap = new QWidget(this);
     m_legend = new SeveritySubtitles(this);
     m_rowsLabel = new QLabel(QStringLiteral("Linhas por página:"), this);
@@ -180,7 +177,7 @@ TableFooter::TableFooter(Props props, QWidget *parent) : KitWidget(parent), m_pr
     auto *bar = new QHBoxLayout(this);
     bar->setContentsMargins(16, 8 + 3, 16, 8 + 3);
     bar->setSpacing(0);
-    bar->addWidget(m_range, 1);
+    bar->addWidget(m_range);
     bar->addWidget(m_rangeGap);
     bar->addStretch(1);
     bar->addWidget(m_legend);
@@ -239,9 +236,7 @@ void TableFooter::apply()
     m_rangeGap->setVisible(range.isEmpty());
     m_rangeGap->setFixedWidth(byTier(t, 75, 115, 129));
     m_range->setText(range);
-    m_range->setToolTip(range);
-    m_range->setFont(footerStyle(d, t).font(font()));
-    QPalette white = m_range->palette();
+    QPalette white = m_rowsLabel->palette();
     white.setColor(QPalette::WindowText, Qt::white);
     m_range->setPalette(white);
     m_rowsLabel->setPalette(white);
@@ -322,6 +317,35 @@ void TableFooter::closeRowsMenu()
 QWidget *TableFooter::rowsPerPageEntry(int value) const
 {
     return m_rowsMenu ? m_rowsMenu->findChild<QWidget *>(QStringLiteral("rowsPerPage_%1").arg(value)) : nullptr;
+}
+
+TotalItems::TotalItems(QWidget *parent) : KitWidget(parent)
+{
+    setObjectName(QStringLiteral("rangeText"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+void TotalItems::setText(const QString &text)
+{
+    m_text = text;
+    setToolTip(text);
+    updateGeometry();
+    update();
+}
+
+QSize TotalItems::sizeHint() const
+{
+    const QFontMetricsF fm(footerStyle(design(), tier()).font(font()));
+    return {qCeil(fm.horizontalAdvance(m_text)) + 1, qCeil(fm.height())};
+}
+
+void TotalItems::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const QFont f = footerStyle(design(), tier()).font(font());
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, QFontMetricsF(f).elidedText(m_text, Qt::ElideRight, width()));
 }
 
 SeveritySubtitles::SeveritySubtitles(QWidget *parent) : KitWidget(parent)

@@ -12,6 +12,7 @@ class AnchoredMenu;
 class IconButton;
 class QLabel;
 class SeveritySubtitles;
+class TotalItems;
 
 // The footer bar of a TableCore: the range of rows shown, the severity
 // legend (when asked), the rows-per-page menu and the four paging buttons.
@@ -44,7 +45,7 @@ public:
     ~TableFooter() override;
     void setProps(Props props);
 
-    QLabel *rangeLabel() const { return m_range; }
+    TotalItems *rangeLabel() const { return m_range; }
     SeveritySubtitles *legend() const { return m_legend; }
     QWidget *rowsPerPageButton() const { return m_rowsButton; }
     // The paging buttons: first, previous, next, last.
@@ -65,13 +66,31 @@ private:
     void closeRowsMenu();
 
     Props m_props;
-    QLabel *m_range;
+    TotalItems *m_range;
     QWidget *m_rangeGap;
     SeveritySubtitles *m_legend;
     QLabel *m_rowsLabel;
     QWidget *m_rowsButton;
     std::array<IconButton *, 4> m_paging{};
     QPointer<AnchoredMenu> m_rowsMenu;
+};
+
+// The range of rows shown, white, cut with an ellipsis when there is no
+// room; the whole text shows as a tooltip.
+class TotalItems : public KitWidget {
+    Q_OBJECT
+public:
+    explicit TotalItems(QWidget *parent = nullptr);
+    void setText(const QString &text);
+    QString text() const { return m_text; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_text;
 };
 
 // The legend "Estados:" with an alert dot "Alerta" and a danger dot "Falha".
