@@ -1,6 +1,13 @@
 #include "app/app_module.h"
 
+#include "app/app_bloc/app_bloc.h"
 #include "app/core/core_module.h"
+#include "app/core/data/services/event_mediator/event_mediator.h"
+#include "app/root/ongoing_run_watcher.h"
+#include "app/core/data/services/battery_change/battery_change_service.h"
+#include "app/core/data/services/export_data/export_data_service.h"
+#include "app/core/data/services/notifiers/app_notifier.h"
+#include "app/utils/tutorial/show_tutorial_service.h"
 #include "app/core/data/services/local_storage/local_storage.h"
 #include "app/utils/design_system/app_theme_bloc/app_theme_bloc.h"
 #include "app/utils/design_system/app_theme_service_impl.h"
@@ -10,6 +17,7 @@
 #include "events_and_failures/src/events_and_failures_module.h"
 #include "oberix/src/oberix_module.h"
 #include "platform/di/binder.h"
+#include "platform/di/holding.h"
 #include "platform/di/injector.h"
 #include "platform/modular/route_table.h"
 #include "proxy/src/proxy_module.h"
@@ -37,7 +45,19 @@ void AppModule::binds(Binder &binder) const
     });
     binder.singleton<AppThemeBloc>([](Injector &i) { return std::make_shared<AppThemeBloc>(i.get<AppThemeService>()); })
         .onDispose([](AppThemeBloc &bloc) { bloc.close(); });
-    // The app-wide state holder joins them, last, once it exists.
+    // Sources the core does not offer (yet) are left out, not an error.
+    binder
+        .singleton<AppBloc>([](Injector &i) {
+            return std::make_shared<AppBloc>(i.tryGet<ShowTutorialService>(), i.tryGet<AppNotifier>(),
+                                             i.tryGet<ExportDataService>(), i.tryGet<BatteryChangeService>());
+        })
+        .onDispose([](AppBloc &bloc) { bloc.close(); });
+    // Tells one run of the mediator's action from the next, for the dialogs
+    // that act on "their" run.
+    binder.singleton<OngoingRunWatcher>([](Injector &i) {
+        auto mediator = i.tryGet<EventMediator>();
+        return holding<OngoingRunWatcher>(new OngoingRunWatcher(mediator.get()), mediator);
+    });
 }
 
 void AppModule::routes(RouteTable &routes)

@@ -1,6 +1,12 @@
 #include "app/app_widget.h"
 
+#include "app/app_bloc/app_bloc.h"
+#include "app/app_dialogs.h"
 #include "app/core/ui/popups/dialog_host.h"
+#include "app/root/ongoing_run_watcher.h"
+#include "app/utils/desktop_file_opener.h"
+#include "app/utils/tutorial/tutorial_status_service.h"
+#include "platform/di/injector.h"
 #include "app/root/app_window.h"
 #include "app/root/root_assets.h"
 #include "app/root/system_tray.h"
@@ -33,6 +39,28 @@ AppWidget::AppWidget(Router &router, AppWindow *window, QWidget *parent)
             m_window->setContent(this);
     }
     m_router.setPopHandler(this);
+
+    // The app-wide dialogs open over the current page once the theme has
+    // loaded; what comes earlier waits for that.
+    const auto &injector = m_router.rootInjector();
+    AppDialogs::Services services;
+    services.runs = injector->tryGet<OngoingRunWatcher>();
+    services.fileOpener = injector->tryGet<FileOpener>();
+    if (!services.fileOpener)
+        services.fileOpener = std::make_shared<DesktopFileOpener>();
+    services.tutorialStatus = injector->tryGet<TutorialStatusService>();
+    QPointer<AppWidget> self(this);
+    m_dialogs = new AppDialogs(
+        injector->tryGet<AppBloc>(), m_router,
+        [self]() -> QWidget * {
+            if (!self || !self->m_root || self->m_root->isLoading())
+                return nullptr;
+            return self->m_router.currentPage();
+        },
+        std::move(services), this);
+    connect(&m_router, &Router::currentPathChanged, m_dialogs, &AppDialogs::flush, Qt::QueuedConnection);
+    connect(m_themeBloc.get(), &BlocBase::stateChanged, m_dialogs, &AppDialogs::flush, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(m_dialogs, &AppDialogs::flush, Qt::QueuedConnection);
 }
 
 AppWidget::~AppWidget()

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class AppDialogs;
 class AppThemeBloc;
 class DialogHost;
 class AppWindow;
@@ -27,6 +28,7 @@ public:
 
     SystemTray *tray() const { return m_tray; }
     ThemedAppRoot *themedRoot() const { return m_root; }
+    AppDialogs *dialogs() const { return m_dialogs; }
     const std::shared_ptr<AppThemeBloc> &themeBloc() const { return m_themeBloc; }
 
     // The router's pop closes the topmost dialog of the themed pages first.
@@ -42,4 +44,5 @@ private:
     std::shared_ptr<AppThemeBloc> m_themeBloc;
     ThemedAppRoot *m_root = nullptr;
     SystemTray *m_tray = nullptr;
+    AppDialogs *m_dialogs = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "app/root/root_page.h"
 
+#include "app/app_bloc/app_bloc.h"
 #include "app/core/ui/popups/dialog_host.h"
 #include "app/core/ui/popups/popup_core.h"
 #include "app/core/ui/widgets/icon_button.h"
@@ -7,6 +8,10 @@
 #include "app/core/ui/widgets/svg_image.h"
 #include "app/root/app_window.h"
 #include "app/root/drawer_component.h"
+#include "app/root/ongoing_run_watcher.h"
+#include "app/root/running_event_button_widget.h"
+#include "app/core/data/services/export_data/export_data_service.h"
+#include "platform/di/injector.h"
 #include "app/root/prevent_close_popup.h"
 #include "app/root/root_assets.h"
 #include "app/root/support_contacts.h"
@@ -124,6 +129,22 @@ private:
 RootPage::RootPage(const RouteContext &context, QWidget *child, QWidget *parent)
     : RootPage(*context.get<Navigator>(), context.injector->tryGet<AppThemeBloc>(), child, parent)
 {
+    m_appBloc = context.injector->tryGet<AppBloc>();
+    m_runs = context.injector->tryGet<OngoingRunWatcher>();
+    auto exportData = context.injector->tryGet<ExportDataService>();
+    if (m_runs || exportData) {
+        auto *running = new RunningEventButtonWidget(m_runs, exportData, m_runningSlot);
+        m_runningSlot->layout()->addWidget(running);
+        connect(running, &RunningEventButtonWidget::changed, this, [this] { place(); });
+        place();
+    }
+    if (m_runs) {
+        std::weak_ptr<OngoingRunWatcher> runs = m_runs;
+        m_ongoing = [runs]() -> std::optional<RunningAction> {
+            auto watcher = runs.lock();
+            return watcher ? watcher->ongoingAction() : std::nullopt;
+        };
+    }
 }
 
 RootPage::RootPage(Navigator &navigator, std::shared_ptr<AppThemeBloc> themeBloc, QWidget *child, QWidget *parent)
@@ -249,6 +270,11 @@ void RootPage::makeDrawer()
     actions.close = [this] { closeDrawer(); };
     actions.showSupport = [this] { showSupport(); };
     // The battery-change dialog is raised through the app-wide state holder.
+    actions.showBatteryChange = [this] {
+        closeDrawer();
+        if (m_appBloc)
+            m_appBloc->add<ShowBatteryChangeEvent>();
+    };
     m_drawer = new DrawerComponent(m_navigator, std::move(actions), m_body);
     m_drawer->hide();
 }

@@ -11,7 +11,9 @@
 #include <memory>
 #include <optional>
 
+class AppBloc;
 class AppThemeBloc;
+class OngoingRunWatcher;
 class AppWindow;
 
 class Injector;
@@ -52,6 +54,8 @@ public:
     QWidget *breadcrumbSlot() const { return m_breadcrumbSlot; }
 
     void setOngoingAction(OngoingAction source) { m_ongoing = std::move(source); }
+    // The app-wide state holder the drawer's battery entry and "Ajuda" talk to.
+    void setAppBloc(std::shared_ptr<AppBloc> bloc) { m_appBloc = std::move(bloc); }
     // Opens the support popup over the window.
     void showSupport();
 
@@ -72,6 +76,8 @@ private:
 
     Navigator &m_navigator;
     std::shared_ptr<AppThemeBloc> m_themeBloc;
+    std::shared_ptr<AppBloc> m_appBloc;
+    std::shared_ptr<OngoingRunWatcher> m_runs;
     OngoingAction m_ongoing;
     QPointer<AppWindow> m_window;
     QWidget *m_child = nullptr;

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "app/app_bloc/app_state.h"
+#include "app/root/ongoing_run_watcher.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+class AppBloc;
+class DialogRoute;
+class FileOpener;
+class Navigator;
+class QWidget;
+class TutorialStatusService;
+
+// The one listener on the app-wide state holder: opens the app-wide dialogs
+// and toasts over whatever page is current. A state that arrives while no
+// page stands waits for the first one.
+class AppDialogs : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The widget the dialogs open over; null while there is none.
+    using Context = std::function<QWidget *()>;
+    // The content of the tutorial dialog (pages, close, show skip); none
+    // leaves a tutorial request with nothing to show.
+    using TutorialDialog = std::function<QWidget *(const QList<TutorialContent> &, std::function<void()>, bool)>;
+    // The content of the dialog of a security-management link error.
+    using OberixDialog = std::function<QWidget *(std::exception_ptr)>;
+
+    struct Services
+    {
+        std::shared_ptr<OngoingRunWatcher> runs;
+        std::shared_ptr<FileOpener> fileOpener;
+        std::shared_ptr<TutorialStatusService> tutorialStatus;
+        TutorialDialog tutorialDialog;
+        OberixDialog oberixDialog;
+    };
+
+    AppDialogs(std::shared_ptr<AppBloc> bloc, Navigator &navigator, Context context, Services services,
+               QObject *parent = nullptr);
+    ~AppDialogs() override;
+
+    // Delivers what waited, once a page stands.
+    void flush();
+
+    // The open dialog of the running export, if any.
+    DialogRoute *exportDialog() const { return m_exportDialog; }
+
+private:
+    void handle(const std::shared_ptr<const AppState> &state);
+    void show(QWidget *context, const AppState &state);
+    void showTutorial(QWidget *context, const ShowTutorialState &state);
+    void showBatteryChange(QWidget *context, const ChangeBatteryState &state);
+    void showEvent(QWidget *context, const EventOrFailureSuccessState &state);
+    void showError(QWidget *context, const EventOrFailureErrorState &state);
+    void showExport(QWidget *context, const ExportStatusSuccessState &state);
+    void showExportError(QWidget *context, const ExportStatusErrorState &state);
+    void closeExportDialog();
+    void markAsPresented();
+
+    std::shared_ptr<AppBloc> m_bloc;
+    Navigator &m_navigator;
+    Context m_context;
+    Services m_services;
+    std::deque<std::shared_ptr<const AppState>> m_waiting;
+    QPointer<DialogRoute> m_exportDialog;
+};

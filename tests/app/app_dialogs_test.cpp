@@ -1,0 +1,293 @@
+#include "app/app_dialogs.h"
+
+#include "app/app_bloc/app_bloc.h"
+#include "app/core/data/errors/email_exception.h"
+#include "app/core/data/errors/oberix_exception.h"
+#include "app/core/data/services/notifiers/app_notifier.h"
+#include "app/core/ui/controls/button_core.h"
+#include "app/core/ui/controls/select_core.h"
+#include "app/core/ui/controls/text_field_core.h"
+#include "app/core/ui/popups/dialog_host.h"
+#include "app/core/ui/popups/email_error_popup_core.h"
+#include "app/core/ui/popups/exporting_popup_core.h"
+#include "app/core/ui/popups/popup_core.h"
+#include "app/core/ui/popups/snack_bar_core.h"
+#include "app/root/battery_change_dialog_widget.h"
+#include "app/root/calendar_overlay_widget.h"
+#include "app/utils/file_opener.h"
+#include "root/shell_host.h"
+#include "support/fake_export_data_service.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTest>
+
+#include <stdexcept>
+
+namespace {
+
+struct RecordingOpener : FileOpener
+{
+    bool open(const QString &path) override
+    {
+        opened << path;
+        return true;
+    }
+    QStringList opened;
+};
+
+struct DialogsTest : ::testing::Test
+{
+    ShellHost host;
+    RecordingNavigator navigator;
+    std::shared_ptr<AppNotifier> notifier = std::make_shared<AppNotifier>();
+    std::shared_ptr<FakeExportDataService> exports = std::make_shared<FakeExportDataService>();
+    std::shared_ptr<AppBloc> bloc = std::make_shared<AppBloc>(nullptr, notifier, exports, nullptr);
+    std::shared_ptr<RecordingOpener> opener = std::make_shared<RecordingOpener>();
+    QWidget *page = host.put(new QWidget);
+    bool pageStands = true;
+    std::unique_ptr<AppDialogs> dialogs;
+
+    DialogsTest()
+    {
+        AppDialogs::Services services;
+        services.fileOpener = opener;
+        dialogs = std::make_unique<AppDialogs>(
+            bloc, navigator, [this]() -> QWidget * { return pageStands ? page : nullptr; }, services);
+    }
+    DialogHost *dialogHost() const { return DialogHost::of(page); }
+    QList<DialogRoute *> openRoutes() const
+    {
+        QList<DialogRoute *> open;
+        for (DialogRoute *route : dialogHost()->routes()) {
+            if (!route->isClosed())
+                open << route;
+        }
+        return open;
+    }
+    template <typename W>
+    W *top() const
+    {
+        const auto open = openRoutes();
+        return open.isEmpty() ? nullptr : qobject_cast<W *>(open.last()->content());
+    }
+    void notify(EventType type, std::optional<QString> value = std::nullopt)
+    {
+        (void)notifier->send(Event{type, std::move(value)});
+        settle();
+    }
+    void settle()
+    {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+};
+
+} // namespace
+
+TEST_F(DialogsTest, EventDialogsFollowTheKind)
+{
+    struct Case
+    {
+        EventType type;
+        bool shown;
+        QString title;
+        PopupStatus status;
+        QString primary;
+        bool secondary;
+    };
+    const Case cases[] = {
+        {EventType::quickTestSuccess, true, QStringLiteral("Evento concluído!"), PopupStatus::success, "Ok", false},
+        {EventType::shutdownInitiated, true, EventType(EventType::shutdownInitiated).title(), PopupStatus::error, "Ok",
+         false},
+        {EventType::gridFailure, true, EventType(EventType::gridFailure).title(), PopupStatus::error, "Ok", false},
+        {EventType::unknownTestResult, true, EventType(EventType::unknownTestResult).title(), PopupStatus::error,
+         "Ver na Listagem", true},
+        {EventType::beepActivated, false, {}, {}, {}, false},
+        {EventType::beepDeactivated, false, {}, {}, {}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(EventType(c.type).name().toStdString());
+        const int before = openRoutes().size();
+        notify(c.type);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !c.shown || openRoutes().size() == before + 1; }, 5000));
+        if (!c.shown) {
+            settle();
+            EXPECT_EQ(openRoutes().size(), before);
+            continue;
+        }
+        auto *popup = top<PopupCore>();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->titleLabel()->text(), c.title);
+        EXPECT_EQ(popup->primaryButton()->props().label, c.primary);
+        EXPECT_EQ(popup->secondaryButton() != nullptr, c.secondary);
+        EXPECT_TRUE(openRoutes().last()->options().barrierDismissible);
+        EXPECT_EQ(PopupCore::buttonStatusFor(c.status), popup->primaryButton()->props().status);
+    }
+}
+
+TEST_F(DialogsTest, VerNaListagemOpensTheListAndClosesItsDialog)
+{
+    notify(EventType::unknownTestResult, QStringLiteral("Teste bateria (10s)"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return top<PopupCore>() != nullptr; }, 5000));
+    top<PopupCore>()->primaryButton()->props().onPressed();
+    settle();
+    EXPECT_EQ(navigator.navigations, QStringList{"/events_and_failures/"});
+    EXPECT_TRUE(openRoutes().isEmpty());
+}
+
+TEST_F(DialogsTest, ErrorsOpenTheDialogOfTheirKind)
+{
+    notifier->addError(std::make_exception_ptr(EmailAuthenticationError()));
+    notifier->addError(std::make_exception_ptr(OberixException(QStringLiteral("Conexão perdida"), QStringLiteral("m"))));
+    notifier->addError(std::make_exception_ptr(std::runtime_error("disco cheio")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return openRoutes().size() == 3; }, 5000));
+    const auto routes = openRoutes();
+    EXPECT_NE(qobject_cast<EmailErrorPopupCore *>(routes[0]->content()), nullptr);
+    auto *oberix = qobject_cast<PopupCore *>(routes[1]->content());
+    ASSERT_NE(oberix, nullptr);
+    EXPECT_NE(oberix->titleLabel()->text(), "Erro!");
+    auto *other = qobject_cast<PopupCore *>(routes[2]->content());
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->titleLabel()->text(), "Erro!");
+    EXPECT_TRUE(other->findChildren<QLabel *>().size() > 1);
+    bool hasText = false;
+    for (QLabel *label : other->findChildren<QLabel *>())
+        hasText = hasText || label->text() == "disco cheio";
+    EXPECT_TRUE(hasText);
+}
+
+TEST_F(DialogsTest, AnExportClosesOnlyItsOwnDialog)
+{
+    exports->exporting(ExportingTable::statusHistory);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return top<ExportingPopupCore>() != nullptr; }, 5000));
+    EXPECT_EQ(top<ExportingPopupCore>()->titleLabel()->text(), "Exportando dados...");
+    DialogRoute *progress = openRoutes().last();
+
+    // A second export is refused: a toast, and the progress dialog stays.
+    exports->fail(std::make_shared<ConcurrentExportError>());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogHost()->currentToast() != nullptr; }, 5000));
+    EXPECT_EQ(dialogHost()->currentToast()->props().message, ConcurrentExportError().message());
+    EXPECT_FALSE(progress->isClosed());
+
+    // An event dialog opens on top; the export's end leaves it open.
+    notify(EventType::quickTestSuccess);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return openRoutes().size() == 2; }, 5000));
+    DialogRoute *event = openRoutes().last();
+    exports->succeed(QStringLiteral("/tmp/historico.csv"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return progress->isClosed(); }, 5000));
+    EXPECT_FALSE(event->isClosed());
+    auto *done = top<ExportingPopupCore>();
+    ASSERT_NE(done, nullptr);
+    EXPECT_EQ(done->titleLabel()->text(), "Dados exportados com sucesso!");
+    EXPECT_EQ(done->primaryButton()->props().label, "Visualizar arquivo");
+    done->primaryButton()->props().onPressed();
+    settle();
+    EXPECT_EQ(opener->opened, QStringList{"/tmp/historico.csv"});
+    EXPECT_EQ(openRoutes(), QList<DialogRoute *>{event});
+}
+
+TEST_F(DialogsTest, AFailedExportShowsItsErrorInPlaceOfItsProgress)
+{
+    exports->exporting(ExportingTable::eventsAndFailures);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return top<ExportingPopupCore>() != nullptr; }, 5000));
+    DialogRoute *progress = openRoutes().last();
+    exports->fail(std::make_shared<FileInUseError>());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return progress->isClosed(); }, 5000));
+    auto *error = top<ExportingPopupCore>();
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->titleLabel()->text(), *FileInUseError().title());
+    EXPECT_EQ(openRoutes().size(), 1);
+}
+
+TEST_F(DialogsTest, StatesWaitUntilAPageStands)
+{
+    pageStands = false;
+    notify(EventType::quickTestSuccess);
+    exports->exporting(ExportingTable::statusHistory);
+    settle();
+    EXPECT_TRUE(openRoutes().isEmpty());
+    pageStands = true;
+    dialogs->flush();
+    ASSERT_EQ(openRoutes().size(), 2);
+    EXPECT_NE(qobject_cast<PopupCore *>(openRoutes()[0]->content()), nullptr);
+    EXPECT_NE(qobject_cast<ExportingPopupCore *>(openRoutes()[1]->content()), nullptr);
+}
+
+TEST(BatteryChangeDialog, OpensWithTheRecordAndSavesOnlyAPickedDate)
+{
+    struct Case
+    {
+        const char *name;
+        std::optional<BatteryChangeModel> model;
+        bool needsChange;
+        QString title;
+        QString textStart;
+        std::optional<QString> selected;
+        bool saveEnabled;
+    };
+    const BatteryChangeModel record{QDateTime(QDate(2024, 3, 15), QTime(10, 30)), 12};
+    const Case cases[] = {
+        {"due", record, true, "Troca de Bateria!", "Já se passaram 12 meses", QStringLiteral("12 Meses"), true},
+        {"from the drawer", record, false, "Aviso de troca de bateria", "Caso queira configurar",
+         QStringLiteral("12 Meses"), true},
+        {"nothing stored", std::nullopt, false, "Aviso de troca de bateria", "Caso queira configurar", std::nullopt,
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ShellHost host;
+        std::vector<BatteryChangeModel> saved;
+        auto *dialog = new BatteryChangeDialogWidget(c.model, c.needsChange,
+                                                     [&](const BatteryChangeModel &m) { saved.push_back(m); });
+        DialogOptions options;
+        options.barrierDismissible = false;
+        DialogRoute *route = showDialog(host.design, dialog, options);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialog->titleLabel()->text(), c.title);
+        EXPECT_TRUE(dialog->textLabel()->text().startsWith(c.textStart));
+        EXPECT_EQ(dialog->frequencySelect()->props().selectedLabel, c.selected);
+        EXPECT_EQ(dialog->saveButton()->props().enabled, c.saveEnabled);
+        // Nothing can be typed: what the field shows is what gets saved.
+        EXPECT_TRUE(dialog->dateField()->field()->props().readOnly);
+        EXPECT_EQ(dialog->dateField()->text(),
+                  (c.model ? c.model->lastChangeDate.date() : QDate::currentDate()).toString("dd/MM/yyyy"));
+
+        if (!c.model) {
+            dialog->setChangeFrequency(6);
+            EXPECT_FALSE(dialog->saveButton()->props().enabled); // the date is not picked yet
+            dialog->setDate(QDate(2025, 2, 1));
+            EXPECT_TRUE(dialog->saveButton()->props().enabled);
+        }
+        dialog->saveButton()->props().onPressed();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(saved.size(), 1u);
+        EXPECT_TRUE(route->isClosed());
+        if (c.model)
+            EXPECT_EQ(saved[0], *c.model); // the stored time of day is kept
+        else
+            EXPECT_EQ(saved[0], (BatteryChangeModel{QDateTime(QDate(2025, 2, 1), QTime(0, 0)), 6}));
+    }
+}
+
+TEST(BatteryChangeDialog, OnlyAPickedDateReachesTheField)
+{
+    ShellHost host;
+    QList<QDate> reported;
+    auto *field = host.put(new CalendarOverlayWidget(QDate(2024, 3, 15), [&](QDate d) { reported << d; }));
+    field->datePicker();
+    QCoreApplication::processEvents();
+    DialogHost::of(field)->top()->close(); // cancelled
+    QCoreApplication::processEvents();
+    EXPECT_EQ(field->text(), "15/03/2024");
+    EXPECT_TRUE(reported.isEmpty());
+
+    field->datePicker();
+    QCoreApplication::processEvents();
+    DialogHost::of(field)->top()->close(QDate(2023, 7, 9));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(field->text(), "09/07/2023");
+    EXPECT_EQ(field->initialDate(), QDate(2023, 7, 9));
+    EXPECT_EQ(reported, QList<QDate>{QDate(2023, 7, 9)});
+}
