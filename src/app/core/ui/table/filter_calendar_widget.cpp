@@ -2,37 +2,13 @@
 
 #include "app/core/ui/controls/date_picker_core.h"
 #include "app/core/ui/controls/text_field_core.h"
+#include "app/core/ui/table/filter_field_mask.h"
 
 #include <QHBoxLayout>
 
-namespace {
-
-// Each typed position must fall in its class ("" for a fixed character).
-TextInputFormatter positions(const QString &mask, const QList<QPair<QChar, QChar>> &ranges)
-{
-    return [mask, ranges](const QString &oldText, const QString &newText) {
-        const QString masked = TextInputFormatters::mask(mask)(oldText, newText);
-        for (int i = 0; i < masked.size() && i < ranges.size(); ++i) {
-            const auto [low, high] = ranges[i];
-            if (masked[i] < low || masked[i] > high)
-                return oldText;
-        }
-        return masked;
-    };
-}
-
-int fieldWidth(WidthTier tier) { return tier == WidthTier::narrow ? 272 : 344; }
-
-QString timeText(const std::optional<QTime> &time)
-{
-    return time ? time->toString(QStringLiteral("HH:mm")) : QString();
-}
-
-} // namespace
-
 TextInputFormatter FilterCalendarWidget::dateMask()
 {
-    return positions(QStringLiteral("##/##/####"),
+    return filterFieldMask(QStringLiteral("##/##/####"),
         {{'0', '3'}, {'0', '9'}, {'/', '/'}, {'0', '1'}, {'0', '9'}, {'/', '/'}, {'2', '2'}, {'0', '9'}, {'0', '9'},
             {'0', '9'}});
 }
@@ -72,7 +48,7 @@ void FilterCalendarWidget::syncFields()
         p.controller = start ? &m_startText : &m_endText;
         p.onTap = [this, start] { open(start); };
         p.active = start ? m_startActive : m_endActive;
-        p.width = fieldWidth(tier());
+        p.width = filterFieldWidth(tier());
         return p;
     };
     m_start->setProps(props(true));

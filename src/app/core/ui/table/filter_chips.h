@@ -44,6 +44,9 @@ public:
     // Whether an arrow is drawn white (movable) rather than disabled.
     bool leftArrowActive() const { return m_offset > 0; }
     bool rightArrowActive() const { return m_offset < m_maxOffset; }
+    // The offset and maximum noted at the last scroll.
+    qreal notedOffset() const { return m_offset; }
+    qreal notedMaxOffset() const { return m_maxOffset; }
 
     QSize sizeHint() const override;
 

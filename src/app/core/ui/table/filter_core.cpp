@@ -129,12 +129,10 @@ void FilterCore::applyMeasures()
         gap->changeSize(0, wide ? 32 : 8);
     auto *fields = static_cast<QVBoxLayout *>(m_column->itemAt(2)->layout());
     const int row = wide ? 32 : 16;
-    int spacers = 0;
     for (int i = 0; i < fields->count(); ++i) {
         if (QSpacerItem *s = fields->itemAt(i)->spacerItem()) {
             const bool last = i == fields->count() - 1;
             s->changeSize(0, last ? (wide ? 32 : 24) : row);
-            ++spacers;
         }
     }
     m_column->invalidate();

@@ -125,7 +125,10 @@ void TableHeader::apply()
     } else if (showPair) {
         m_iconActions->setProps(std::move(pair));
     } else if (m_iconActions) {
-        delete m_iconActions.data();
+        m_right->removeWidget(m_iconActions);
+        m_iconActions->hide();
+        m_iconActions->deleteLater();
+        m_iconActions = nullptr;
     }
     setFixedHeight(barHeight());
     updateGeometry();

@@ -15,6 +15,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -83,6 +85,32 @@ TEST(FilterChips, ArrowsOfAFreshStripThatFits)
     click(chips->rightArrow());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !chips->rightArrowActive(); }, 20000)); // nothing to scroll: the noted end is reached
     EXPECT_FALSE(chips->leftArrowActive());
+}
+
+TEST(FilterChips, ArrowsScrollByUpTo200)
+{
+    KitHost host(2000);
+    QList<FilterType> filters;
+    for (int i = 0; i < 8; ++i)
+        filters.append(FilterType(QStringLiteral("Filtro número %1 com um rótulo longo").arg(i), QStringLiteral("c%1").arg(i),
+            SqlOperator::equal, QStringLiteral("valor")));
+    auto *chips = host.add(new FilterChips({.filters = filters, .width = 700}));
+    QScrollBar *bar = chips->scrollArea()->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 400);
+    const auto settled = [&](qreal offset) {
+        return QTest::qWaitFor([&] { return chips->notedOffset() == offset && bar->value() == offset; }, 20000);
+    };
+    click(chips->rightArrow());
+    EXPECT_TRUE(settled(200));
+    EXPECT_TRUE(chips->leftArrowActive());
+    click(chips->leftArrow());
+    EXPECT_TRUE(settled(0));
+    EXPECT_FALSE(chips->leftArrowActive());
+    // Close to the end the right arrow moves by what is left.
+    bar->setValue(bar->maximum() - 60);
+    click(chips->rightArrow());
+    EXPECT_TRUE(settled(bar->maximum()));
+    EXPECT_FALSE(chips->rightArrowActive());
 }
 
 // The date picker open on top of the window: picks `day` of February 2026.

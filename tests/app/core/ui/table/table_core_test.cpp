@@ -1,11 +1,13 @@
 #include "app/core/ui/controls/checkbox_core.h"
 #include "app/core/ui/table/data_table_row.h"
+#include "app/core/ui/table/icon_actions.h"
 #include "app/core/ui/table/table_column.h"
 #include "app/core/ui/table/table_footer.h"
 #include "app/core/ui/table/table_header.h"
 #include "app/core/ui/widgets/icon_button.h"
 #include "status_history_table_screen.h"
 
+#include <QEnterEvent>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -103,6 +105,15 @@ TEST(TableCore, SortsByAClickedColumn)
     click(screen.table->footer()->pagingButton(0)); // disabled on page 1
     EXPECT_FALSE(screen.settle());
     EXPECT_FALSE(screen.table->columnHeader("input_voltage")->arrowShown()); // nothing sorted on it yet
+    // Hovering previews the current direction.
+    TableColumn *power = screen.table->columnHeader("power");
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QCoreApplication::sendEvent(power, &enter);
+    EXPECT_TRUE(power->arrowShown());
+    EXPECT_EQ(power->arrowAsset(), QStringLiteral("assets/icons/table_arrow_up.svg"));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(power, &leave);
+    EXPECT_FALSE(power->arrowShown());
 
     click(screen.table->columnHeader("input_voltage"));
     ASSERT_TRUE(screen.settle());
@@ -227,8 +238,10 @@ TEST(TableCore, SelectionEditAndDelete)
     click(header()->iconActions()->editButton());
     EXPECT_EQ(edited, 2);
 
+    IconActions *pair = header()->iconActions();
     tickRow(0);
     EXPECT_FALSE(header()->iconActions()->editButton()->isVisibleTo(header()->iconActions()));
+    EXPECT_EQ(header()->iconActions(), pair); // shown on, not slid in again
     click(header()->iconActions()->deleteButton());
     ASSERT_EQ(deleted.size(), 2);
     EXPECT_EQ(deleted[0], (QVariantMap{{"id", 2}, {"v", "20"}, {"extra", "e"}})); // selection order, plain values
