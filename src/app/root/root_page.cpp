@@ -1,6 +1,7 @@
 #include "app/root/root_page.h"
 
 #include "app/app_bloc/app_bloc.h"
+#include "app/core/ui/breadcrumb/breadcrumb_core.h"
 #include "app/core/ui/popups/dialog_host.h"
 #include "app/core/ui/popups/popup_core.h"
 #include "app/core/ui/widgets/icon_button.h"
@@ -224,7 +225,7 @@ void RootPage::build(QWidget *child)
     m_breadcrumbSlot = new QWidget(m_body);
     m_breadcrumbSlot->setObjectName(QStringLiteral("breadcrumbSlot"));
     auto *crumbLayout = new QHBoxLayout(m_breadcrumbSlot);
-    crumbLayout->setContentsMargins(32, 16, 32, 0);
+    crumbLayout->setContentsMargins(0, 0, 0, 0);
     bodyColumn->addWidget(m_breadcrumbSlot);
     m_scroll = new QScrollArea(m_body);
     m_scroll->setObjectName(QStringLiteral("pageScroll"));
@@ -371,6 +372,20 @@ void RootPage::showEvent(QShowEvent *event)
 {
     KitWidget::showEvent(event);
     attachWindow();
+    updateBreadcrumb();
+}
+
+void RootPage::updateBreadcrumb()
+{
+    // The router names the page's path once the page stands, so the trail is
+    // made when the page is shown.
+    const QString path = m_navigator.currentPath();
+    if (m_breadcrumb && m_breadcrumbPath == path)
+        return;
+    delete m_breadcrumb;
+    m_breadcrumbPath = path;
+    m_breadcrumb = new BreadcrumbCore(path, m_navigator, m_breadcrumbSlot);
+    m_breadcrumbSlot->layout()->addWidget(m_breadcrumb);
 }
 
 bool RootPage::event(QEvent *event)

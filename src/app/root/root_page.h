@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/ui/breadcrumb/breadcrumb_core.h"
 #include "app/core/ui/widgets/kit_widget.h"
 #include "app/root/drawer_component.h"
 #include "app/root/running_action.h"
@@ -12,6 +13,7 @@
 #include <optional>
 
 class AppBloc;
+class BreadcrumbCore;
 class AppThemeBloc;
 class OngoingRunWatcher;
 class AppWindow;
@@ -52,6 +54,7 @@ public:
     QWidget *statusSlot() const { return m_statusSlot; }
     QWidget *runningEventsSlot() const { return m_runningSlot; }
     QWidget *breadcrumbSlot() const { return m_breadcrumbSlot; }
+    BreadcrumbCore *breadcrumb() const { return m_breadcrumb; }
 
     void setOngoingAction(OngoingAction source) { m_ongoing = std::move(source); }
     // The app-wide state holder the drawer's battery entry and "Ajuda" talk to.
@@ -73,6 +76,7 @@ private:
     void place();
     void attachWindow();
     void updateThemeButton();
+    void updateBreadcrumb();
 
     Navigator &m_navigator;
     std::shared_ptr<AppThemeBloc> m_themeBloc;
@@ -84,6 +88,8 @@ private:
     QWidget *m_appBar = nullptr;
     QWidget *m_body = nullptr;
     QWidget *m_breadcrumbSlot = nullptr;
+    QPointer<BreadcrumbCore> m_breadcrumb;
+    QString m_breadcrumbPath;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_statusSlot = nullptr;
     QWidget *m_runningSlot = nullptr;

@@ -221,3 +221,13 @@ TEST(RootPage, TheCloseButtonOpensTheCloseDialog)
     EXPECT_FALSE(frame.host.window.isVisible());
     EXPECT_TRUE(route->isClosed());
 }
+
+TEST(RootPage, TheBreadcrumbFollowsThePagesPath)
+{
+    for (const auto &[path, shown] : {std::pair{"/", false}, std::pair{"/status_history/", true}}) {
+        SCOPED_TRACE(path);
+        Frame frame(1280, path);
+        ASSERT_NE(frame.page->breadcrumb(), nullptr);
+        EXPECT_EQ(frame.page->breadcrumb()->isVisible(), shown);
+    }
+}
