@@ -15,6 +15,8 @@
 #include "app/root/battery_change_dialog_widget.h"
 #include "app/root/calendar_overlay_widget.h"
 #include "app/utils/file_opener.h"
+#include "app/utils/tutorial/show_tutorial_service.h"
+#include "app/utils/tutorial/tutorial_status_service.h"
 #include "root/shell_host.h"
 #include "support/fake_export_data_service.h"
 
@@ -290,4 +292,72 @@ TEST(BatteryChangeDialog, OnlyAPickedDateReachesTheField)
     EXPECT_EQ(field->text(), "09/07/2023");
     EXPECT_EQ(field->initialDate(), QDate(2023, 7, 9));
     EXPECT_EQ(reported, QList<QDate>{QDate(2023, 7, 9)});
+}
+
+namespace {
+
+struct RecordingTutorialStatus : TutorialStatusService
+{
+    QCoro::Task<void> markAsPresented(QString path) override
+    {
+        marked << path;
+        co_return;
+    }
+    QCoro::Task<bool> shouldPresentTutorial(QString) override { co_return true; }
+    QStringList marked;
+};
+
+} // namespace
+
+TEST(TutorialRequests, OnlyAnAutomaticTutorialIsMarkedOnceItsDialogCloses)
+{
+    struct Case
+    {
+        const char *name;
+        bool automatic;
+        bool withPages;
+        QStringList marked;
+    };
+    const Case cases[] = {
+        {"automatic", true, true, {"/status_history/"}},
+        {"from Ajuda", false, true, {}},
+        {"automatic, nothing to show", true, false, {"/status_history/"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ShellHost host;
+        RecordingNavigator navigator;
+        navigator.current = "/status_history/";
+        auto tutorials = std::make_shared<ShowTutorialService>();
+        auto bloc = std::make_shared<AppBloc>(tutorials, nullptr, nullptr, nullptr);
+        auto status = std::make_shared<RecordingTutorialStatus>();
+        QWidget *page = host.put(new QWidget);
+        std::vector<bool> skips;
+        AppDialogs::Services services;
+        services.tutorialStatus = status;
+        services.tutorialDialog = [&](const QList<TutorialContent> &, std::function<void()>, bool showSkip) {
+            skips.push_back(showSkip);
+            return new QLabel("tutorial");
+        };
+        AppDialogs dialogs(bloc, navigator, [page] { return page; }, services);
+        const QList<TutorialContent> pages =
+            c.withPages ? QList<TutorialContent>{TutorialContent::singleText({"a.png"}, "texto", "Título")}
+                        : QList<TutorialContent>{};
+        if (c.automatic)
+            tutorials->publish(pages);
+        else
+            bloc->add<ShowTutorialEvent>(pages, false);
+        QCoreApplication::processEvents();
+        if (c.withPages) {
+            DialogRoute *route = DialogHost::of(page)->top();
+            ASSERT_NE(route, nullptr);
+            EXPECT_EQ(route->options().barrierLabel, "Tutorial");
+            EXPECT_TRUE(route->options().barrierDismissible);
+            EXPECT_EQ(skips, std::vector<bool>{c.automatic});
+            EXPECT_TRUE(status->marked.isEmpty()); // not before it closes
+            route->close();
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(status->marked, c.marked);
+    }
 }
