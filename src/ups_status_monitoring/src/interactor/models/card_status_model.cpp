@@ -1,0 +1,21 @@
+#include "ups_status_monitoring/src/interactor/models/card_status_model.h"
+
+CardStatusModel::CardStatusModel(Severity severity, std::optional<QString> alertText,
+                                 std::optional<QString> dangerText, std::optional<QString> unit)
+    : m_severity(severity), m_alertText(std::move(alertText)), m_dangerText(std::move(dangerText)),
+      m_unit(std::move(unit))
+{
+}
+
+std::optional<QString> CardStatusModel::explanation() const
+{
+    switch (m_severity) {
+    case Severity::alert:
+        return m_alertText;
+    case Severity::danger:
+        return m_dangerText;
+    case Severity::none:
+        break;
+    }
+    return std::nullopt;
+}

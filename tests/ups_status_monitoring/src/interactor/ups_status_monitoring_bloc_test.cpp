@@ -1,0 +1,166 @@
+#include "ups_status_monitoring/src/interactor/ups_status_monitoring_bloc.h"
+
+#include "support/fake_battery_charge_service.h"
+#include "support/fake_connection_state_service.h"
+#include "support/fake_internet_connection_service.h"
+#include "support/fake_status_service.h"
+#include "support/status_readings.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include <memory>
+
+namespace {
+
+QString nameOf(const std::shared_ptr<const UpsStatusMonitoringState> &state)
+{
+    if (dynamic_cast<const LoadingState *>(state.get()))
+        return QStringLiteral("loading");
+    if (dynamic_cast<const ConnectedState *>(state.get()))
+        return QStringLiteral("connected");
+    if (dynamic_cast<const DisconnectedState *>(state.get()))
+        return QStringLiteral("disconnected");
+    return QStringLiteral("?");
+}
+
+class UpsStatusMonitoringBlocTest : public ::testing::Test
+{
+protected:
+    void create()
+    {
+        bloc = std::make_shared<UpsStatusMonitoringBloc>(connection, status, charge, internet);
+        // The state after construction, then every later one.
+        states << nameOf(bloc->state());
+        QObject::connect(bloc.get(), &BlocBase::stateChanged, [this] { states << nameOf(bloc->state()); });
+        QCoreApplication::processEvents();
+    }
+
+    const UpsStatusMonitoringModel &model() const
+    {
+        const auto *connected = bloc->stateAs<ConnectedState>();
+        EXPECT_NE(connected, nullptr) << nameOf(bloc->state()).toStdString();
+        static const UpsStatusMonitoringModel none{};
+        return connected ? connected->model : none;
+    }
+
+    std::string trail() const { return states.join(',').toStdString(); }
+
+    std::shared_ptr<FakeConnectionStateService> connection = std::make_shared<FakeConnectionStateService>();
+    std::shared_ptr<FakeStatusService> status = std::make_shared<FakeStatusService>();
+    std::shared_ptr<FakeBatteryChargeService> charge = std::make_shared<FakeBatteryChargeService>();
+    std::shared_ptr<FakeInternetConnectionService> internet = std::make_shared<FakeInternetConnectionService>();
+    std::shared_ptr<UpsStatusMonitoringBloc> bloc;
+    QStringList states;
+};
+
+} // namespace
+
+TEST_F(UpsStatusMonitoringBlocTest, APortClosedAtTheStartShowsNoConnectionUntilItOpensAndAReadingIsComplete)
+{
+    create();
+    EXPECT_EQ(trail(), "disconnected");
+
+    connection->setConnected(true);
+    EXPECT_EQ(states.last().toStdString(), "loading");
+
+    internet->connected = true;
+    status->publish(Reading::mains());
+    EXPECT_EQ(states.last().toStdString(), "loading") << "no charge estimate yet";
+
+    charge->estimate = 100;
+    status->publish(Reading::mains());
+    EXPECT_EQ(trail(), "disconnected,loading,loading,connected");
+}
+
+TEST_F(UpsStatusMonitoringBlocTest, APortOpenAtTheStartWaitsForReadingEstimateAndReachability)
+{
+    connection->setConnected(true);
+    create();
+    EXPECT_EQ(trail(), "loading");
+
+    charge->estimate = 80;
+    status->publish(Reading::mains());
+    EXPECT_EQ(states.last().toStdString(), "loading") << "no reachability answer yet";
+    internet->connected = false;
+    status->publish(std::nullopt);
+    EXPECT_EQ(states.last().toStdString(), "loading") << "no reading";
+    status->publish(Reading::mains());
+    EXPECT_EQ(states.last().toStdString(), "connected");
+    EXPECT_EQ(model().internetConnected, (WithSeverity<bool>{false, Severity::danger}));
+
+    // Every reading gives a new state.
+    status->publish(Reading::mains(75));
+    EXPECT_EQ(trail(), "loading,loading,loading,connected,connected");
+    EXPECT_EQ(model().power, (WithSeverity<int>{75, Severity::alert}));
+}
+
+TEST_F(UpsStatusMonitoringBlocTest, TheBatterySlotIsTheEstimateGradedByThePowerSource)
+{
+    connection->setConnected(true);
+    internet->connected = true;
+    create();
+    struct Case
+    {
+        const char *name;
+        StatusModel reading;
+        double estimate;
+        WithSeverity<int> battery;
+    };
+    const Case cases[] = {
+        {"on mains a low estimate is normal", Reading::mains(), 10.4, {10, Severity::none}},
+        {"on battery from 50 % normal", Reading::battery(), 50, {50, Severity::none}},
+        {"on battery below 50 % alert", Reading::battery(), 49.6, {50, Severity::alert}},
+        {"on battery above 15 % alert", Reading::battery(), 15.2, {15, Severity::alert}},
+        {"on battery at 15 % danger", Reading::battery(), 15, {15, Severity::danger}},
+        {"a test on mains counts as battery", Reading::withBits(Reading::mains(), StatusModel::TestBit), 30,
+         {30, Severity::alert}},
+    };
+    for (const Case &c : cases) {
+        charge->estimate = c.estimate;
+        status->publish(c.reading);
+        EXPECT_EQ(model().battery, c.battery) << c.name;
+    }
+}
+
+TEST_F(UpsStatusMonitoringBlocTest, TheConnectionStreamSwitchesBetweenNoConnectionAndLoading)
+{
+    connection->setConnected(true);
+    internet->connected = true;
+    charge->estimate = 100;
+    create();
+    status->publish(Reading::mains());
+    connection->setConnected(false);
+    EXPECT_EQ(states.last().toStdString(), "disconnected");
+    connection->setConnected(true);
+    EXPECT_EQ(states.last().toStdString(), "loading");
+    status->publish(Reading::mains());
+    EXPECT_EQ(trail(), "loading,connected,disconnected,loading,connected");
+}
+
+TEST_F(UpsStatusMonitoringBlocTest, AReadingThatArrivesAfterTheDisconnectionKeepsTheNoConnectionView)
+{
+    connection->setConnected(true);
+    internet->connected = true;
+    charge->estimate = 100;
+    create();
+    status->publish(Reading::mains());
+    connection->setConnected(false);
+    status->publish(std::nullopt);
+    status->publish(Reading::mains());
+    EXPECT_EQ(trail(), "loading,connected,disconnected,disconnected,disconnected");
+}
+
+TEST_F(UpsStatusMonitoringBlocTest, AfterCloseNothingIsFollowed)
+{
+    connection->setConnected(true);
+    internet->connected = true;
+    charge->estimate = 100;
+    create();
+    bloc->close();
+    status->publish(Reading::mains());
+    connection->setConnected(false);
+    EXPECT_EQ(trail(), "loading");
+    EXPECT_TRUE(bloc->isClosed());
+}
