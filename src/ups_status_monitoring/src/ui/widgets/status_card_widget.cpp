@@ -138,10 +138,10 @@ protected:
 
         // The text block on the left, centred vertically.
         const qreal left = card.left() + StatusCardMetrics::padding;
-        const qreal textWidth = centre.x() - r - 12 - left;
+        const qreal textWidth = centre.x() - r - 8 - left;
         QFont titleFont = titleStyle(d, t, *model).withColor(color).font(font());
         QFont unitFont = d.p1().withSize(byTier(t, 24, 40, 55)).withWeight(900).font(font());
-        const QFont labelFont = labelStyle(d, t, model->label()).font(font());
+        QFont labelFont = labelStyle(d, t, model->label()).font(font());
         const QString title = model->title();
         const QString unit = model->unit().value_or(QString());
         const QStringList lines = title.split(QLatin1Char('\n'));
@@ -163,6 +163,11 @@ protected:
             titleFont.setPixelSize(qMax(1, int(titleFont.pixelSize() * scale)));
             unitFont.setPixelSize(qMax(1, int(unitFont.pixelSize() * scale)));
         }
+
+        // A long caption gets a slightly smaller face rather than being cut.
+        const qreal labelWidth = QFontMetricsF(labelFont).horizontalAdvance(model->label());
+        if (labelWidth > textWidth && labelWidth > 0)
+            labelFont.setPixelSize(qMax(1, int(labelFont.pixelSize() * qMax(0.75, textWidth / labelWidth))));
 
         const QFontMetricsF tm(titleFont);
         const QFontMetricsF lm(labelFont);
