@@ -12,6 +12,8 @@
 #include "app/core/data/services/ups_serial/ups_serial_service.h"
 #include "platform/cron/cron_scheduler.h"
 #include "platform/modular/router.h"
+#include "ups_status_monitoring/src/interactor/ups_status_monitoring_bloc.h"
+#include "ups_status_monitoring/src/ui/pages/ups_status_monitoring_page.h"
 #include "support/simulator_process.h"
 #include "support/wait_for_task.h"
 
@@ -74,11 +76,39 @@ protected:
 
 } // namespace
 
+namespace {
+UpsStatusMonitoringPage *homePageOf(Router &router)
+{
+    QWidget *page = router.currentPage();
+    if (!page)
+        return nullptr;
+    if (auto *home = qobject_cast<UpsStatusMonitoringPage *>(page))
+        return home;
+    return page->findChild<UpsStatusMonitoringPage *>();
+}
+} // namespace
+
 TEST_F(AppModuleTest, TheFirstPageIsHome)
 {
     ASSERT_TRUE(router.start());
     EXPECT_EQ(router.currentPath(), "/");
-    ASSERT_NE(PlaceholderPage::in(router.currentPage()), nullptr);
+    ASSERT_NE(homePageOf(router), nullptr);
+}
+
+TEST_F(AppModuleTest, LeavingHomeClosesItsStateHolderAndComingBackMakesAFreshOne)
+{
+    ASSERT_TRUE(router.start());
+    UpsStatusMonitoringPage *home = homePageOf(router);
+    ASSERT_NE(home, nullptr);
+    const std::shared_ptr<UpsStatusMonitoringBloc> held = home->bloc();
+
+    go("/status_history/");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held->isClosed(); }, 5000));
+    go("/");
+    UpsStatusMonitoringPage *again = homePageOf(router);
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again->bloc(), held);
+    EXPECT_FALSE(again->bloc()->isClosed());
 }
 
 TEST_F(AppModuleTest, EveryFeaturePageStandsAtItsPathAndBackHome)
