@@ -24,6 +24,7 @@ void CardListComponent::setState(const std::shared_ptr<const UpsStatusMonitoring
             for (const auto &card : cards) {
                 auto *widget = new StatusCardWidget(card, this);
                 m_layout->addWidget(widget);
+                widget->show();
                 m_items.append(widget);
             }
             m_shown = Shown::cards;
@@ -43,6 +44,7 @@ void CardListComponent::setState(const std::shared_ptr<const UpsStatusMonitoring
     for (int i = 0; i < kCardCount; ++i) {
         auto *widget = new LoadingStatusCard(this);
         m_layout->addWidget(widget);
+        widget->show();
         m_items.append(widget);
     }
     m_shown = Shown::placeholders;
