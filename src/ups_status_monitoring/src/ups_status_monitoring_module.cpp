@@ -2,6 +2,7 @@
 
 #include "app/app_module.h"
 #include "app/core/core_module.h"
+#include "app/root/root_page.h"
 #include "app/core/data/services/battery_charge/battery_charge_service.h"
 #include "app/core/data/services/get_status/get_status_service.h"
 #include "app/core/data/services/internet_connection/internet_connection_service.h"
@@ -34,6 +35,7 @@ void UpsStatusMonitoringModule::binds(Binder &binder) const
 void UpsStatusMonitoringModule::routes(RouteTable &routes)
 {
     routes.page(QStringLiteral("/"), [](const RouteContext &context) -> QWidget * {
-        return new UpsStatusMonitoringPage(context);
+        // The page's body inside the frame every page shares.
+        return new RootPage(context, new UpsStatusMonitoringPage(context));
     });
 }
