@@ -1,17 +1,12 @@
-// Starts the UPS simulator on a pseudo-terminal, finds it through the real
-// serial link, and renders the home page from its live readings: both
-// themes, on the mains and during a mains failure.
-#include "app/core/data/services/battery_charge/implements/battery_charge_service_impl.h"
-#include "app/core/data/services/get_status/implements/get_status_service_impl.h"
-#include "app/core/data/services/internet_connection/internet_connection_service.h"
-#include "app/core/data/services/local_storage/implements/shared_preferences_storage.h"
-#include "app/core/data/services/ups_serial/implements/get_connection_state_service_impl.h"
-#include "app/core/data/services/ups_serial/implements/get_specs_service_impl.h"
-#include "app/core/data/services/ups_serial/implements/ups_serial_service_impl.h"
-#include "app/utils/design_system/design_system.h"
-#include "platform/cron/cron_scheduler.h"
-#include "platform/timing/system_timekeeper.h"
-#include "ups_serial/native_ups_serial_bindings.h"
+// Starts the UPS simulator on a pseudo-terminal and the real window (root
+// module, core, frame) against it, and renders the home page from its live
+// readings: both themes, on the mains and during a mains failure. The
+// reachability check asks a loopback server, so no public host is asked.
+#include "app/app_module.h"
+#include "app/app_widget.h"
+#include "app/root/app_window.h"
+#include "app/utils/design_system/app_theme_bloc/app_theme_bloc.h"
+#include "platform/modular/router.h"
 #include "ups_status_monitoring/src/interactor/ups_status_monitoring_bloc.h"
 #include "ups_status_monitoring/src/ui/pages/ups_status_monitoring_page.h"
 
@@ -20,22 +15,15 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QVBoxLayout>
 
 #include <cstdio>
 #include <functional>
 
 namespace {
-
-// The pictures show a reachable internet without asking any public host.
-class ReachableInternet : public InternetConnectionService
-{
-public:
-    std::optional<bool> isConnected() const override { return true; }
-    void close() override {}
-};
 
 bool waitUntil(const std::function<bool()> &done, int ms = 30000)
 {
@@ -67,8 +55,7 @@ public:
     bool control(const QString &line)
     {
         m_process.write((line + QLatin1Char('\n')).toUtf8());
-        return waitUntil([&] { return m_process.canReadLine(); }, 5000)
-               && m_process.readLine().startsWith("ok");
+        return waitUntil([&] { return m_process.canReadLine(); }, 5000) && m_process.readLine().startsWith("ok");
     }
     ~Simulator()
     {
@@ -83,11 +70,21 @@ private:
     QProcess m_process;
 };
 
+UpsStatusMonitoringPage *homePage(Router &router)
+{
+    QWidget *page = router.currentPage();
+    return page ? page->findChild<UpsStatusMonitoringPage *>() : nullptr;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    QTemporaryDir work;
+    qputenv("XDG_DATA_HOME", work.filePath(QStringLiteral("data")).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", work.filePath(QStringLiteral("config")).toLocal8Bit());
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("vantelo"));
     const QStringList args = app.arguments();
     if (args.size() != 2) {
         std::fprintf(stderr, "usage: vantelo-home-screenshots <dir>\n");
@@ -96,7 +93,6 @@ int main(int argc, char *argv[])
     const QString out = args.at(1);
     QDir().mkpath(out);
 
-    QTemporaryDir work;
     Simulator simulator;
     const QString link = work.filePath(QStringLiteral("ttyUPS"));
     const QString simulatorPath = QCoreApplication::applicationDirPath() + QStringLiteral("/ups-simulator");
@@ -106,20 +102,33 @@ int main(int argc, char *argv[])
     }
     qputenv("UPS_SERIAL_EXTRA_PORTS", (link + QStringLiteral("=0403:6001")).toLocal8Bit());
 
-    CronScheduler scheduler;
-    SystemTimekeeper clock;
-    SharedPreferencesStorage storage(work.filePath(QStringLiteral("preferences.json")));
-    auto ups = std::make_shared<UpsSerialServiceImpl>(std::make_shared<NativeUpsSerialBindings>());
-    if (!waitUntil([&] { return ups->isConnected(); })) {
-        std::fprintf(stderr, "the simulator was not found\n");
+    // Any HTTP answer counts as reachable.
+    QTcpServer reachable;
+    reachable.listen(QHostAddress::LocalHost);
+    QObject::connect(&reachable, &QTcpServer::newConnection, &reachable, [&reachable] {
+        while (QTcpSocket *socket = reachable.nextPendingConnection()) {
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                socket->readAll();
+                socket->write("HTTP/1.0 204 No Content\r\n\r\n");
+                socket->disconnectFromHost();
+            });
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        }
+    });
+    qputenv("VANTELO_REACHABILITY_ENDPOINTS",
+            QStringLiteral("http://127.0.0.1:%1/").arg(reachable.serverPort()).toLocal8Bit());
+
+    auto router = std::make_unique<Router>(std::make_unique<AppModule>());
+    AppWindow window;
+    auto *root = new AppWidget(*router, &window);
+    router->start();
+    window.resize(1280, 800);
+    window.show();
+    auto theme = root->themeBloc();
+    if (!waitUntil([&] { return theme->stateIs<AppThemeLoadedState>(); }, 10000)) {
+        std::fprintf(stderr, "the theme did not load\n");
         return 1;
     }
-    auto connection = std::make_shared<GetConnectionStateServiceImpl>(*ups);
-    auto status = std::make_shared<GetStatusServiceImpl>(ups.get(), &scheduler);
-    GetSpecsServiceImpl specs(*ups);
-    auto charge = std::make_shared<BatteryChargeServiceImpl>(storage, *status, specs, clock);
-    auto internet = std::make_shared<ReachableInternet>();
-    auto bloc = std::make_shared<UpsStatusMonitoringBloc>(connection, status, charge, internet);
 
     bool ok = true;
     struct Shot
@@ -135,21 +144,21 @@ int main(int argc, char *argv[])
         for (const QString &line : shot.controls)
             ok &= simulator.control(line);
         for (bool dark : {true, false}) {
-            QWidget window;
-            auto *layout = new QVBoxLayout(&window);
-            layout->setContentsMargins(0, 0, 0, 0);
-            auto *design = new DesignSystem(dark ? AppDesign::dark() : AppDesign::light(),
-                                            dark ? AppTheme::dark() : AppTheme::light(), &window);
-            layout->addWidget(design);
-            auto *page = new UpsStatusMonitoringPage(bloc);
-            design->setChild(page);
-            window.resize(1280, 800);
-            window.show();
-            // Two readings after the change, so every card shows it.
+            if (theme->showsDark() != dark) {
+                theme->add<ToggleAppThemeEvent>();
+                waitUntil([&] { return theme->showsDark() == dark; }, 10000);
+            }
+            // Two readings after the change, so every card shows it (the
+            // rating is asked again every 30 s until the UPS answers it).
+            UpsStatusMonitoringPage *page = nullptr;
+            if (!waitUntil([&] { return (page = homePage(*router)) != nullptr; }, 10000)) {
+                std::fprintf(stderr, "the home page is not shown\n");
+                return 1;
+            }
             const auto seen = std::make_shared<int>(0);
-            QObject::connect(bloc.get(), &BlocBase::stateChanged, &window, [seen] { ++*seen; });
-            if (!waitUntil([&] { return bloc->stateIs<ConnectedState>() && *seen >= 2; }, 60000)) {
-                std::fprintf(stderr, "no readings from the simulator\n");
+            QObject::connect(page->bloc().get(), &BlocBase::stateChanged, page, [seen] { ++*seen; });
+            if (!waitUntil([&] { return page->bloc()->stateIs<ConnectedState>() && *seen >= 2; }, 90000)) {
+                std::fprintf(stderr, "no values from the simulator\n");
                 return 1;
             }
             settle(300);
@@ -160,7 +169,6 @@ int main(int argc, char *argv[])
             std::printf("%s\n", qPrintable(file));
         }
     }
-    bloc->close();
-    status->close();
+    window.setPreventClose(false);
     return ok ? 0 : 1;
 }
