@@ -55,6 +55,9 @@ export PATH="$ROOT/tests/support/bin:$PATH"
 export VANTELO_SHUTDOWN_LOG="$WORK/shutdown.log"
 # Leaks of the toolkit's own one-time allocations are not ours to judge here.
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=0:exitcode=86"
+# The sanitizer's own dlopen is the caller the loader sees, so the program's
+# run path does not lead to the serial library: name its folder.
+export LD_LIBRARY_PATH="$ASAN_DIR/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 # Record every few seconds so one run sees rows arrive.
 mkdir -p "$XDG_DATA_HOME/vantelo"
 cat >"$XDG_DATA_HOME/vantelo/preferences.json" <<'JSON'
