@@ -5,6 +5,7 @@
 #include "platform/cron/cron_scheduler.h"
 #include "platform/timing/timekeeper.h"
 
+#include <QPointer>
 #include <QTimer>
 
 BatteryChangeService::BatteryChangeService(LocalStorage &storage, CronScheduler &scheduler, Timekeeper &timekeeper,
@@ -17,10 +18,20 @@ BatteryChangeService::BatteryChangeService(LocalStorage &storage, CronScheduler 
     QTimer::singleShot(0, this, [this] { runDetached(initialize()); });
 }
 
+BatteryChangeService::~BatteryChangeService()
+{
+    // The scheduler and the store outlive us and must not call back.
+    m_job.cancel();
+    m_storage.removeObserver(this);
+}
+
 QCoro::Task<void> BatteryChangeService::initialize()
 {
+    const QPointer<BatteryChangeService> self(this);
     try {
         const std::optional<QString> text = co_await m_storage.get<QString>(batteryChangeKey);
+        if (!self)
+            co_return;
         if (text) {
             if (const std::optional<BatteryChangeModel> model = BatteryChangeModel::fromJson(*text)) {
                 current = model;

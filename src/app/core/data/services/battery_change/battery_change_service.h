@@ -27,6 +27,7 @@ public:
 
     BatteryChangeService(LocalStorage &storage, CronScheduler &scheduler, Timekeeper &timekeeper,
                          QObject *parent = nullptr);
+    ~BatteryChangeService() override;
 
     // The record last loaded or saved.
     std::optional<BatteryChangeModel> current;

@@ -6,6 +6,8 @@
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -115,4 +117,23 @@ TEST_F(ReminderTest, InvalidRecordSetsNothingUp)
     EXPECT_FALSE(service->isScheduled());
     passDays(1);
     EXPECT_EQ(due->count(), 0);
+}
+
+TEST_F(ReminderTest, AServiceGoneBeforeOrAfterItsStartUpReadLeavesNothingBehind)
+{
+    store(changed(QDate(2023, 1, 10), 12));
+
+    // Gone while the start-up read is in flight.
+    service = std::make_unique<BatteryChangeService>(storage, scheduler, *clock);
+    QCoreApplication::processEvents();
+    service.reset();
+    QTest::qWait(100);
+
+    // Gone after it scheduled its daily check.
+    start();
+    ASSERT_TRUE(service->isScheduled());
+    service.reset();
+    passDays(2);
+    store(changed(QDate(2024, 3, 1), 12));
+    EXPECT_EQ(scheduler.jobCount(), 0);
 }
