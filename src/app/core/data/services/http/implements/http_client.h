@@ -34,6 +34,8 @@ public:
     // An empty base address makes every request fail as a client error.
     void setBaseUrl(const QUrl &url) { m_options.baseUrl = url; }
     QUrl baseUrl() const { return m_options.baseUrl; }
+    void setHeaders(Headers headers) { m_options.headers = std::move(headers); }
+    void setTimeout(std::chrono::milliseconds timeout) { m_options.timeout = timeout; }
     std::chrono::milliseconds timeout() const { return m_options.timeout; }
 
     QCoro::Task<HttpResponseModel> post(HttpRequestModel request) override;

@@ -28,18 +28,17 @@ bool writtenBy(const QJsonObject &update, const QString &sender)
 
 } // namespace
 
-QCoro::Task<ChatModel> TelegramGetChatServiceImpl::call(QString token, QString username,
-                                                        std::optional<QString> senderUsername)
+QCoro::Task<ChatModel> TelegramGetChatServiceImpl::call(QString token, QString username, QString senderUsername)
 {
     HttpRequestModel request{TelegramHttpDecorator::tokenPath(token, QStringLiteral("getUpdates"))};
     const HttpResponseModel response = co_await m_http.post(std::move(request));
     if (response.code != 200)
         throw InvalidTokenError();
     const QJsonArray updates = response.data.value(QStringLiteral("result")).toArray();
-    const std::optional<QString> sender = senderUsername ? std::optional(plainName(*senderUsername)) : std::nullopt;
+    const QString sender = plainName(senderUsername);
     for (const QJsonValue &value : updates) {
         QJsonObject update = value.toObject();
-        if (sender && !writtenBy(update, *sender))
+        if (sender.isEmpty() || !writtenBy(update, sender))
             continue;
         update.insert(QStringLiteral("username"), username);
         co_return ChatModel::fromRequestJson(update);

@@ -8,9 +8,8 @@ class TelegramGetChatServiceImpl : public TelegramGetChatService
 public:
     explicit TelegramGetChatServiceImpl(BaseHttpService &http) : m_http(http) {}
     // Throws InvalidTokenError for any status but 200 and ChatNotStartedError
-    // when no (matching) update is there.
-    QCoro::Task<ChatModel> call(QString token, QString username,
-                                std::optional<QString> senderUsername = std::nullopt) override;
+    // when no update of that sender is there.
+    QCoro::Task<ChatModel> call(QString token, QString username, QString senderUsername) override;
 
 private:
     BaseHttpService &m_http;

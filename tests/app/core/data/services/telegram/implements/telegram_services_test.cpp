@@ -57,11 +57,14 @@ TEST_F(TelegramFixture, GetMeAndGetUpdatesErrors)
     QJsonArray updates;
     server.setHandler([&](const auto &) { return Reply::json(status, {{"result", updates}}); });
     EXPECT_THROW(waitForTask(TelegramGetBotServiceImpl(http).call("t")), InvalidTokenError);
-    EXPECT_THROW(waitForTask(TelegramGetChatServiceImpl(http).call("t", "my_bot")), InvalidTokenError);
+    EXPECT_THROW(waitForTask(TelegramGetChatServiceImpl(http).call("t", "my_bot", "owner")), InvalidTokenError);
     status = 200;
-    EXPECT_THROW(waitForTask(TelegramGetChatServiceImpl(http).call("t", "my_bot")), ChatNotStartedError);
-    updates = {update(5, "someone")};
     EXPECT_THROW(waitForTask(TelegramGetChatServiceImpl(http).call("t", "my_bot", "owner")), ChatNotStartedError);
+    // Only strangers wrote, or no sender name was given: no chat.
+    updates = {update(5, "someone")};
+    for (const char *sender : {"owner", "", "@"})
+        EXPECT_THROW(waitForTask(TelegramGetChatServiceImpl(http).call("t", "my_bot", sender)), ChatNotStartedError)
+            << sender;
 }
 
 TEST_F(TelegramFixture, ChatComesFromTheMatchingSender)
@@ -69,9 +72,9 @@ TEST_F(TelegramFixture, ChatComesFromTheMatchingSender)
     const QJsonArray updates{update(5, "stranger"), update(9, "Owner")};
     server.setHandler([&](const auto &) { return Reply::json(200, {{"result", updates}}); });
     const struct {
-        std::optional<QString> sender;
+        QString sender;
         qint64 chat;
-    } cases[] = {{std::nullopt, 5}, {"owner", 9}, {"@OWNER", 9}};
+    } cases[] = {{"owner", 9}, {"@OWNER", 9}, {" stranger ", 5}};
     for (const auto &c : cases) {
         const ChatModel chat = waitForTask(TelegramGetChatServiceImpl(http).call("t", "my_bot", c.sender));
         EXPECT_EQ(chat, (ChatModel{c.chat, "my_bot"}));
