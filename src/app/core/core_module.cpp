@@ -1,4 +1,5 @@
 #include "app/core/core_module.h"
+#include "app/core/notification_bindings.h"
 
 #include "app/core/data/services/autonomy_test/add_autonomy_test_to_database_service.h"
 #include "app/core/data/services/battery_change/battery_change_service.h"
@@ -108,6 +109,9 @@ void CoreModule::binds(Binder &binder) const
     binder.singleton<UpsSerialService>([](Injector &) -> std::shared_ptr<UpsSerialService> {
         return std::make_shared<UpsSerialServiceImpl>(std::make_shared<NativeUpsSerialBindings>());
     });
+
+    // Notifications: the channels, the dispatch and the Oberix link.
+    bindNotifications(binder);
 
     // The one shared cron-style scheduler.
     binder.singleton<CronScheduler>([schedulerAtQuit](Injector &) {

@@ -10,7 +10,12 @@
 #include "app/core/data/services/export_data/export_data_service.h"
 #include "app/core/data/services/export_data/export_status_history_service.h"
 #include "app/core/data/services/get_status/get_status_service.h"
+#include "app/core/data/errors/oberix_exception.h"
+#include "app/core/data/services/event_mediator/outcome_notifier.h"
 #include "app/core/data/services/internet_connection/internet_connection_service.h"
+#include "app/core/data/services/notifiers/app_notifier.h"
+#include "app/core/data/services/notifiers/notification_mediator.h"
+#include "app/core/data/services/oberix/oberix_mediator.h"
 #include "app/core/data/services/local_storage/storage_keys.h"
 #include "app/core/data/services/schedule_status_saving/implements/schedule_status_saving_service_impl.h"
 #include "app/core/data/services/status_observer/shutdown_observer_service.h"
@@ -266,4 +271,28 @@ TEST_F(CoreModuleTest, QuittingDuringAnAutomaticShutdownLeavesItScheduled)
     EXPECT_EQ(shutdownLog.calls(), QStringList{QStringLiteral("+5")});
     for (const QString &command : simulator.receivedCommands())
         EXPECT_EQ(command, QStringLiteral("Q1")) << "sent at quit";
+}
+
+// Every event reaches the in-app channel through the one dispatch; the
+// Oberix link exists only once asked for and does not start by itself.
+TEST_F(CoreModuleTest, NotificationsGoThroughOneDispatchAndTheOberixLinkWaits)
+{
+    ModuleContainer container;
+    auto core = container.buildAndCommit(CoreModule());
+    auto app = core->get<AppNotifier>();
+    EXPECT_EQ(app, core->get<AppNotifier>());
+    EXPECT_EQ(core->get<NotificationMediator>(), core->get<NotificationMediator>());
+    QList<Event> events;
+    QObject::connect(app.get(), &AppNotifier::eventSent, [&events](const Event &event) { events.append(event); });
+    waitForTask(core->get<OutcomeNotifier>()->notify(Event{EventType::gridFailure, std::nullopt}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !events.isEmpty(); }, 20000));
+    EXPECT_EQ(events[0].type, EventType::gridFailure);
+
+    const std::vector<std::string> created = core->createdTypeNames();
+    EXPECT_EQ(std::count(created.begin(), created.end(), "OberixMediator"), 0);
+    auto oberix = core->get<OberixMediator>();
+    EXPECT_EQ(oberix, core->get<OberixMediator>());
+    // Nothing stored: no access key, nothing sent.
+    EXPECT_THROW(waitForTask(oberix->start()), AccessKeyException);
+    core->dispose();
 }

@@ -63,13 +63,19 @@ void NotificationConfiguration::addConfigs(const NotificationConfigs &map)
         putConfig(m_configs, type, model);
 }
 
-void NotificationConfiguration::notifyObservers()
+NotificationConfigs NotificationConfiguration::enabledConfigs() const
 {
     NotificationConfigs enabled;
     for (const auto &entry : m_configs) {
         if (entry.second->isEnabled)
             enabled.push_back(entry);
     }
+    return enabled;
+}
+
+void NotificationConfiguration::notifyObservers()
+{
+    const NotificationConfigs enabled = enabledConfigs();
     for (NotificationConfigurationObserver *observer : std::as_const(m_observers))
         observer->onUpdate(enabled);
 }

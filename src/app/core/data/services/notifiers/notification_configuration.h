@@ -28,6 +28,8 @@ public:
     void addObserver(NotificationConfigurationObserver *observer) { m_observers.append(observer); }
     void addConfigs(const NotificationConfigs &map);
     void notifyObservers();
+    // The entries of `configs` whose channel is enabled, in map order.
+    NotificationConfigs enabledConfigs() const;
 
     QStringList listeningTo() const override;
     void onUpdate(const QString &key, const QVariant &value) override;

@@ -14,6 +14,9 @@ NotificationMediator::NotificationMediator(NotificationConfiguration &email, Not
     telegram.addObserver(this);
     oberix.addObserver(this);
     m_notifiers.append(&appNotifier);
+    // The in-app channel each configuration holds from its construction:
+    // events raised before the stores have been read still reach the user.
+    onUpdate(email.enabledConfigs());
 }
 
 void NotificationMediator::onUpdate(const NotificationConfigs &configs)

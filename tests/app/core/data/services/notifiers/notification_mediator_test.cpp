@@ -105,6 +105,21 @@ TEST_F(MediatorFixture, NothingStoredOnlyTheAppChannelTakesEvents)
         EXPECT_EQ(dispatch(c.type), c.channels) << c.type.name().toStdString();
 }
 
+// Before any store has been read (the configurations read after the event
+// loop turns), an event already reaches the in-app channel.
+TEST_F(MediatorFixture, AnEventRaisedAtStartUpIsNotLost)
+{
+    emailConfig = std::make_unique<EmailNotifierConfiguration>(prefs);
+    telegramConfig = std::make_unique<TelegramNotifierConfiguration>(prefs);
+    oberixConfig = std::make_unique<OberixNotificationConfiguration>(secure);
+    mediator = std::make_unique<NotificationMediator>(*emailConfig, *telegramConfig, *oberixConfig,
+                                                      QList<INotifier *>{&email, &telegram, &oberix}, app);
+    QSignalSpy appSpy(&app, &AppNotifier::eventSent);
+    waitForTask(mediator->call(Event{EventType::gridFailure, std::nullopt}));
+    ASSERT_TRUE(appSpy.wait(10000));
+    EXPECT_EQ(appSpy.size(), 1);
+}
+
 TEST_F(MediatorFixture, SelectionsAndCriticalFailure)
 {
     prefs.put(StorageKeys::emailAlertsEnabled, true);
