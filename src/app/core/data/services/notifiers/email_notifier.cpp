@@ -1,6 +1,8 @@
 #include "app/core/data/services/notifiers/email_notifier.h"
 
 #include "app/core/data/errors/email_exception.h"
+
+#include <QPointer>
 #include "app/core/data/services/local_storage/local_storage.h"
 #include "app/core/data/services/local_storage/storage_keys.h"
 #include "app/core/data/services/smtp/send_email_service.h"
@@ -36,10 +38,13 @@ void EmailNotifier::take(const QString &recordText)
 
 QCoro::Task<void> EmailNotifier::config()
 {
+    // The notifier may go while the store is read (a quit at start-up).
+    QPointer<EmailNotifier> self(this);
     try {
         QString key = StorageKeys::emailServer;
-        const std::optional<QString> text = co_await m_storage.get<QString>(std::move(key));
-        if (text)
+        auto reading = m_storage.get<QString>(std::move(key));
+        const std::optional<QString> text = co_await reading;
+        if (self && text)
             take(*text);
     } catch (const std::exception &) {
         // An unreadable record leaves the notifier as it was.

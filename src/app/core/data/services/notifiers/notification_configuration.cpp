@@ -2,6 +2,8 @@
 
 #include "app/core/data/services/local_storage/local_storage.h"
 
+#include <QPointer>
+
 #include <QTimer>
 
 namespace {
@@ -94,13 +96,21 @@ std::optional<bool> NotificationConfiguration::flagFrom(const QVariant &value) c
 
 QCoro::Task<void> NotificationConfiguration::initialize()
 {
+    // The configuration may go while the store is read (a quit at start-up).
+    QPointer<NotificationConfiguration> self(this);
     try {
         QString enabledKey = m_enabledKey;
-        const std::optional<bool> enabled = co_await m_storage.get<bool>(std::move(enabledKey));
+        auto readingFlag = m_storage.get<bool>(std::move(enabledKey));
+        const std::optional<bool> enabled = co_await readingFlag;
+        if (!self)
+            co_return;
         QList<EventType> types = EventType::values();
         if (m_selectionKey) {
             QString selectionKey = *m_selectionKey;
-            const std::optional<QStringList> names = co_await m_storage.getList(std::move(selectionKey));
+            auto readingSelection = m_storage.getList(std::move(selectionKey));
+            const std::optional<QStringList> names = co_await readingSelection;
+            if (!self)
+                co_return;
             types = eventTypesFrom(names.value_or(QStringList()));
         }
         QVariantMap map{{QStringLiteral("isEnabled"), enabled.value_or(false)},

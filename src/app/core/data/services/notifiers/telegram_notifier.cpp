@@ -1,6 +1,8 @@
 #include "app/core/data/services/notifiers/telegram_notifier.h"
 
 #include "app/core/data/services/local_storage/local_storage.h"
+
+#include <QPointer>
 #include "app/core/data/services/local_storage/storage_keys.h"
 #include "app/core/data/services/telegram/decode_telegram_bots.h"
 #include "app/core/data/services/telegram/telegram_send_message_service.h"
@@ -29,9 +31,14 @@ QStringList TelegramNotifier::listeningTo() const
 
 QCoro::Task<void> TelegramNotifier::config()
 {
+    // The notifier may go while the store is read (a quit at start-up).
+    QPointer<TelegramNotifier> self(this);
     try {
         QString key = StorageKeys::telegramBotList;
-        const std::optional<QStringList> texts = co_await m_storage.getList(std::move(key));
+        auto reading = m_storage.getList(std::move(key));
+        const std::optional<QStringList> texts = co_await reading;
+        if (!self)
+            co_return;
         m_bots = DecodeTelegramBots::call(texts.value_or(QStringList()));
     } catch (const std::exception &) {
         // A bad stored element keeps the list it had.
