@@ -8,6 +8,13 @@
 #include "app/core/data/services/export_data/implements/export_data_service_impl.h"
 #include "app/core/data/services/export_data/implements/export_status_history_service_impl.h"
 #include "app/core/data/services/export_data/unavailable_save_file_dialog.h"
+#include "app/core/data/services/autonomy_tests/implements/autonomy_tests_handler_service_impl.h"
+#include "app/core/data/services/event_mediator/event_mediator.h"
+#include "app/core/data/services/event_mediator/implements/events_and_failures_saving_handler_service_impl.h"
+#include "app/core/data/services/event_tracking/shutdown_tracking_service.h"
+#include "app/core/data/services/event_tracking/test_tracking_service.h"
+#include "app/core/data/services/status_observer/events_and_failures_observer_service.h"
+#include "app/core/data/services/status_observer/shutdown_observer_service.h"
 #include "app/core/data/services/get_status/implements/get_status_service_impl.h"
 #include "app/core/data/services/run_event/low_battery_test_event.h"
 #include "app/core/data/services/run_event/minutes_test_event.h"
@@ -242,6 +249,80 @@ void CoreModule::binds(Binder &binder) const
         auto exportData = i.get<ExportDataService>();
         return holding<ExportStatusHistoryService>(new ExportStatusHistoryServiceImpl(*sqlite, *exportData), sqlite,
                                                    exportData);
+    });
+
+    // The record writers of the event engine.
+    binder.lazySingleton<EventsAndFailuresSavingHandlerService>(
+        [](Injector &i) -> std::shared_ptr<EventsAndFailuresSavingHandlerService> {
+            auto insert = i.get<AddEventsAndFailuresToDatabaseService>();
+            return holding<EventsAndFailuresSavingHandlerService>(new EventsAndFailuresSavingHandlerServiceImpl(*insert),
+                                                                  insert);
+        });
+    binder.lazySingleton<AutonomyTestsHandlerService>([](Injector &i) -> std::shared_ptr<AutonomyTestsHandlerService> {
+        auto insert = i.get<AddAutonomyTestToDatabaseService>();
+        return holding<AutonomyTestsHandlerService>(new AutonomyTestsHandlerServiceImpl(*insert), insert);
+    });
+
+    // The status observers, after the charge estimate on the status stream
+    // (status recording above has created it): events first, then the
+    // automatic shutdown.
+    binder
+        .singleton<EventsAndFailuresObserverService>([](Injector &i) {
+            auto records = i.get<EventsAndFailuresSavingHandlerService>();
+            auto status = i.get<GetStatusService>();
+            auto charge = i.get<BatteryChargeService>();
+            auto notifier = i.get<OutcomeNotifier>();
+            return holding<EventsAndFailuresObserverService>(
+                new EventsAndFailuresObserverService(*records, *status, *charge, *notifier), records, status, charge,
+                notifier);
+        })
+        .onDispose([](EventsAndFailuresObserverService &observer) { observer.dispose(); });
+    binder
+        .singleton<ShutdownObserverService>([](Injector &i) {
+            auto status = i.get<GetStatusService>();
+            auto storage = i.get<LocalStorage>();
+            auto shutdownUPS = i.get<ShutdownUPSEvent>();
+            auto records = i.get<EventsAndFailuresSavingHandlerService>();
+            auto shutdownPC = i.get<ShutdownPCEvent>();
+            auto notifier = i.get<OutcomeNotifier>();
+            auto timekeeper = i.get<Timekeeper>();
+            return holding<ShutdownObserverService>(
+                new ShutdownObserverService(*status, *storage, *shutdownUPS, *records, *shutdownPC, *notifier,
+                                            *timekeeper),
+                status, storage, shutdownUPS, records, shutdownPC, notifier, timekeeper);
+        })
+        .onDispose([](ShutdownObserverService &observer) { observer.dispose(); });
+
+    // The trackers and the event mediator, which resumes a stored test at
+    // once (before the scheduled tasks load: they need the mediator).
+    binder.singleton<TestTrackingService>([](Injector &i) {
+        auto status = i.get<GetStatusService>();
+        auto autonomy = i.get<AutonomyTestsHandlerService>();
+        auto charge = i.get<BatteryChargeService>();
+        auto timekeeper = i.get<Timekeeper>();
+        return holding<TestTrackingService>(new TestTrackingService(*status, *autonomy, *charge, *timekeeper), status,
+                                            autonomy, charge, timekeeper);
+    });
+    binder.singleton<ShutdownTrackingService>([](Injector &i) {
+        auto timekeeper = i.get<Timekeeper>();
+        return holding<ShutdownTrackingService>(new ShutdownTrackingService(*timekeeper), timekeeper);
+    });
+    binder.singleton<EventMediator>([](Injector &i) {
+        auto testTracking = i.get<TestTrackingService>();
+        auto shutdownTracking = i.get<ShutdownTrackingService>();
+        auto records = i.get<EventsAndFailuresSavingHandlerService>();
+        auto status = i.get<GetStatusService>();
+        auto notifier = i.get<OutcomeNotifier>();
+        auto storage = i.get<LocalStorage>();
+        auto quick = i.get<QuickTestEvent>();
+        auto minutes = i.get<MinutesTestEvent>();
+        auto lowBattery = i.get<LowBatteryTestEvent>();
+        auto timekeeper = i.get<Timekeeper>();
+        return holding<EventMediator>(
+            new EventMediator(*testTracking, *shutdownTracking, *records, *status, *notifier, *storage,
+                              EventMediator::TestEvents{*quick, *minutes, *lowBattery}, *timekeeper),
+            testTracking, shutdownTracking, records, status, notifier, storage, quick, minutes, lowBattery,
+            timekeeper);
     });
 
     // Reachability for the status cards: follows the shared check from

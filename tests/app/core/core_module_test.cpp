@@ -3,6 +3,16 @@
 #include "app/core/data/services/autonomy_test/add_autonomy_test_to_database_service.h"
 #include "app/core/data/services/battery_change/battery_change_service.h"
 #include "app/core/data/services/battery_charge/battery_charge_service.h"
+#include "app/core/data/services/autonomy_tests/autonomy_tests_handler_service.h"
+#include "app/core/data/services/event_mediator/event_mediator.h"
+#include "app/core/data/services/event_mediator/events_and_failures_saving_handler_service.h"
+#include "app/core/data/services/event_mediator/outcome_notifier.h"
+#include "app/core/data/services/event_tracking/shutdown_tracking_service.h"
+#include "app/core/data/services/event_tracking/test_tracking_service.h"
+#include "app/core/data/services/notifiers/app_notifier.h"
+#include "app/core/data/services/notifiers/notification_mediator.h"
+#include "app/core/data/services/status_observer/events_and_failures_observer_service.h"
+#include "app/core/data/services/status_observer/shutdown_observer_service.h"
 #include "app/core/data/services/run_event/shutdown_pc_and_ups_event.h"
 #include "app/core/data/services/run_event/shutdown_pc_event.h"
 #include "app/core/data/services/schedule_status_saving/schedule_status_saving_service.h"
@@ -41,6 +51,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -295,4 +306,44 @@ TEST_F(CoreModuleTest, NotificationsGoThroughOneDispatchAndTheOberixLinkWaits)
     // Nothing stored: no access key, nothing sent.
     EXPECT_THROW(waitForTask(oberix->start()), AccessKeyException);
     core->dispose();
+}
+
+TEST_F(CoreModuleTest, EventEngineIsWiredOnceAndRecordsAMainsFailure)
+{
+    ModuleContainer container;
+    auto core = container.buildAndCommit(CoreModule());
+    EXPECT_EQ(core->get<EventMediator>(), core->get<EventMediator>());
+    EXPECT_EQ(core->get<TestTrackingService>(), core->get<TestTrackingService>());
+    EXPECT_EQ(core->get<ShutdownTrackingService>(), core->get<ShutdownTrackingService>());
+    EXPECT_EQ(core->get<EventsAndFailuresSavingHandlerService>(), core->get<EventsAndFailuresSavingHandlerService>());
+    EXPECT_EQ(core->get<AutonomyTestsHandlerService>(), core->get<AutonomyTestsHandlerService>());
+    EXPECT_EQ(core->get<EventsAndFailuresObserverService>(), core->get<EventsAndFailuresObserverService>());
+    EXPECT_EQ(core->get<ShutdownObserverService>(), core->get<ShutdownObserverService>());
+    EXPECT_EQ(core->get<NotificationMediator>(), core->get<NotificationMediator>());
+    EXPECT_EQ(core->get<OutcomeNotifier>(), core->get<OutcomeNotifier>());
+    EXPECT_EQ(core->get<AppNotifier>(), core->get<AppNotifier>());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return core->get<EventMediator>()->isResumed(); }, 10000));
+
+    // A mains failure at the UPS reaches the database file and the in-app channel.
+    QSignalSpy inApp(core->get<AppNotifier>().get(), &AppNotifier::eventSent);
+    ASSERT_TRUE(simulator.waitForCommand(QStringLiteral("Q1")));
+    ASSERT_TRUE(simulator.set(QStringLiteral("mains fail")));
+    auto sqlite = core->get<SQLiteService>();
+    const auto gridFailureRows = [&] {
+        const auto database = waitForTask(sqlite->openDatabase());
+        return waitForTask(database->query(
+                               QStringLiteral("SELECT id FROM events_and_failures WHERE alert_description = ?"),
+                               {QStringLiteral("Falha na rede elétrica")}))
+            .size();
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gridFailureRows() == 1; }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (const QList<QVariant> &args : inApp)
+                if (args.first().value<Event>().type == EventType::gridFailure)
+                    return true;
+            return false;
+        },
+        10000));
+    EXPECT_EQ(gridFailureRows(), 1);
 }
