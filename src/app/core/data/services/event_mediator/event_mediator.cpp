@@ -18,6 +18,8 @@
 #include "app/core/utils/run_detached.h"
 #include "platform/timing/timekeeper.h"
 
+#include <QPointer>
+
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -264,18 +266,23 @@ void EventMediator::raiseError(const QString &title, const QString &message)
 
 QCoro::Task<void> EventMediator::resume()
 {
+    QPointer<EventMediator> self(this);
     try {
         co_await resumeStored();
     } catch (...) {
     }
+    if (!self)
+        co_return;
     m_resumed = true;
     emit resumeFinished();
 }
 
 QCoro::Task<void> EventMediator::resumeStored()
 {
+    // The store may answer after the mediator is gone.
+    QPointer<EventMediator> self(this);
     const std::optional<QString> stored = co_await m_storage.get<QString>(ongoingEventKey);
-    if (!stored)
+    if (!self || !stored)
         co_return;
 
     // Anything that cannot be resumed is deleted, so it does not stand in the

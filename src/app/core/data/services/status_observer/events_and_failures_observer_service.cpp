@@ -8,6 +8,8 @@
 #include "app/core/models/status_severity.h"
 #include "app/core/utils/run_detached.h"
 
+#include <QPointer>
+
 EventsAndFailuresObserverService::EventsAndFailuresObserverService(EventsAndFailuresSavingHandlerService &records,
                                                                    GetStatusService &status,
                                                                    BatteryChargeService &batteryCharge,
@@ -62,13 +64,18 @@ QCoro::Task<void> EventsAndFailuresObserverService::handle(StatusModel reading)
         }
     }
 
+    QPointer<EventsAndFailuresObserverService> self(this);
     for (const Event &event : raised) {
+        if (!self)
+            co_return;
         if (event.type == EventType::gridReestablished) {
             co_await record(QStringLiteral("Atualização em tempo real"), QStringLiteral("Rede elétrica reestabelecida"),
                             false);
         } else {
             co_await record(event.type.description(), event.alertDescription(), event.type.isFailure());
         }
+        if (!self)
+            co_return;
         try {
             co_await m_notifications.notify(event);
         } catch (...) {

@@ -11,6 +11,8 @@
 #include "app/core/utils/run_detached.h"
 #include "platform/timing/timekeeper.h"
 
+#include <QPointer>
+
 #include <qcoro/qcorosignal.h>
 
 #include <algorithm>
@@ -59,19 +61,30 @@ QStringList ShutdownObserverService::listeningTo() const
 
 QCoro::Task<void> ShutdownObserverService::loadSettings()
 {
+    // The store may answer after this observer is gone.
+    QPointer<ShutdownObserverService> self(this);
     try {
-        m_isEnabled = (co_await m_storage.get<bool>(enabledKey)).value_or(false);
+        const bool enabled = (co_await m_storage.get<bool>(enabledKey)).value_or(false);
+        if (!self)
+            co_return;
+        m_isEnabled = enabled;
         if (m_isEnabled) {
             auto awake = m_storage.get<int>(awakeTimeKey);
             auto timer = m_storage.get<int>(shutdownTimerKey);
             auto popup = m_storage.get<int>(popupKey);
-            m_pcAwakeTime = (co_await std::move(awake)).value_or(1);
-            m_upsAwakeTime = (co_await std::move(timer)).value_or(1);
-            m_showPopupTime = (co_await std::move(popup)).value_or(30);
+            const int pcAwake = (co_await std::move(awake)).value_or(1);
+            const int upsAwake = (co_await std::move(timer)).value_or(1);
+            const int popupTime = (co_await std::move(popup)).value_or(30);
+            if (!self)
+                co_return;
+            m_pcAwakeTime = pcAwake;
+            m_upsAwakeTime = upsAwake;
+            m_showPopupTime = popupTime;
         }
     } catch (...) {
     }
-    emit settingsLoaded();
+    if (self)
+        emit settingsLoaded();
 }
 
 void ShutdownObserverService::onUpdate(const QString &key, const QVariant &value)

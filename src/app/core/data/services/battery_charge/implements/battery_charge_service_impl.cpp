@@ -7,6 +7,8 @@
 #include "app/core/utils/run_detached.h"
 #include "platform/timing/timekeeper.h"
 
+#include <QPointer>
+
 BatteryChargeServiceImpl::BatteryChargeServiceImpl(LocalStorage &storage, GetStatusService &status,
                                                    GetSpecsService &specs, Timekeeper &timekeeper,
                                                    std::chrono::milliseconds ratingRetry, QObject *parent)
@@ -22,8 +24,12 @@ BatteryChargeServiceImpl::BatteryChargeServiceImpl(LocalStorage &storage, GetSta
 
 QCoro::Task<void> BatteryChargeServiceImpl::initialize()
 {
+    // The store may answer after the service is gone.
+    QPointer<BatteryChargeServiceImpl> self(this);
     try {
         const std::optional<int> minutes = co_await m_storage.get<int>(peakDurationKey);
+        if (!self)
+            co_return;
         m_estimator.setIncrementRate(BatteryChargeCurves::incrementRate(minutes.value_or(0)));
     } catch (...) {
         // The built-in rate stays.
@@ -31,8 +37,10 @@ QCoro::Task<void> BatteryChargeServiceImpl::initialize()
     // At start-up the UPS is usually not found yet, so this request fails
     // for that reason alone: the first reading asks again at once instead of
     // waiting out the back-off (no estimate, no recording meanwhile).
+    if (!self)
+        co_return;
     QCoro::Task<bool> rating = ensureRating();
-    if (!(co_await rating))
+    if (!(co_await rating) && self)
         m_lastRatingFailureMs.reset();
 }
 
