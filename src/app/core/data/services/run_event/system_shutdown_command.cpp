@@ -21,12 +21,14 @@ QCoro::Task<void> SystemShutdownCommand::run(QString argument) const
     auto coProcess = qCoro(process);
     const QStringList arguments(argument);
     const std::string label = "shutdown " + argument.toStdString();
-    const bool started = co_await coProcess.start(program, arguments, QIODevice::ReadOnly, m_timeout);
+    // Kept here: a command still running at quit outlives its owner.
+    const std::chrono::milliseconds timeout = m_timeout;
+    const bool started = co_await coProcess.start(program, arguments, QIODevice::ReadOnly, timeout);
     if (!started)
         throw ShutdownCommandError(label + ": could not be started");
 
     const bool finished = process.state() == QProcess::NotRunning
-        || co_await coProcess.waitForFinished(m_timeout);
+        || co_await coProcess.waitForFinished(timeout);
     if (!finished && process.state() != QProcess::NotRunning) {
         process.kill();
         process.waitForFinished(1000);

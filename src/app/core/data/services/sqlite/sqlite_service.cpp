@@ -26,9 +26,12 @@ std::shared_ptr<SqliteDatabase> SQLiteService::handle()
 QCoro::Task<std::shared_ptr<SqliteDatabase>> SQLiteService::openDatabase()
 {
     std::shared_ptr<SqliteDatabase> database = handle();
-    if (!m_opened) {
+    // Nothing of this service is touched after the wait: a request still in
+    // flight when the service goes (at quit) must not reach it.
+    std::shared_ptr<bool> opened = m_opened;
+    if (!*opened) {
         co_await database->open();
-        m_opened = true;
+        *opened = true;
     }
     co_return database;
 }

@@ -27,5 +27,5 @@ private:
 
     std::function<QString()> m_locate;
     std::shared_ptr<SqliteDatabase> m_database;
-    bool m_opened = false;
+    std::shared_ptr<bool> m_opened = std::make_shared<bool>(false);
 };

@@ -151,8 +151,14 @@ void ShutdownObserverService::startShutdown()
 
 QCoro::Task<void> ShutdownObserverService::inOrder(std::function<QCoro::Task<void>()> command)
 {
-    while (m_commandRunning)
+    // A command still running at quit outlives this observer: it then
+    // reports to no one.
+    QPointer<ShutdownObserverService> self(this);
+    while (m_commandRunning) {
         co_await qCoro(this, &ShutdownObserverService::commandFinished);
+        if (!self)
+            co_return;
+    }
     m_commandRunning = true;
     std::exception_ptr failure;
     try {
@@ -160,6 +166,8 @@ QCoro::Task<void> ShutdownObserverService::inOrder(std::function<QCoro::Task<voi
     } catch (...) {
         failure = std::current_exception();
     }
+    if (!self)
+        co_return;
     m_commandRunning = false;
     emit commandFinished();
     if (failure)
@@ -200,7 +208,10 @@ void ShutdownObserverService::cancel()
 QCoro::Task<void> ShutdownObserverService::cancelShutdown()
 {
     cancel();
+    QPointer<ShutdownObserverService> self(this);
     co_await record(QStringLiteral("Shutdown não executado"), false);
+    if (!self)
+        co_return;
     Event suspended{EventType::shutdownSuspended, std::nullopt};
     co_await m_notifications.notify(std::move(suspended));
 }
