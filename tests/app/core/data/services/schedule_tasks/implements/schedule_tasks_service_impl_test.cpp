@@ -1,0 +1,240 @@
+#include "app/core/data/services/schedule_tasks/implements/schedule_tasks_service_impl.h"
+
+#include "app/core/data/services/schedule_tasks/add_scheduled_task_service.h"
+#include "app/core/data/services/schedule_tasks/load_scheduled_tasks_service.h"
+#include "app/core/data/services/schedule_tasks/update_scheduled_task_service.h"
+#include "platform/cron/cron_scheduler.h"
+#include "support/event_engine_fixture.h"
+#include "support/temporary_database.h"
+#include "support/wait_until.h"
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+using Row = RecordingSavingHandler::Row;
+
+QDateTime at(int year, int month, int day, int hour, int minute, int second = 0)
+{
+    return QDateTime(QDate(year, month, day), QTime(hour, minute, second));
+}
+
+// The scheduler over the real event engine on hand-driven time (actions go to
+// a UPS stand-in that records its commands) and a real database file.
+struct TaskRig {
+    EventEngine engine;
+    TemporaryDatabase db;
+    std::shared_ptr<CronClock> cronClock{&engine.clock, [](CronClock *) {}};
+    CronScheduler scheduler{cronClock};
+    AddScheduledTaskService adding{*db.service};
+    LoadScheduledTasksService loading{*db.service};
+    UpdateScheduledTaskService updating{*db.service};
+    std::unique_ptr<ScheduleTasksServiceImpl> service;
+
+    explicit TaskRig(const QDateTime &start)
+    {
+        engine.clock.advance(std::chrono::milliseconds(engine.clock.now().msecsTo(start)));
+        // Beeper off: every "enable" task sends one toggle.
+        engine.status.setLast(Reading::withBits(Reading::mains(), StatusModel::BeeperOffBit));
+        engine.start();
+    }
+
+    TaskModel add(ScheduleEvent event, ScheduleFrequency frequency, QDateTime date, std::optional<int> minutes = {})
+    {
+        return waitForTask(adding.call(TaskModel{std::nullopt, event, frequency, date, minutes}, minutes));
+    }
+
+    ScheduleTasksServiceImpl &create()
+    {
+        service = std::make_unique<ScheduleTasksServiceImpl>(
+            scheduler, loading, updating, *engine.mediator, engine.records,
+            ScheduleTaskEvents{engine.quick, engine.minutes, engine.lowBattery, engine.shutdownPC, engine.shutdownUPS,
+                               engine.restartUPS, engine.shutdownPCAndUPS, engine.shutdownPCAndRestartUPS, engine.beep});
+        EXPECT_TRUE(waitUntil([&] { return service->isLoaded(); }));
+        return *service;
+    }
+
+    // Lets the clock run to `time` an hour at a time; after each step every
+    // job run that started is let finish its row update.
+    void runTo(const QDateTime &time)
+    {
+        while (engine.clock.now() < time) {
+            const qint64 step = std::min<qint64>(3600 * 1000, engine.clock.now().msecsTo(time));
+            engine.clock.advance(std::chrono::milliseconds(step));
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(waitUntil([&] { return service->isIdle(); }));
+        }
+    }
+
+    int commands(const QString &command) const { return int(engine.ups.commands.count(command)); }
+
+    QString storedDate(int id)
+    {
+        const auto rows = db.query(QStringLiteral("SELECT date_time FROM scheduled_tasks WHERE id = ?"), {id});
+        return rows.isEmpty() ? QString() : rows.value(0).value("date_time").toString();
+    }
+};
+
+TEST(ScheduleTasksServiceImpl, TasksRunOncePerPeriodAndMoveTheirRowsToTheJobsNextRun)
+{
+    struct Case {
+        const char *name;
+        ScheduleFrequency frequency;
+        QDateTime date;
+        QDateTime until;
+        int runs;
+        QString storedAfter;
+        bool jobStays;
+    };
+    // The clock starts on Thursday 1 May 2025, 07:59:30.
+    const std::vector<Case> cases = {
+        {"one-off today", ScheduleFrequency::once, at(2025, 5, 1, 8, 1), at(2025, 5, 3, 9, 0), 1,
+         "2025-05-01 08:01:00.000", false},
+        {"one-off next year waits for its year", ScheduleFrequency::once, at(2026, 5, 1, 8, 1),
+         at(2025, 5, 2, 9, 0), 0, "2026-05-01 08:01:00.000", true},
+        {"daily", ScheduleFrequency::daily, at(2025, 5, 1, 8, 0), at(2025, 5, 3, 9, 0), 3,
+         "2025-05-04 08:00:00.000", true},
+        {"weekly, two weeks running", ScheduleFrequency::weekly, at(2025, 5, 1, 8, 0), at(2025, 5, 16, 9, 0), 3,
+         "2025-05-22 08:00:00.000", true},
+        // No 30 June run: after 31 May the row shows the job's own next run.
+        {"monthly on the 31st", ScheduleFrequency::monthly, at(2025, 5, 31, 8, 0), at(2025, 7, 2, 9, 0), 1,
+         "2025-07-31 08:00:00.000", true},
+        {"monthly, two months", ScheduleFrequency::monthly, at(2025, 5, 2, 8, 0), at(2025, 6, 3, 9, 0), 2,
+         "2025-07-02 08:00:00.000", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TaskRig rig(at(2025, 5, 1, 7, 59, 30));
+        const TaskModel task = rig.add(ScheduleEvent::enableBeep, c.frequency, c.date);
+        rig.create();
+        rig.runTo(c.until);
+        EXPECT_TRUE(waitUntil([&] { return rig.commands(QStringLiteral("Q")) >= c.runs; }, 5s));
+        EXPECT_EQ(rig.commands(QStringLiteral("Q")), c.runs);
+        EXPECT_EQ(rig.storedDate(*task.id), c.storedAfter);
+        EXPECT_EQ(rig.service->scheduledIds().contains(*task.id), c.jobStays);
+    }
+}
+
+TEST(ScheduleTasksServiceImpl, StartUpSkipsPastOneOffTasksAndUnreadableRows)
+{
+    TaskRig rig(at(2025, 5, 1, 7, 59, 30));
+    const TaskModel past = rig.add(ScheduleEvent::enableBeep, ScheduleFrequency::once, at(2025, 4, 30, 8, 0));
+    const TaskModel daily = rig.add(ScheduleEvent::enableBeep, ScheduleFrequency::daily, at(2025, 5, 1, 8, 0));
+    rig.db.insert(QStringLiteral("INSERT INTO scheduled_tasks (date_time, events, frequency) VALUES (?, ?, ?)"),
+                  {QStringLiteral("2025-05-01 08:02:00.000"), QStringLiteral("Teste bateria (xm)"),
+                   QStringLiteral("Diariamente")});
+    rig.db.insert(QStringLiteral("INSERT INTO scheduled_tasks (date_time, events, frequency) VALUES (?, ?, ?)"),
+                  {QStringLiteral("2025-05-01 08:03:00.000"), QStringLiteral("Bipe"), QStringLiteral("Sempre")});
+    rig.create();
+    EXPECT_EQ(rig.service->scheduledIds(), QList<int>{*daily.id});
+    rig.runTo(at(2025, 5, 1, 9, 0));
+    EXPECT_EQ(rig.commands(QStringLiteral("Q")), 1);
+    EXPECT_EQ(rig.storedDate(*past.id), QStringLiteral("2025-04-30 08:00:00.000"));
+}
+
+TEST(ScheduleTasksServiceImpl, StoredRowsRunTheirOwnActions)
+{
+    TaskRig rig(at(2025, 5, 1, 7, 59, 30));
+    rig.add(ScheduleEvent::minutesTest, ScheduleFrequency::once, at(2025, 5, 1, 8, 0), 7);
+    // Beeper on from here: only a "disable" task sends the toggle.
+    rig.engine.status.setLast(Reading::mains());
+    rig.add(ScheduleEvent::disableBeep, ScheduleFrequency::once, at(2025, 5, 1, 8, 1));
+    rig.add(ScheduleEvent::enableBeep, ScheduleFrequency::once, at(2025, 5, 1, 8, 2));
+    rig.create();
+    rig.runTo(at(2025, 5, 1, 8, 3));
+    EXPECT_TRUE(waitUntil([&] { return rig.commands(QStringLiteral("T 7")) == 1; }, 5s));
+    EXPECT_EQ(rig.engine.minutes.minutes, 7);
+    EXPECT_EQ(rig.commands(QStringLiteral("Q")), 1);
+}
+
+TEST(ScheduleTasksServiceImpl, EditedTasksRunOnlyAtTheirNewTimeAndDeletedTasksNever)
+{
+    TaskRig rig(at(2025, 5, 1, 7, 59, 30));
+    const TaskModel edited = rig.add(ScheduleEvent::enableBeep, ScheduleFrequency::daily, at(2025, 5, 1, 8, 0));
+    const TaskModel deleted = rig.add(ScheduleEvent::enableBeep, ScheduleFrequency::daily, at(2025, 5, 1, 8, 1));
+    rig.create();
+    const TaskModel added = rig.add(ScheduleEvent::enableBeep, ScheduleFrequency::once, at(2025, 5, 1, 8, 20));
+
+    const TaskModel moved = edited.copyWith(at(2025, 5, 1, 8, 10));
+    waitForTask(rig.updating.call(moved));
+    rig.service->reschedule(moved, std::nullopt);
+    waitForTask(rig.service->cancelTask(*deleted.id));
+    // A task without a job: reschedule registers it, cancel changes nothing.
+    rig.service->reschedule(added, std::nullopt);
+    waitForTask(rig.service->cancelTask(12345));
+    EXPECT_EQ(rig.service->scheduledIds(), (QList<int>{*edited.id, *added.id}));
+
+    rig.runTo(at(2025, 5, 1, 8, 9));
+    EXPECT_EQ(rig.commands(QStringLiteral("Q")), 0);
+    rig.runTo(at(2025, 5, 1, 8, 11));
+    EXPECT_EQ(rig.commands(QStringLiteral("Q")), 1);
+    EXPECT_EQ(rig.storedDate(*edited.id), QStringLiteral("2025-05-02 08:10:00.000"));
+    rig.runTo(at(2025, 5, 2, 9, 0));
+    EXPECT_EQ(rig.commands(QStringLiteral("Q")), 3);
+}
+
+TEST(ScheduleTasksServiceImpl, TasksWhoseActionCannotRunAreRecordedAndLeaveTheRunningTestAlone)
+{
+    TaskRig rig(at(2025, 5, 1, 7, 59, 30));
+    const TaskModel zero = rig.add(ScheduleEvent::minutesTest, ScheduleFrequency::daily, at(2025, 5, 1, 8, 0), 0);
+    const TaskModel refused = rig.add(ScheduleEvent::minutesTest, ScheduleFrequency::daily, at(2025, 5, 1, 8, 2), 7);
+    rig.create();
+
+    rig.runTo(at(2025, 5, 1, 8, 1));
+    ASSERT_TRUE(waitUntil([&] { return !rig.engine.records.rows.isEmpty(); }, 5s));
+    EXPECT_EQ(rig.engine.records.rows.last(),
+              (Row{QStringLiteral("Teste bateria (0m)"), QStringLiteral("Evento não executado"), true}));
+    EXPECT_EQ(rig.engine.minutes.minutes, 1);
+    EXPECT_EQ(rig.storedDate(*zero.id), QStringLiteral("2025-05-02 08:00:00.000"));
+
+    // A 5-minute test from a screen is running when the 7-minute task fires.
+    rig.engine.minutes.minutes = 5;
+    rig.engine.execute(rig.engine.minutes);
+    rig.engine.status.setLast(EventEngine::testing());
+    rig.runTo(at(2025, 5, 1, 8, 3));
+    ASSERT_TRUE(waitUntil([&] { return rig.engine.records.rows.size() == 2; }, 5s));
+    EXPECT_EQ(rig.engine.records.rows.last(),
+              (Row{QStringLiteral("Teste bateria (7m)"), QStringLiteral("Evento não executado"), true}));
+    EXPECT_EQ(rig.engine.minutes.minutes, 5);
+    EXPECT_EQ(rig.engine.mediator->ongoingEvent(), &rig.engine.minutes);
+    EXPECT_EQ(rig.commands(QStringLiteral("T 7")), 0);
+    EXPECT_EQ(rig.storedDate(*refused.id), QStringLiteral("2025-05-02 08:02:00.000"));
+}
+
+TEST(ScheduleTasksServiceImpl, ScheduleFieldsAndNextRuns)
+{
+    struct Case {
+        const char *name;
+        ScheduleFrequency frequency;
+        QDateTime date;
+        QString fields;
+        QDateTime after;
+        QDateTime next;
+    };
+    const std::vector<Case> cases = {
+        {"once", ScheduleFrequency::once, at(2025, 6, 9, 10, 30), "- 30 10 9 6 -", at(2025, 6, 9, 10, 29, 59),
+         at(2025, 6, 9, 10, 30)},
+        {"daily", ScheduleFrequency::daily, at(2025, 5, 1, 8, 0), "- 0 8 * - -", at(2025, 5, 1, 8, 0, 12),
+         at(2025, 5, 2, 8, 0)},
+        {"weekly on a Sunday", ScheduleFrequency::weekly, at(2025, 5, 4, 22, 15), "- 15 22 - - 7",
+         at(2025, 5, 4, 22, 15), at(2025, 5, 11, 22, 15)},
+        {"monthly on the 31st", ScheduleFrequency::monthly, at(2025, 1, 31, 8, 0), "- 0 8 31 - -",
+         at(2025, 1, 31, 8, 0, 5), at(2025, 3, 31, 8, 0)},
+        {"monthly on the 29th, February of a common year", ScheduleFrequency::monthly, at(2025, 1, 29, 8, 0),
+         "- 0 8 29 - -", at(2025, 1, 29, 8, 0, 5), at(2025, 3, 29, 8, 0)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<CronSchedule> schedule =
+            ScheduleTasksServiceImpl::scheduleFor(TaskModel{1, ScheduleEvent::quickTest, c.frequency, c.date, {}});
+        ASSERT_TRUE(schedule);
+        EXPECT_EQ(schedule->toString(), c.fields);
+        EXPECT_EQ(ScheduleTasksServiceImpl::nextRun(*schedule, c.after), c.next);
+    }
+    EXPECT_FALSE(ScheduleTasksServiceImpl::scheduleFor(
+        TaskModel{1, ScheduleEvent::quickTest, ScheduleFrequency::immediately, at(2025, 1, 1, 0, 0), {}}));
+}
+
+} // namespace
