@@ -25,6 +25,7 @@
 #include "app/core/data/services/run_event/shutdown_pc_event.h"
 #include "app/core/data/services/run_event/shutdown_ups_event.h"
 #include "app/core/data/services/run_event/toggle_beep_event.h"
+#include "app/core/data/services/schedule_exporting/implements/schedule_exporting_status_history_impl.h"
 #include "app/core/data/services/schedule_status_saving/implements/schedule_status_saving_service_impl.h"
 #include "app/core/data/services/internet_connection/implements/internet_connection_service_impl.h"
 #include "app/core/data/services/schedule_tasks/add_scheduled_task_service.h"
@@ -126,6 +127,19 @@ void CoreModule::binds(Binder &binder) const
         *schedulerAtQuit = scheduler;
         return scheduler;
     });
+
+    // The automatic export, right after the scheduler: reads its settings
+    // at once and, when an export is overdue, exports before it schedules
+    // itself.
+    binder.singleton<ScheduleExportingStatusHistory>(
+        [](Injector &i) -> std::shared_ptr<ScheduleExportingStatusHistory> {
+            auto scheduler = i.get<CronScheduler>();
+            auto exportStatus = i.get<ExportStatusHistoryService>();
+            auto storage = i.get<LocalStorage>();
+            return holding<ScheduleExportingStatusHistory>(
+                new ScheduleExportingStatusHistoryImpl(*scheduler, *exportStatus, *storage), scheduler, exportStatus,
+                storage);
+        });
 
     // The clocks and timers of the services that follow time.
     binder.lazySingleton<Timekeeper>([](Injector &) -> std::shared_ptr<Timekeeper> {

@@ -15,6 +15,7 @@
 #include "app/core/data/services/status_observer/shutdown_observer_service.h"
 #include "app/core/data/services/run_event/shutdown_pc_and_ups_event.h"
 #include "app/core/data/services/run_event/shutdown_pc_event.h"
+#include "app/core/data/services/schedule_exporting/schedule_exporting_status_history.h"
 #include "app/core/data/services/schedule_status_saving/schedule_status_saving_service.h"
 #include "app/core/data/services/events_and_failures/add_events_and_failures_to_database_service.h"
 #include "app/core/data/services/export_data/export_data_service.h"
@@ -117,6 +118,7 @@ TEST_F(CoreModuleTest, CommittingStartsOneLinkAndOnePollThatEveryoneShares)
     EXPECT_EQ(core->get<BatteryChargeService>(), core->get<BatteryChargeService>());
     EXPECT_EQ(core->get<ShutdownPCAndUPSEvent>(), core->get<ShutdownPCAndUPSEvent>());
     EXPECT_EQ(core->get<ScheduleStatusSavingService>(), core->get<ScheduleStatusSavingService>());
+    EXPECT_EQ(core->get<ScheduleExportingStatusHistory>(), core->get<ScheduleExportingStatusHistory>());
     EXPECT_NE(core->get<LoadStatusHistoryService>(), core->get<LoadStatusHistoryService>());
     EXPECT_NE(core->get<AddScheduledTaskService>(), core->get<AddScheduledTaskService>());
     EXPECT_NE(dynamic_cast<SharedPreferencesStorage *>(core->get<LocalStorage>().get()), nullptr);
@@ -207,6 +209,7 @@ TEST_F(CoreModuleTest, ServicesStartInTheirOrder)
     const std::vector<std::string> order{
         "UpsSerialService",
         "CronScheduler",
+        "ScheduleExportingStatusHistory",
         "GetConnectionStateService",
         "GetStatusService",
         "BatteryChargeService",
