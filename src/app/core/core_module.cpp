@@ -29,6 +29,7 @@
 #include "app/core/data/services/schedule_status_saving/implements/schedule_status_saving_service_impl.h"
 #include "app/core/data/services/internet_connection/implements/internet_connection_service_impl.h"
 #include "app/core/data/services/schedule_tasks/add_scheduled_task_service.h"
+#include "app/core/data/services/schedule_tasks/implements/schedule_tasks_service_impl.h"
 #include "app/core/data/services/schedule_tasks/load_scheduled_tasks_service.h"
 #include "app/core/data/services/schedule_tasks/update_scheduled_task_service.h"
 #include "app/core/data/services/sqlite/sqlite_service.h"
@@ -337,6 +338,34 @@ void CoreModule::binds(Binder &binder) const
                               EventMediator::TestEvents{*quick, *minutes, *lowBattery}, *timekeeper),
             testTracking, shutdownTracking, records, status, notifier, storage, quick, minutes, lowBattery,
             timekeeper);
+    });
+
+    // The task scheduler: its load of every task row is, at start-up, the
+    // first query and opens the database file. The mediator, its input, is
+    // created (and starts its resume) before it; a task's action waits for
+    // that resume.
+    binder.singleton<ScheduleTasksService>([](Injector &i) -> std::shared_ptr<ScheduleTasksService> {
+        auto scheduler = i.get<CronScheduler>();
+        auto loadTasks = i.get<LoadScheduledTasksService>();
+        auto updateTask = i.get<UpdateScheduledTaskService>();
+        auto mediator = i.get<EventMediator>();
+        auto records = i.get<EventsAndFailuresSavingHandlerService>();
+        auto quick = i.get<QuickTestEvent>();
+        auto minutes = i.get<MinutesTestEvent>();
+        auto lowBattery = i.get<LowBatteryTestEvent>();
+        auto shutdownPC = i.get<ShutdownPCEvent>();
+        auto shutdownUPS = i.get<ShutdownUPSEvent>();
+        auto restartUPS = i.get<RestartUPSEvent>();
+        auto shutdownPCAndUPS = i.get<ShutdownPCAndUPSEvent>();
+        auto shutdownPCAndRestartUPS = i.get<ShutdownPCAndRestartUPSEvent>();
+        auto beep = i.get<ToggleBeepEvent>();
+        return holding<ScheduleTasksService>(
+            new ScheduleTasksServiceImpl(*scheduler, *loadTasks, *updateTask, *mediator, *records,
+                                         ScheduleTaskEvents{*quick, *minutes, *lowBattery, *shutdownPC, *shutdownUPS,
+                                                            *restartUPS, *shutdownPCAndUPS, *shutdownPCAndRestartUPS,
+                                                            *beep}),
+            scheduler, loadTasks, updateTask, mediator, records, quick, minutes, lowBattery, shutdownPC, shutdownUPS,
+            restartUPS, shutdownPCAndUPS, shutdownPCAndRestartUPS, beep);
     });
 
     // Reachability for the status cards: follows the shared check from

@@ -1,4 +1,5 @@
 #include "app/core/core_module.h"
+#include "app/core/data/services/schedule_tasks/schedule_tasks_service.h"
 
 #include "app/core/data/services/autonomy_test/add_autonomy_test_to_database_service.h"
 #include "app/core/data/services/battery_change/battery_change_service.h"
@@ -316,6 +317,7 @@ TEST_F(CoreModuleTest, EventEngineIsWiredOnceAndRecordsAMainsFailure)
     ModuleContainer container;
     auto core = container.buildAndCommit(CoreModule());
     EXPECT_EQ(core->get<EventMediator>(), core->get<EventMediator>());
+    EXPECT_EQ(core->get<ScheduleTasksService>(), core->get<ScheduleTasksService>());
     EXPECT_EQ(core->get<TestTrackingService>(), core->get<TestTrackingService>());
     EXPECT_EQ(core->get<ShutdownTrackingService>(), core->get<ShutdownTrackingService>());
     EXPECT_EQ(core->get<EventsAndFailuresSavingHandlerService>(), core->get<EventsAndFailuresSavingHandlerService>());
