@@ -11,7 +11,7 @@
 #include "app/core/ui/popups/show_snackbar.h"
 #include "app/root/battery_change_dialog_widget.h"
 #include "app/utils/file_opener.h"
-#include "app/utils/tutorial/tutorial_status_service.h"
+#include "app/core/data/services/tutorial/tutorial_status_service.h"
 #include "platform/navigation/navigator.h"
 
 #include <QEasingCurve>

@@ -7,7 +7,7 @@
 #include "app/core/data/services/battery_change/battery_change_service.h"
 #include "app/core/data/services/export_data/export_data_service.h"
 #include "app/core/data/services/notifiers/app_notifier.h"
-#include "app/utils/tutorial/show_tutorial_service.h"
+#include "app/core/data/services/tutorial/show_tutorial_service.h"
 #include "app/core/data/services/local_storage/local_storage.h"
 #include "app/utils/design_system/app_theme_bloc/app_theme_bloc.h"
 #include "app/utils/design_system/app_theme_service_impl.h"

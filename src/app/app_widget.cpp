@@ -3,9 +3,10 @@
 #include "app/app_bloc/app_bloc.h"
 #include "app/app_dialogs.h"
 #include "app/core/ui/popups/dialog_host.h"
+#include "app/core/ui/tutorial/tutorial_popup_core.h"
 #include "app/root/ongoing_run_watcher.h"
 #include "app/utils/desktop_file_opener.h"
-#include "app/utils/tutorial/tutorial_status_service.h"
+#include "app/core/data/services/tutorial/tutorial_status_service.h"
 #include "platform/di/injector.h"
 #include "app/root/app_window.h"
 #include "app/root/root_assets.h"
@@ -49,6 +50,9 @@ AppWidget::AppWidget(Router &router, AppWindow *window, QWidget *parent)
     if (!services.fileOpener)
         services.fileOpener = std::make_shared<DesktopFileOpener>();
     services.tutorialStatus = injector->tryGet<TutorialStatusService>();
+    services.tutorialDialog = [](const QList<TutorialContent> &pages, std::function<void()> onClose, bool showSkip) {
+        return new TutorialPopupCore(pages, std::move(onClose), showSkip);
+    };
     QPointer<AppWidget> self(this);
     m_dialogs = new AppDialogs(
         injector->tryGet<AppBloc>(), m_router,

@@ -10,6 +10,9 @@
 #include "app/core/data/services/sqlite/sqlite_database.h"
 #include "app/core/data/services/sqlite/sqlite_service.h"
 #include "app/core/data/services/ups_serial/ups_serial_service.h"
+#include "app/core/data/services/tutorial/show_tutorial_service.h"
+#include "app/core/data/services/tutorial/tutorial_status_service.h"
+#include "support/wait_until.h"
 #include "platform/cron/cron_scheduler.h"
 #include "platform/modular/router.h"
 #include "ups_status_monitoring/src/interactor/ups_status_monitoring_bloc.h"
@@ -138,6 +141,33 @@ TEST_F(AppModuleTest, TheAppWideSingletonsExistOnceAndLiveWithTheRouter)
     go("/");
     EXPECT_EQ(root->get<AppThemeBloc>(), bloc);
     EXPECT_FALSE(bloc->isClosed());
+}
+
+// The router's navigation asks for each page's tutorial on its first visits,
+// until it was presented; a pop asks nothing.
+TEST_F(AppModuleTest, EachPagesTutorialIsPublishedUntilPresented)
+{
+    auto root = router.rootInjector();
+    auto show = root->get<ShowTutorialService>();
+    QStringList published;
+    QObject::connect(show.get(), &ShowTutorialService::stream, show.get(), [&](const QList<TutorialContent> &pages) {
+        published.append(pages.isEmpty() ? QStringLiteral("none") : pages.front().title);
+    });
+    router.start();
+    ASSERT_TRUE(waitUntil([&] { return published.size() == 1; }));
+    EXPECT_EQ(published, QStringList{"Introdução"});
+    waitForTask(root->get<TutorialStatusService>()->markAsPresented(router.currentPath()));
+
+    EXPECT_TRUE(router.push("/block_monitoring/"));
+    ASSERT_TRUE(waitUntil([&] { return published.size() == 2; }));
+    EXPECT_EQ(published.back(), "Monitoramento por Blocos");
+    router.pop();
+    go("/");
+    go("/scheduled_task_list/edit_tasks/3");
+    ASSERT_TRUE(waitUntil([&] { return published.size() == 3; }));
+    EXPECT_EQ(published.back(), "none");
+    pumpEvents(std::chrono::milliseconds(300));
+    EXPECT_EQ(published.size(), 3);
 }
 
 TEST(AppModule, DisposingTheRootClosesTheThemeStateHolder)

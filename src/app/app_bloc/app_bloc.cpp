@@ -3,7 +3,7 @@
 #include "app/core/data/services/battery_change/battery_change_service.h"
 #include "app/core/data/services/export_data/export_data_service.h"
 #include "app/core/data/services/notifiers/app_notifier.h"
-#include "app/utils/tutorial/show_tutorial_service.h"
+#include "app/core/data/services/tutorial/show_tutorial_service.h"
 
 AppBloc::AppBloc(std::shared_ptr<ShowTutorialService> showTutorial, std::shared_ptr<AppNotifier> notifier,
                  std::shared_ptr<ExportDataService> exportData, std::shared_ptr<BatteryChangeService> batteryChange,

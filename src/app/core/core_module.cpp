@@ -35,6 +35,9 @@
 #include "app/core/data/services/sqlite/sqlite_service.h"
 #include "app/core/data/services/status_history/load_status_history_service.h"
 #include "app/core/data/services/status_history/status_saving_transaction.h"
+#include "app/core/data/services/tutorial/implements/tutorial_status_service_impl.h"
+#include "app/core/data/services/tutorial/show_tutorial_service.h"
+#include "app/core/data/services/tutorial/tutorial_route_observer.h"
 #include "app/core/data/services/local_storage/implements/secure_storage.h"
 #include "app/core/data/services/local_storage/implements/shared_preferences_storage.h"
 #include "app/core/data/services/local_storage/local_storage.h"
@@ -46,6 +49,7 @@
 #include "platform/di/binder.h"
 #include "platform/di/holding.h"
 #include "platform/di/injector.h"
+#include "platform/navigation/navigator.h"
 #include "platform/timing/system_timekeeper.h"
 #include "platform/reachability/reachability_check.h"
 #include "ups_serial/native_ups_serial_bindings.h"
@@ -113,6 +117,19 @@ void CoreModule::binds(Binder &binder) const
         if (auto scheduler = schedulerAtQuit->lock())
             scheduler->stop();
     });
+
+    // The tutorial state first: the stored map is read while the rest starts,
+    // and the observer follows the router's navigation (when there is one)
+    // from the first page on.
+    binder.singleton<TutorialStatusService>([](Injector &i) -> std::shared_ptr<TutorialStatusService> {
+        auto storage = i.get<LocalStorage>();
+        return holding<TutorialStatusService>(new TutorialStatusServiceImpl(*storage), storage);
+    });
+    binder.singleton<TutorialRouteObserver>([](Injector &i) {
+        return std::make_shared<TutorialRouteObserver>(i.get<TutorialStatusService>(), i.get<ShowTutorialService>(),
+                                                       i.tryGet<Navigator>());
+    });
+    binder.lazySingleton<ShowTutorialService>([](Injector &) { return std::make_shared<ShowTutorialService>(); });
 
     // The UPS link: starts port discovery at once.
     binder.singleton<UpsSerialService>([](Injector &) -> std::shared_ptr<UpsSerialService> {

@@ -2,7 +2,16 @@
 
 #include "app/app_bloc/app_bloc.h"
 #include "app/core/ui/breadcrumb/breadcrumb_core.h"
+#include "app/core/data/utils/normalize_route.h"
+#include "app/utils/tutorial/tutorial_data.h"
+#include "app/core/data/services/battery_charge/battery_charge_service.h"
+#include "app/core/data/services/event_mediator/event_mediator.h"
+#include "app/core/data/services/get_status/get_status_service.h"
+#include "app/core/data/services/ups_serial/get_connection_state_service.h"
+#include "app/core/data/services/ups_serial/ups_serial_service.h"
 #include "app/core/ui/popups/dialog_host.h"
+#include "app/core/ui/status_widgets/beep_button.h"
+#include "app/core/ui/status_widgets/ups_power_status_core.h"
 #include "app/core/ui/popups/popup_core.h"
 #include "app/core/ui/widgets/icon_button.h"
 #include "app/core/ui/widgets/svg_icon.h"
@@ -19,6 +28,7 @@
 #include "app/utils/design_system/app_design.h"
 #include "app/utils/design_system/app_theme.h"
 #include "app/utils/design_system/app_theme_bloc/app_theme_bloc.h"
+#include "platform/di/injector.h"
 #include "platform/modular/route_context.h"
 #include "platform/navigation/navigator.h"
 
@@ -146,6 +156,31 @@ RootPage::RootPage(const RouteContext &context, QWidget *child, QWidget *parent)
             return watcher ? watcher->ongoingAction() : std::nullopt;
         };
     }
+    addStatusWidgets(context);
+}
+
+void RootPage::showTutorial()
+{
+    // A screen without tutorial content shows nothing.
+    const auto pages = TutorialData::pagesFor(NormalizeRoute::normalize(m_navigator.currentPath()));
+    if (pages && m_appBloc)
+        m_appBloc->add<ShowTutorialEvent>(*pages, false);
+}
+
+void RootPage::addStatusWidgets(const RouteContext &context)
+{
+    Injector &injector = *context.injector;
+    const StatusWidgetServices services{.connection = injector.tryGet<GetConnectionStateService>(),
+                                        .status = injector.tryGet<GetStatusService>(),
+                                        .charge = injector.tryGet<BatteryChargeService>(),
+                                        .ups = injector.tryGet<UpsSerialService>(),
+                                        .mediator = injector.tryGet<EventMediator>()};
+    // The beeper control first, the power-source indicator at the right.
+    auto *beep = new BeepButton(services, m_statusSlot);
+    m_statusSlot->layout()->addWidget(beep);
+    m_statusSlot->layout()->addWidget(new UpsPowerStatusCore(services, m_statusSlot));
+    connect(beep, &BeepButton::shownChanged, this, [this] { place(); });
+    place();
 }
 
 RootPage::RootPage(Navigator &navigator, std::shared_ptr<AppThemeBloc> themeBloc, QWidget *child, QWidget *parent)
@@ -207,10 +242,8 @@ void RootPage::build(QWidget *child)
         m_appBar);
     bar->addWidget(m_themeButton);
     bar->addSpacing(32);
-    // The tutorial pages come with the tutorial content; until a screen has
-    // some, "Ajuda" shows nothing, as for a screen without an entry.
     m_helpButton = new AppBarTextButton(QStringLiteral("Ajuda"), [] { return QStringLiteral("assets/icons/help.svg"); },
-                                        [] {}, m_appBar);
+                                        [this] { showTutorial(); }, m_appBar);
     bar->addWidget(m_helpButton);
     column->addWidget(m_appBar);
     if (m_themeBloc)

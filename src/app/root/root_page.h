@@ -72,6 +72,9 @@ protected:
 
 private:
     void build(QWidget *child);
+    void addStatusWidgets(const RouteContext &context);
+    // "Ajuda": the tutorial of the page shown, asked for.
+    void showTutorial();
     void makeDrawer();
     void place();
     void attachWindow();

@@ -3,7 +3,7 @@
 #include "app/core/data/services/battery_change/battery_change_service.h"
 #include "app/core/data/services/local_storage/implements/shared_preferences_storage.h"
 #include "app/core/data/services/notifiers/app_notifier.h"
-#include "app/utils/tutorial/show_tutorial_service.h"
+#include "app/core/data/services/tutorial/show_tutorial_service.h"
 #include "platform/cron/cron_scheduler.h"
 #include "support/fake_export_data_service.h"
 #include "support/manual_timekeeper.h"

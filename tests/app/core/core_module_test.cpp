@@ -208,6 +208,9 @@ TEST_F(CoreModuleTest, ServicesStartInTheirOrder)
     auto core = container.buildAndCommit(CoreModule());
     const std::vector<std::string> created = core->createdTypeNames();
     const std::vector<std::string> order{
+        "TutorialStatusService",
+        "ShowTutorialService",
+        "TutorialRouteObserver",
         "UpsSerialService",
         "CronScheduler",
         "ScheduleExportingStatusHistory",

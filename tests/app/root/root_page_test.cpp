@@ -1,5 +1,8 @@
 #include "app/root/root_page.h"
 
+#include "app/app_bloc/app_bloc.h"
+#include "app/app_bloc/app_state.h"
+
 #include "app/core/ui/popups/dialog_host.h"
 #include "app/core/ui/popups/popup_core.h"
 #include "app/core/ui/widgets/icon_button.h"
@@ -14,6 +17,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTest>
+
+#include <optional>
 
 namespace {
 
@@ -229,5 +234,36 @@ TEST(RootPage, TheBreadcrumbFollowsThePagesPath)
         Frame frame(1280, path);
         ASSERT_NE(frame.page->breadcrumb(), nullptr);
         EXPECT_EQ(frame.page->breadcrumb()->isVisible(), shown);
+    }
+}
+
+// "Ajuda" asks for the page's own tutorial (not an automatic one); a page
+// without content asks nothing.
+TEST(RootPage, HelpAsksForThePagesTutorial)
+{
+    struct Case
+    {
+        const char *path;
+        std::optional<QString> firstTitle;
+    };
+    for (const Case &c : {Case{"/", QStringLiteral("Introdução")},
+                          Case{"/scheduled_task_list/schedule_tasks/", QStringLiteral("Agendar Tarefas")},
+                          Case{"/scheduled_task_list/edit_tasks/4", std::nullopt}, Case{"/proxy/", std::nullopt}}) {
+        SCOPED_TRACE(c.path);
+        Frame frame(1280, QString::fromLatin1(c.path));
+        auto bloc = std::make_shared<AppBloc>(nullptr, nullptr, nullptr, nullptr);
+        frame.page->setAppBloc(bloc);
+        std::shared_ptr<const ShowTutorialState> shown;
+        bloc->setListener([&](const std::shared_ptr<const AppState> &state) {
+            if (auto tutorial = std::dynamic_pointer_cast<const ShowTutorialState>(state))
+                shown = tutorial;
+        });
+        frame.tap(frame.named(QStringLiteral("appBarButton:Ajuda")));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shown != nullptr, c.firstTitle.has_value());
+        if (shown && c.firstTitle) {
+            EXPECT_FALSE(shown->automatic);
+            EXPECT_EQ(shown->pages.front().title, *c.firstTitle);
+        }
     }
 }

@@ -5,30 +5,29 @@
 #include <QString>
 #include <QStringList>
 
-// One page of a tutorial: a title, one or more pictures and either one text
-// for all of them or one text per picture.
-struct TutorialContent
+#include <variant>
+
+// One page of a tutorial: a title, one or more pictures (asset paths) and
+// either one text shown under every picture or one text per picture.
+class TutorialContent
 {
+public:
+    static TutorialContent singleText(QStringList images, QString text, QString title, bool isListTutorial = false);
+    // One text per picture, in the same order.
+    static TutorialContent multipleTexts(QStringList images, QStringList texts, QString title);
+
     QString title;
     QStringList images;
-    QStringList texts; // one entry: shown under every picture
+    // A list tutorial's page leads on to the shared tutorial on lists.
     bool isListTutorial = false;
 
-    static TutorialContent singleText(QStringList images, QString text, QString title, bool isListTutorial = false)
-    {
-        return {std::move(title), std::move(images), {std::move(text)}, isListTutorial};
-    }
-    static TutorialContent multipleTexts(QStringList images, QStringList texts, QString title)
-    {
-        return {std::move(title), std::move(images), std::move(texts), false};
-    }
+    // The text under the picture at `index` (the single text whatever the
+    // index; empty for an index without a text).
+    QString getText(int index) const;
+    bool hasSingleText() const { return std::holds_alternative<QString>(m_text); }
 
-    QString getText(int index) const
-    {
-        if (texts.size() == 1)
-            return texts.front();
-        return index >= 0 && index < texts.size() ? texts.at(index) : QString();
-    }
+private:
+    std::variant<QString, QStringList> m_text;
 };
 
 Q_DECLARE_METATYPE(QList<TutorialContent>)

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QPainter;
+class QRectF;
+class QVariantAnimation;
+class QWidget;
+
+// The highlight that sweeps across a loading placeholder, left to right once
+// every 1500 ms: the icon's shape filled with a grey gradient. Repaints its
+// widget while it runs; it runs only while the placeholder is shown.
+class LoadingSweep : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit LoadingSweep(QWidget *target);
+
+    void setRunning(bool running);
+    bool isRunning() const;
+    void paint(QPainter *painter, const QRectF &rect, const QString &asset) const;
+
+private:
+    QWidget *m_target;
+    QVariantAnimation *m_animation;
+};

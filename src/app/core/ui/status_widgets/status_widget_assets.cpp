@@ -1,0 +1,17 @@
+#include "app/core/ui/status_widgets/status_widget_assets.h"
+
+#include "app/core/ui/widgets/svg_icon.h"
+
+#include <QtGlobal>
+
+static void initStatusWidgetAssets() { Q_INIT_RESOURCE(status_widget_assets); }
+
+void StatusWidgetAssets::init()
+{
+    static const bool done = [] {
+        initStatusWidgetAssets();
+        SvgIcon::initResources();
+        return true;
+    }();
+    (void)done;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "app/core/models/status_model.h"
+#include "app/core/ui/status_widgets/status_widget_services.h"
+#include "app/core/ui/status_widgets/ups_power_status.h"
+#include "app/core/ui/widgets/kit_widget.h"
+
+#include <optional>
+
+class LoadingSweep;
+class QVariantAnimation;
+class TooltipCore;
+
+// The power-source indicator at the top right of every page: one icon for
+// connected and charging, fully charged, on battery, UPS failure, no UPS or
+// not yet read, with the battery percentage in its tooltip. The charging and
+// battery icons pulse; the animations run only while their state is shown.
+class UpsPowerStatusCore : public KitWidget
+{
+    Q_OBJECT
+
+public:
+    explicit UpsPowerStatusCore(StatusWidgetServices services, QWidget *parent = nullptr);
+    ~UpsPowerStatusCore() override;
+
+    UpsPowerStatus status() const { return m_status; }
+    int battery() const { return m_battery; }
+    TooltipCore *tooltip() const { return m_tooltip; }
+    // What the tooltip says now (empty while it is off).
+    QString tooltipTitle() const { return m_tooltipTitle; }
+    QString tooltipMessage() const { return m_tooltipMessage; }
+    // The icon's current opacity (1.0 unless pulsing).
+    qreal iconOpacity() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void rebuild() override;
+
+private:
+    friend class PowerStatusIcon;
+
+    void updateUpsStatus(const std::optional<StatusModel> &reading);
+    void setStatus(UpsPowerStatus status);
+    void readBattery();
+    void refresh();
+    int iconSize() const;
+
+    StatusWidgetServices m_services;
+    QVariantAnimation *m_animation;
+    LoadingSweep *m_sweep = nullptr;
+    bool m_isConnected = false;
+    int m_battery = 100;
+    UpsPowerStatus m_status = UpsPowerStatus::loading;
+    TooltipCore *m_tooltip = nullptr;
+    QString m_tooltipTitle;
+    QString m_tooltipMessage;
+    QWidget *m_icon = nullptr;
+};

@@ -1,0 +1,197 @@
+#include "app/core/ui/tutorial/tutorial_content_core.h"
+
+#include "app/core/ui/controls/button_core.h"
+#include "app/core/ui/popups/dialog_host.h"
+#include "app/core/ui/tutorial/tutorial_images_carrousel.h"
+#include "app/core/ui/tutorial/tutorial_pager.h"
+#include "app/core/ui/tutorial/tutorial_popup_core.h"
+#include "app/core/ui/widgets/icon_button.h"
+#include "app/utils/tutorial/tutorial_data.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kShadow = 6; // room for the elevation shadow
+
+void applyStyle(QLabel *label, const TextStyle &style)
+{
+    label->setFont(style.font(label->font()));
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, style.color);
+    label->setPalette(pal);
+}
+
+} // namespace
+
+TutorialContentCore::TutorialContentCore(Props props, QWidget *parent) : KitWidget(parent), m_props(std::move(props))
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(kShadow + 32, kShadow + 32, kShadow + 32, kShadow + 32);
+    column->setSpacing(0);
+
+    auto *titleRow = new QHBoxLayout;
+    m_title = new QLabel(m_props.content.title, this);
+    m_title->setWordWrap(true);
+    titleRow->addWidget(m_title, 1);
+    m_close = new IconButton(this);
+    m_close->setObjectName(QStringLiteral("tutorialClose"));
+    m_close->setIcon(QStringLiteral("assets/icons/close.svg"));
+    m_close->setOnPressed([this] {
+        if (m_props.onClose)
+            m_props.onClose();
+    });
+    titleRow->addWidget(m_close, 0, Qt::AlignTop);
+    column->addLayout(titleRow);
+    column->addSpacing(16);
+
+    m_body = new QWidget(this);
+    auto *bodyColumn = new QVBoxLayout(m_body);
+    bodyColumn->setContentsMargins(0, 0, 0, 0);
+    bodyColumn->setSpacing(16);
+    m_carrousel = new TutorialImagesCarrousel(m_props.content.images, 0, [this](int image) { animateToPage(image); },
+                                              m_body);
+    bodyColumn->addWidget(m_carrousel);
+    connect(m_carrousel->controller(), &TutorialPager::positionChanged, this,
+            &TutorialContentCore::handlePageChanged);
+    m_textBox = new QScrollArea(m_body);
+    m_textBox->setObjectName(QStringLiteral("tutorialTextBox"));
+    m_textBox->setWidgetResizable(true);
+    m_textBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_text = new QLabel(m_props.content.getText(0));
+    m_text->setWordWrap(true);
+    m_text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_text->setContentsMargins(4, 4, 4, 4);
+    m_textBox->setWidget(m_text);
+    bodyColumn->addWidget(m_textBox);
+    column->addWidget(m_body, 0, Qt::AlignHCenter);
+    column->addSpacing(16);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(0);
+    if (m_props.showSkip) {
+        m_skip = new ButtonCore({.label = QStringLiteral("Pular tutorial"),
+                                 .onPressed =
+                                     [this] {
+                                         if (m_props.onClose)
+                                             m_props.onClose();
+                                     },
+                                 .type = ButtonType::outline},
+                                this);
+        buttons->addWidget(m_skip);
+    }
+    buttons->addStretch(1);
+    m_previous = new ButtonCore({.label = QStringLiteral("Anterior"),
+                                 .onPressed =
+                                     [this] {
+                                         if (m_props.onNavigate)
+                                             m_props.onNavigate(-1);
+                                     }},
+                                this);
+    buttons->addWidget(m_previous);
+    buttons->addSpacing(16);
+    m_main = new ButtonCore({.label = QString(), .onPressed = [this] {
+                                 if (m_props.content.isListTutorial)
+                                     showListFilteringTutorial();
+                                 else if (m_props.onNavigate)
+                                     m_props.onNavigate(1);
+                             }},
+                            this);
+    buttons->addWidget(m_main);
+    column->addLayout(buttons);
+    refreshButtons();
+    rebuild();
+}
+
+void TutorialContentCore::setNavigation(bool hasPrevious, bool isLast)
+{
+    if (m_props.hasPrevious == hasPrevious && m_props.isLast == isLast)
+        return;
+    m_props.hasPrevious = hasPrevious;
+    m_props.isLast = isLast;
+    refreshButtons();
+}
+
+void TutorialContentCore::refreshButtons()
+{
+    m_previous->setVisible(m_props.hasPrevious);
+    ButtonCore::Props main = m_main->props();
+    main.label = m_props.content.isListTutorial ? QStringLiteral("Como usar Listas")
+                 : m_props.isLast               ? QStringLiteral("Fechar")
+                                                : QStringLiteral("Próximo");
+    m_main->setProps(main);
+}
+
+void TutorialContentCore::handlePageChanged(qreal position)
+{
+    const int image = int(std::lround(position));
+    if (image == m_currentImage)
+        return;
+    m_currentImage = image;
+    m_text->setText(m_props.content.getText(image));
+    m_carrousel->setCurrentIndex(image);
+}
+
+void TutorialContentCore::animateToPage(int image)
+{
+    m_carrousel->controller()->animateToPage(image, 300, QEasingCurve::InQuad);
+}
+
+void TutorialContentCore::showListFilteringTutorial()
+{
+    // The host outlives this page, which goes with the dialog it closes.
+    QPointer<QWidget> root = DialogHost::of(this)->root();
+    if (m_props.onClose)
+        m_props.onClose();
+    if (!root)
+        return;
+    TutorialPopupCore::show(root, TutorialData::listsFilterTutorial(), true);
+}
+
+QSize TutorialContentCore::sizeHint() const
+{
+    return KitWidget::sizeHint();
+}
+
+void TutorialContentCore::rebuild()
+{
+    KitWidget::rebuild();
+    const WidthTier t = tier();
+    const AppDesign &d = design();
+    applyStyle(m_title, (t == WidthTier::wide ? d.h4({}, 900) : d.p1({}, 900)));
+    applyStyle(m_text, t == WidthTier::wide ? d.p1() : d.p2());
+    m_close->setTint(d.primary);
+    m_close->setIconSize(t == WidthTier::narrow ? 20 : 25);
+    const int bodyWidth = t == WidthTier::wide ? 672 : t == WidthTier::medium ? 534 : 416;
+    m_body->setFixedWidth(bodyWidth);
+    m_textBox->setFixedHeight(t == WidthTier::wide ? 80 : t == WidthTier::medium ? 72 : 64);
+    m_textBox->setStyleSheet(QStringLiteral("QScrollArea#tutorialTextBox { background: %1; border: 2px solid %2; "
+                                            "border-radius: 2px; }")
+                                 .arg(d.surface.name(QColor::HexArgb), d.border.name(QColor::HexArgb)));
+    m_text->setAutoFillBackground(false);
+    m_textBox->viewport()->setAutoFillBackground(false);
+}
+
+void TutorialContentCore::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF card = QRectF(rect()).adjusted(kShadow, kShadow, -kShadow, -kShadow);
+    // Elevation 5: a soft black shadow, a little below.
+    for (int i = kShadow; i > 0; --i) {
+        QPainterPath shadow;
+        shadow.addRoundedRect(card.adjusted(-i, -i + 2, i, i + 2), 16 + i, 16 + i);
+        p.fillPath(shadow, QColor(0, 0, 0, 10));
+    }
+    QPainterPath path;
+    path.addRoundedRect(card, 16, 16);
+    p.fillPath(path, design().surface);
+}

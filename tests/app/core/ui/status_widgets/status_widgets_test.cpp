@@ -1,0 +1,174 @@
+#include "app/core/data/services/get_status/implements/get_status_service_impl.h"
+#include "app/core/data/services/ups_serial/implements/get_connection_state_service_impl.h"
+#include "app/core/data/services/ups_serial/implements/ups_serial_service_impl.h"
+#include "app/core/ui/controls/tooltip_core.h"
+#include "app/core/ui/status_widgets/beep_button.h"
+#include "app/core/ui/status_widgets/ups_power_status_core.h"
+#include "platform/cron/cron_scheduler.h"
+#include "support/fake_battery_charge_service.h"
+#include "support/kit_host.h"
+#include "support/simulator_process.h"
+#include "support/wait_until.h"
+#include "ups_serial/native_ups_serial_bindings.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// The real link and poll against the simulator, the charge estimate by hand.
+class StatusWidgetsTest : public UpsSimulatorFixture
+{
+protected:
+    void SetUp() override
+    {
+        UpsSimulatorFixture::SetUp();
+        auto ups = std::make_shared<UpsSerialServiceImpl>(std::make_shared<NativeUpsSerialBindings>());
+        scheduler = std::make_shared<CronScheduler>();
+        services.ups = ups;
+        services.connection = std::make_shared<GetConnectionStateServiceImpl>(*ups);
+        services.status = std::make_shared<GetStatusServiceImpl>(ups.get(), scheduler.get());
+        services.charge = charge;
+        ASSERT_TRUE(waitUntil([&] { return services.connection->isConnected(); })) << "the simulator was not found";
+    }
+    void TearDown() override
+    {
+        scheduler->stop();
+        services.status->close();
+        services = {};
+        UpsSimulatorFixture::TearDown();
+    }
+
+    // Waits for a reading taken after now.
+    bool nextReading()
+    {
+        bool seen = false;
+        auto c = QObject::connect(services.status.get(), &GetStatusService::statusReceived,
+                                  [&](const std::optional<StatusModel> &s) { seen = seen || s.has_value(); });
+        const bool ok = waitUntil([&] { return seen; }, 15s);
+        QObject::disconnect(c);
+        return ok;
+    }
+
+    int beeperToggles() const { return int(simulator.receivedCommands().count(QStringLiteral("Q"))); }
+
+    std::shared_ptr<FakeBatteryChargeService> charge = std::make_shared<FakeBatteryChargeService>();
+    std::shared_ptr<CronScheduler> scheduler;
+    StatusWidgetServices services;
+};
+
+} // namespace
+
+TEST_F(StatusWidgetsTest, IndicatorFollowsMainsFailureAndReturn)
+{
+    KitHost host;
+    auto *indicator = host.add(new UpsPowerStatusCore(services));
+    EXPECT_EQ(indicator->status(), UpsPowerStatus::loading);
+    EXPECT_FALSE(indicator->tooltip()->isEnabled() && !indicator->tooltipTitle().isEmpty());
+
+    // No estimate yet: 100 %.
+    ASSERT_TRUE(waitUntil([&] { return indicator->status() == UpsPowerStatus::connectedAndFullyRecharged; }));
+    EXPECT_EQ(indicator->tooltipTitle(), QStringLiteral("Fonte de Energia"));
+    EXPECT_EQ(indicator->tooltipMessage(),
+              QStringLiteral("O UPS está atuando pela rede elétrica e a bateria está 100% carregada."));
+
+    charge->estimate = 57.4;
+    ASSERT_TRUE(simulator.set(QStringLiteral("mains fail")));
+    ASSERT_TRUE(waitUntil([&] { return indicator->status() == UpsPowerStatus::batteryMode; }));
+    EXPECT_EQ(indicator->tooltipMessage(), QStringLiteral("O UPS está atuando pela bateria e ela está em 57%."));
+    ASSERT_TRUE(waitUntil([&] { return indicator->iconOpacity() < 0.9; }, 5s)) << "the icon pulses";
+
+    struct Case {
+        double estimate;
+        UpsPowerStatus status;
+        const char *message;
+    };
+    ASSERT_TRUE(simulator.set(QStringLiteral("mains return")));
+    for (const Case &c : {Case{99.4, UpsPowerStatus::connectedAndCharging,
+                               "O UPS está atuando pela rede elétrica e a bateria está em 99% e carregando."},
+                          Case{99.5, UpsPowerStatus::connectedAndFullyRecharged,
+                               "O UPS está atuando pela rede elétrica e a bateria está 100% carregada."}}) {
+        charge->estimate = c.estimate;
+        ASSERT_TRUE(nextReading());
+        ASSERT_TRUE(waitUntil([&] { return indicator->status() == c.status; })) << c.estimate;
+        EXPECT_EQ(indicator->tooltipMessage(), QString::fromUtf8(c.message));
+        EXPECT_EQ(indicator->iconOpacity() < 1.0, c.status == UpsPowerStatus::connectedAndCharging);
+    }
+
+    // The failure bit wins over a mains failure; no tooltip then.
+    ASSERT_TRUE(simulator.set(QStringLiteral("mains fail")));
+    ASSERT_TRUE(simulator.set(QStringLiteral("bit 4 1")));
+    ASSERT_TRUE(waitUntil([&] { return indicator->status() == UpsPowerStatus::failure; }));
+    EXPECT_TRUE(indicator->tooltipTitle().isEmpty());
+
+    ASSERT_TRUE(simulator.unplug());
+    ASSERT_TRUE(waitUntil([&] { return indicator->status() == UpsPowerStatus::disconnected; }));
+    EXPECT_EQ(indicator->tooltipTitle(), QStringLiteral("UPS não conectado"));
+    EXPECT_EQ(indicator->tooltipMessage(), QStringLiteral("Sem dados da alimentação do UPS, conecte-o ao software."));
+
+    // Back: the connection alone changes nothing shown, the next reading does.
+    ASSERT_TRUE(simulator.replug());
+    ASSERT_TRUE(waitUntil([&] { return services.connection->isConnected(); }));
+    EXPECT_EQ(indicator->status(), UpsPowerStatus::disconnected);
+    ASSERT_TRUE(waitUntil([&] { return indicator->status() == UpsPowerStatus::failure; }));
+}
+
+TEST_F(StatusWidgetsTest, BeeperButtonSendsOneToggleAndFollowsTheBeeperBit)
+{
+    ASSERT_TRUE(simulator.set(QStringLiteral("bit 0 0"))); // beeper on
+    KitHost host;
+    auto *beep = host.add(new BeepButton(services));
+    EXPECT_TRUE(beep->isShowingControl());
+    EXPECT_FALSE(beep->readingOff());
+    EXPECT_FALSE(beep->isPressable());
+
+    ASSERT_TRUE(waitUntil([&] { return beep->readingOff().has_value(); }));
+    EXPECT_FALSE(*beep->readingOff());
+    EXPECT_EQ(beep->tooltipTitle(), QStringLiteral("Bipe Ativado"));
+    EXPECT_EQ(beep->tooltipMessage(), QStringLiteral("Clique no ícone para desativar o bipe."));
+    ASSERT_TRUE(beep->isPressable());
+
+    // Two quick clicks: the second finds the button waiting for a reading.
+    QWidget *face = beep->tooltip()->child();
+    QTest::mouseClick(face, Qt::LeftButton);
+    EXPECT_TRUE(beep->isBeepDisabled());
+    EXPECT_FALSE(beep->isPressable());
+    QTest::mouseClick(face, Qt::LeftButton);
+    beep->press();
+    ASSERT_TRUE(simulator.waitForCommand(QStringLiteral("Q")));
+    ASSERT_TRUE(waitUntil([&] { return beep->readingOff().value_or(false); }));
+    EXPECT_EQ(beeperToggles(), 1);
+    EXPECT_TRUE(beep->isPressable());
+    EXPECT_EQ(beep->tooltipTitle(), QStringLiteral("Bipe Desativado"));
+    EXPECT_EQ(beep->tooltipMessage(), QStringLiteral("Clique no ícone para ativar o bipe."));
+
+    // The UPS's own state is what shows, whatever was pressed.
+    ASSERT_TRUE(simulator.set(QStringLiteral("bit 0 0")));
+    ASSERT_TRUE(waitUntil([&] { return beep->readingOff() == false; }));
+    EXPECT_FALSE(beep->isBeepDisabled());
+
+    ASSERT_TRUE(simulator.unplug());
+    ASSERT_TRUE(waitUntil([&] { return !beep->isShowingControl() && beep->sizeHint().isEmpty(); }));
+    EXPECT_EQ(beeperToggles(), 1);
+}
+
+TEST_F(StatusWidgetsTest, WidgetsBuiltWithoutAUpsShowItAtOnce)
+{
+    ASSERT_TRUE(simulator.unplug());
+    ASSERT_TRUE(waitUntil([&] { return !services.connection->isConnected(); }));
+    KitHost host;
+    auto *beep = host.add(new BeepButton(services));
+    auto *indicator = host.add(new UpsPowerStatusCore(services));
+    EXPECT_FALSE(beep->isShowingControl());
+    EXPECT_TRUE(beep->sizeHint().isEmpty());
+    EXPECT_EQ(indicator->status(), UpsPowerStatus::disconnected);
+    beep->press();
+
+    ASSERT_TRUE(simulator.replug());
+    ASSERT_TRUE(waitUntil([&] { return beep->isShowingControl() && beep->readingOff().has_value(); }));
+    ASSERT_TRUE(waitUntil([&] { return indicator->status() == UpsPowerStatus::connectedAndFullyRecharged; }));
+    EXPECT_EQ(beeperToggles(), 0);
+}
