@@ -15,8 +15,8 @@
 #include "app/root/battery_change_dialog_widget.h"
 #include "app/root/calendar_overlay_widget.h"
 #include "app/utils/file_opener.h"
-#include "app/utils/tutorial/show_tutorial_service.h"
-#include "app/utils/tutorial/tutorial_status_service.h"
+#include "app/core/data/services/tutorial/show_tutorial_service.h"
+#include "app/core/data/services/tutorial/tutorial_status_service.h"
 #include "root/shell_host.h"
 #include "support/fake_export_data_service.h"
 
