@@ -153,7 +153,7 @@ void TutorialContentCore::showListFilteringTutorial()
         m_props.onClose();
     if (!root)
         return;
-    TutorialPopupCore::show(root, TutorialData::listsFilterTutorial(), true);
+    TutorialPopupCore::open(root, TutorialData::listsFilterTutorial(), true);
 }
 
 QSize TutorialContentCore::sizeHint() const

@@ -50,7 +50,7 @@ DialogOptions TutorialPopupCore::dialogOptions()
     return options;
 }
 
-DialogRoute *TutorialPopupCore::show(const QWidget *context, QList<TutorialContent> pages, bool showSkip)
+DialogRoute *TutorialPopupCore::open(const QWidget *context, QList<TutorialContent> pages, bool showSkip)
 {
     auto route = std::make_shared<QPointer<DialogRoute>>();
     auto *popup = new TutorialPopupCore(std::move(pages), [route] {

@@ -25,7 +25,7 @@ public:
     static DialogOptions dialogOptions();
     // Opens `pages` as a tutorial dialog over the window of `context`; its
     // onClose closes that dialog.
-    static DialogRoute *show(const QWidget *context, QList<TutorialContent> pages, bool showSkip);
+    static DialogRoute *open(const QWidget *context, QList<TutorialContent> pages, bool showSkip);
 
     int currentPage() const { return m_currentPage; }
     int pageCount() const;

@@ -17,7 +17,7 @@
 
 namespace {
 
-void click(QWidget *widget, QPoint at = {})
+void tapOn(QWidget *widget, QPoint at = {})
 {
     ASSERT_TRUE(widget);
     QTest::mouseClick(widget, Qt::LeftButton, {}, at.isNull() ? widget->rect().center() : at);
@@ -52,15 +52,15 @@ TEST(TutorialPopupCore, OnePageTutorialClosesFromItsOnlyPage)
     TutorialDotIndicator *dots = page->carrousel()->dots();
     ASSERT_TRUE(dots);
     EXPECT_EQ(dots->count(), 3);
-    click(dots, dots->dotCenter(2));
+    tapOn(dots, dots->dotCenter(2));
     ASSERT_TRUE(waitUntil([&] { return page->currentImage() == 2; }));
     EXPECT_EQ(page->textLabel()->text(), TutorialData::pagesFor("block_monitoring")->at(0).getText(2));
     EXPECT_EQ(dots->currentIndex(), 2);
 
-    click(page->mainButton());
+    tapOn(page->mainButton());
     EXPECT_EQ(dialog.closes, 1);
-    click(page->closeButton());
-    click(page->skipButton());
+    tapOn(page->closeButton());
+    tapOn(page->skipButton());
     EXPECT_EQ(dialog.closes, 3);
 }
 
@@ -73,12 +73,12 @@ TEST(TutorialPopupCore, PagesForwardAndBack)
     EXPECT_FALSE(dialog.current()->carrousel()->dots());
     for (int page = 1; page < 4; ++page) {
         EXPECT_EQ(dialog.current()->mainButton()->props().label, QStringLiteral("Próximo"));
-        click(dialog.current()->mainButton());
+        tapOn(dialog.current()->mainButton());
         ASSERT_TRUE(waitUntil([&] { return dialog.settledOn(page); })) << page;
         EXPECT_TRUE(dialog.current()->previousButton()->isVisibleTo(dialog.current()));
     }
     EXPECT_EQ(dialog.current()->mainButton()->props().label, QStringLiteral("Fechar"));
-    click(dialog.current()->previousButton());
+    tapOn(dialog.current()->previousButton());
     ASSERT_TRUE(waitUntil([&] { return dialog.settledOn(2); }));
     EXPECT_EQ(dialog.current()->mainButton()->props().label, QStringLiteral("Próximo"));
     EXPECT_EQ(dialog.closes, 0);
@@ -87,7 +87,7 @@ TEST(TutorialPopupCore, PagesForwardAndBack)
 TEST(TutorialPopupCore, ListScreenLeadsOnToTheListTutorial)
 {
     KitHost host;
-    DialogRoute *first = TutorialPopupCore::show(host.add(new QWidget), *TutorialData::pagesFor("status_history"), false);
+    DialogRoute *first = TutorialPopupCore::open(host.add(new QWidget), *TutorialData::pagesFor("status_history"), false);
     ASSERT_TRUE(first);
     auto *popup = qobject_cast<TutorialPopupCore *>(first->content());
     ASSERT_TRUE(popup);
@@ -95,7 +95,7 @@ TEST(TutorialPopupCore, ListScreenLeadsOnToTheListTutorial)
     QObject::connect(first, &DialogRoute::finished, [&] { firstClosed = true; });
     ButtonCore *main = popup->page(0)->mainButton();
     EXPECT_EQ(main->props().label, QStringLiteral("Como usar Listas"));
-    click(main);
+    tapOn(main);
     ASSERT_TRUE(waitUntil([&] { return firstClosed; }));
 
     DialogHost *dialogs = DialogHost::of(host.add(new QWidget));
@@ -105,6 +105,6 @@ TEST(TutorialPopupCore, ListScreenLeadsOnToTheListTutorial)
     EXPECT_EQ(lists->pageCount(), 2);
     ASSERT_TRUE(lists->page(0)->skipButton());
     EXPECT_EQ(dialogs->top()->options().barrierLabel, QStringLiteral("Tutorial"));
-    click(lists->page(0)->skipButton());
+    tapOn(lists->page(0)->skipButton());
     ASSERT_TRUE(waitUntil([&] { return !dialogs->top(); }));
 }
