@@ -6,7 +6,7 @@
 #include "app/core/data/services/ups_serial/get_connection_state_service.h"
 #include "app/core/data/services/ups_serial/ups_serial_service.h"
 #include "app/core/ui/controls/tooltip_core.h"
-#include "app/core/ui/status_widgets/loading_sweep.h"
+#include "app/core/ui/status_widgets/status_icon_sweep.h"
 #include "app/core/ui/status_widgets/status_widget_assets.h"
 #include "app/core/ui/widgets/svg_icon.h"
 
@@ -128,7 +128,7 @@ BeepButton::BeepButton(StatusWidgetServices services, QWidget *parent)
     setObjectName(QStringLiteral("beepButton"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_face = new BeepFace(this);
-    m_sweep = new LoadingSweep(m_face);
+    m_sweep = new StatusIconSweep(m_face);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     m_tooltip = new TooltipCore({.child = m_face, .enabled = false}, this);

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-class LoadingSweep;
+class StatusIconSweep;
 class TooltipCore;
 
 // The beeper control beside the power-source indicator: shows whether the
@@ -63,5 +63,5 @@ private:
     QString m_tooltipTitle;
     QString m_tooltipMessage;
     QWidget *m_face = nullptr;
-    LoadingSweep *m_sweep = nullptr;
+    StatusIconSweep *m_sweep = nullptr;
 };

@@ -4,7 +4,7 @@
 #include "app/core/data/services/get_status/get_status_service.h"
 #include "app/core/data/services/ups_serial/get_connection_state_service.h"
 #include "app/core/ui/controls/tooltip_core.h"
-#include "app/core/ui/status_widgets/loading_sweep.h"
+#include "app/core/ui/status_widgets/status_icon_sweep.h"
 #include "app/core/ui/status_widgets/status_widget_assets.h"
 #include "app/core/ui/widgets/svg_icon.h"
 
@@ -86,7 +86,7 @@ UpsPowerStatusCore::UpsPowerStatusCore(StatusWidgetServices services, QWidget *p
     m_animation->setLoopCount(-1);
 
     m_icon = new PowerStatusIcon(this, nullptr);
-    m_sweep = new LoadingSweep(m_icon);
+    m_sweep = new StatusIconSweep(m_icon);
     connect(m_animation, &QVariantAnimation::valueChanged, m_icon, qOverload<>(&QWidget::update));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

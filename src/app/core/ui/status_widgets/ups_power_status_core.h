@@ -7,7 +7,7 @@
 
 #include <optional>
 
-class LoadingSweep;
+class StatusIconSweep;
 class QVariantAnimation;
 class TooltipCore;
 
@@ -48,7 +48,7 @@ private:
 
     StatusWidgetServices m_services;
     QVariantAnimation *m_animation;
-    LoadingSweep *m_sweep = nullptr;
+    StatusIconSweep *m_sweep = nullptr;
     bool m_isConnected = false;
     int m_battery = 100;
     UpsPowerStatus m_status = UpsPowerStatus::loading;

@@ -1,4 +1,4 @@
-#include "app/core/ui/status_widgets/loading_sweep.h"
+#include "app/core/ui/status_widgets/status_icon_sweep.h"
 
 #include "app/core/ui/widgets/svg_icon.h"
 
@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-LoadingSweep::LoadingSweep(QWidget *target) : QObject(target), m_target(target), m_animation(new QVariantAnimation(this))
+StatusIconSweep::StatusIconSweep(QWidget *target) : QObject(target), m_target(target), m_animation(new QVariantAnimation(this))
 {
     m_animation->setStartValue(0.0);
     m_animation->setEndValue(1.0);
@@ -18,7 +18,7 @@ LoadingSweep::LoadingSweep(QWidget *target) : QObject(target), m_target(target),
     connect(m_animation, &QVariantAnimation::valueChanged, m_target, qOverload<>(&QWidget::update));
 }
 
-void LoadingSweep::setRunning(bool running)
+void StatusIconSweep::setRunning(bool running)
 {
     if (running && m_animation->state() != QAbstractAnimation::Running)
         m_animation->start();
@@ -26,12 +26,12 @@ void LoadingSweep::setRunning(bool running)
         m_animation->stop();
 }
 
-bool LoadingSweep::isRunning() const
+bool StatusIconSweep::isRunning() const
 {
     return m_animation->state() == QAbstractAnimation::Running;
 }
 
-void LoadingSweep::paint(QPainter *painter, const QRectF &rect, const QString &asset) const
+void StatusIconSweep::paint(QPainter *painter, const QRectF &rect, const QString &asset) const
 {
     const qreal dpr = m_target->devicePixelRatioF();
     const QSize size(std::ceil(rect.width()), std::ceil(rect.height()));

@@ -11,12 +11,12 @@ class QWidget;
 // The highlight that sweeps across a loading placeholder, left to right once
 // every 1500 ms: the icon's shape filled with a grey gradient. Repaints its
 // widget while it runs; it runs only while the placeholder is shown.
-class LoadingSweep : public QObject
+class StatusIconSweep : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit LoadingSweep(QWidget *target);
+    explicit StatusIconSweep(QWidget *target);
 
     void setRunning(bool running);
     bool isRunning() const;
