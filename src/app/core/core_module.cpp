@@ -10,6 +10,7 @@
 #include "app/core/data/services/export_data/unavailable_save_file_dialog.h"
 #include "app/core/data/services/autonomy_tests/implements/autonomy_tests_handler_service_impl.h"
 #include "app/core/data/services/event_mediator/event_mediator.h"
+#include "app/core/data/services/event_mediator/outcome_notifier.h"
 #include "app/core/data/services/event_mediator/implements/events_and_failures_saving_handler_service_impl.h"
 #include "app/core/data/services/event_tracking/shutdown_tracking_service.h"
 #include "app/core/data/services/event_tracking/test_tracking_service.h"
