@@ -4,7 +4,8 @@
 # build), starts it headless, waits until it has found the simulator, polled
 # it and stored a status row, then sends SIGTERM and fails on any sanitizer
 # report, a non-zero exit, a UPS command other than polling or a `shutdown`
-# call.
+# call. Halfway through, the mains fail and return at the simulator, so the
+# events of both must be in the database too.
 #
 #     scripts/asan-check.sh [SECONDS]   # run time before SIGTERM (default 20)
 set -euo pipefail
@@ -67,7 +68,11 @@ JSON
 
 "$ASAN_DIR/bin/vantelo" >"$WORK/vantelo.out" 2>&1 &
 APP_PID=$!
-sleep "$RUN_SECONDS"
+sleep $((RUN_SECONDS / 2))
+echo "mains fail" >&3
+sleep 4
+echo "mains return" >&3
+sleep $((RUN_SECONDS - RUN_SECONDS / 2))
 kill -TERM "$APP_PID"
 status=0
 wait "$APP_PID" || status=$?
@@ -75,6 +80,7 @@ APP_PID=""
 
 DB="$XDG_DATA_HOME/vantelo/corvane_nobreak_management_service.db"
 rows=$(sqlite3 "$DB" "SELECT COUNT(*) FROM status_history" 2>/dev/null || echo 0)
+events=$(sqlite3 "$DB" "SELECT COUNT(*) FROM events_and_failures" 2>/dev/null || echo 0)
 polls=$(grep -c ' Q1$' "$WORK/ups.log" || true)
 others=$(grep -v -E ' (Q1|I|F)$' "$WORK/ups.log" || true)
 
@@ -87,7 +93,8 @@ fi
 [[ "$status" -eq 0 ]] || { echo "exit status $status" >&2; tail -40 "$WORK/vantelo.out" >&2; failed=1; }
 [[ "$polls" -gt 0 ]] || { echo "the simulator was never polled" >&2; failed=1; }
 [[ "$rows" -gt 0 ]] || { echo "no status row was recorded" >&2; failed=1; }
+[[ "$events" -ge 2 ]] || { echo "the mains failure and return were not both recorded ($events events)" >&2; failed=1; }
 [[ -z "$others" ]] || { echo "unexpected UPS commands: $others" >&2; failed=1; }
 [[ ! -s "$WORK/shutdown.log" ]] || { echo "shutdown was called: $(cat "$WORK/shutdown.log")" >&2; failed=1; }
-echo "polls: $polls, status rows: $rows, exit status: $status"
+echo "polls: $polls, status rows: $rows, events: $events, exit status: $status"
 exit "$failed"
