@@ -153,15 +153,7 @@ BeepButton::~BeepButton() = default;
 
 int BeepButton::side() const
 {
-    switch (tier()) {
-    case WidthTier::wide:
-        return 48;
-    case WidthTier::medium:
-        return 32;
-    case WidthTier::narrow:
-        break;
-    }
-    return 25;
+    return StatusWidgetAssets::iconSide(tier());
 }
 
 bool BeepButton::isPressable() const

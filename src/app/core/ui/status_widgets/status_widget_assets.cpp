@@ -15,3 +15,16 @@ void StatusWidgetAssets::init()
     }();
     (void)done;
 }
+
+int StatusWidgetAssets::iconSide(WidthTier tier)
+{
+    switch (tier) {
+    case WidthTier::wide:
+        return 48;
+    case WidthTier::medium:
+        return 32;
+    case WidthTier::narrow:
+        break;
+    }
+    return 25;
+}

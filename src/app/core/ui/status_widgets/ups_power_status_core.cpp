@@ -118,15 +118,7 @@ qreal UpsPowerStatusCore::iconOpacity() const
 
 int UpsPowerStatusCore::iconSize() const
 {
-    switch (tier()) {
-    case WidthTier::wide:
-        return 48;
-    case WidthTier::medium:
-        return 32;
-    case WidthTier::narrow:
-        break;
-    }
-    return 25;
+    return StatusWidgetAssets::iconSide(tier());
 }
 
 QSize UpsPowerStatusCore::sizeHint() const
