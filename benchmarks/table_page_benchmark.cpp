@@ -14,6 +14,7 @@
 #include "app/core/ui/table/table_core.h"
 #include "app/utils/data_table_control.h"
 #include "app/utils/design_system/design_system.h"
+#include "status_history_fill.h"
 
 #include <QApplication>
 #include <QCoroTask>
@@ -27,35 +28,6 @@
 #include <vector>
 
 namespace {
-
-QCoro::Task<void> fill(SqliteDatabase &database, qint64 rows, QDateTime newest)
-{
-    auto counting = database.query(QStringLiteral("SELECT COUNT(*) FROM status_history"));
-    const QList<SqlRow> counted = co_await counting;
-    if (counted.first().value(QStringLiteral("COUNT(*)")).toLongLong() == rows)
-        co_return;
-    std::printf("filling %lld rows...\n", static_cast<long long>(rows));
-    auto filling = database.transaction([rows, newest](SqlExecutor &executor) {
-        executor.execute(QStringLiteral("DELETE FROM status_history"));
-        const QString sql = QStringLiteral(
-            "INSERT INTO status_history (input_voltage, output_voltage, power, frequency, battery_charge, "
-            "battery_voltage, temperature, status, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        quint32 seed = 12345;
-        auto next = [&seed](int range) {
-            seed = seed * 1664525u + 1013904223u;
-            return static_cast<int>((seed >> 8) % static_cast<quint32>(range));
-        };
-        const QDateTime oldest = newest.addSecs(-(rows - 1));
-        for (qint64 i = 0; i < rows; ++i) {
-            const int power = 20 + next(70);
-            const double frequency = 59.0 + next(21) / 10.0;
-            const int status = next(100) == 0 ? 0x20 : 0;
-            executor.insert(sql, {220.0 + next(10), 220.0, power, frequency, 100.0, 27.2, 30.0 + next(20), status,
-                                  SqlValueText::storedDateTime(oldest.addSecs(i))});
-        }
-    });
-    co_await filling;
-}
 
 QList<ColumnType> columns()
 {
@@ -99,7 +71,7 @@ QCoro::Task<int> run(qint64 rowCount, QString path, int moves)
     auto opening = sqlite.openDatabase();
     const std::shared_ptr<SqliteDatabase> database = co_await opening;
     const QDateTime newest = QDateTime::currentDateTime();
-    auto filling = fill(*database, rowCount, newest);
+    auto filling = fillStatusHistory(*database, rowCount, newest);
     co_await filling;
 
     QWidget window;
