@@ -2,6 +2,7 @@
 
 #include "app/core/data/utils/sql_value_text.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 TableQuery::TableQuery(QString table, QStringList columns, QString defaultOrder)
@@ -82,4 +83,92 @@ SqlStatement TableQuery::pageAfterStatement(SqlCondition condition, qint64 maxId
     statement.args = condition.args;
     statement.args << std::max(1, limit);
     return statement;
+}
+
+namespace {
+
+// "o > v OR (o = v AND id > i)" and its kin, written so that the first term
+// alone bounds the order column's index range.
+QString keyCondition(const QString &order, bool after, bool isAsc, bool inclusive)
+{
+    // Reading towards larger values: ascending and after, or descending and before.
+    const bool upwards = (isAsc == after);
+    const QString wide = upwards ? QStringLiteral(" >= ?") : QStringLiteral(" <= ?");
+    const QString strict = upwards ? QStringLiteral(" > ?") : QStringLiteral(" < ?");
+    const QString idTest = inclusive ? wide : strict;
+    if (order == QLatin1String("id"))
+        return QStringLiteral("id") + idTest;
+    return order + wide + QStringLiteral(" AND (") + order + strict + QStringLiteral(" OR id") + idTest
+           + QStringLiteral(")");
+}
+
+} // namespace
+
+TableQuery::PagePlan TableQuery::pagePlan(const SqlCondition &condition, const TablePageRequest &request,
+                                          std::optional<int> total) const
+{
+    const int page = std::max(1, request.page);
+    const QString order = request.orderBy.value_or(m_defaultOrder);
+    if (!hasColumn(order))
+        throw std::invalid_argument("Cannot sort " + m_table.toStdString() + " on \"" + order.toStdString() + "\"");
+    if (!request.rowsPerPage || page == 1)
+        return {rowStatement(condition, order, request.isAsc, request.rowsPerPage, page), false};
+    const int rows = std::max(1, *request.rowsPerPage);
+
+    // Reads `limit` rows from a key on, or from the end backwards.
+    const auto keyed = [&](std::optional<QString> key, QVariantList keyArgs, bool backwards, int limit) {
+        SqlCondition where = condition;
+        if (key)
+            where.add(*key, keyArgs);
+        const bool ascending = backwards ? !request.isAsc : request.isAsc;
+        const QString direction = ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
+        SqlStatement statement;
+        statement.sql = QStringLiteral("SELECT * FROM ") + m_table + where.whereClause() + QStringLiteral(" ORDER BY ")
+                        + order + direction;
+        if (order != QLatin1String("id"))
+            statement.sql += QStringLiteral(", id") + direction;
+        statement.sql += QStringLiteral(" LIMIT ?");
+        statement.args = where.args;
+        statement.args << std::max(1, limit);
+        return PagePlan{statement, backwards};
+    };
+    const auto keyArgs = [&](const QVariant &value, qint64 id) {
+        return order == QLatin1String("id") ? QVariantList{id} : QVariantList{value, value, id};
+    };
+
+    const std::optional<TablePageKeys> &from = request.from;
+    if (from && from->orderBy == order && from->isAsc == request.isAsc && from->rowsPerPage == rows
+        && !from->firstOrder.isNull() && !from->lastOrder.isNull()) {
+        if (page == from->page + 1)
+            return keyed(keyCondition(order, true, request.isAsc, false), keyArgs(from->lastOrder, from->lastId),
+                         false, rows);
+        if (page == from->page - 1)
+            return keyed(keyCondition(order, false, request.isAsc, false), keyArgs(from->firstOrder, from->firstId),
+                         true, rows);
+        if (page == from->page)
+            return keyed(keyCondition(order, true, request.isAsc, true), keyArgs(from->firstOrder, from->firstId),
+                         false, rows);
+    }
+    if (total && page == ListResponseModel<int>::pageCount(*total, rows)) {
+        const int onLastPage = *total - (page - 1) * rows;
+        return keyed(std::nullopt, {}, true, onLastPage);
+    }
+    return {rowStatement(condition, order, request.isAsc, rows, page), false};
+}
+
+std::optional<TablePageKeys> TableQuery::keysOf(const QList<SqlRow> &rows, const TablePageRequest &request) const
+{
+    if (rows.isEmpty())
+        return std::nullopt;
+    TablePageKeys keys;
+    keys.orderBy = request.orderBy.value_or(m_defaultOrder);
+    keys.isAsc = request.isAsc;
+    keys.rowsPerPage = request.rowsPerPage.value_or(0);
+    keys.page = std::max(1, request.page);
+    const QString id = QStringLiteral("id");
+    keys.firstOrder = rows.first().value(keys.orderBy);
+    keys.firstId = rows.first().value(id).toLongLong();
+    keys.lastOrder = rows.last().value(keys.orderBy);
+    keys.lastId = rows.last().value(id).toLongLong();
+    return keys;
 }

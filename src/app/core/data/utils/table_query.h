@@ -4,11 +4,13 @@
 #include "app/core/data/utils/sql_condition.h"
 #include "app/core/models/filter_query.h"
 #include "app/core/models/list_response_model.h"
+#include "app/core/models/table_page_request.h"
 
 #include <QCoroTask>
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <optional>
 
 // The paged select and count of one list table. Column and sort names are
@@ -56,27 +58,59 @@ public:
     SqlStatement pageAfterStatement(SqlCondition condition, qint64 maxId, const std::optional<PageCursor> &after,
                                     int limit) const;
 
-    // Runs both statements in one request and maps every row. The page count
-    // is ceiling(count / limit), or 1 without a limit.
+    // How one page is read: the statement, and whether it reads the page
+    // backwards (its rows then come reversed).
+    struct PagePlan {
+        SqlStatement statement;
+        bool reversed = false;
+    };
+
+    // The statement of the page `request` asks for. With `request.from` for
+    // the same sort and rows per page, the page after, before or equal to
+    // that one continues from its first or last row; with `total` known, the
+    // last page is read backwards from the end; page 1 starts at the top;
+    // any other page skips rows. Throws std::invalid_argument for a column
+    // that is not the table's.
+    PagePlan pagePlan(const SqlCondition &condition, const TablePageRequest &request, std::optional<int> total) const;
+
+    // The page's keys from its rows in order (absent for no row).
+    std::optional<TablePageKeys> keysOf(const QList<SqlRow> &rows, const TablePageRequest &request) const;
+
+    // Reads one page, and counts the rows the condition selects unless
+    // `request.knownTotal` gives that count, in one database request; maps
+    // every row. The page count is ceiling(total / rows per page), or 1
+    // without a limit.
     template <typename T, typename MapRow>
     QCoro::Task<ListResponseModel<T>> load(SqliteDatabase &database, SqlCondition condition,
-                                           std::optional<QString> orderBy, bool isAsc, std::optional<int> limit,
-                                           int page, MapRow mapRow) const
+                                           TablePageRequest request, MapRow mapRow) const
     {
-        if (limit)
-            limit = std::max(1, *limit);
-        page = std::max(1, page);
-        const SqlStatement rows = rowStatement(condition, orderBy, isAsc, limit, page);
+        if (request.rowsPerPage)
+            request.rowsPerPage = std::max(1, *request.rowsPerPage);
+        request.page = std::max(1, request.page);
+        // Invalid sort columns fail here, on the caller's side.
+        (void)pagePlan(condition, request, request.knownTotal);
         const SqlStatement count = countStatement(condition);
         struct Result {
             QList<SqlRow> rows;
             qint64 count = 0;
+            std::optional<TablePageKeys> keys;
         };
-        auto querying = database.run([rows, count](SqlExecutor &executor) {
+        // Nothing of `this` is used after the request: the table may be a
+        // temporary.
+        auto querying = database.run([table = *this, condition, request, count](SqlExecutor &executor) {
             Result r;
-            r.rows = executor.query(rows.sql, rows.args);
-            const QList<SqlRow> counted = executor.query(count.sql, count.args);
-            r.count = counted.isEmpty() ? 0 : counted.first().value(QStringLiteral("COUNT(*)")).toLongLong();
+            std::optional<int> total = request.knownTotal;
+            if (!total) {
+                const QList<SqlRow> counted = executor.query(count.sql, count.args);
+                total = counted.isEmpty() ? 0
+                                          : static_cast<int>(counted.first().value(QStringLiteral("COUNT(*)")).toLongLong());
+            }
+            r.count = *total;
+            const PagePlan plan = table.pagePlan(condition, request, total);
+            r.rows = executor.query(plan.statement.sql, plan.statement.args);
+            if (plan.reversed)
+                std::reverse(r.rows.begin(), r.rows.end());
+            r.keys = table.keysOf(r.rows, request);
             return r;
         });
         const Result result = co_await querying;
@@ -84,10 +118,26 @@ public:
         response.items.reserve(result.rows.size());
         for (const SqlRow &row : result.rows)
             response.items.append(mapRow(row));
-        response.page = page;
+        response.page = request.page;
         response.totalItems = static_cast<int>(result.count);
-        response.totalPages = limit ? ListResponseModel<T>::pageCount(response.totalItems, *limit) : 1;
+        response.totalPages =
+            request.rowsPerPage ? ListResponseModel<T>::pageCount(response.totalItems, *request.rowsPerPage) : 1;
+        response.keys = result.keys;
         co_return response;
+    }
+
+    // The same without a known count or keys: a plain page and its count.
+    template <typename T, typename MapRow>
+    QCoro::Task<ListResponseModel<T>> load(SqliteDatabase &database, SqlCondition condition,
+                                           std::optional<QString> orderBy, bool isAsc, std::optional<int> limit,
+                                           int page, MapRow mapRow) const
+    {
+        TablePageRequest request;
+        request.rowsPerPage = limit;
+        request.page = page;
+        request.isAsc = isAsc;
+        request.orderBy = std::move(orderBy);
+        return load<T>(database, std::move(condition), std::move(request), std::move(mapRow));
     }
 
 private:

@@ -43,9 +43,15 @@ QCoro::Task<ListResponseModel<ScheduledTaskListModel>> LoadScheduledTasksService
 {
     const SqlCondition condition = buildQuery(options.filters);
     auto database = co_await m_sqlite.openDatabase();
+    TablePageRequest request;
+    request.rowsPerPage = options.limit;
+    request.page = options.page;
+    request.isAsc = options.isAsc;
+    request.orderBy = options.orderBy;
+    request.knownTotal = options.knownTotal;
+    request.from = options.from;
     auto loading = ScheduledTaskListSqlUtils::table().load<ScheduledTaskListModel>(
-        *database, condition, options.orderBy, options.isAsc, options.limit, options.page,
-        [](const SqlRow &row) { return ScheduledTaskListModel::fromSQLite(row); });
+        *database, condition, std::move(request), [](const SqlRow &row) { return ScheduledTaskListModel::fromSQLite(row); });
     co_return co_await loading;
 }
 

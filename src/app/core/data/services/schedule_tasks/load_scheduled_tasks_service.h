@@ -25,6 +25,10 @@ public:
         std::optional<int> limit;
         QString orderBy = QStringLiteral("date_time");
         int page = 1;
+        // See TablePageRequest: the filters' count from an earlier load, and
+        // the shown page's keys.
+        std::optional<int> knownTotal;
+        std::optional<TablePageKeys> from;
     };
 
     QCoro::Task<ListResponseModel<ScheduledTaskListModel>> call(Options options);

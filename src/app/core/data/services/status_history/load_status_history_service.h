@@ -4,6 +4,7 @@
 #include "app/core/models/filter_query.h"
 #include "app/core/models/list_response_model.h"
 #include "app/core/models/status_model.h"
+#include "app/core/models/table_page_request.h"
 
 #include <QCoroTask>
 
@@ -18,6 +19,9 @@ public:
     QCoro::Task<ListResponseModel<StatusModel>> call(QList<FilterQuery> filters, int rowsPerPage, int page,
                                                      bool isAsc = false,
                                                      std::optional<QString> orderBy = std::nullopt);
+    // The same with a known count and the shown page's keys (see
+    // TablePageRequest): page moves and sorts of one filter count once.
+    QCoro::Task<ListResponseModel<StatusModel>> call(QList<FilterQuery> filters, TablePageRequest request);
 
 private:
     SQLiteService &m_sqlite;

@@ -190,3 +190,65 @@ TEST_F(HistoryTableExportsTest, EachTableExportsOnlyTheRowsItsConditionSelects)
         EXPECT_EQ(parseCsv(*written).mid(1), c.rows);
     }
 }
+
+namespace {
+
+// A fixed status history: integers and reals (whole ones come back as
+// integers from SQLite), rounded columns, fractions that print long, times
+// with milliseconds or a "T", equal times, and rows whose stored values are
+// not plain numbers.
+void fillFixedStatusHistory(TemporaryDatabase &db)
+{
+    const QString insert = QStringLiteral(
+        "INSERT INTO status_history (input_voltage, output_voltage, power, frequency, battery_charge, battery_voltage, "
+        "temperature, status, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const QDateTime start(QDate(2024, 5, 1), QTime(0, 0, 7));
+    for (int i = 0; i < 137; ++i) {
+        QString createdAt = start.addSecs(i * 613 - (i % 9 == 0 ? 613 : 0)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (i % 7 == 0)
+            createdAt += QStringLiteral(".123");
+        else if (i % 11 == 0)
+            createdAt[10] = u'T';
+        const QVariant input = i % 3 == 0 ? QVariant(215 + i % 10) : QVariant(i % 3 == 1 ? 119.5 + i * 0.01 : 0.0);
+        db.insert(insert, {input, 119.5 + (i % 3) * 0.1, i % 101, 59.4 + (i % 13) * 0.1, 100 - i * 0.7,
+                           27.1 + (i % 5) * 0.05, -5 + i * 1.3, i % 256, createdAt});
+    }
+    db.insert(insert, {1e16, 220, 40, 60, 1e-7, 27.2, QStringLiteral(" 31.5 "), 0, QStringLiteral("2024-05-03 12:00:00")});
+    db.insert(insert, {QStringLiteral("221"), 220.25, 41, 60.5, 99.95, 27.2, 1e22, 0, QStringLiteral("2024-05-03 12:00:01")});
+}
+
+} // namespace
+
+// What a fixed status history exports to, byte for byte, as the files
+// written before the export read its rows as stored texts (the PDF by its
+// text: its header carries the time it was made; the XLSX by its sheet and
+// styles: its package carries it too).
+TEST_F(HistoryTableExportsTest, AFixedStatusHistoryExportsAsItAlwaysHas)
+{
+    fillFixedStatusHistory(db);
+    const QString golden = QStringLiteral(VANTELO_SOURCE_DIR "/tests/app/core/data/services/export_data/golden/");
+    for (const ExportType type : {ExportType::csv, ExportType::xlsx, ExportType::pdf}) {
+        SCOPED_TRACE(extensionOf(type).toStdString());
+        written.reset();
+        TableExport source = HistoryTableExports::statusHistory(*db.service, {});
+        const QString base = out.filePath(QStringLiteral("historico"));
+        waitForTask(service.call(source.columns, source.table, std::move(source.rows), type, base));
+        ASSERT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+        ASSERT_TRUE(written);
+        QByteArray actual;
+        QString name;
+        if (type == ExportType::csv) {
+            actual = readBytes(*written);
+            name = QStringLiteral("status_history.csv");
+        } else if (type == ExportType::xlsx) {
+            actual = (readXlsxPart(*written, QStringLiteral("xl/worksheets/sheet1.xml")) + u'\n'
+                      + readXlsxPart(*written, QStringLiteral("xl/styles.xml")))
+                         .toUtf8();
+            name = QStringLiteral("status_history_xlsx.xml");
+        } else {
+            actual = (QString::number(pdfPageCount(*written)) + u'\n' + pdfText(*written)).toUtf8();
+            name = QStringLiteral("status_history_pdf.txt");
+        }
+        EXPECT_EQ(actual, readBytes(golden + name));
+    }
+}

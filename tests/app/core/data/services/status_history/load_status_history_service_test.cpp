@@ -152,3 +152,90 @@ TEST_F(LoadStatusHistoryTest, OnlyTheTablesOwnColumnsAreAcceptedAsNames)
 }
 
 } // namespace
+
+// A list screen that keeps the count of its filter and the shown page's keys
+// must see exactly the pages a plain count-and-skip load gives, in every sort
+// (equal sort values and times included), moving forwards, backwards, to the
+// last page and reloading in place.
+TEST_F(LoadStatusHistoryTest, KeyedPagesWithAKnownCountMatchSkippedPages)
+{
+    for (int i = 0; i < 23; ++i) {
+        Row row;
+        row.power = 10 + i % 4; // ties across page boundaries
+        row.temperature = 30 + i % 3;
+        row.createdAt = QStringLiteral("2024-05-01 10:00:%1").arg(i / 2, 2, 10, QLatin1Char('0')); // two a second
+        add(row);
+    }
+    const QList<FilterQuery> filters = {{QStringLiteral("power"), SqlOperator::greaterThanOrEqual, 11}};
+    const struct {
+        std::optional<QString> orderBy;
+        bool isAsc;
+    } sorts[] = {{std::nullopt, false}, {std::nullopt, true}, {QStringLiteral("power"), false},
+                 {QStringLiteral("power"), true}, {QStringLiteral("temperature"), true}, {QStringLiteral("id"), false}};
+    for (const auto &sort : sorts) {
+        SCOPED_TRACE(sort.orderBy.value_or(QStringLiteral("default")).toStdString() + (sort.isAsc ? " asc" : " desc"));
+        const auto plain = [&](int page) { return load(filters, 4, page, sort.isAsc, sort.orderBy); };
+        const auto keyed = [&](int page, const ListResponseModel<StatusModel> &shown) {
+            TablePageRequest request;
+            request.rowsPerPage = 4;
+            request.page = page;
+            request.isAsc = sort.isAsc;
+            request.orderBy = sort.orderBy;
+            request.knownTotal = shown.totalItems;
+            request.from = shown.keys;
+            return waitForTask(service.call(filters, request));
+        };
+        ListResponseModel<StatusModel> shown = plain(1);
+        ASSERT_EQ(shown.totalItems, 17);
+        ASSERT_EQ(shown.totalPages, 5);
+        ASSERT_TRUE(shown.keys);
+        for (int page = 2; page <= 5; ++page) { // forwards
+            shown = keyed(page, shown);
+            EXPECT_EQ(ids(shown), ids(plain(page))) << "page " << page;
+            EXPECT_EQ(shown.page, page);
+            EXPECT_EQ(shown.totalPages, 5);
+        }
+        for (int page = 4; page >= 1; --page) { // backwards
+            shown = keyed(page, shown);
+            EXPECT_EQ(ids(shown), ids(plain(page))) << "page " << page;
+        }
+        shown = keyed(5, shown); // first to last: read from the end
+        EXPECT_EQ(ids(shown), ids(plain(5)));
+        shown = keyed(5, shown); // the same page again
+        EXPECT_EQ(ids(shown), ids(plain(5)));
+        shown = keyed(3, shown); // a jump skips rows
+        EXPECT_EQ(ids(shown), ids(plain(3)));
+    }
+}
+
+TEST_F(LoadStatusHistoryTest, AKnownCountIsNotCountedAgainAndStaleKeysAreIgnored)
+{
+    for (int i = 0; i < 12; ++i) {
+        Row row;
+        row.createdAt = QStringLiteral("2024-05-01 10:00:%1").arg(i, 2, 10, QLatin1Char('0'));
+        add(row);
+    }
+    TablePageRequest request;
+    request.rowsPerPage = 5;
+    request.page = 2;
+    request.knownTotal = 40; // what the screen counted earlier, whatever the table holds now
+    ListResponseModel<StatusModel> page = waitForTask(service.call({}, request));
+    EXPECT_EQ(page.totalItems, 40);
+    EXPECT_EQ(page.totalPages, 8);
+    EXPECT_EQ(ids(page), ids(load({}, 5, 2)));
+
+    // Keys of another sort or page size do not apply: the page is skipped to.
+    ListResponseModel<StatusModel> other = load({}, 5, 1, true);
+    request.knownTotal.reset();
+    request.from = other.keys;
+    page = waitForTask(service.call({}, request));
+    EXPECT_EQ(page.totalItems, 12);
+    EXPECT_EQ(ids(page), ids(load({}, 5, 2)));
+    request.from = load({}, 4, 1).keys;
+    EXPECT_EQ(ids(waitForTask(service.call({}, request))), ids(load({}, 5, 2)));
+
+    // A live row on top of the shown page leaves it without keys.
+    EXPECT_FALSE(load({}, 5, 1).copyWith({}, 13).keys);
+    // An empty page has none.
+    EXPECT_FALSE(load({{QStringLiteral("power"), SqlOperator::equal, 99}}, 5, 1).keys);
+}
