@@ -11,6 +11,11 @@ public:
     {
         co_return;
     }
+    QCoro::Task<void> call(QList<ExportColumn>, ExportingTable, ExportCellRows, ExportType,
+                           std::optional<QString>) override
+    {
+        co_return;
+    }
     std::optional<ExportingTable> currentTable() const override { return table; }
 
     void exporting(ExportingTable which)

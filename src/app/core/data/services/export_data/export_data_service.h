@@ -27,6 +27,10 @@ public:
     // export failure never throws here: it goes to `failed`.
     virtual QCoro::Task<void> call(QList<ExportColumn> columns, ExportingTable table, ExportRows rows,
                                    ExportType type, std::optional<QString> path = std::nullopt) = 0;
+    // The same with rows already formatted as cells in the columns' order
+    // (what the history tables' own readers give).
+    virtual QCoro::Task<void> call(QList<ExportColumn> columns, ExportingTable table, ExportCellRows rows,
+                                   ExportType type, std::optional<QString> path = std::nullopt) = 0;
 
     // The table being written, absent when idle.
     virtual std::optional<ExportingTable> currentTable() const = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/data/services/export_data/export_cells.h"
+
 #include <QList>
 #include <QVariantMap>
 
@@ -14,3 +16,7 @@ using ExportRowBatch = QList<ExportRow>;
 // table of any size passes through in constant memory. The stream fails by
 // throwing (NoDataToExportError for an empty table).
 using ExportRows = QCoro::AsyncGenerator<ExportRowBatch>;
+
+// The same rows already as cell texts in the export's column order, one or
+// more batches at a time: what the history tables export through.
+using ExportCellRows = QCoro::AsyncGenerator<ExportCells>;

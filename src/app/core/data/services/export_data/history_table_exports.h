@@ -12,11 +12,12 @@
 struct TableExport {
     ExportingTable table;
     QList<ExportColumn> columns;
-    ExportRows rows;
+    ExportCellRows rows;
 };
 
 // The exports of the four history tables: their columns and every row that
-// a condition selects, newest first, 25 rows a batch (TablePageReader). Each
+// a condition selects, newest first, 25 rows a batch, as cell texts
+// (TablePageReader::readCells). Each
 // condition comes from the table's own query builder (StatusHistoryQueryBuilder,
 // LoadScheduledTasksService::buildQuery, or the list screen's for the two
 // event tables). `sqlite` must outlive the rows.

@@ -1,5 +1,7 @@
 #include "app/core/data/services/sqlite/sql_executor.h"
 
+#include "app/core/data/services/sqlite/sql_row_view.h"
+
 #include "app/core/data/utils/sql_value_text.h"
 
 #include <QDateTime>
@@ -75,6 +77,64 @@ QList<SqlRow> SqlExecutor::query(const QString &sql, const QVariantList &args)
         rows.append(std::move(row));
     }
     return rows;
+}
+
+void SqlExecutor::forEachRow(const QString &sql, const QVariantList &args,
+                             const std::function<void(const SqlRowView &)> &onRow)
+{
+    // The C interface itself: the wrapper keeps its statement handle to
+    // itself, and the rows are read in place through it.
+    sqlite3 *handle = m_database.getHandle();
+    sqlite3_stmt *raw = nullptr;
+    const QByteArray text = sql.toUtf8();
+    const int prepared = sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &raw, nullptr);
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> statement(raw, sqlite3_finalize);
+    if (prepared != SQLITE_OK)
+        throw SQLite::Exception(handle, prepared);
+    for (int i = 0; i < args.size(); ++i) {
+        const QVariant &value = args.at(i);
+        const int index = i + 1;
+        int bound = SQLITE_OK;
+        switch (value.typeId()) {
+        case QMetaType::UnknownType:
+        case QMetaType::Nullptr:
+            bound = sqlite3_bind_null(raw, index);
+            break;
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+            bound = sqlite3_bind_int64(raw, index, value.toLongLong());
+            break;
+        case QMetaType::Double:
+            bound = sqlite3_bind_double(raw, index, value.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = value.toByteArray();
+            bound = sqlite3_bind_blob(raw, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray utf8 = (value.typeId() == QMetaType::QDateTime
+                                         ? SqlValueText::dateTime(value.toDateTime())
+                                         : value.toString())
+                                        .toUtf8();
+            bound = sqlite3_bind_text(raw, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+        if (bound != SQLITE_OK)
+            throw SQLite::Exception(handle, bound);
+    }
+    const SqlRowView row(raw);
+    for (;;) {
+        const int stepped = sqlite3_step(raw);
+        if (stepped == SQLITE_DONE)
+            return;
+        if (stepped != SQLITE_ROW)
+            throw SQLite::Exception(handle, stepped);
+        onRow(row);
+    }
 }
 
 qint64 SqlExecutor::insert(const QString &sql, const QVariantList &args)

@@ -6,11 +6,14 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 
 namespace SQLite {
 class Database;
 }
+
+class SqlRowView;
 
 // One result row: column name to value (qint64, double, QString, QByteArray,
 // or a null QVariant).
@@ -26,6 +29,9 @@ public:
     explicit SqlExecutor(SQLite::Database &database) : m_database(database) {}
 
     QList<SqlRow> query(const QString &sql, const QVariantList &args = {});
+    // Steps the statement and hands every row to `onRow` as it comes, read
+    // in place (no row is copied).
+    void forEachRow(const QString &sql, const QVariantList &args, const std::function<void(const SqlRowView &)> &onRow);
     // The id of the new row.
     qint64 insert(const QString &sql, const QVariantList &args = {});
     // The number of changed rows.

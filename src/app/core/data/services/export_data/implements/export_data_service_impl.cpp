@@ -37,6 +37,14 @@ ExportingExceptionPtr ExportDataServiceImpl::errorFor(const std::exception_ptr &
 QCoro::Task<void> ExportDataServiceImpl::call(QList<ExportColumn> columns, ExportingTable table, ExportRows rows,
                                               ExportType type, std::optional<QString> path)
 {
+    ExportCellRows cells = exportCellsOf(std::move(rows), columns);
+    QCoro::Task<void> exporting = call(std::move(columns), table, std::move(cells), type, std::move(path));
+    co_await exporting;
+}
+
+QCoro::Task<void> ExportDataServiceImpl::call(QList<ExportColumn> columns, ExportingTable table, ExportCellRows rows,
+                                              ExportType type, std::optional<QString> path)
+{
     if (m_currentTable) {
         emit failed(std::make_shared<ConcurrentExportError>());
         co_return;
@@ -61,7 +69,8 @@ QCoro::Task<void> ExportDataServiceImpl::call(QList<ExportColumn> columns, Expor
     const QString filePath = withExtension(*path, extension);
     std::exception_ptr failure;
     try {
-        co_await writeExportFile(type, filePath, std::move(columns), std::move(rows));
+        QCoro::Task<void> writing = writeExportFile(type, filePath, std::move(columns), std::move(rows));
+        co_await writing;
     } catch (...) {
         failure = std::current_exception();
     }

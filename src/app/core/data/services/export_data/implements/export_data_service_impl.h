@@ -13,6 +13,8 @@ public:
 
     QCoro::Task<void> call(QList<ExportColumn> columns, ExportingTable table, ExportRows rows, ExportType type,
                            std::optional<QString> path = std::nullopt) override;
+    QCoro::Task<void> call(QList<ExportColumn> columns, ExportingTable table, ExportCellRows rows, ExportType type,
+                           std::optional<QString> path = std::nullopt) override;
 
     std::optional<ExportingTable> currentTable() const override { return m_currentTable; }
 

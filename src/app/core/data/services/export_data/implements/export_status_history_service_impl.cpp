@@ -7,7 +7,7 @@
 namespace {
 
 // Rows that fail at once: the export reports the failure like any other.
-ExportRows failingRows(std::exception_ptr failure)
+ExportCellRows failingRows(std::exception_ptr failure)
 {
     std::rethrow_exception(failure);
     co_return;

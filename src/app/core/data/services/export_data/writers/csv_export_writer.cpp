@@ -1,6 +1,7 @@
 #include "app/core/data/services/export_data/writers/csv_export_writer.h"
 
-#include "app/core/data/services/export_data/writers/export_cell_text.h"
+#include <algorithm>
+#include <cstring>
 
 CsvExportWriter::CsvExportWriter(const QString &filePath, QList<ExportColumn> columns)
     : m_file(filePath), m_columns(std::move(columns))
@@ -9,35 +10,49 @@ CsvExportWriter::CsvExportWriter(const QString &filePath, QList<ExportColumn> co
     for (qsizetype i = 0; i < m_columns.size(); ++i) {
         if (i > 0)
             header.append(',');
-        appendField(header, m_columns[i].label);
+        appendField(header, m_columns[i].label.toUtf8());
     }
     m_file.write(header);
 }
 
-void CsvExportWriter::appendField(QByteArray &line, const QString &text) const
+void CsvExportWriter::appendField(QByteArray &line, QByteArrayView utf8)
 {
-    const bool quoted = text.contains(u',') || text.contains(u'"') || text.contains(u'\r') || text.contains(u'\n');
+    // The special characters are ASCII, so bytes of UTF-8 text are tested
+    // as they are.
+    const char *begin = utf8.data();
+    const char *end = begin + utf8.size();
+    const bool quoted = std::find_if(begin, end, [](char c) {
+                            return c == ',' || c == '"' || c == '\r' || c == '\n';
+                        }) != end;
     if (!quoted) {
-        line.append(text.toUtf8());
+        line.append(utf8);
         return;
     }
     line.append('"');
-    line.append(QString(text).replace(u'"', QStringLiteral("\"\"")).toUtf8());
+    for (const char *from = begin; from < end;) {
+        const char *quote = static_cast<const char *>(std::memchr(from, '"', end - from));
+        const char *stop = quote ? quote + 1 : end;
+        line.append(from, stop - from);
+        if (quote)
+            line.append('"');
+        from = stop;
+    }
     line.append('"');
 }
 
-void CsvExportWriter::writeBatch(const ExportRowBatch &rows)
+void CsvExportWriter::writeCells(const ExportCells &cells)
 {
-    QByteArray chunk;
-    for (const ExportRow &row : rows) {
-        chunk.append("\r\n");
-        for (qsizetype i = 0; i < m_columns.size(); ++i) {
-            if (i > 0)
-                chunk.append(',');
-            appendField(chunk, exportCellText(row.value(m_columns[i].key)));
+    m_chunk.clear(); // keeps its capacity
+    const int columns = cells.columnCount();
+    for (qsizetype r = 0; r < cells.rowCount(); ++r) {
+        m_chunk.append("\r\n");
+        for (int c = 0; c < columns; ++c) {
+            if (c > 0)
+                m_chunk.append(',');
+            appendField(m_chunk, cells.cell(r, c));
         }
     }
-    m_file.write(chunk);
+    m_file.write(m_chunk);
 }
 
 void CsvExportWriter::finish() { m_file.commit(); }

@@ -11,12 +11,13 @@ class CsvExportWriter : public ExportWriter {
 public:
     CsvExportWriter(const QString &filePath, QList<ExportColumn> columns);
 
-    void writeBatch(const ExportRowBatch &rows) override;
+    void writeCells(const ExportCells &cells) override;
     void finish() override;
 
 private:
-    void appendField(QByteArray &line, const QString &text) const;
+    static void appendField(QByteArray &line, QByteArrayView utf8);
 
     ExportTargetFile m_file;
     QList<ExportColumn> m_columns;
+    QByteArray m_chunk; // reused for every call
 };

@@ -1,6 +1,5 @@
 #include "app/core/data/services/export_data/writers/pdf_export_writer.h"
 
-#include "app/core/data/services/export_data/writers/export_cell_text.h"
 
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -64,24 +63,33 @@ PdfExportWriter::~PdfExportWriter()
         m_painter.end();
 }
 
-void PdfExportWriter::writeBatch(const ExportRowBatch &rows)
+void PdfExportWriter::writeCells(const ExportCells &cells)
 {
     const int capacity = rowsPerPage();
+    const int columns = cells.columnCount();
     QList<QStringList> page;
     page.reserve(capacity);
-    for (qsizetype start = 0; start < rows.size() || (start == 0 && rows.isEmpty()); start += capacity) {
-        page.clear();
-        const qsizetype end = std::min<qsizetype>(rows.size(), start + capacity);
-        for (qsizetype r = start; r < end; ++r) {
-            QStringList cells;
-            cells.reserve(m_columns.size());
-            for (const ExportColumn &column : m_columns)
-                cells.append(exportCellText(rows[r].value(column.key)));
-            page.append(cells);
+    qsizetype batchStart = 0;
+    for (const qsizetype batchEnd : cells.batchEnds()) {
+        // One page per batch; a longer batch goes on over further pages, and
+        // an empty one still gives its page.
+        for (qsizetype start = batchStart; start < batchEnd || start == batchStart; start += capacity) {
+            page.clear();
+            const qsizetype end = std::min<qsizetype>(batchEnd, start + capacity);
+            for (qsizetype r = start; r < end; ++r) {
+                QStringList row;
+                row.reserve(columns);
+                for (int c = 0; c < columns; ++c) {
+                    const QByteArrayView text = cells.cell(r, c);
+                    row.append(QString::fromUtf8(text.data(), text.size()));
+                }
+                page.append(row);
+            }
+            drawPage(page);
+            if (batchEnd == batchStart)
+                break;
         }
-        drawPage(page);
-        if (rows.isEmpty())
-            break;
+        batchStart = batchEnd;
     }
     m_device.rethrowIfFailed();
 }

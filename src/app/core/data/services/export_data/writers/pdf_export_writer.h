@@ -21,7 +21,7 @@ public:
     PdfExportWriter(const QString &filePath, QList<ExportColumn> columns);
     ~PdfExportWriter() override;
 
-    void writeBatch(const ExportRowBatch &rows) override;
+    void writeCells(const ExportCells &cells) override;
     void finish() override;
 
     // Data rows that fit on one page under the header.

@@ -10,6 +10,7 @@
 #include <qcoro/qcorofuture.h>
 
 #include <exception>
+#include <optional>
 
 std::unique_ptr<ExportWriter> createExportWriter(ExportType type, const QString &filePath,
                                                  const QList<ExportColumn> &columns)
@@ -50,7 +51,25 @@ void rethrowIfFailed(const std::exception_ptr &failure)
 
 } // namespace
 
+ExportCellRows exportCellsOf(ExportRows rows, QList<ExportColumn> columns)
+{
+    auto it = co_await rows.begin();
+    while (it != rows.end()) {
+        ExportCells cells = ExportCells::fromRows(*it, columns);
+        co_yield std::move(cells);
+        co_await ++it;
+    }
+}
+
 QCoro::Task<void> writeExportFile(ExportType type, QString filePath, QList<ExportColumn> columns, ExportRows rows)
+{
+    QList<ExportColumn> cellColumns = columns;
+    QCoro::Task<void> writing =
+        writeExportFile(type, std::move(filePath), std::move(columns), exportCellsOf(std::move(rows), std::move(cellColumns)));
+    co_await writing;
+}
+
+QCoro::Task<void> writeExportFile(ExportType type, QString filePath, QList<ExportColumn> columns, ExportCellRows rows)
 {
     // One thread that lives as long as this export: the PDF painter and its
     // font caches must stay on the thread that created them.
@@ -60,20 +79,35 @@ QCoro::Task<void> writeExportFile(ExportType type, QString filePath, QList<Expor
 
     std::unique_ptr<ExportWriter> writer;
     std::exception_ptr failure;
-    ExportRowBatch batch;
+    // The cells being written; the stream fills its own meanwhile.
+    ExportCells writing;
+    std::optional<QFuture<std::exception_ptr>> pending;
     try {
-        rethrowIfFailed(co_await onWorker(pool, [&] { writer = createExportWriter(type, filePath, columns); }));
+        QFuture<std::exception_ptr> created =
+            onWorker(pool, [&] { writer = createExportWriter(type, filePath, columns); });
+        rethrowIfFailed(co_await created);
         auto it = co_await rows.begin();
         while (it != rows.end()) {
-            batch = std::move(*it);
-            rethrowIfFailed(co_await onWorker(pool, [&] { writer->writeBatch(batch); }));
+            writing = std::move(*it);
+            pending = onWorker(pool, [&] { writer->writeCells(writing); });
             co_await ++it;
+            QFuture<std::exception_ptr> written = *pending;
+            pending.reset();
+            rethrowIfFailed(co_await written);
         }
-        rethrowIfFailed(co_await onWorker(pool, [&] { writer->finish(); }));
+        QFuture<std::exception_ptr> finished = onWorker(pool, [&] { writer->finish(); });
+        rethrowIfFailed(co_await finished);
     } catch (...) {
         failure = std::current_exception();
     }
+    // A write still running when the stream failed ends before the writer goes.
+    if (pending) {
+        QFuture<std::exception_ptr> written = *pending;
+        pending.reset();
+        co_await written;
+    }
     // Destroyed on its own thread; uncommitted, this removes the temporary file.
-    co_await onWorker(pool, [&] { writer.reset(); });
+    QFuture<std::exception_ptr> destroyed = onWorker(pool, [&] { writer.reset(); });
+    co_await destroyed;
     rethrowIfFailed(failure);
 }

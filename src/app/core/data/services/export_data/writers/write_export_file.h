@@ -9,6 +9,9 @@
 
 #include <memory>
 
+// The cells of row maps, converted one batch at a time as they are read.
+ExportCellRows exportCellsOf(ExportRows rows, QList<ExportColumn> columns);
+
 // The writer of one format for the file at `filePath` (extension included).
 std::unique_ptr<ExportWriter> createExportWriter(ExportType type, const QString &filePath,
                                                  const QList<ExportColumn> &columns);
@@ -18,3 +21,6 @@ std::unique_ptr<ExportWriter> createExportWriter(ExportType type, const QString 
 // page rendering never stall the loop. Throws what the rows stream or the
 // writer threw; the target is replaced only when everything succeeded.
 QCoro::Task<void> writeExportFile(ExportType type, QString filePath, QList<ExportColumn> columns, ExportRows rows);
+// The same for rows already formatted as cells. The next cells are read
+// while the writer writes the last ones.
+QCoro::Task<void> writeExportFile(ExportType type, QString filePath, QList<ExportColumn> columns, ExportCellRows rows);

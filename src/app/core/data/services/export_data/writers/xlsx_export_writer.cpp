@@ -1,7 +1,6 @@
 #include "app/core/data/services/export_data/writers/xlsx_export_writer.h"
 
 #include "app/core/data/errors/export_file_error.h"
-#include "app/core/data/services/export_data/writers/export_cell_text.h"
 
 #include <QFileInfo>
 
@@ -68,11 +67,12 @@ void XlsxExportWriter::writeText(lxw_format *format, lxw_col_t column, const QSt
     check(worksheet_write_string(m_sheet, m_row, column, utf8.constData(), format));
 }
 
-void XlsxExportWriter::writeBatch(const ExportRowBatch &rows)
+void XlsxExportWriter::writeCells(const ExportCells &cells)
 {
-    for (const ExportRow &row : rows) {
-        for (qsizetype i = 0; i < m_columns.size(); ++i)
-            writeText(m_cellFormat, static_cast<lxw_col_t>(i), exportCellText(row.value(m_columns[i].key)));
+    const int columns = cells.columnCount();
+    for (qsizetype r = 0; r < cells.rowCount(); ++r) {
+        for (int c = 0; c < columns; ++c)
+            check(worksheet_write_string(m_sheet, m_row, static_cast<lxw_col_t>(c), cells.cString(r, c), m_cellFormat));
         ++m_row;
     }
 }

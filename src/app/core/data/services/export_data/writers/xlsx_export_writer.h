@@ -14,7 +14,7 @@ public:
     XlsxExportWriter(const QString &filePath, QList<ExportColumn> columns);
     ~XlsxExportWriter() override;
 
-    void writeBatch(const ExportRowBatch &rows) override;
+    void writeCells(const ExportCells &cells) override;
     void finish() override;
 
 private:
