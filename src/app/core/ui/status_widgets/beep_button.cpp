@@ -165,8 +165,12 @@ void BeepButton::follow(const std::optional<StatusModel> &reading)
 {
     if (!reading)
         return;
-    m_readingOff = (reading->status & StatusModel::BeeperOffBit) != 0;
-    m_isBeepDisabled = *m_readingOff;
+    const bool off = (reading->status & StatusModel::BeeperOffBit) != 0;
+    // The same beeper state again changes nothing on screen.
+    if (m_readingOff == off && m_isBeepDisabled == off)
+        return;
+    m_readingOff = off;
+    m_isBeepDisabled = off;
     refresh();
 }
 

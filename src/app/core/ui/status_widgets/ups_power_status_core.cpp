@@ -151,6 +151,9 @@ void UpsPowerStatusCore::updateUpsStatus(const std::optional<StatusModel> &readi
 
 void UpsPowerStatusCore::setStatus(UpsPowerStatus status)
 {
+    // A reading that shows what is shown already repaints nothing.
+    if (m_shownBattery && status == m_status && m_battery == *m_shownBattery)
+        return;
     m_status = status;
     refresh();
 }
@@ -179,6 +182,7 @@ void UpsPowerStatusCore::refresh()
         m_animation->stop();
     }
     m_sweep->setRunning(m_status == UpsPowerStatus::loading);
+    m_shownBattery = m_battery;
     m_icon->update();
 }
 

@@ -51,6 +51,7 @@ private:
     StatusIconSweep *m_sweep = nullptr;
     bool m_isConnected = false;
     int m_battery = 100;
+    std::optional<int> m_shownBattery; // what the last refresh showed
     UpsPowerStatus m_status = UpsPowerStatus::loading;
     TooltipCore *m_tooltip = nullptr;
     QString m_tooltipTitle;

@@ -28,6 +28,11 @@ public:
     // The text that explains the current grade, when the card has one for it.
     std::optional<QString> explanation() const;
 
+    // Whether a card of `other` looks the same as one of this: same kind of
+    // card, grade, texts and picture. A card shown again with such a model
+    // needs no repaint.
+    bool showsSameAs(const CardStatusModel &other) const;
+
 protected:
     CardStatusModel(Severity severity, std::optional<QString> alertText, std::optional<QString> dangerText,
                     std::optional<QString> unit);

@@ -118,11 +118,13 @@ protected:
         raisedShadow.setAlphaF(0.45);
         const qreal e = m_elevation;
         const QRectF card = QRectF(cardRect()).translated(0, -2 * e);
-        paintCardShadow(p, card, StatusCardMetrics::radius, mix(restShadow, raisedShadow, e), 3, 4 + 2 * e,
-                        QPointF(0, 3 + e));
-        QPainterPath surface;
-        surface.addRoundedRect(card, StatusCardMetrics::radius, StatusCardMetrics::radius);
-        p.fillPath(surface, d.surface);
+        if (e == 0) {
+            // At rest (nearly always) the shadow and the surface come from a
+            // picture made once per size, scale and design.
+            p.drawPixmap(0, 0, restingCard(d));
+        } else {
+            paintBackground(p, card, d, mix(restShadow, raisedShadow, e), e);
+        }
 
         // The icon on its circle, right-aligned inside the padding.
         const qreal r = metrics.iconRadius;
@@ -130,7 +132,7 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(circleOf(d, model->severity()));
         p.drawEllipse(centre, r, r);
-        const QSizeF natural = SvgIcon::naturalSize(model->iconPath());
+        const QSizeF natural = naturalIconSize(model->iconPath());
         const qreal iconH = metrics.iconHeight;
         const qreal iconW = natural.height() > 0 ? iconH * natural.width() / natural.height() : iconH;
         SvgIcon::paint(&p, QRectF(centre.x() - iconW / 2, centre.y() - iconH / 2, iconW, iconH), model->iconPath(),
@@ -198,6 +200,45 @@ protected:
     }
 
 private:
+    static void paintBackground(QPainter &p, const QRectF &card, const AppDesign &d, const QColor &shadow, qreal e)
+    {
+        paintCardShadow(p, card, StatusCardMetrics::radius, shadow, 3, 4 + 2 * e, QPointF(0, 3 + e));
+        QPainterPath surface;
+        surface.addRoundedRect(card, StatusCardMetrics::radius, StatusCardMetrics::radius);
+        p.fillPath(surface, d.surface);
+    }
+
+    const QPixmap &restingCard(const AppDesign &d)
+    {
+        const qreal dpr = devicePixelRatioF();
+        if (m_resting.isNull() || m_resting.size() != size() * dpr || m_resting.devicePixelRatio() != dpr
+            || m_restingSurface != d.surface) {
+            QImage image(size() * dpr, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(dpr);
+            image.fill(Qt::transparent);
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing);
+            QColor shadow(0, 0, 0);
+            shadow.setAlphaF(0.18);
+            paintBackground(p, QRectF(cardRect()), d, shadow, 0);
+            p.end();
+            m_resting = QPixmap::fromImage(image);
+            m_resting.setDevicePixelRatio(dpr);
+            m_restingSurface = d.surface;
+        }
+        return m_resting;
+    }
+
+    // Parsed once per picture, not at every paint.
+    QSizeF naturalIconSize(const QString &iconPath)
+    {
+        if (iconPath != m_iconPath) {
+            m_iconPath = iconPath;
+            m_iconSize = SvgIcon::naturalSize(iconPath);
+        }
+        return m_iconSize;
+    }
+
     void setHovered(bool value)
     {
         if (hovered == value)
@@ -248,6 +289,10 @@ private:
     StatusCardWidget *m_owner;
     QVariantAnimation *m_rise;
     qreal m_elevation = 0;
+    QPixmap m_resting;
+    QColor m_restingSurface;
+    QString m_iconPath;
+    QSizeF m_iconSize;
 };
 
 StatusCardWidget::StatusCardWidget(std::shared_ptr<const CardStatusModel> model, QWidget *parent)
@@ -265,6 +310,11 @@ StatusCardWidget::StatusCardWidget(std::shared_ptr<const CardStatusModel> model,
 
 void StatusCardWidget::setModel(std::shared_ptr<const CardStatusModel> model)
 {
+    // A reading that changes nothing on the card costs no paint.
+    if (m_model && model && m_model->showsSameAs(*model)) {
+        m_model = std::move(model);
+        return;
+    }
     const bool tooltipChanged = !m_model || !model || m_model->explanation() != model->explanation()
                                 || m_model->severity() != model->severity();
     m_model = std::move(model);
