@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Idle cost of the whole program on its home page with the window hidden:
-# the simulator polled every second for SECONDS (default 60). Reachability
-# asks a loopback HTTP server, so nothing leaves the machine. Prints the
-# benchmark's own figures (measured while hidden) and /usr/bin/time's for the
-# whole process.
+# Idle cost of the whole program on its home page: the real window against
+# the simulator, polled every second, for SECONDS (default 60) shown on the
+# home page after the first-start tutorial was closed, then SECONDS hidden.
+# Reachability asks a loopback HTTP server, so nothing leaves the machine.
+# Prints the benchmark's own figures (with the simulator's processor time
+# over the same spans) and /usr/bin/time's for the whole process.
 #
 #     benchmarks/home_idle.sh [SECONDS]
 set -euo pipefail
@@ -46,6 +47,7 @@ PORT="$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); p
 python3 -m http.server "$PORT" --bind 127.0.0.1 --directory "$WORK" >"$WORK/http.out" 2>&1 &
 HTTP_PID=$!
 
+export UPS_SIMULATOR_PID="$SIM_PID"
 export UPS_SERIAL_EXTRA_PORTS="$WORK/ttyUPS=0403:6001"
 export VANTELO_REACHABILITY_ENDPOINTS="http://127.0.0.1:$PORT/"
 export XDG_DATA_HOME="$WORK/data" XDG_CONFIG_HOME="$WORK/config"

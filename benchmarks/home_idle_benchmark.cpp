@@ -1,25 +1,34 @@
-// The whole program idle on its home page: the root module with the core
-// (discovery, the one-second poll, the charge estimate, status recording,
-// reachability), the home page shown in an 800 x 600 window until it has
-// the UPS's values, then the window hidden as the tray leaves it. Measures
-// the process's processor time and resident memory while hidden.
+// The whole program idle on its home page, as a user leaves it: the real
+// window (root module with the core, the page frame, the app-wide dialogs)
+// against the UPS simulator, polled once a second. Once the cards show the
+// UPS's values and the first-start tutorial has been closed, it measures
+// SECONDS with the window shown on the home page, then SECONDS with the
+// window hidden as the tray leaves it: processor time, paints, resident
+// memory, and the simulator's own processor time over the same spans (its
+// process id in UPS_SIMULATOR_PID).
 //
-//     home-idle-benchmark [seconds]        (default 60)
+//     home-idle-benchmark [seconds]        (default 60 each)
 #include "app/app_module.h"
-#include "app/utils/design_system/design_system.h"
+#include "app/app_widget.h"
+#include "app/core/ui/tutorial/tutorial_popup_core.h"
+#include "app/root/app_window.h"
+#include "app/utils/design_system/app_theme_bloc/app_theme_bloc.h"
 #include "platform/modular/router.h"
 #include "ups_status_monitoring/src/interactor/ups_status_monitoring_bloc.h"
 #include "ups_status_monitoring/src/ui/pages/ups_status_monitoring_page.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -30,6 +39,23 @@ double processorSeconds()
     getrusage(RUSAGE_SELF, &usage);
     auto seconds = [](const timeval &tv) { return double(tv.tv_sec) + double(tv.tv_usec) / 1e6; };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// User + system time of another process, from /proc; -1 without one.
+double processorSecondsOf(qint64 pid)
+{
+    if (pid <= 0)
+        return -1;
+    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray stat = file.readAll();
+    // Fields after the command's closing parenthesis: utime and stime are
+    // the 12th and 13th of them.
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    return (fields[11].toDouble() + fields[12].toDouble()) / double(sysconf(_SC_CLK_TCK));
 }
 
 // A field of /proc/self/status in MiB ("VmRSS", "VmHWM").
@@ -46,6 +72,86 @@ double statusMiB(const char *field)
     return -1;
 }
 
+bool waitUntil(const std::function<bool()> &done, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+void runFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+UpsStatusMonitoringPage *homePage(Router &router)
+{
+    QWidget *page = router.currentPage();
+    if (!page)
+        return nullptr;
+    if (auto *home = qobject_cast<UpsStatusMonitoringPage *>(page))
+        return home;
+    return page->findChild<UpsStatusMonitoringPage *>();
+}
+
+// Counts the paint events of every widget.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+struct Span {
+    double seconds = 0;
+    double cpu = 0;
+    double simulatorCpu = -1;
+    int paints = 0;
+    int readings = 0;
+};
+
+Span measure(int seconds, qint64 simulator, PaintCounter &counter, const int &readings)
+{
+    Span span;
+    const int paints = counter.paints;
+    const int read = readings;
+    const double cpu = processorSeconds();
+    const double simulatorCpu = processorSecondsOf(simulator);
+    QElapsedTimer wall;
+    wall.start();
+    runFor(seconds * 1000);
+    span.seconds = double(wall.elapsed()) / 1000.0;
+    span.cpu = processorSeconds() - cpu;
+    if (simulatorCpu >= 0)
+        span.simulatorCpu = processorSecondsOf(simulator) - simulatorCpu;
+    span.paints = counter.paints - paints;
+    span.readings = readings - read;
+    return span;
+}
+
+void print(const char *name, const Span &span)
+{
+    std::printf("%s: %.1f s, %d readings, %d paints; processor %.3f s = %.3f %% of one core", name, span.seconds,
+                span.readings, span.paints, span.cpu, 100.0 * span.cpu / span.seconds);
+    if (span.simulatorCpu >= 0)
+        std::printf(" (simulator: %.3f s = %.3f %%)", span.simulatorCpu, 100.0 * span.simulatorCpu / span.seconds);
+    std::printf("\n");
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -58,53 +164,50 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "usage: home-idle-benchmark [seconds]\n");
         return 2;
     }
+    const qint64 simulator = qEnvironmentVariableIntValue("UPS_SIMULATOR_PID");
 
-    Router router(std::make_unique<AppModule>());
-    QWidget window;
-    auto *layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *design = new DesignSystem(AppDesign::dark(), AppTheme::dark(), &window);
-    layout->addWidget(design);
-    design->setChild(router.view());
+    auto router = std::make_unique<Router>(std::make_unique<AppModule>());
+    AppWindow window;
+    auto *root = new AppWidget(*router, &window);
+    router->start();
     window.resize(800, 600);
-    router.start();
     window.show();
-
-    int readings = 0;
-    double startCpu = 0;
-    QElapsedTimer wall;
-    QTimer poll;
-    poll.setInterval(100);
-    QObject::connect(&poll, &QTimer::timeout, &app, [&] {
-        auto *page = router.currentPage() ? router.currentPage()->findChild<UpsStatusMonitoringPage *>() : nullptr;
-        if (!page && router.currentPage())
-            page = qobject_cast<UpsStatusMonitoringPage *>(router.currentPage());
-        if (!page || !page->bloc()->stateIs<ConnectedState>())
-            return;
-        poll.stop();
-        QObject::connect(page->bloc().get(), &BlocBase::stateChanged, &app, [&] { ++readings; });
-        // As the tray does: the window goes, the program stays.
-        window.hide();
-        startCpu = processorSeconds();
-        wall.start();
-        QTimer::singleShot(seconds * 1000, &app, &QCoreApplication::quit);
-    });
-    poll.start();
-    // Give up when the page has no values within 90 seconds (the rating is
-    // asked again every 30 s until the UPS answers it).
-    QTimer::singleShot(90000, &app, [&] {
-        if (!wall.isValid())
-            app.exit(1);
-    });
-
-    if (app.exec() != 0) {
+    if (!waitUntil([&] { return root->themeBloc()->stateIs<AppThemeLoadedState>(); }, 10000)) {
+        std::fprintf(stderr, "home-idle-benchmark: the theme did not load\n");
+        return 1;
+    }
+    // The rating is asked again every 30 s until the UPS answers it.
+    UpsStatusMonitoringPage *page = nullptr;
+    if (!waitUntil([&] { return (page = homePage(*router)) && page->bloc()->stateIs<ConnectedState>(); }, 90000)) {
         std::fprintf(stderr, "home-idle-benchmark: the home page showed no values within 90 s\n");
         return 1;
     }
-    const double cpu = processorSeconds() - startCpu;
-    const double elapsed = double(wall.elapsed()) / 1000.0;
-    std::printf("hidden %.1f s, %d readings shown; processor %.3f s, %.3f %% of one core; "
-                "resident %.1f MiB (peak %.1f MiB)\n",
-                elapsed, readings, cpu, 100.0 * cpu / elapsed, statusMiB("VmRSS"), statusMiB("VmHWM"));
+    // The first start opens the home page's tutorial; the user closes it.
+    if (waitUntil([&] { return window.findChild<TutorialPopupCore *>() != nullptr; }, 10000)) {
+        while (root->canPop() && window.findChild<TutorialPopupCore *>())
+            root->pop();
+        if (!waitUntil([&] { return window.findChild<TutorialPopupCore *>() == nullptr; }, 5000)) {
+            std::fprintf(stderr, "home-idle-benchmark: the tutorial did not close\n");
+            return 1;
+        }
+    } else {
+        std::printf("no tutorial was shown\n");
+    }
+    runFor(2000); // the dialog's exit and the last layouts
+
+    int readings = 0;
+    QObject::connect(page->bloc().get(), &BlocBase::stateChanged, &app, [&] { ++readings; });
+    PaintCounter counter;
+    app.installEventFilter(&counter);
+    const double resident = statusMiB("VmRSS");
+    const Span shown = measure(seconds, simulator, counter, readings);
+    window.hide(); // as the tray does: the window goes, the program stays
+    const Span hidden = measure(seconds, simulator, counter, readings);
+
+    print("shown on the home page", shown);
+    print("hidden", hidden);
+    std::printf("resident after the tutorial closed %.1f MiB, at the end %.1f MiB (peak %.1f MiB)\n", resident,
+                statusMiB("VmRSS"), statusMiB("VmHWM"));
+    window.setPreventClose(false);
     return 0;
 }

@@ -1,14 +1,16 @@
 // The status-history table at scale: fills a database with N readings one
 // second apart (5,000,000 by default, ending now; the same rows as
-// status-history-benchmark, so one file serves both), shows page 1 of a
-// filtered TableCore offscreen and times every move to the next page: the
-// page query (rows and count through LoadStatusHistoryService) and the model
-// update (row maps, the table's new props, one full repaint). Prints the
-// median and the worst of the moves.
+// status-history-benchmark, so one file serves both) and times what a list
+// screen does with a filter: its first load (page 1 and the count) beside
+// the bare SQL of both, every move to the next page with the count known
+// and the page read from the shown page's keys (query, and the model update
+// of a TableCore offscreen: row maps, new props, one full repaint), a sort,
+// the first and the last page, and the count alone over wider ranges.
 //
 //   table-page-benchmark [ROWS] [DATABASE-FILE] [MOVES]
 #include "app/core/data/services/status_history/load_status_history_service.h"
 #include "app/core/data/utils/sql_value_text.h"
+#include "app/core/data/utils/status_history_query_builder.h"
 #include "app/core/models/date_filter.h"
 #include "app/core/models/status_severity.h"
 #include "app/core/ui/table/table_core.h"
@@ -25,6 +27,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -65,6 +68,22 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
+// Median and worst of the times in ms.
+void report(const char *what, const std::vector<double> &times)
+{
+    std::printf("  %-46s median %7.2f ms, worst %7.2f ms\n", what, median(times),
+        *std::max_element(times.begin(), times.end()));
+}
+
+QCoro::Task<double> timed(std::function<QCoro::Task<void>()> work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    auto running = work();
+    co_await running;
+    co_return timer.nsecsElapsed() / 1e6;
+}
+
 QCoro::Task<int> run(qint64 rowCount, QString path, int moves)
 {
     SQLiteService sqlite([path] { return path; });
@@ -91,6 +110,44 @@ QCoro::Task<int> run(qint64 rowCount, QString path, int moves)
         FilterType(QStringLiteral("Estado"), QStringLiteral("state"), SqlOperator::equal, QStringLiteral("alert"))};
     control.onChangeFilter(FilterType::queriesOf(filters));
 
+    // A list screen's request: the count and keys of the page it shows.
+    const auto request = [&](const std::optional<ListResponseModel<StatusModel>> &shown) {
+        TablePageRequest r;
+        r.rowsPerPage = control.rowsPerPage();
+        r.page = control.page();
+        r.isAsc = control.isAsc();
+        r.orderBy = control.orderBy();
+        if (shown) {
+            r.knownTotal = shown->totalItems;
+            r.from = shown->keys;
+        }
+        return r;
+    };
+
+    // A new filter: page 1 and the count, through the service and as bare
+    // SQL in one request on the same file.
+    const SqlCondition condition = StatusHistoryQueryBuilder::buildQuery(control.filters());
+    const SqlStatement firstPage =
+        StatusHistoryQueryBuilder::table().rowStatement(condition, std::nullopt, false, control.rowsPerPage(), 1);
+    const SqlStatement count = StatusHistoryQueryBuilder::table().countStatement(condition);
+    std::vector<double> firstLoads, bareFirstLoads;
+    ListResponseModel<StatusModel> shown;
+    for (int i = 0; i < 15; ++i) {
+        auto bare = timed([&]() -> QCoro::Task<void> {
+            auto q = database->run([firstPage, count](SqlExecutor &executor) {
+                return executor.query(firstPage.sql, firstPage.args).size()
+                       + executor.query(count.sql, count.args).size();
+            });
+            co_await q;
+        });
+        bareFirstLoads.push_back(co_await bare);
+        auto first = timed([&]() -> QCoro::Task<void> {
+            auto q = load.call(control.filters(), request(std::nullopt));
+            shown = co_await q;
+        });
+        firstLoads.push_back(co_await first);
+    }
+
     TableCore *table = nullptr;
     const auto props = [&](const ListResponseModel<StatusModel> &response) {
         return TableCore::Props{.columns = columns(),
@@ -105,25 +162,27 @@ QCoro::Task<int> run(qint64 rowCount, QString path, int moves)
             .activeFilters = filters,
             .onChangePage = [&](int p) { control.setPage(p); }};
     };
-    {
-        auto first = load.call(control.filters(), control.rowsPerPage(), control.page());
-        const ListResponseModel<StatusModel> response = co_await first;
-        table = new TableCore(props(response));
-        page->layout()->addWidget(table);
-        QCoreApplication::processEvents();
-        std::printf("rows: %lld; matching the filter: %d (%d pages of %d)\n", static_cast<long long>(rowCount),
-            response.totalItems, response.totalPages, control.rowsPerPage());
-    }
+    table = new TableCore(props(shown));
+    page->layout()->addWidget(table);
+    QCoreApplication::processEvents();
+    std::printf("rows: %lld; matching the filter (last 24 hours, state \"alert\"): %d (%d pages of %d)\n",
+        static_cast<long long>(rowCount), shown.totalItems, shown.totalPages, control.rowsPerPage());
+    std::printf("a new filter, page 1 with its count (15 loads):\n");
+    report("through LoadStatusHistoryService", firstLoads);
+    report("bare SQL of the page and the count", bareFirstLoads);
+    std::printf("  ratio of the medians: %.2f\n", median(firstLoads) / median(bareFirstLoads));
 
+    // Next page, as the screen moves: the filter's count known, the page
+    // read from the shown page's last row.
     std::vector<double> queryTimes, updateTimes, totalTimes;
     for (int i = 0; i < moves; ++i) {
         control.setPage(control.page() + 1);
         QElapsedTimer timer;
         timer.start();
-        auto loading = load.call(control.filters(), control.rowsPerPage(), control.page());
-        const ListResponseModel<StatusModel> response = co_await loading;
+        auto loading = load.call(control.filters(), request(shown));
+        shown = co_await loading;
         const double queried = timer.nsecsElapsed() / 1e6;
-        table->setProps(props(response));
+        table->setProps(props(shown));
         table->repaint(); // the whole table painted now, not at the next frame
         const double total = timer.nsecsElapsed() / 1e6;
         queryTimes.push_back(queried);
@@ -131,13 +190,74 @@ QCoro::Task<int> run(qint64 rowCount, QString path, int moves)
         totalTimes.push_back(total);
         QCoreApplication::processEvents(); // the replaced lines go
     }
-    std::printf("next page, date + state filter, %d moves:\n", moves);
-    std::printf("  query (page + count):          median %.2f ms, worst %.2f ms\n", median(queryTimes),
-        *std::max_element(queryTimes.begin(), queryTimes.end()));
-    std::printf("  model update + repaint:        median %.2f ms, worst %.2f ms\n", median(updateTimes),
-        *std::max_element(updateTimes.begin(), updateTimes.end()));
-    std::printf("  total:                         median %.2f ms, worst %.2f ms\n", median(totalTimes),
-        *std::max_element(totalTimes.begin(), totalTimes.end()));
+    std::printf("next page, %d moves (no count):\n", moves);
+    report("query", queryTimes);
+    report("model update + repaint", updateTimes);
+    report("both", totalTimes);
+
+    // Sorting the same filter keeps its count.
+    std::vector<double> sortTimes;
+    for (int i = 0; i < 15; ++i) {
+        control.onChangeOrderBy(QStringLiteral("power"));
+        auto sorted = timed([&]() -> QCoro::Task<void> {
+            auto q = load.call(control.filters(), request(shown));
+            shown = co_await q;
+        });
+        sortTimes.push_back(co_await sorted);
+    }
+    // Back to the default sort (newest first), page 1, the same filter.
+    control = DataTableControl();
+    control.onChangeFilter(FilterType::queriesOf(filters));
+    auto resorting = load.call(control.filters(), request(shown));
+    shown = co_await resorting;
+    std::printf("sort on \"power\", no index (the count kept):\n");
+    report("query", sortTimes);
+
+    // First and last page, the count known: the last one read backwards
+    // from the end, against skipping to it.
+    std::vector<double> firstTimes, lastTimes, offsetLastTimes;
+    const int lastPage = shown.totalPages;
+    for (int i = 0; i < 15; ++i) {
+        control.setPage(1);
+        auto first = timed([&]() -> QCoro::Task<void> {
+            auto q = load.call(control.filters(), request(shown));
+            shown = co_await q;
+        });
+        firstTimes.push_back(co_await first);
+        control.setPage(lastPage);
+        auto last = timed([&]() -> QCoro::Task<void> {
+            auto q = load.call(control.filters(), request(shown));
+            shown = co_await q;
+        });
+        lastTimes.push_back(co_await last);
+        const SqlStatement skipping =
+            StatusHistoryQueryBuilder::table().rowStatement(condition, std::nullopt, false, control.rowsPerPage(), lastPage);
+        auto offset = timed([&]() -> QCoro::Task<void> {
+            auto q = database->query(skipping.sql, skipping.args);
+            co_await q;
+        });
+        offsetLastTimes.push_back(co_await offset);
+    }
+    std::printf("first and last page (%d), the count known:\n", lastPage);
+    report("first page", firstTimes);
+    report("last page", lastTimes);
+    report("last page by OFFSET (bare SQL, for comparison)", offsetLastTimes);
+
+    // The count alone over wider ranges, run once per filter.
+    for (const int days : {30, 0}) {
+        QList<FilterQuery> wide = {{QStringLiteral("state"), SqlOperator::equal, QStringLiteral("alert")}};
+        if (days > 0)
+            wide += FilterType::queriesOf({DateFilter::start(newest.addDays(-days)), DateFilter::end(newest)});
+        const SqlStatement wideCount =
+            StatusHistoryQueryBuilder::table().countStatement(StatusHistoryQueryBuilder::buildQuery(wide));
+        auto counting = timed([&]() -> QCoro::Task<void> {
+            auto q = database->query(wideCount.sql, wideCount.args);
+            co_await q;
+        });
+        const double ms = co_await counting;
+        std::printf("count once for a new filter over %s: %.1f ms\n",
+            days > 0 ? qPrintable(QStringLiteral("%1 days").arg(days)) : "all history", ms);
+    }
     co_return 0;
 }
 
