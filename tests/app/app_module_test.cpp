@@ -32,7 +32,6 @@
 namespace {
 
 const QStringList featurePages{
-    "/block_monitoring/",
     "/scheduled_task_list/",
     "/scheduled_task_list/schedule_tasks/",
     "/scheduled_task_list/edit_tasks/3",

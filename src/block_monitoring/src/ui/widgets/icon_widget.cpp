@@ -1,0 +1,179 @@
+#include "block_monitoring/src/ui/widgets/icon_widget.h"
+
+#include "app/core/ui/status_widgets/status_icon_sweep.h"
+#include "app/core/ui/widgets/svg_icon.h"
+#include "block_monitoring/src/ui/widgets/block_monitoring_assets.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace {
+constexpr qreal kLabelGap = 8;
+
+QColor gradeColor(const AppDesign &design, Severity severity)
+{
+    switch (severity) {
+    case Severity::alert:
+        return design.alert;
+    case Severity::danger:
+        return design.danger;
+    case Severity::none:
+        break;
+    }
+    return design.primary;
+}
+} // namespace
+
+IconWidget::IconWidget(Props props, QWidget *parent)
+    : KitWidget(parent), m_props(std::move(props)), m_sweep(new StatusIconSweep(this))
+{
+    BlockMonitoringAssets::init();
+    setObjectName(QStringLiteral("IconWidget"));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    rebuild();
+}
+
+void IconWidget::setProps(Props props)
+{
+    if (props == m_props)
+        return;
+    const bool resize = props.label != m_props.label || props.icon != m_props.icon;
+    m_props = std::move(props);
+    updateSweep();
+    if (resize)
+        rebuild();
+    else
+        update();
+}
+
+IconWidget::Metrics IconWidget::metrics() const
+{
+    return byTier<Metrics>(tier(), {74, 4, 80}, {98, 10, 104}, {162, 16, 168});
+}
+
+QFont IconWidget::labelFont() const
+{
+    const AppDesign &d = design();
+    return byTier(tier(), d.p2(), d.p1(), d.h3()).withWeight(900).font(font());
+}
+
+QSizeF IconWidget::iconSize() const
+{
+    const qreal height = metrics().iconHeight;
+    const QSizeF natural = SvgIcon::naturalSize(m_props.icon);
+    return {natural.height() > 0 ? height * natural.width() / natural.height() : height, height};
+}
+
+qreal IconWidget::labelHeight() const
+{
+    return QFontMetricsF(labelFont()).height();
+}
+
+QSize IconWidget::sizeHint() const
+{
+    const Metrics m = metrics();
+    const QSizeF icon = iconSize();
+    const qreal labelWidth = QFontMetricsF(labelFont()).horizontalAdvance(m_props.label);
+    const qreal width = std::max({labelWidth, icon.width(), m.tile});
+    const qreal height = labelHeight() + kLabelGap + std::max(icon.height(), m.tile);
+    return {int(std::ceil(width)), int(std::ceil(height))};
+}
+
+QRectF IconWidget::tileRect() const
+{
+    const Metrics m = metrics();
+    const qreal box = std::max(iconSize().height(), m.tile);
+    const qreal top = labelHeight() + kLabelGap + (box - m.tile) / 2;
+    return {std::round((width() - m.tile) / 2), std::round(top), m.tile, m.tile};
+}
+
+QColor IconWidget::labelColor() const
+{
+    const AppDesign &d = design();
+    if (m_props.loading)
+        return d.divider;
+    return m_props.active ? d.text : d.disabled;
+}
+
+QColor IconWidget::tileColor() const
+{
+    const AppDesign &d = design();
+    if (m_props.severity)
+        return gradeColor(d, *m_props.severity);
+    return m_props.active ? d.primary : d.iconBackground;
+}
+
+QColor IconWidget::iconTint() const
+{
+    const AppDesign &d = design();
+    if (m_props.loading)
+        return {};
+    if (m_props.severity) {
+        switch (*m_props.severity) {
+        case Severity::alert:
+            return QColor::fromRgba(0xFF452D03);
+        case Severity::danger:
+            return d.dangerDark;
+        case Severity::none:
+            return QColor::fromRgba(0xFF045035);
+        }
+    }
+    return m_props.active ? d.primaryDark : d.disabled;
+}
+
+bool IconWidget::isSweeping() const
+{
+    return m_sweep->isRunning();
+}
+
+void IconWidget::updateSweep()
+{
+    // The placeholder sweeps only while it is on screen.
+    m_sweep->setRunning(m_props.loading && isVisible());
+}
+
+void IconWidget::rebuild()
+{
+    setFixedSize(sizeHint());
+    KitWidget::rebuild();
+}
+
+void IconWidget::showEvent(QShowEvent *event)
+{
+    KitWidget::showEvent(event);
+    updateSweep();
+}
+
+void IconWidget::hideEvent(QHideEvent *event)
+{
+    m_sweep->setRunning(false);
+    KitWidget::hideEvent(event);
+}
+
+void IconWidget::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+
+    p.setFont(labelFont());
+    p.setPen(labelColor());
+    p.drawText(QRectF(0, 0, width(), labelHeight()), Qt::AlignHCenter | Qt::AlignVCenter, m_props.label);
+
+    const QRectF tile = tileRect();
+    const qreal radius = metrics().radius;
+    QPainterPath path;
+    path.addRoundedRect(tile, radius, radius);
+    p.fillPath(path, tileColor());
+
+    const QSizeF icon = iconSize();
+    // On whole pixels, so the drawing stays sharp.
+    const QRectF iconRect(std::round(tile.center().x() - icon.width() / 2),
+                          std::round(tile.center().y() - icon.height() / 2), icon.width(), icon.height());
+    if (m_props.loading)
+        m_sweep->paint(&p, iconRect, m_props.icon);
+    else
+        SvgIcon::paint(&p, iconRect, m_props.icon, iconTint());
+}

@@ -1,0 +1,132 @@
+#include "block_monitoring/src/ui/widgets/line_painter.h"
+
+#include "app/utils/design_system/design_system.h"
+
+#include <QPainter>
+#include <QVariantAnimation>
+#include <QWidget>
+
+#include <cmath>
+
+namespace {
+
+QPolygonF polyline(std::initializer_list<QPointF> points)
+{
+    return QPolygonF(QList<QPointF>(points));
+}
+
+} // namespace
+
+LinePainter::LinePainter(const QVariantAnimation *animation, const QWidget *context, bool onBattery, bool loading,
+                         QColor lineColor)
+    : m_animation(animation), m_context(context), m_onBattery(onBattery), m_loading(loading),
+      m_lineColor(std::move(lineColor))
+{
+}
+
+const std::array<QPolygonF, 4> &LinePainter::polylines(WidthTier tier)
+{
+    static const std::array<QPolygonF, 4> narrow{
+        polyline({{160, 62}, {-225, 62}, {-160, 62}, {-160, 210}}),
+        polyline({{160, 62}, {225, 62}}),
+        polyline({{160, 66.1}, {160, 210}, {-50, 210}}),
+        polyline({{-90, 210}, {-160, 210}}),
+    };
+    static const std::array<QPolygonF, 4> medium{
+        polyline({{195, 80}, {-270, 80}, {-195, 80}, {-195, 280}}),
+        polyline({{195, 80}, {270, 80}}),
+        polyline({{195, 84}, {195, 280}, {-61, 280}}),
+        polyline({{-110, 280}, {-195, 280}}),
+    };
+    static const std::array<QPolygonF, 4> wide{
+        polyline({{380, 118}, {-490, 118}, {-384, 118}, {-384, 365.6}}),
+        polyline({{380, 118}, {490, 118}}),
+        polyline({{380, 124}, {380, 365.6}, {-115, 365.6}}),
+        polyline({{-175, 365.6}, {-380, 365.6}}),
+    };
+    return byTier<const std::array<QPolygonF, 4> &>(tier, narrow, medium, wide);
+}
+
+qreal LinePainter::strokeWidth(WidthTier tier)
+{
+    return tier == WidthTier::wide ? 6 : 4;
+}
+
+bool LinePainter::isAnimated(int index, bool onBattery, bool loading)
+{
+    switch (index) {
+    case 0:
+    case 3:
+        return !onBattery || loading;
+    case 1:
+        return true;
+    case 2:
+        return onBattery || loading;
+    default:
+        return false;
+    }
+}
+
+QColor LinePainter::halved(const QColor &color)
+{
+    return QColor(color.red() / 2, color.green() / 2, color.blue() / 2, color.alpha());
+}
+
+QLinearGradient LinePainter::sweep(const QColor &color, qreal t)
+{
+    // From the middle of the left edge to the middle of the right edge of the
+    // box left -10, top -10, right -200, bottom -200 (its right lies left of
+    // its left, so the gradient runs leftwards), turned about the box's centre.
+    const qreal left = -10, top = -10, right = -200, bottom = -200;
+    const QPointF centre((left + right) / 2, (top + bottom) / 2);
+    const QPointF start(left, centre.y());
+    const QPointF end(right, centre.y());
+    const qreal angle = -4.3 * t;
+    const qreal c = std::cos(angle), s = std::sin(angle);
+    auto turned = [&](const QPointF &p) {
+        const QPointF d = p - centre;
+        return centre + QPointF(d.x() * c - d.y() * s, d.x() * s + d.y() * c);
+    };
+    QLinearGradient gradient(turned(start), turned(end));
+    const QColor dim = halved(color);
+    gradient.setColorAt(0.0, color);
+    gradient.setColorAt(0.5, dim);
+    gradient.setColorAt(0.7, dim);
+    // The last colour stands at 1.5 in the drawing; stops end at 1, where a
+    // renderer that clamps them puts it.
+    gradient.setColorAt(1.0, color);
+    gradient.setSpread(QGradient::PadSpread);
+    return gradient;
+}
+
+QRectF LinePainter::bounds(WidthTier tier)
+{
+    QRectF area;
+    for (const QPolygonF &line : polylines(tier))
+        area = area.united(line.boundingRect());
+    // Square caps reach half a stroke past every end.
+    const qreal half = strokeWidth(tier) / 2 + 1;
+    return area.adjusted(-half, -half, half, half);
+}
+
+void LinePainter::paint(QPainter &painter) const
+{
+    const WidthTier tier = widthTierOf(m_context);
+    const AppDesign &design = DesignSystem::of(m_context);
+    const qreal t = m_animation ? m_animation->currentValue().toReal() : 0.0;
+    const QLinearGradient gradient = sweep(m_lineColor, t);
+    const auto &lines = polylines(tier);
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (int i = 0; i < int(lines.size()); ++i) {
+        const QBrush brush = isAnimated(i, m_onBattery, m_loading) ? QBrush(gradient) : QBrush(design.disabled);
+        // Turns past the limit (the mains line doubles back) are cut flat.
+        QPen pen(brush, strokeWidth(tier), Qt::SolidLine, Qt::SquareCap, Qt::SvgMiterJoin);
+        pen.setMiterLimit(4);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPolyline(lines[i]);
+    }
+    painter.restore();
+}

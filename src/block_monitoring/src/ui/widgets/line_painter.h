@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/utils/design_system/width_tier.h"
+
+#include <QColor>
+#include <QLinearGradient>
+#include <QPolygonF>
+#include <QRectF>
+
+#include <array>
+
+class QPainter;
+class QVariantAnimation;
+class QWidget;
+
+// Draws the diagram's four power lines around the diagram's origin (the top
+// centre of its column): the mains line, the output stub, the inverter line
+// and the charging stub. A line that carries power is swept by a gradient
+// that turns with the animation; the others are grey.
+class LinePainter
+{
+public:
+    LinePainter(const QVariantAnimation *animation, const QWidget *context, bool onBattery, bool loading,
+                QColor lineColor);
+
+    // `painter` has its origin at the diagram's origin.
+    void paint(QPainter &painter) const;
+
+    // The four polylines of a width class, in drawing order.
+    static const std::array<QPolygonF, 4> &polylines(WidthTier tier);
+    static qreal strokeWidth(WidthTier tier);
+    // Whether line `index` (0 to 3) carries power.
+    static bool isAnimated(int index, bool onBattery, bool loading);
+    // The sweep at animation value `t` (0 to 1) for the line colour `color`.
+    static QLinearGradient sweep(const QColor &color, qreal t);
+    // `color` with red, green and blue halved, its opacity kept.
+    static QColor halved(const QColor &color);
+    // What the lines cover, strokes included, around the origin.
+    static QRectF bounds(WidthTier tier);
+
+private:
+    const QVariantAnimation *m_animation;
+    const QWidget *m_context;
+    bool m_onBattery;
+    bool m_loading;
+    QColor m_lineColor;
+};
