@@ -45,6 +45,14 @@ BlockMonitoringPage::BlockMonitoringPage(std::shared_ptr<BlockMonitoringBloc> bl
     blocBuild<BlockMonitoringBloc>(*m_bloc, this, [this](const auto &state) { apply(state); });
 }
 
+QSize BlockMonitoringPage::sizeHint() const
+{
+    QSize hint = KitWidget::sizeHint();
+    if (const QWidget *area = parentWidget())
+        hint.setWidth(std::max(hint.width(), area->contentsRect().width()));
+    return hint;
+}
+
 bool BlockMonitoringPage::showsNoConnection() const { return m_stack->currentWidget() == m_noConnection; }
 
 void BlockMonitoringPage::apply(const std::shared_ptr<const BlockMonitoringState> &state)

@@ -31,6 +31,10 @@ public:
     // Whether the no-connection view is the one shown.
     bool showsNoConnection() const;
 
+    // As wide as the frame's page area: the panel stands at its left edge
+    // and the diagram is centred in the rest.
+    QSize sizeHint() const override;
+
 private:
     void apply(const std::shared_ptr<const BlockMonitoring::BlockMonitoringState> &state);
 
