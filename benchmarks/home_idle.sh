@@ -4,13 +4,16 @@
 # home page after the first-start tutorial was closed, then SECONDS hidden.
 # Reachability asks a loopback HTTP server, so nothing leaves the machine.
 # Prints the benchmark's own figures (with the simulator's processor time
-# over the same spans) and /usr/bin/time's for the whole process.
+# over the same spans) and /usr/bin/time's for the whole process. With
+# --route /block_monitoring/ the spans are measured on the block diagram,
+# entered after the home page.
 #
-#     benchmarks/home_idle.sh [SECONDS]
+#     benchmarks/home_idle.sh [SECONDS] [--route /block_monitoring/]
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
-SECONDS_TO_RUN="${1:-60}"
+SECONDS_TO_RUN="60"
+if [[ $# -gt 0 && "$1" != --* ]]; then SECONDS_TO_RUN="$1"; shift; fi
 
 cmake --build "$BUILD_DIR" --target home-idle-benchmark ups-simulator ups_serial >/dev/null
 
@@ -54,4 +57,4 @@ export XDG_DATA_HOME="$WORK/data" XDG_CONFIG_HOME="$WORK/config"
 export PATH="$ROOT/tests/support/bin:$PATH" VANTELO_SHUTDOWN_LOG="$WORK/shutdown.log"
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 /usr/bin/time -f "whole process: %e s wall, %U s user, %S s system, %P of one core, %M KiB peak" \
-  "$BUILD_DIR/bin/home-idle-benchmark" "$SECONDS_TO_RUN"
+  "$BUILD_DIR/bin/home-idle-benchmark" "$SECONDS_TO_RUN" "$@"

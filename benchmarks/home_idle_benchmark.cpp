@@ -5,14 +5,17 @@
 // SECONDS with the window shown on the home page, then SECONDS with the
 // window hidden as the tray leaves it: processor time, paints, resident
 // memory, and the simulator's own processor time over the same spans (its
-// process id in UPS_SIMULATOR_PID).
+// process id in UPS_SIMULATOR_PID). With --route the user goes on from home
+// to that page (only "/block_monitoring/") and both spans are measured there.
 //
-//     home-idle-benchmark [seconds]        (default 60 each)
+//     home-idle-benchmark [seconds] [--route /block_monitoring/]   (default 60 each)
 #include "app/app_module.h"
 #include "app/app_widget.h"
 #include "app/core/ui/tutorial/tutorial_popup_core.h"
 #include "app/root/app_window.h"
 #include "app/utils/design_system/app_theme_bloc/app_theme_bloc.h"
+#include "block_monitoring/src/interactor/block_monitoring_bloc.h"
+#include "block_monitoring/src/ui/pages/block_monitoring_page.h"
 #include "platform/modular/router.h"
 #include "ups_status_monitoring/src/interactor/ups_status_monitoring_bloc.h"
 #include "ups_status_monitoring/src/ui/pages/ups_status_monitoring_page.h"
@@ -91,14 +94,36 @@ void runFor(int ms)
     loop.exec();
 }
 
-UpsStatusMonitoringPage *homePage(Router &router)
+template <typename W>
+W *shownPage(Router &router)
 {
     QWidget *page = router.currentPage();
     if (!page)
         return nullptr;
-    if (auto *home = qobject_cast<UpsStatusMonitoringPage *>(page))
-        return home;
-    return page->findChild<UpsStatusMonitoringPage *>();
+    if (auto *w = qobject_cast<W *>(page))
+        return w;
+    return page->findChild<W *>();
+}
+
+UpsStatusMonitoringPage *homePage(Router &router)
+{
+    return shownPage<UpsStatusMonitoringPage>(router);
+}
+
+// The first visit of a page opens its tutorial; the user closes it.
+bool closeTutorial(QWidget &window, AppWidget &root)
+{
+    if (waitUntil([&] { return window.findChild<TutorialPopupCore *>() != nullptr; }, 10000)) {
+        while (root.canPop() && window.findChild<TutorialPopupCore *>())
+            root.pop();
+        if (!waitUntil([&] { return window.findChild<TutorialPopupCore *>() == nullptr; }, 5000)) {
+            std::fprintf(stderr, "home-idle-benchmark: the tutorial did not close\n");
+            return false;
+        }
+    } else {
+        std::printf("no tutorial was shown\n");
+    }
+    return true;
 }
 
 // Counts the paint events of every widget.
@@ -159,9 +184,19 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QString());
     QApplication::setApplicationName(QStringLiteral("vantelo"));
-    const int seconds = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 60;
-    if (seconds <= 0) {
-        std::fprintf(stderr, "usage: home-idle-benchmark [seconds]\n");
+    int seconds = 60;
+    QString route;
+    const QStringList args = app.arguments().mid(1);
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--route") && i + 1 < args.size())
+            route = args[++i];
+        else
+            seconds = args[i].toInt();
+    }
+    if (!route.isEmpty() && !route.endsWith(QLatin1Char('/')))
+        route += QLatin1Char('/');
+    if (seconds <= 0 || (!route.isEmpty() && route != QLatin1String("/block_monitoring/"))) {
+        std::fprintf(stderr, "usage: home-idle-benchmark [seconds] [--route /block_monitoring/]\n");
         return 2;
     }
     const qint64 simulator = qEnvironmentVariableIntValue("UPS_SIMULATOR_PID");
@@ -182,21 +217,27 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "home-idle-benchmark: the home page showed no values within 90 s\n");
         return 1;
     }
-    // The first start opens the home page's tutorial; the user closes it.
-    if (waitUntil([&] { return window.findChild<TutorialPopupCore *>() != nullptr; }, 10000)) {
-        while (root->canPop() && window.findChild<TutorialPopupCore *>())
-            root->pop();
-        if (!waitUntil([&] { return window.findChild<TutorialPopupCore *>() == nullptr; }, 5000)) {
-            std::fprintf(stderr, "home-idle-benchmark: the tutorial did not close\n");
+    if (!closeTutorial(window, *root))
+        return 1;
+    BlocBase *shownBloc = page->bloc().get();
+    if (!route.isEmpty()) {
+        router->navigate(route);
+        BlockMonitoringPage *diagram = nullptr;
+        if (!waitUntil([&] {
+                return (diagram = shownPage<BlockMonitoringPage>(*router))
+                       && diagram->bloc()->stateIs<BlockMonitoring::ConnectedState>();
+            }, 30000)) {
+            std::fprintf(stderr, "home-idle-benchmark: %s showed no values within 30 s\n", qPrintable(route));
             return 1;
         }
-    } else {
-        std::printf("no tutorial was shown\n");
+        if (!closeTutorial(window, *root))
+            return 1;
+        shownBloc = diagram->bloc().get();
     }
     runFor(2000); // the dialog's exit and the last layouts
 
     int readings = 0;
-    QObject::connect(page->bloc().get(), &BlocBase::stateChanged, &app, [&] { ++readings; });
+    QObject::connect(shownBloc, &BlocBase::stateChanged, &app, [&] { ++readings; });
     PaintCounter counter;
     app.installEventFilter(&counter);
     const double resident = statusMiB("VmRSS");
@@ -204,7 +245,8 @@ int main(int argc, char *argv[])
     window.hide(); // as the tray does: the window goes, the program stays
     const Span hidden = measure(seconds, simulator, counter, readings);
 
-    print("shown on the home page", shown);
+    const QByteArray shownOn = "shown on " + (route.isEmpty() ? QByteArray("the home page") : route.toUtf8());
+    print(shownOn.constData(), shown);
     print("hidden", hidden);
     std::printf("resident after the tutorial closed %.1f MiB, at the end %.1f MiB (peak %.1f MiB)\n", resident,
                 statusMiB("VmRSS"), statusMiB("VmHWM"));

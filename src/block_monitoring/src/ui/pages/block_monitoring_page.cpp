@@ -53,6 +53,19 @@ QSize BlockMonitoringPage::sizeHint() const
     return hint;
 }
 
+bool BlockMonitoringPage::event(QEvent *event)
+{
+    // The parts are made before the page is placed in its window, so they
+    // may have been built for another width class or design: once shown
+    // there, they are built again for the window's.
+    if (event->type() == QEvent::Show && (m_builtTier != tier() || m_builtDesign != &design())) {
+        m_builtTier = tier();
+        m_builtDesign = &design();
+        DesignSystem::rebuildTree(this);
+    }
+    return KitWidget::event(event);
+}
+
 bool BlockMonitoringPage::showsNoConnection() const { return m_stack->currentWidget() == m_noConnection; }
 
 void BlockMonitoringPage::apply(const std::shared_ptr<const BlockMonitoringState> &state)

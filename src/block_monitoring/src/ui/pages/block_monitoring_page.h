@@ -4,6 +4,7 @@
 #include "block_monitoring/src/interactor/states/block_monitoring_state.h"
 
 #include <memory>
+#include <optional>
 
 class BlockMonitoringBloc;
 class BlocksComponent;
@@ -35,6 +36,9 @@ public:
     // and the diagram is centred in the rest.
     QSize sizeHint() const override;
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
     void apply(const std::shared_ptr<const BlockMonitoring::BlockMonitoringState> &state);
 
@@ -44,4 +48,7 @@ private:
     StatusListComponent *m_statusList = nullptr;
     BlocksComponent *m_blocks = nullptr;
     NoConnectionCore *m_noConnection = nullptr;
+    // The width class and design the parts were last built for.
+    std::optional<WidthTier> m_builtTier;
+    const AppDesign *m_builtDesign = nullptr;
 };

@@ -1,0 +1,320 @@
+#include "block_monitoring/src/ui/pages/block_monitoring_page.h"
+
+#include "app/core/data/services/get_status/implements/get_status_service_impl.h"
+#include "app/core/data/services/ups_serial/implements/get_connection_state_service_impl.h"
+#include "app/core/data/services/ups_serial/implements/ups_serial_service_impl.h"
+#include "app/core/ui/widgets/no_connection_core.h"
+#include "block_monitoring/src/interactor/block_monitoring_bloc.h"
+#include "block_monitoring/src/ui/components/blocks_component.h"
+#include "block_monitoring/src/ui/components/status_list_component.h"
+#include "block_monitoring/src/ui/widgets/animated_line.h"
+#include "block_monitoring/src/ui/widgets/icon_widget.h"
+#include "block_monitoring/src/ui/widgets/line_painter.h"
+#include "block_monitoring/src/ui/widgets/status_loading_widget.h"
+#include "block_monitoring/src/ui/widgets/status_widget.h"
+#include "platform/cron/cron_scheduler.h"
+#include "support/diagram_pixels.h"
+#include "support/fake_battery_charge_service.h"
+#include "support/kit_host.h"
+#include "support/simulator_process.h"
+#include "support/wait_until.h"
+#include "ups_serial/native_ups_serial_bindings.h"
+
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+using namespace BlockMonitoring;
+using namespace DiagramPixels;
+
+namespace {
+
+// Pixels of `rect` of `image` close to `color`.
+int pixelsNear(const QImage &image, const QRect &rect, const QColor &color)
+{
+    int count = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            if (sameColor(image.pixelColor(x, y), color))
+                ++count;
+        }
+    }
+    return count;
+}
+
+enum class Drawn { grey, swept, mixed };
+
+std::ostream &operator<<(std::ostream &out, Drawn drawn)
+{
+    return out << (drawn == Drawn::grey ? "grey" : drawn == Drawn::swept ? "swept" : "mixed");
+}
+
+// The block diagram over the real UPS link, status poll and connection
+// state, against the simulator; the charge estimate is set by the test.
+class BlockMonitoringPageTest : public UpsSimulatorFixture
+{
+protected:
+    void SetUp() override
+    {
+        UpsSimulatorFixture::SetUp();
+        ups = std::make_shared<UpsSerialServiceImpl>(std::make_shared<NativeUpsSerialBindings>());
+        ASSERT_TRUE(waitUntil([&] { return ups->isConnected(); })) << "the simulator was not found";
+        connection = std::make_shared<GetConnectionStateServiceImpl>(*ups);
+        status = std::make_shared<GetStatusServiceImpl>(ups.get(), &scheduler);
+        charge->estimate = 100;
+        bloc = std::make_shared<BlockMonitoringBloc>(connection, status, charge);
+        page = host.add(new BlockMonitoringPage(bloc));
+    }
+
+    void TearDown() override
+    {
+        bloc->close();
+        status->close();
+        UpsSimulatorFixture::TearDown();
+    }
+
+    QStringList texts() const
+    {
+        QStringList list;
+        for (StatusWidget *row : page->statusList()->rows())
+            list << row->model().valueText();
+        return list;
+    }
+
+    bool shows(const QStringList &expected)
+    {
+        return waitUntil([&] { return texts() == expected; });
+    }
+
+    // How line `index` is drawn where no block stands over it.
+    Drawn lineDrawn(int index, const QColor &lineColor) const
+    {
+        BlocksComponent *blocks = page->blocks();
+        const QImage image = blocks->grab().toImage();
+        QList<QRect> covered;
+        for (IconWidget *block : {blocks->stabilizer(), blocks->battery(), blocks->inverter()})
+            covered << QRect(block->mapTo(blocks, QPoint(0, 0)), block->size()).adjusted(-3, -3, 3, 3);
+        const QPolygonF line = LinePainter::polylines(widthTierOf(blocks))[index];
+        const QList<QPoint> points = samplesOf(line, blocks->origin(), [&](QPoint p) {
+            return std::any_of(covered.begin(), covered.end(), [&](const QRect &r) { return r.contains(p); });
+        });
+        EXPECT_GE(points.size(), 3) << "line " << index;
+        const QColor grey = DesignSystem::of(blocks).disabled;
+        if (countWhere(image, points, [&](QColor c) { return sameColor(c, grey); }) == points.size())
+            return Drawn::grey;
+        if (countWhere(image, points, [&](QColor c) { return isSweepOf(c, lineColor); }) == points.size())
+            return Drawn::swept;
+        return Drawn::mixed;
+    }
+
+    KitHost host{1280, true};
+    CronScheduler scheduler;
+    std::shared_ptr<UpsSerialServiceImpl> ups;
+    std::shared_ptr<GetConnectionStateServiceImpl> connection;
+    std::shared_ptr<GetStatusServiceImpl> status;
+    std::shared_ptr<FakeBatteryChargeService> charge = std::make_shared<FakeBatteryChargeService>();
+    std::shared_ptr<BlockMonitoringBloc> bloc;
+    BlockMonitoringPage *page = nullptr;
+};
+
+} // namespace
+
+TEST_F(BlockMonitoringPageTest, EachReadingColoursThePanelTheBlocksAndTheLines)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList controls;
+        double charge;
+        QStringList texts;
+        QList<Severity> grades;
+        bool onBattery;
+        Severity batteryGrade;
+    };
+    using S = Severity;
+    const Case cases[] = {
+        {"on mains",
+         {"set input 220.0", "set output 220.0", "set load 030", "set frequency 60.0", "set temperature 30.0",
+          "set bits 00000000"},
+         100,
+         {"220 V", "60 Hz", "220 V", "30%", "30 °C", "100%"},
+         {S::none, S::none, S::none, S::none, S::none, S::none},
+         false,
+         S::none},
+        {"a battery test on mains, warm, high load",
+         {"set load 075", "set temperature 80.0", "set bits 00000100"},
+         100,
+         {"220 V", "60 Hz", "220 V", "75%", "80 °C", "100%"},
+         {S::none, S::none, S::none, S::alert, S::alert, S::none},
+         true,
+         S::none},
+        {"0 V input without bits",
+         {"set load 030", "set temperature 30.0", "set bits 00000000", "set input 0.0"},
+         100,
+         {"0 V", "0 Hz", "220 V", "30%", "30 °C", "100%"},
+         {S::none, S::alert, S::none, S::none, S::none, S::none},
+         true,
+         S::none},
+        {"mains failure at 15 %",
+         {"set input 220.0", "mains fail"},
+         15,
+         {"0 V", "0 Hz", "220 V", "30%", "30 °C", "15%"},
+         {S::danger, S::danger, S::none, S::none, S::none, S::danger},
+         true,
+         S::danger},
+        {"15 % on mains",
+         {"mains return"},
+         15,
+         {"220 V", "60 Hz", "220 V", "30%", "30 °C", "15%"},
+         {S::none, S::none, S::none, S::none, S::none, S::none},
+         false,
+         S::none},
+    };
+    const AppDesign &design = AppDesign::dark();
+    auto gradeColor = [&](Severity s) {
+        return s == S::alert ? design.alert : s == S::danger ? design.danger : design.primary;
+    };
+    for (const Case &c : cases) {
+        for (const QString &line : c.controls)
+            ASSERT_TRUE(simulator.set(line)) << line.toStdString();
+        charge->estimate = c.charge;
+        ASSERT_TRUE(shows(c.texts)) << c.name << ": " << texts().join('|').toStdString();
+        ASSERT_TRUE(waitUntil([&] {
+            const auto *connected = bloc->stateAs<ConnectedState>();
+            return connected && connected->model.onBattery() == c.onBattery;
+        })) << c.name;
+        QCoreApplication::processEvents();
+
+        // The panel: every value and icon in its grade's colour.
+        const QList<StatusWidget *> rows = page->statusList()->rows();
+        ASSERT_EQ(rows.size(), 6) << c.name;
+        for (int i = 0; i < rows.size(); ++i) {
+            StatusWidget *row = rows.at(i);
+            const QColor expected = gradeColor(c.grades.at(i));
+            EXPECT_EQ(row->model().severity, c.grades.at(i)) << c.name << ", row " << i;
+            const QImage image = row->grab().toImage();
+            EXPECT_GT(pixelsNear(image, row->valueRect().toAlignedRect(), expected), 10) << c.name << ", row " << i;
+            EXPECT_GT(pixelsNear(image, row->iconRect().toAlignedRect(), expected), 10) << c.name << ", row " << i;
+            EXPECT_GT(pixelsNear(image, row->labelRect().toAlignedRect(), design.text), 10) << c.name << ", row " << i;
+        }
+
+        // The blocks: which is active, the tiles and the drawings' tints.
+        BlocksComponent *blocks = page->blocks();
+        struct Block
+        {
+            IconWidget *widget;
+            bool active;
+            QColor tile;
+            QColor tint;
+        };
+        const QColor batteryTint = c.batteryGrade == S::danger ? design.dangerDark : QColor(0xFF045035);
+        const Block expected[] = {
+            {blocks->stabilizer(), !c.onBattery, !c.onBattery ? design.primary : design.iconBackground,
+             !c.onBattery ? design.primaryDark : design.disabled},
+            {blocks->battery(), true, gradeColor(c.batteryGrade), batteryTint},
+            {blocks->inverter(), c.onBattery, c.onBattery ? design.primary : design.iconBackground,
+             c.onBattery ? design.primaryDark : design.disabled},
+        };
+        for (const Block &b : expected) {
+            const std::string name = c.name + std::string(", ") + b.widget->props().label.toStdString();
+            EXPECT_EQ(b.widget->props().active, b.active) << name;
+            EXPECT_EQ(b.widget->tileColor(), b.tile) << name;
+            EXPECT_EQ(b.widget->iconTint(), b.tint) << name;
+            EXPECT_EQ(b.widget->labelColor(), b.active ? design.text : design.disabled) << name;
+            const QImage image = b.widget->grab().toImage();
+            const QRectF tile = b.widget->tileRect();
+            EXPECT_TRUE(sameColor(image.pixelColor(QPointF(tile.left() + 4, tile.center().y()).toPoint()), b.tile))
+                << name;
+            EXPECT_GT(pixelsNear(image, tile.toAlignedRect(), b.tint), 50) << name;
+        }
+
+        // The lines: power flows from the mains through the stabiliser, or
+        // from the battery through the inverter; the output always.
+        const Drawn mainsSide = c.onBattery ? Drawn::grey : Drawn::swept;
+        const Drawn batterySide = c.onBattery ? Drawn::swept : Drawn::grey;
+        EXPECT_EQ(lineDrawn(0, design.primary), mainsSide) << c.name;
+        EXPECT_EQ(lineDrawn(1, design.primary), Drawn::swept) << c.name;
+        EXPECT_EQ(lineDrawn(2, design.primary), batterySide) << c.name;
+        EXPECT_EQ(lineDrawn(3, design.primary), mainsSide) << c.name;
+    }
+}
+
+TEST_F(BlockMonitoringPageTest, WithoutAnEstimateEverythingIsLoadingAndAllLinesSweepInTheDividerColour)
+{
+    ASSERT_TRUE(waitUntil([&] { return bloc->stateIs<ConnectedState>(); }));
+    charge->estimate.reset();
+    ASSERT_TRUE(waitUntil([&] { return bloc->stateIs<LoadingState>(); }));
+    QCoreApplication::processEvents();
+
+    const QList<QWidget *> items = page->statusList()->items();
+    ASSERT_EQ(items.size(), 6);
+    for (QWidget *item : items)
+        EXPECT_NE(qobject_cast<StatusLoadingWidget *>(item), nullptr);
+
+    const AppDesign &design = AppDesign::dark();
+    BlocksComponent *blocks = page->blocks();
+    for (IconWidget *block : {blocks->stabilizer(), blocks->battery(), blocks->inverter()}) {
+        EXPECT_TRUE(block->props().loading);
+        EXPECT_EQ(block->labelColor(), design.divider);
+        EXPECT_EQ(block->tileColor(), design.iconBackground);
+        EXPECT_TRUE(block->isSweeping());
+    }
+    EXPECT_EQ(blocks->line()->lineColor(), design.divider);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(lineDrawn(i, design.divider), Drawn::swept) << "line " << i;
+
+    // The estimate comes back with the next reading.
+    charge->estimate = 80;
+    ASSERT_TRUE(waitUntil([&] { return bloc->stateIs<ConnectedState>(); }));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(blocks->battery()->isSweeping());
+    EXPECT_EQ(texts().value(5), "80%");
+}
+
+TEST_F(BlockMonitoringPageTest, UnpluggingShowsTheNoConnectionViewWithItsHeaderCard)
+{
+    ASSERT_TRUE(waitUntil([&] { return bloc->stateIs<ConnectedState>(); }));
+    EXPECT_FALSE(page->showsNoConnection());
+    EXPECT_TRUE(page->blocks()->line()->isRunning());
+
+    ASSERT_TRUE(simulator.unplug());
+    ASSERT_TRUE(waitUntil([&] { return page->showsNoConnection(); }, std::chrono::seconds(60)));
+    NoConnectionCore *view = page->noConnection();
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_TRUE(view->showHeader());
+    QStringList shown;
+    for (QLabel *label : view->findChildren<QLabel *>()) {
+        if (label->isVisible())
+            shown << label->text();
+    }
+    EXPECT_TRUE(shown.contains("Status do UPS"));
+    EXPECT_TRUE(shown.contains("Nenhum dado foi encontrado devido problema de conexão!"));
+    EXPECT_TRUE(shown.contains("UPS não conectado"));
+    EXPECT_TRUE(page->statusList()->items().isEmpty());
+    EXPECT_FALSE(page->blocks()->line()->isRunning()) << "the diagram is not on screen";
+
+    ASSERT_TRUE(simulator.replug());
+    ASSERT_TRUE(waitUntil([&] { return bloc->stateIs<ConnectedState>(); }, std::chrono::seconds(60)));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(page->showsNoConnection());
+    EXPECT_TRUE(page->blocks()->line()->isRunning());
+    EXPECT_EQ(page->statusList()->rows().size(), 6);
+}
+
+TEST_F(BlockMonitoringPageTest, TheWindowsWidthClassSetsTheDiagramsCoordinates)
+{
+    ASSERT_TRUE(waitUntil([&] { return bloc->stateIs<ConnectedState>(); }));
+    const AppDesign &design = AppDesign::dark();
+    for (int width : {1023, 1024, 1920}) {
+        host.setWidth(width);
+        QCoreApplication::processEvents();
+        BlocksComponent *blocks = page->blocks();
+        EXPECT_EQ(widthTierOf(blocks), widthTierFor(width));
+        EXPECT_EQ(page->statusList()->width(), byTier(widthTierFor(width), 270, 325, 405)) << width;
+        EXPECT_EQ(lineDrawn(0, design.primary), Drawn::swept) << width;
+        EXPECT_EQ(lineDrawn(2, design.primary), Drawn::grey) << width;
+        // Every line lies inside the diagram's area.
+        const QRectF lines = LinePainter::bounds(widthTierFor(width)).translated(blocks->origin());
+        EXPECT_TRUE(QRectF(blocks->rect()).contains(lines)) << width;
+    }
+}
