@@ -3,6 +3,7 @@
 #include "block_monitoring/src/ui/widgets/line_painter.h"
 
 #include <QPainter>
+#include <QRegion>
 #include <QVariantAnimation>
 
 AnimatedLine::AnimatedLine(Props props, QWidget *parent)
@@ -22,7 +23,7 @@ void AnimatedLine::setProps(Props props)
     if (props.onBattery == m_props.onBattery && props.loading == m_props.loading)
         return;
     m_props = props;
-    repaintLines();
+    update(LinePainter::bounds(tier()).translated(m_origin).toAlignedRect());
 }
 
 void AnimatedLine::setOrigin(QPointF origin)
@@ -45,8 +46,22 @@ bool AnimatedLine::isRunning() const
 
 void AnimatedLine::repaintLines()
 {
-    // Only the lines' own area: the rest of the diagram stays as it is.
-    update(LinePainter::bounds(tier()).translated(m_origin).toAlignedRect());
+    // Only the strips under the swept lines: the grey ones and the rest of
+    // the diagram stay as they are.
+    const WidthTier t = tier();
+    const qreal half = LinePainter::strokeWidth(t) / 2 + 1;
+    const auto &lines = LinePainter::polylines(t);
+    QRegion region;
+    for (int i = 0; i < int(lines.size()); ++i) {
+        if (!LinePainter::isAnimated(i, m_props.onBattery, m_props.loading))
+            continue;
+        const QPolygonF &line = lines[i];
+        for (int j = 0; j + 1 < line.size(); ++j) {
+            const QRectF strip = QRectF(line[j], line[j + 1]).normalized().adjusted(-half, -half, half, half);
+            region += strip.translated(m_origin).toAlignedRect();
+        }
+    }
+    update(region);
 }
 
 void AnimatedLine::paintEvent(QPaintEvent *)

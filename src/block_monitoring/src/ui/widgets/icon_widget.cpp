@@ -33,6 +33,7 @@ IconWidget::IconWidget(Props props, QWidget *parent)
     BlockMonitoringAssets::init();
     setObjectName(QStringLiteral("IconWidget"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_naturalIconSize = SvgIcon::naturalSize(m_props.icon);
     rebuild();
 }
 
@@ -41,6 +42,8 @@ void IconWidget::setProps(Props props)
     if (props == m_props)
         return;
     const bool resize = props.label != m_props.label || props.icon != m_props.icon;
+    if (props.icon != m_props.icon)
+        m_naturalIconSize = SvgIcon::naturalSize(props.icon);
     m_props = std::move(props);
     updateSweep();
     if (resize)
@@ -63,7 +66,7 @@ QFont IconWidget::labelFont() const
 QSizeF IconWidget::iconSize() const
 {
     const qreal height = metrics().iconHeight;
-    const QSizeF natural = SvgIcon::naturalSize(m_props.icon);
+    const QSizeF natural = m_naturalIconSize;
     return {natural.height() > 0 ? height * natural.width() / natural.height() : height, height};
 }
 

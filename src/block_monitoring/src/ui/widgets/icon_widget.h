@@ -63,5 +63,7 @@ private:
     void updateSweep();
 
     Props m_props;
+    // The drawing's own proportions, read once per drawing.
+    QSizeF m_naturalIconSize;
     StatusIconSweep *m_sweep;
 };

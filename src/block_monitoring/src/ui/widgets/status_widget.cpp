@@ -18,6 +18,7 @@ StatusWidget::StatusWidget(BlockMonitoringStatusListModel model, QWidget *parent
     BlockMonitoringAssets::init();
     setObjectName(QStringLiteral("StatusWidget"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_naturalIconSize = SvgIcon::naturalSize(m_model.iconPath);
     rebuild();
 }
 
@@ -25,6 +26,8 @@ void StatusWidget::setModel(BlockMonitoringStatusListModel model)
 {
     if (model == m_model)
         return;
+    if (model.iconPath != m_model.iconPath)
+        m_naturalIconSize = SvgIcon::naturalSize(model.iconPath);
     const bool resize = model.valueText() != m_model.valueText() || model.label != m_model.label;
     m_model = std::move(model);
     if (resize)
@@ -72,7 +75,7 @@ qreal StatusWidget::iconHeight() const
 QSizeF StatusWidget::iconSize() const
 {
     const qreal height = iconHeight();
-    const QSizeF natural = SvgIcon::naturalSize(m_model.iconPath);
+    const QSizeF natural = m_naturalIconSize;
     return {natural.height() > 0 ? height * natural.width() / natural.height() : height, height};
 }
 

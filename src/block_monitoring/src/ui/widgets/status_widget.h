@@ -36,4 +36,6 @@ private:
     QSizeF iconSize() const;
 
     BlockMonitoringStatusListModel m_model;
+    // The icon's own proportions, read once per icon.
+    QSizeF m_naturalIconSize;
 };
