@@ -110,13 +110,27 @@ UpsStatusMonitoringPage *homePage(Router &router)
     return shownPage<UpsStatusMonitoringPage>(router);
 }
 
+bool showsTutorial(QWidget &window)
+{
+    for (TutorialPopupCore *popup : window.findChildren<TutorialPopupCore *>()) {
+        if (popup->isVisible())
+            return true;
+    }
+    return false;
+}
+
 // The first visit of a page opens its tutorial; the user closes it.
 bool closeTutorial(QWidget &window, AppWidget &root)
 {
-    if (waitUntil([&] { return window.findChild<TutorialPopupCore *>() != nullptr; }, 10000)) {
-        while (root.canPop() && window.findChild<TutorialPopupCore *>())
-            root.pop();
-        if (!waitUntil([&] { return window.findChild<TutorialPopupCore *>() == nullptr; }, 5000)) {
+    // Until the dialog layer holds it, it cannot be closed.
+    if (waitUntil([&] { return showsTutorial(window) && root.canPop(); }, 10000)) {
+        // One close at a time: the dialog stays in the tree while it leaves.
+        for (int tries = 0; tries < 3 && showsTutorial(window); ++tries) {
+            if (root.canPop())
+                root.pop();
+            waitUntil([&] { return !showsTutorial(window); }, 3000);
+        }
+        if (showsTutorial(window)) {
             std::fprintf(stderr, "home-idle-benchmark: the tutorial did not close\n");
             return false;
         }
