@@ -15,6 +15,9 @@
 #include "support/wait_until.h"
 #include "platform/cron/cron_scheduler.h"
 #include "platform/modular/router.h"
+#include "scheduled_task_list/src/modules/edit_tasks/interactor/edit_tasks_bloc.h"
+#include "scheduled_task_list/src/modules/edit_tasks/ui/pages/edit_tasks_page.h"
+#include "scheduled_task_list/src/modules/schedule_tasks/ui/pages/schedule_tasks_page.h"
 #include "ups_status_monitoring/src/interactor/ups_status_monitoring_bloc.h"
 #include "ups_status_monitoring/src/ui/pages/ups_status_monitoring_page.h"
 #include "support/simulator_process.h"
@@ -23,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,8 +37,6 @@ namespace {
 
 const QStringList featurePages{
     "/scheduled_task_list/",
-    "/scheduled_task_list/schedule_tasks/",
-    "/scheduled_task_list/edit_tasks/3",
     "/events_and_failures/",
     "/status_history/",
     "/autonomy_test/",
@@ -180,25 +182,33 @@ TEST(AppModule, DisposingTheRootClosesTheThemeStateHolder)
     EXPECT_TRUE(bloc->isClosed());
 }
 
-TEST_F(AppModuleTest, TheEditTaskPageTakesItsIdAsTextAndShowsAnErrorForABadOne)
+TEST_F(AppModuleTest, TheTaskPagesStandAtTheirPathsAndTheEditPageTakesItsIdAsText)
 {
+    router.start();
+    go("/scheduled_task_list/schedule_tasks/");
+    EXPECT_EQ(router.currentPath(), "/scheduled_task_list/schedule_tasks/");
+    EXPECT_NE(router.currentPage()->findChild<ScheduleTasksPage *>(), nullptr);
+    go("/");
+
     struct Case
     {
         QString path;
-        std::optional<QString> id;
-        bool error;
+        QString message;
     };
     const std::vector<Case> cases{
-        {"/scheduled_task_list/edit_tasks/12", QStringLiteral("12"), false},
-        {"/scheduled_task_list/edit_tasks/doze", QStringLiteral("doze"), true},
-        {"/scheduled_task_list/edit_tasks/", std::nullopt, true},
+        {"/scheduled_task_list/edit_tasks/12", "Erro ao carregar o evento: tarefa não encontrada"},
+        {"/scheduled_task_list/edit_tasks/doze", "Erro ao carregar o evento: identificador inválido"},
+        {"/scheduled_task_list/edit_tasks/", "Erro ao carregar o evento: identificador inválido"},
     };
-    router.start();
     for (const auto &c : cases) {
-        PlaceholderPage *page = go(c.path);
+        go(c.path);
+        EXPECT_EQ(router.currentPath(), c.path);
+        auto *page = router.currentPage()->findChild<EditTasksPage *>();
         ASSERT_NE(page, nullptr) << c.path.toStdString();
-        EXPECT_EQ(page->route().param("id"), c.id) << c.path.toStdString();
-        EXPECT_EQ(page->hasError(), c.error) << c.path.toStdString();
+        ASSERT_TRUE(waitUntil([&] { return !page->showsLoading(); })) << c.path.toStdString();
+        EXPECT_FALSE(page->showsForm());
+        EXPECT_EQ(page->messageLabel()->text(), c.message) << c.path.toStdString();
+        go("/");
     }
 }
 

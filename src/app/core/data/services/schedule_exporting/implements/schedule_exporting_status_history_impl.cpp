@@ -3,7 +3,7 @@
 #include "app/core/data/services/export_data/export_status_history_service.h"
 #include "app/core/data/services/local_storage/local_storage.h"
 #include "app/core/data/services/local_storage/storage_keys.h"
-#include "app/core/data/utils/date_time_extension.h"
+#include "app/utils/task_date_step.h"
 #include "app/core/utils/run_detached.h"
 #include "platform/cron/cron_scheduler.h"
 
@@ -202,7 +202,7 @@ QDateTime ScheduleExportingStatusHistoryImpl::reschedule(const QDateTime &date, 
     for (int steps = 1; steps < 100000; ++steps) {
         switch (frequency) {
         case ExportingFrequency::monthly:
-            next = *DateTimeExtension::reschedule(next, ScheduleFrequency::monthly);
+            next = *TaskDateStep::step(date, ScheduleFrequency::monthly, steps);
             break;
         default:
             next = step(date, frequency, steps);

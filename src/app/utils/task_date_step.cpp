@@ -1,0 +1,60 @@
+#include "app/utils/task_date_step.h"
+
+namespace {
+
+QDate addMonths(const QDate &base, int months)
+{
+    const QDate first = QDate(base.year(), base.month(), 1).addMonths(months);
+    const int last = first.daysInMonth();
+    const int day = base.day() == base.daysInMonth() ? last : std::min(base.day(), last);
+    return QDate(first.year(), first.month(), day);
+}
+
+} // namespace
+
+std::optional<QDateTime> TaskDateStep::step(const QDateTime &base, ScheduleFrequency frequency, int count)
+{
+    switch (frequency) {
+    case ScheduleFrequency::daily:
+        return base.addDays(count);
+    case ScheduleFrequency::weekly:
+        return base.addDays(7LL * count);
+    case ScheduleFrequency::monthly:
+        return QDateTime(addMonths(base.date(), count), base.time(), base.timeSpec());
+    case ScheduleFrequency::once:
+    case ScheduleFrequency::immediately:
+        break;
+    }
+    return std::nullopt;
+}
+
+QDateTime TaskDateStep::wholeMinute(const QDateTime &date)
+{
+    const QDateTime local = date.toLocalTime();
+    return QDateTime(local.date(), QTime(local.time().hour(), local.time().minute()), Qt::LocalTime);
+}
+
+std::optional<QDateTime> TaskDateStep::notBefore(const QDateTime &base, ScheduleFrequency frequency,
+                                                 const QDateTime &now)
+{
+    if (frequency == ScheduleFrequency::immediately)
+        return std::nullopt;
+    const QDateTime first = wholeMinute(base);
+    if (frequency == ScheduleFrequency::once || first >= now)
+        return first;
+    // A first guess from the distance, then single steps: months and
+    // daylight-saving days are not of equal length.
+    const qint64 days = first.daysTo(now);
+    int count = 1;
+    if (frequency == ScheduleFrequency::daily)
+        count = int(std::max<qint64>(1, days));
+    else if (frequency == ScheduleFrequency::weekly)
+        count = int(std::max<qint64>(1, days / 7));
+    else
+        count = std::max(1, (now.date().year() - first.date().year()) * 12 + now.date().month()
+                                - first.date().month() - 1);
+    QDateTime next = *step(first, frequency, count);
+    while (next < now)
+        next = *step(first, frequency, ++count);
+    return next;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "app/utils/schedule_frequency.h"
+
+#include <QDateTime>
+
+#include <optional>
+
+// The calendar steps of a repeating task, shared by the task screens and the
+// core. Daily and weekly steps add calendar days, so the wall-clock time
+// survives a daylight-saving change; a monthly step keeps the day of the
+// month, taking the month's last day when the month is shorter, and a task
+// on a month's last day stays on the last day. Steps are always counted from
+// the first date, so a clamped day (29 February) does not stay clamped.
+struct TaskDateStep {
+    // `count` steps of the frequency after `base`; none for one-off and
+    // immediate tasks.
+    static std::optional<QDateTime> step(const QDateTime &base, ScheduleFrequency frequency, int count = 1);
+
+    // The date a task is stored with: `base` at its whole minute (seconds and
+    // milliseconds zero), moved on by whole steps until it is not before
+    // `now`. A one-off task keeps its minute, even in the past (the caller
+    // refuses it); an immediate task has none.
+    static std::optional<QDateTime> notBefore(const QDateTime &base, ScheduleFrequency frequency,
+                                              const QDateTime &now);
+
+    // `date` at its whole minute, in local time.
+    static QDateTime wholeMinute(const QDateTime &date);
+};

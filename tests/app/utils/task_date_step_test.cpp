@@ -1,0 +1,117 @@
+#include "app/utils/task_date_step.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+namespace {
+
+QDateTime at(int year, int month, int day, int hour, int minute, int second = 0, int ms = 0)
+{
+    return QDateTime(QDate(year, month, day), QTime(hour, minute, second, ms));
+}
+
+// The local time zone of the test process, for a daylight-saving case.
+class ZoneGuard
+{
+public:
+    explicit ZoneGuard(const char *zone) : m_had(qEnvironmentVariableIsSet("TZ")), m_saved(qgetenv("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~ZoneGuard()
+    {
+        if (m_had)
+            qputenv("TZ", m_saved);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    bool m_had;
+    QByteArray m_saved;
+};
+
+TEST(TaskDateStep, TheStoredDateIsTheFirstWholeMinuteStepNotBeforeNow)
+{
+    const struct {
+        const char *name;
+        ScheduleFrequency frequency;
+        QDateTime base;
+        QDateTime now;
+        std::optional<QDateTime> stored;
+    } cases[] = {
+        {"daily, later today", ScheduleFrequency::daily, at(2026, 3, 5, 10, 0), at(2026, 3, 5, 9, 0),
+         at(2026, 3, 5, 10, 0)},
+        {"daily at 08:00 confirmed at 09:00", ScheduleFrequency::daily, at(2026, 3, 5, 8, 0), at(2026, 3, 5, 9, 0),
+         at(2026, 3, 6, 8, 0)},
+        {"seconds and milliseconds dropped", ScheduleFrequency::daily, at(2026, 3, 5, 10, 0, 45, 123),
+         at(2026, 3, 5, 9, 0), at(2026, 3, 5, 10, 0)},
+        {"the minute now, a few seconds in, is past", ScheduleFrequency::daily, at(2026, 3, 5, 9, 0),
+         at(2026, 3, 5, 9, 0, 5), at(2026, 3, 6, 9, 0)},
+        {"weekly, today later", ScheduleFrequency::weekly, at(2026, 3, 5, 10, 0), at(2026, 3, 5, 9, 0),
+         at(2026, 3, 5, 10, 0)},
+        {"weekly, today already past", ScheduleFrequency::weekly, at(2026, 3, 5, 8, 0), at(2026, 3, 5, 9, 0),
+         at(2026, 3, 12, 8, 0)},
+        {"monthly on 31 January, leap year", ScheduleFrequency::monthly, at(2028, 1, 31, 8, 0),
+         at(2028, 1, 31, 9, 0), at(2028, 2, 29, 8, 0)},
+        {"monthly on 31 January, common year", ScheduleFrequency::monthly, at(2026, 1, 31, 8, 0),
+         at(2026, 1, 31, 9, 0), at(2026, 2, 28, 8, 0)},
+        {"monthly on the 30th", ScheduleFrequency::monthly, at(2026, 1, 30, 8, 0), at(2026, 1, 30, 9, 0),
+         at(2026, 2, 28, 8, 0)},
+        {"monthly on the 29th", ScheduleFrequency::monthly, at(2026, 1, 29, 8, 0), at(2026, 1, 29, 9, 0),
+         at(2026, 2, 28, 8, 0)},
+        {"monthly on the 29th, leap year", ScheduleFrequency::monthly, at(2028, 1, 29, 8, 0),
+         at(2028, 1, 29, 9, 0), at(2028, 2, 29, 8, 0)},
+        {"monthly on the 30th, two months on", ScheduleFrequency::monthly, at(2026, 1, 30, 8, 0),
+         at(2026, 3, 1, 9, 0), at(2026, 3, 30, 8, 0)},
+        {"stale daily row", ScheduleFrequency::daily, at(2025, 1, 1, 8, 0), at(2026, 12, 16, 12, 0),
+         at(2026, 12, 17, 8, 0)},
+        {"stale weekly row keeps its weekday", ScheduleFrequency::weekly, at(2025, 1, 2, 8, 0),
+         at(2026, 12, 16, 12, 0), at(2026, 12, 17, 8, 0)},
+        {"stale monthly row on a last day", ScheduleFrequency::monthly, at(2025, 1, 31, 8, 0),
+         at(2026, 4, 30, 9, 0), at(2026, 5, 31, 8, 0)},
+        {"stale monthly row on the 30th", ScheduleFrequency::monthly, at(2025, 1, 30, 8, 0),
+         at(2026, 2, 10, 9, 0), at(2026, 2, 28, 8, 0)},
+        {"one-off in the past is left for the caller", ScheduleFrequency::once, at(2026, 3, 5, 8, 0, 30),
+         at(2026, 3, 5, 9, 0), at(2026, 3, 5, 8, 0)},
+        {"immediate: no date", ScheduleFrequency::immediately, at(2026, 3, 5, 8, 0), at(2026, 3, 5, 9, 0),
+         std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TaskDateStep::notBefore(c.base, c.frequency, c.now), c.stored) << c.name;
+}
+
+TEST(TaskDateStep, MonthlyStepsAreCountedFromTheFirstDate)
+{
+    const QDateTime lastOfJanuary = at(2026, 1, 31, 8, 0);
+    EXPECT_EQ(TaskDateStep::step(lastOfJanuary, ScheduleFrequency::monthly, 1), at(2026, 2, 28, 8, 0));
+    EXPECT_EQ(TaskDateStep::step(lastOfJanuary, ScheduleFrequency::monthly, 2), at(2026, 3, 31, 8, 0));
+    EXPECT_EQ(TaskDateStep::step(lastOfJanuary, ScheduleFrequency::monthly, 3), at(2026, 4, 30, 8, 0));
+    const QDateTime thirtieth = at(2026, 1, 30, 8, 0);
+    EXPECT_EQ(TaskDateStep::step(thirtieth, ScheduleFrequency::monthly, 1), at(2026, 2, 28, 8, 0));
+    EXPECT_EQ(TaskDateStep::step(thirtieth, ScheduleFrequency::monthly, 2), at(2026, 3, 30, 8, 0));
+    EXPECT_EQ(TaskDateStep::step(at(2026, 12, 15, 8, 0), ScheduleFrequency::monthly, 1), at(2027, 1, 15, 8, 0));
+    EXPECT_EQ(TaskDateStep::step(thirtieth, ScheduleFrequency::once, 1), std::nullopt);
+}
+
+TEST(TaskDateStep, DailyAndWeeklyKeepTheWallClockAcrossADaylightSavingChange)
+{
+    // Brazil's clocks went forward at midnight on 4 November 2018 and back
+    // at midnight on 17 February 2019.
+    ZoneGuard zone("America/Sao_Paulo");
+    const QDateTime before = at(2018, 11, 3, 8, 0);
+    const QDateTime daily = *TaskDateStep::step(before, ScheduleFrequency::daily);
+    EXPECT_EQ(daily.time(), QTime(8, 0));
+    EXPECT_EQ(daily.date(), QDate(2018, 11, 4));
+    EXPECT_EQ(before.secsTo(daily), 23 * 3600); // the short day really was short
+    EXPECT_EQ(TaskDateStep::step(at(2018, 10, 31, 8, 0), ScheduleFrequency::weekly), at(2018, 11, 7, 8, 0));
+    EXPECT_EQ(TaskDateStep::notBefore(at(2019, 2, 16, 8, 0), ScheduleFrequency::daily, at(2019, 2, 17, 7, 30)),
+              at(2019, 2, 17, 8, 0));
+    EXPECT_EQ(TaskDateStep::notBefore(at(2018, 11, 1, 8, 0), ScheduleFrequency::daily, at(2018, 11, 5, 9, 0)),
+              at(2018, 11, 6, 8, 0));
+}
+
+} // namespace

@@ -1,0 +1,168 @@
+#include "scheduled_task_list/src/modules/edit_tasks/ui/pages/edit_tasks_page.h"
+
+#include "app/core/data/services/schedule_tasks/schedule_tasks_service.h"
+#include "app/core/data/services/sqlite/sqlite_service.h"
+#include "app/core/ui/controls/button_core.h"
+#include "app/core/ui/controls/checkbox_with_label_core.h"
+#include "app/core/ui/controls/text_field_core.h"
+#include "app/core/ui/controls/tooltip_core.h"
+#include "app/core/ui/controls/weekday_picker_core.h"
+#include "app/core/ui/popups/popup_core.h"
+#include "scheduled_task_list/src/modules/edit_tasks/interactor/edit_tasks_bloc.h"
+#include "scheduled_task_list/src/ui/components/event_checkbox_component.h"
+#include "scheduled_task_list/src/ui/components/event_test_checkbox_component.h"
+#include "scheduled_task_list/src/ui/components/form_heading.h"
+#include "scheduled_task_list/src/ui/components/frequency_checkbox_component.h"
+#include "support/kit_host.h"
+#include "support/task_pages_host.h"
+
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+class EditTasksPageTest : public TaskPagesHost
+{
+protected:
+    int store(const QString &date, const QString &events, const QString &frequency)
+    {
+        auto sqlite = router->rootInjector()->get<SQLiteService>();
+        auto database = waitForTask(sqlite->openDatabase());
+        return int(waitForTask(database->insert(
+            QStringLiteral("INSERT INTO scheduled_tasks (date_time, events, frequency) VALUES (?, ?, ?)"),
+            {date, events, frequency})));
+    }
+
+    QStringList rows()
+    {
+        auto sqlite = router->rootInjector()->get<SQLiteService>();
+        auto database = waitForTask(sqlite->openDatabase());
+        QStringList list;
+        for (const SqlRow &row : waitForTask(database->query(
+                 QStringLiteral("SELECT date_time, events, frequency FROM scheduled_tasks ORDER BY date_time"))))
+            list << row.value("date_time").toString() + ' ' + row.value("events").toString() + ' '
+                        + row.value("frequency").toString();
+        return list;
+    }
+
+    EditTasksPage *open(const QString &id)
+    {
+        EditTasksPage *page = go<EditTasksPage>(QStringLiteral("/scheduled_task_list/edit_tasks/") + id);
+        EXPECT_TRUE(waitUntil([&] { return page && !page->showsLoading(); }));
+        return page;
+    }
+
+    PopupCore *popup() const { return dialogContent<PopupCore>(); }
+    bool toastSaid(const QString &message, int times = 1)
+    {
+        return waitUntil([&] { return toasts->messages.count(message) >= times; }, 10s);
+    }
+};
+
+QString future(int days, const char *time)
+{
+    return QDate::currentDate().addDays(days).toString("yyyy-MM-dd") + ' ' + QLatin1String(time);
+}
+
+TEST_F(EditTasksPageTest, TheFormOpensWithTheStoredTask)
+{
+    // A Sunday at least a week ahead.
+    QDate sunday = QDate::currentDate().addDays(7);
+    while (sunday.dayOfWeek() != 7)
+        sunday = sunday.addDays(1);
+    const int weekly = store(sunday.toString("yyyy-MM-dd") + " 07:30:00.000", "Desligar PC", "Semanalmente");
+    const int minutes = store(future(3, "08:00:00.000"), "Teste bateria (15m)", "Mensalmente");
+
+    EditTasksPage *page = open(QString::number(weekly));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->showsForm());
+    EXPECT_EQ(page->dateText().text(), "Domingo");
+    EXPECT_EQ(page->timeText().text(), "07:30");
+    EXPECT_EQ(page->frequency(), ScheduleFrequency::weekly);
+    EXPECT_EQ(page->event(), ScheduleEvent::shutdownPC);
+    EXPECT_TRUE(page->form()->events()->checkbox(ScheduleEvent::shutdownPC)->props().value);
+    EXPECT_FALSE(page->form()->frequencies()->checkbox(ScheduleFrequency::immediately)->props().enabled);
+    EXPECT_EQ(page->form()->dateField()->props().floatingLabelBehavior, FloatingLabelBehavior::always);
+    EXPECT_TRUE(page->mainButton()->props().enabled);
+
+    // The weekday picker opens on the task's weekday.
+    click(page->form()->dateField());
+    auto *weekday = dialogContent<WeekdayPickerCore>();
+    ASSERT_NE(weekday, nullptr);
+    EXPECT_EQ(weekday->selected(), 0);
+    topDialog()->close();
+
+    // Another frequency keeps the date and time, shows the date as a date
+    // and clears the action.
+    click(page->form()->frequencies()->checkbox(ScheduleFrequency::monthly));
+    EXPECT_EQ(page->dateText().text(), sunday.toString("dd/MM/yyyy"));
+    EXPECT_EQ(page->timeText().text(), "07:30");
+    EXPECT_EQ(page->event(), std::nullopt);
+    EXPECT_FALSE(page->mainButton()->props().enabled);
+    // Clearing the frequency dims the date and time.
+    click(page->form()->frequencies()->checkbox(ScheduleFrequency::monthly));
+    EXPECT_TRUE(page->form()->dateTimeHeading()->isDimmed());
+    EXPECT_FALSE(page->form()->timeField()->props().enabled);
+
+    EditTasksPage *second = open(QString::number(minutes));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->event(), ScheduleEvent::minutesTest);
+    EXPECT_EQ(second->minutesText().text(), "15");
+    EXPECT_TRUE(second->form()->tests()->checkbox(ScheduleEvent::minutesTest)->props().value);
+    second->minutesText().setText("0");
+    EXPECT_FALSE(second->mainButton()->props().enabled);
+}
+
+TEST_F(EditTasksPageTest, ABadOrMissingIdShowsTheLoadErrorInsteadOfTheForm)
+{
+    for (const QString id : {QStringLiteral("doze"), QStringLiteral(""), QStringLiteral("4242")}) {
+        EditTasksPage *page = open(id);
+        ASSERT_NE(page, nullptr) << id.toStdString();
+        EXPECT_FALSE(page->showsForm());
+        EXPECT_TRUE(page->messageLabel()->text().startsWith("Erro ao carregar o evento: "))
+            << page->messageLabel()->text().toStdString();
+        EXPECT_TRUE(toastSaid(page->messageLabel()->text()));
+        router->navigate("/");
+        ASSERT_TRUE(waitUntil([&] { return router->currentPath() == "/"; }));
+    }
+}
+
+TEST_F(EditTasksPageTest, RescheduleStoresTheChangeAndReplacesATakenMinute)
+{
+    const int edited = store(future(2, "09:00:00.000"), "Desligar PC", "Uma vez");
+    store(future(2, "10:00:00.000"), "Teste bateria (10s)", "Uma vez");
+    EditTasksPage *page = open(QString::number(edited));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->showsForm());
+
+    click(page->form()->events()->checkbox(ScheduleEvent::shutdownPCAndNobreak));
+    click(page->mainButton());
+    ASSERT_TRUE(waitUntil([&] { return popup() != nullptr; }));
+    EXPECT_EQ(popup()->titleLabel()->text(), "Atenção com desligar ou reiniciar PC/UPS!");
+    EXPECT_EQ(popup()->primaryButton()->props().label, "Reagendar evento");
+    click(popup()->primaryButton());
+    ASSERT_TRUE(toastSaid(QStringLiteral("Tarefa atualizada com sucesso!")));
+    EXPECT_TRUE(rows().contains(future(2, "09:00:00.000") + " Desligar PC + UPS Uma vez"));
+    // The form keeps its values.
+    EXPECT_EQ(page->event(), ScheduleEvent::shutdownPCAndNobreak);
+
+    // To the other task's minute: the date-unavailable dialog, then the replace.
+    click(page->form()->timeField());
+    ASSERT_NE(topDialog(), nullptr);
+    topDialog()->close(QTime(10, 0));
+    ASSERT_TRUE(waitUntil([&] { return page->timeText().text() == "10:00"; }));
+    click(page->mainButton());
+    ASSERT_TRUE(waitUntil([&] { return popup() != nullptr; }));
+    click(popup()->primaryButton());
+    ASSERT_TRUE(waitUntil([&] {
+        return popup() && popup()->titleLabel()->text() == "Esta data ou horário não estão disponíveis!";
+    }, 10s));
+    click(popup()->secondaryButton());
+    ASSERT_TRUE(toastSaid(QStringLiteral("Tarefa atualizada com sucesso!"), 2));
+    EXPECT_EQ(rows(), QStringList{future(2, "10:00:00.000") + " Desligar PC + UPS Uma vez"});
+}
+
+} // namespace

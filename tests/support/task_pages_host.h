@@ -1,0 +1,121 @@
+#pragma once
+
+// The real program (root module, core, window and frame) against the UPS
+// simulator, for widget tests of the task pages through their routes. Its
+// files live in a temporary folder; every tutorial counts as presented, so
+// no tutorial dialog covers the page. Header-only; GUI test folders only.
+
+#include "app/app_module.h"
+#include "app/app_widget.h"
+#include "app/core/data/services/tutorial/tutorial_status_service.h"
+#include "app/core/ui/popups/dialog_host.h"
+#include "app/core/ui/popups/snack_bar_core.h"
+#include "app/root/app_window.h"
+#include "app/utils/design_system/app_theme_bloc/app_theme_bloc.h"
+#include "platform/modular/router.h"
+#include "support/shutdown_log.h"
+#include "support/simulator_process.h"
+#include "support/wait_for_task.h"
+#include "support/wait_until.h"
+
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <memory>
+
+// Every toast the window shows, in order (sampled: a toast stays 6 s).
+class ToastRecorder : public QObject
+{
+public:
+    explicit ToastRecorder(QWidget *window) : m_window(window)
+    {
+        auto *timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, [this] { sample(); });
+        timer->start(5);
+    }
+    void sample()
+    {
+        const QList<SnackBarCore *> toasts = m_window->findChildren<SnackBarCore *>();
+        for (SnackBarCore *toast : toasts) {
+            if (!m_seen.contains(toast)) {
+                m_seen.append(toast);
+                messages.append(toast->props().message);
+            }
+        }
+    }
+    QStringList messages;
+
+private:
+    QWidget *m_window;
+    QList<QPointer<SnackBarCore>> m_seen;
+};
+
+class TaskPagesHost : public UpsSimulatorFixture
+{
+protected:
+    void SetUp() override
+    {
+        UpsSimulatorFixture::SetUp();
+        saved = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
+        router = std::make_unique<Router>(std::make_unique<AppModule>());
+        window = std::make_unique<AppWindow>();
+        widget = new AppWidget(*router, window.get());
+        auto tutorials = router->rootInjector()->get<TutorialStatusService>();
+        for (const char *path : {"/", "/scheduled_task_list/schedule_tasks/", "/scheduled_task_list/",
+                                 "/scheduled_task_list/edit_tasks/1"})
+            waitForTask(tutorials->markAsPresented(QString::fromLatin1(path)));
+        router->start();
+        window->resize(1280, 800);
+        window->show();
+        ASSERT_TRUE(waitUntil([&] { return widget->themeBloc()->stateIs<AppThemeLoadedState>(); }));
+        toasts = std::make_unique<ToastRecorder>(window.get());
+    }
+
+    void TearDown() override
+    {
+        toasts.reset();
+        if (window)
+            window->setPreventClose(false);
+        window.reset();
+        router.reset();
+        qputenv("XDG_DATA_HOME", saved);
+        UpsSimulatorFixture::TearDown();
+    }
+
+    template <typename P>
+    P *go(const QString &path)
+    {
+        EXPECT_TRUE(router->navigate(path)) << path.toStdString();
+        P *page = nullptr;
+        EXPECT_TRUE(waitUntil([&] {
+            QWidget *current = router->currentPage();
+            page = current ? current->findChild<P *>() : nullptr;
+            return page && page->isVisible();
+        }));
+        return page;
+    }
+
+    DialogRoute *topDialog() const
+    {
+        QWidget *page = router->currentPage();
+        DialogHost *host = page ? DialogHost::of(page) : nullptr;
+        return host ? host->top() : nullptr;
+    }
+
+    template <typename W>
+    W *dialogContent() const
+    {
+        DialogRoute *top = topDialog();
+        return top && !top->isClosed() ? qobject_cast<W *>(top->content()) : nullptr;
+    }
+
+    QTemporaryDir home;
+    QByteArray saved;
+    ShutdownLog shutdownLog;
+    std::unique_ptr<Router> router;
+    std::unique_ptr<AppWindow> window;
+    AppWidget *widget = nullptr;
+    std::unique_ptr<ToastRecorder> toasts;
+};
