@@ -9,6 +9,7 @@
 #include "app/app_widget.h"
 #include "app/core/data/services/tutorial/tutorial_status_service.h"
 #include "app/core/ui/popups/dialog_host.h"
+#include "app/core/ui/popups/popup_core.h"
 #include "app/core/ui/popups/snack_bar_core.h"
 #include "app/root/app_window.h"
 #include "app/utils/design_system/app_theme_bloc/app_theme_bloc.h"
@@ -87,13 +88,18 @@ protected:
     template <typename P>
     P *go(const QString &path)
     {
+        QString failure;
+        QObject::connect(router.get(), &Router::navigationFailed, router.get(),
+                         [&failure](const QString &, const QString &message) { failure = message; });
         EXPECT_TRUE(router->navigate(path)) << path.toStdString();
         P *page = nullptr;
         EXPECT_TRUE(waitUntil([&] {
             QWidget *current = router->currentPage();
             page = current ? current->findChild<P *>() : nullptr;
             return page && page->isVisible();
-        }));
+        })) << path.toStdString() << " " << failure.toStdString() << " at " << router->currentPath().toStdString()
+            << " page " << (router->currentPage() ? router->currentPage()->metaObject()->className() : "none")
+            << " found " << (page != nullptr) << " visible " << (page && page->isVisible());
         return page;
     }
 
@@ -109,6 +115,23 @@ protected:
     {
         DialogRoute *top = topDialog();
         return top && !top->isClosed() ? qobject_cast<W *>(top->content()) : nullptr;
+    }
+
+    // The open dialog whose PopupCore has this title (app-wide dialogs, such
+    // as the one of a cancelled test, may stand above it).
+    template <typename W = PopupCore>
+    W *dialogTitled(const QString &title) const
+    {
+        QWidget *page = router->currentPage();
+        DialogHost *host = page ? DialogHost::of(page) : nullptr;
+        if (!host)
+            return nullptr;
+        for (DialogRoute *route : host->routes()) {
+            auto *popup = route->isClosed() ? nullptr : qobject_cast<W *>(route->content());
+            if (popup && popup->titleLabel()->text() == title)
+                return popup;
+        }
+        return nullptr;
     }
 
     QTemporaryDir home;

@@ -26,7 +26,7 @@ void FormHeading::rebuild()
 {
     const AppDesign &d = design();
     const QColor color = m_dimmed ? d.disabled : d.text;
-    m_label->setFont((fromMedium() ? d.h4(color, 600) : d.p1(color, 600)).font(font()));
+    m_label->setFont(d.h4(color, 600).font(font()));
     QPalette palette = m_label->palette();
     palette.setColor(QPalette::WindowText, color);
     m_label->setPalette(palette);

@@ -53,9 +53,9 @@ void TaskFormComponent::rebuild()
 
 void TaskFormComponent::place()
 {
-    // Four columns side by side; two rows of two in a narrow window, so that
-    // no field is cut.
-    const int columns = tier() == WidthTier::narrow ? 2 : 4;
+    // Four columns side by side in a wide window; two rows of two below, so
+    // that no label or field is cut.
+    const int columns = tier() == WidthTier::wide ? 4 : 2;
     if (columns == m_columns)
         return;
     m_columns = columns;
@@ -71,7 +71,9 @@ void TaskFormComponent::place()
 void TaskFormComponent::apply()
 {
     const bool wide = tier() == WidthTier::wide;
-    const int fieldWidth = wide ? 360 : 180;
+    // Wide enough for the longest label ("Selecione um dia da semana") and
+    // its icon.
+    const int fieldWidth = wide ? 360 : 260;
     const auto behaviour = m_props.labelsAbove ? std::optional(FloatingLabelBehavior::always) : std::nullopt;
     m_frequencies->setProps({m_props.frequency, m_props.offersImmediately, m_props.onFrequency});
     m_dateTimeHeading->setDimmed(m_props.dateTimeDimmed);

@@ -7,12 +7,15 @@
 #include "app/core/ui/popups/dialog_host.h"
 #include "scheduled_task_list/src/ui/widgets/task_card.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
 TaskFormPage::TaskFormPage(GetStatusService *status, QWidget *parent) : KitWidget(parent), m_status(status)
 {
-    connect(&m_minutesText, &TextController::textChanged, this, [this] { refresh(); });
+    // The form and the main button follow every text.
+    for (TextController *text : {&m_dateText, &m_timeText, &m_minutesText})
+        connect(text, &TextController::textChanged, this, [this] { refresh(); });
 }
 
 TaskFormPage::~TaskFormPage()
@@ -67,6 +70,21 @@ QString TaskFormPage::dateTextOf(const QDate &date, std::optional<ScheduleFreque
     if (frequency == ScheduleFrequency::weekly)
         return WeekdayPickerCore::weekdayNames().at(date.dayOfWeek() % 7);
     return date.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+void TaskFormPage::showEvent(QShowEvent *event)
+{
+    KitWidget::showEvent(event);
+    const WidthTier shown = tier();
+    if (m_shownTier == shown && m_shownDesign == &design())
+        return;
+    m_shownTier = shown;
+    m_shownDesign = &design();
+    QEvent again(DesignSystem::rebuildEventType());
+    for (KitWidget *widget : findChildren<KitWidget *>())
+        QCoreApplication::sendEvent(widget, &again);
+    QCoreApplication::sendEvent(this, &again);
+    refresh();
 }
 
 void TaskFormPage::refresh()

@@ -63,6 +63,10 @@ protected:
     TaskValues values(bool withMinutes) const;
     void clearForm();
 
+    // Kit widgets built before the page was placed look their window up
+    // again once it is shown.
+    void showEvent(QShowEvent *event) override;
+
     static ButtonCore *button(const QString &label, bool filled, std::function<void()> onPressed,
                               const QString &icon = {});
 
@@ -79,4 +83,6 @@ protected:
 private:
     GetStatusService *m_status;
     QList<QPointer<DialogRoute>> m_dialogs;
+    std::optional<WidthTier> m_shownTier;
+    const AppDesign *m_shownDesign = nullptr;
 };

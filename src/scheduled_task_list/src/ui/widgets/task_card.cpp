@@ -35,6 +35,6 @@ void TaskCard::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(design().border, 1));
-    painter.setBrush(design().card);
+    painter.setBrush(design().surface);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
 }

@@ -56,13 +56,19 @@ QCoro::Task<bool> BatteryChargeServiceImpl::ensureRating()
 
     m_ratingInFlight = true;
     std::optional<double> nominal;
+    // The rating may answer after the service is gone (the core disposed
+    // meanwhile): then nothing of it is touched.
+    QPointer<BatteryChargeServiceImpl> self(this);
     try {
-        const std::optional<SpecsModel> specs = co_await m_specs.call();
+        QCoro::Task<std::optional<SpecsModel>> asking = m_specs.call();
+        const std::optional<SpecsModel> specs = co_await asking;
         // A zero or negative rating would scale every voltage to infinity.
         if (specs && specs->nominalBatteryVoltage > 0)
             nominal = specs->nominalBatteryVoltage;
     } catch (...) {
     }
+    if (!self)
+        co_return false;
     m_ratingInFlight = false;
     if (!nominal) {
         m_lastRatingFailureMs = m_timekeeper.monotonicMs();

@@ -56,6 +56,12 @@ protected:
     }
 
     PopupCore *popup() const { return dialogContent<PopupCore>(); }
+    static void press(ButtonCore *button)
+    {
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return button->isVisible() && !button->rect().isEmpty(); }));
+        click(button);
+    }
     bool toastSaid(const QString &message, int times = 1)
     {
         return waitUntil([&] { return toasts->messages.count(message) >= times; }, 10s);
@@ -143,7 +149,7 @@ TEST_F(EditTasksPageTest, RescheduleStoresTheChangeAndReplacesATakenMinute)
     ASSERT_TRUE(waitUntil([&] { return popup() != nullptr; }));
     EXPECT_EQ(popup()->titleLabel()->text(), "Atenção com desligar ou reiniciar PC/UPS!");
     EXPECT_EQ(popup()->primaryButton()->props().label, "Reagendar evento");
-    click(popup()->primaryButton());
+    press(popup()->primaryButton());
     ASSERT_TRUE(toastSaid(QStringLiteral("Tarefa atualizada com sucesso!")));
     EXPECT_TRUE(rows().contains(future(2, "09:00:00.000") + " Desligar PC + UPS Uma vez"));
     // The form keeps its values.
@@ -156,11 +162,11 @@ TEST_F(EditTasksPageTest, RescheduleStoresTheChangeAndReplacesATakenMinute)
     ASSERT_TRUE(waitUntil([&] { return page->timeText().text() == "10:00"; }));
     click(page->mainButton());
     ASSERT_TRUE(waitUntil([&] { return popup() != nullptr; }));
-    click(popup()->primaryButton());
+    press(popup()->primaryButton());
     ASSERT_TRUE(waitUntil([&] {
         return popup() && popup()->titleLabel()->text() == "Esta data ou horário não estão disponíveis!";
     }, 10s));
-    click(popup()->secondaryButton());
+    press(popup()->secondaryButton());
     ASSERT_TRUE(toastSaid(QStringLiteral("Tarefa atualizada com sucesso!"), 2));
     EXPECT_EQ(rows(), QStringList{future(2, "10:00:00.000") + " Desligar PC + UPS Uma vez"});
 }

@@ -1,6 +1,7 @@
 #include "scheduled_task_list/src/modules/schedule_tasks/ui/pages/schedule_tasks_page.h"
 
 #include "app/core/data/services/event_mediator/event_mediator.h"
+#include "app/core/data/services/schedule_tasks/schedule_tasks_service.h"
 #include "app/core/data/services/sqlite/sqlite_service.h"
 #include "app/core/ui/controls/button_core.h"
 #include "app/core/ui/controls/checkbox_with_label_core.h"
@@ -60,8 +61,15 @@ protected:
     }
     PopupCore *popup() const { return dialogContent<PopupCore>(); }
     QString popupTitle() const { return popup() ? popup()->titleLabel()->text() : QString(); }
-    void pressPrimary() { click(popup()->primaryButton()); }
-    void pressSecondary() { click(popup()->secondaryButton()); }
+    // Clicks a dialog button once the dialog is laid out, as a user would.
+    static void press(ButtonCore *button)
+    {
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return button->isVisible() && !button->rect().isEmpty(); }));
+        click(button);
+    }
+    void pressPrimary() { press(popup()->primaryButton()); }
+    void pressSecondary() { press(popup()->secondaryButton()); }
     bool toastSaid(const QString &message, int times = 1)
     {
         return waitUntil([&] { return toasts->messages.count(message) >= times; }, 10s);
@@ -217,28 +225,29 @@ TEST_F(ScheduleTasksPageTest, RunNowWarnsFirstClearsTheFormAndToastsOncePerOutco
     ScheduleTasksPage *page = open();
     ASSERT_NE(page, nullptr);
     auto mediator = router->rootInjector()->get<EventMediator>();
+    const QString testWarning = QStringLiteral("Atenção com testes de bateria!");
     // Cancelling the warning runs nothing; the form is empty at once.
     tap(frequency(page, ScheduleFrequency::immediately));
     tap(action(page, ScheduleEvent::quickTest));
     click(page->mainButton());
-    ASSERT_TRUE(waitUntil([&] { return popup() != nullptr; }));
-    EXPECT_EQ(popupTitle(), "Atenção com testes de bateria!");
-    EXPECT_EQ(popup()->primaryButton()->props().label, "Executar evento");
+    ASSERT_TRUE(waitUntil([&] { return dialogTitled(testWarning) != nullptr; }));
+    EXPECT_EQ(dialogTitled(testWarning)->primaryButton()->props().label, "Executar evento");
     EXPECT_EQ(page->frequency(), std::nullopt);
     EXPECT_EQ(page->event(), std::nullopt);
-    pressSecondary();
-    ASSERT_TRUE(waitUntil([&] { return popup() == nullptr; }));
+    press(dialogTitled(testWarning)->secondaryButton());
+    ASSERT_TRUE(waitUntil([&] { return dialogTitled(testWarning) == nullptr; }));
     pumpEvents(300ms);
     EXPECT_EQ(mediator->ongoingEvent(), nullptr);
     EXPECT_FALSE(simulator.receivedCommands().contains(QStringLiteral("T")));
 
     // Confirmed: the test starts, "Cancelar Evento Ativo" comes alive.
     for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
         tap(frequency(page, ScheduleFrequency::immediately));
         tap(action(page, ScheduleEvent::quickTest));
         click(page->mainButton());
-        ASSERT_TRUE(waitUntil([&] { return popup() != nullptr; }));
-        pressPrimary();
+        ASSERT_TRUE(waitUntil([&] { return dialogTitled(testWarning) != nullptr; }));
+        press(dialogTitled(testWarning)->primaryButton());
         ASSERT_TRUE(toastSaid(QStringLiteral("Tarefa sendo executada."), run));
         ASSERT_TRUE(waitUntil([&] { return page->isRunning(); }));
         EXPECT_TRUE(page->cancelEventButton()->props().enabled);
@@ -254,19 +263,22 @@ TEST_F(ScheduleTasksPageTest, RunNowWarnsFirstClearsTheFormAndToastsOncePerOutco
 
     // A shutdown asks twice: the warning, then the UPS alert; its "Cancelar"
     // runs nothing.
+    const QString shutdownWarning = QStringLiteral("Atenção com desligar ou reiniciar PC/UPS!");
+    const QString upsAlert = QStringLiteral("Atenção com desligar e reiniciar o UPS!");
     tap(frequency(page, ScheduleFrequency::immediately));
     tap(action(page, ScheduleEvent::shutdownPCAndRestartNobreak));
     click(page->mainButton());
-    ASSERT_TRUE(waitUntil([&] { return popup() != nullptr; }));
-    EXPECT_EQ(popupTitle(), "Atenção com desligar ou reiniciar PC/UPS!");
-    pressPrimary();
-    ASSERT_TRUE(waitUntil([&] { return dialogContent<ScheduleTaskAlertDialog>() != nullptr; }));
-    EXPECT_EQ(popupTitle(), "Atenção com desligar e reiniciar o UPS!");
-    EXPECT_EQ(popup()->primaryButton()->props().label, "Executar evento");
-    pressSecondary();
-    ASSERT_TRUE(waitUntil([&] { return popup() == nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return dialogTitled(shutdownWarning) != nullptr; }));
+    press(dialogTitled(shutdownWarning)->primaryButton());
+    ASSERT_TRUE(waitUntil([&] { return dialogTitled<ScheduleTaskAlertDialog>(upsAlert) != nullptr; }));
+    EXPECT_EQ(dialogTitled(upsAlert)->primaryButton()->props().label, "Executar evento");
+    press(dialogTitled(upsAlert)->secondaryButton());
+    ASSERT_TRUE(waitUntil([&] { return dialogTitled(upsAlert) == nullptr; }));
     pumpEvents(300ms);
     EXPECT_TRUE(shutdownLog.calls().isEmpty());
+    // The battery-test tracker looks once a second: it sees the cancel and
+    // ends before the program goes with the test.
+    pumpEvents(2500ms);
 }
 
 TEST_F(ScheduleTasksPageTest, SchedulingATakenMinuteShowsTheDialogAndTheToastThenReplaces)
@@ -351,7 +363,13 @@ TEST_F(ScheduleTasksPageTest, LeavingTheRouteWhileAHandlerWaitsTouchesNothingTha
     ASSERT_TRUE(waitUntil([&] { return watched.isNull() && bloc->isClosed(); }));
     EXPECT_TRUE(warning.isNull() || warning->isClosed());
     pumpEvents(500ms);
-    EXPECT_TRUE(toasts->messages.isEmpty());
+    // The store may end before the page goes (its toast is then true), never
+    // after: no other toast, no dialog of the gone page.
+    for (const QString &message : toasts->messages)
+        EXPECT_EQ(message, "Tarefa agendada com sucesso!");
+    auto sqlite = router->rootInjector()->get<SQLiteService>();
+    auto database = waitForTask(sqlite->openDatabase());
+    EXPECT_EQ(waitForTask(database->query(QStringLiteral("SELECT id FROM scheduled_tasks"))).size(), 1);
     // And back: a fresh holder.
     ScheduleTasksPage *again = open();
     ASSERT_NE(again, nullptr);
