@@ -21,6 +21,11 @@ int TaskCard::maximumWidthFor(WidthTier tier)
     return 1240;
 }
 
+QSize TaskCard::sizeHint() const
+{
+    return QSize(maximumWidthFor(tier()), m_body->sizeHint().height());
+}
+
 void TaskCard::rebuild()
 {
     const int pad = tier() == WidthTier::wide ? 32 : 16;

@@ -14,6 +14,8 @@ public:
     explicit TaskCard(QWidget *parent = nullptr);
 
     QVBoxLayout *body() const { return m_body; }
+    // As wide as the card may be (the page centres it), as high as its body.
+    QSize sizeHint() const override;
     static int maximumWidthFor(WidthTier tier);
 
 protected:

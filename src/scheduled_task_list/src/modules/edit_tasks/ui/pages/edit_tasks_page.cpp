@@ -23,7 +23,7 @@ namespace {
 QWidget *band(QWidget *parent, QLabel *label)
 {
     auto *box = new QWidget(parent);
-    box->setFixedHeight(500);
+    box->setMinimumHeight(500);
     auto *layout = new QVBoxLayout(box);
     layout->addWidget(label, 0, Qt::AlignCenter);
     label->setWordWrap(true);
