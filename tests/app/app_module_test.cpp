@@ -275,7 +275,9 @@ TEST_F(AppModuleWithUpsTest, NavigatingEverywhereKeepsOnePollAndOneRecording)
     QElapsedTimer window;
     window.start();
     for (int round = 0; round < 5; ++round) {
-        for (const QString &path : featurePages) {
+        const QStringList everyPage = featurePages
+            + QStringList{"/scheduled_task_list/schedule_tasks/", "/scheduled_task_list/edit_tasks/3"};
+        for (const QString &path : everyPage) {
             ASSERT_TRUE(router.navigate(path));
             QTest::qWait(20);
             ASSERT_TRUE(router.navigate(QStringLiteral("/")));
