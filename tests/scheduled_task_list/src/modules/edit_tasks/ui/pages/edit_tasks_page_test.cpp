@@ -171,4 +171,31 @@ TEST_F(EditTasksPageTest, RescheduleStoresTheChangeAndReplacesATakenMinute)
     EXPECT_EQ(rows(), QStringList{future(2, "10:00:00.000") + " Desligar PC + UPS Uma vez"});
 }
 
+TEST_F(EditTasksPageTest, LeavingWhileTheLoadOrTheUpdateWaitsTouchesNothingThatIsGone)
+{
+    const int id = store(future(2, "09:00:00.000"), "Desligar PC", "Uma vez");
+    // Left while the row is being read.
+    ASSERT_TRUE(router->navigate(QStringLiteral("/scheduled_task_list/edit_tasks/") + QString::number(id)));
+    ASSERT_TRUE(router->navigate(QStringLiteral("/")));
+    pumpEvents(500ms);
+    EXPECT_TRUE(toasts->messages.isEmpty());
+
+    // Left while the change is being stored: the row is rewritten, the gone
+    // page shows nothing.
+    EditTasksPage *page = open(QString::number(id));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->showsForm());
+    const std::shared_ptr<EditTasksBloc> bloc = page->bloc();
+    QPointer<EditTasksPage> watched(page);
+    bloc->add<EditTasks::UpdateEditTasksEvent>(
+        QString::number(id), TaskValues{ScheduleEvent::shutdownPCAndNobreak, ScheduleFrequency::once,
+                                        QDate::currentDate().addDays(2), QTime(9, 0), std::nullopt});
+    ASSERT_TRUE(router->navigate(QStringLiteral("/")));
+    ASSERT_TRUE(waitUntil([&] { return watched.isNull() && bloc->isClosed(); }));
+    pumpEvents(500ms);
+    for (const QString &message : toasts->messages)
+        EXPECT_EQ(message, "Tarefa atualizada com sucesso!");
+    EXPECT_TRUE(waitUntil([&] { return rows() == QStringList{future(2, "09:00:00.000") + " Desligar PC + UPS Uma vez"}; }));
+}
+
 } // namespace
