@@ -5,7 +5,7 @@
 #include <QJsonDocument>
 #include <QTest>
 
-LoopbackSmtpServer::LoopbackSmtpServer(Mode mode, const QString &refuse)
+LoopbackSmtpServer::LoopbackSmtpServer(Mode mode, const QString &refuse, Refusal refusal)
 {
     const QString cert = caFile();
     const QString key = m_dir.filePath(QStringLiteral("key.pem"));
@@ -23,6 +23,10 @@ LoopbackSmtpServer::LoopbackSmtpServer(Mode mode, const QString &refuse)
                      password, "--out", m_dir.filePath(QStringLiteral("out"))};
     if (!refuse.isEmpty())
         args << "--refuse" << refuse;
+    if (refusal == Refusal::auth)
+        args << "--refuse-auth";
+    if (refusal == Refusal::data)
+        args << "--refuse-data";
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // The Debian interpreter, which has python3-aiosmtpd, even when another comes first on PATH.
     const QString python = QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")

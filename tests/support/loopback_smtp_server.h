@@ -16,8 +16,11 @@ public:
     static constexpr const char *user = "alarm@loopback.test";
     static constexpr const char *password = "s3cret-pw";
 
+    // What the server turns down besides recipients containing `refuse` (550).
+    enum class Refusal { none, auth, data };
+
     // Recipients containing `refuse` are answered 550.
-    explicit LoopbackSmtpServer(Mode mode, const QString &refuse = QString());
+    explicit LoopbackSmtpServer(Mode mode, const QString &refuse = QString(), Refusal refusal = Refusal::none);
     ~LoopbackSmtpServer();
 
     bool isReady() const { return m_port != 0; }

@@ -3,7 +3,9 @@
 
 Prints "READY <port>" once listening on 127.0.0.1, then writes every accepted
 mail as one JSON file into --out. Modes: plain (no TLS at all), starttls
-(plain with STARTTLS offered) and tls (TLS from the first byte).
+(plain with STARTTLS offered) and tls (TLS from the first byte). --refuse
+answers 550 to recipients containing its text, --refuse-auth turns every
+login down (535), --refuse-data answers 554 to the message itself.
 """
 import argparse
 import asyncio
@@ -18,9 +20,10 @@ from aiosmtpd.smtp import SMTP, AuthResult
 
 
 class Handler:
-    def __init__(self, out, refuse):
+    def __init__(self, out, refuse, refuse_data):
         self.out = out
         self.refuse = refuse
+        self.refuse_data = refuse_data
         self.count = 0
 
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
@@ -30,7 +33,16 @@ class Handler:
         return "250 OK"
 
     async def handle_DATA(self, server, session, envelope):
+        if self.refuse_data:
+            return "554 5.6.0 Message refused"
         message = email.message_from_bytes(envelope.content, policy=email.policy.default)
+        parts = {}
+        if message.is_multipart():
+            for part in message.iter_parts():
+                parts[part.get_content_type()] = part.get_content()
+            body = ""
+        else:
+            body = message.get_content()
         record = {
             "mail_from": envelope.mail_from,
             "rcpt_tos": envelope.rcpt_tos,
@@ -40,7 +52,11 @@ class Handler:
             "content_type": message.get_content_type(),
             "charset": message.get_content_charset(),
             "mime_version": str(message["MIME-Version"]),
-            "body": message.get_content(),
+            "body": body,
+            "text": parts.get("text/plain", ""),
+            "html": parts.get("text/html", ""),
+            "date": str(message["Date"]),
+            "message_id": str(message["Message-ID"]),
             "tls": server.transport.get_extra_info("ssl_object") is not None,
             "authenticated": bool(session.authenticated),
         }
@@ -60,6 +76,8 @@ def main():
     parser.add_argument("--user", required=True)
     parser.add_argument("--password", required=True)
     parser.add_argument("--refuse", default="")
+    parser.add_argument("--refuse-auth", action="store_true")
+    parser.add_argument("--refuse-data", action="store_true")
     parser.add_argument("--out", required=True)
     args = parser.parse_args()
 
@@ -69,10 +87,11 @@ def main():
         context.load_cert_chain(args.cert, args.key)
 
     def authenticate(server, session, envelope, mechanism, auth_data):
-        ok = auth_data.login.decode() == args.user and auth_data.password.decode() == args.password
+        ok = (not args.refuse_auth and auth_data.login.decode() == args.user
+              and auth_data.password.decode() == args.password)
         return AuthResult(success=ok, handled=False)
 
-    handler = Handler(args.out, args.refuse)
+    handler = Handler(args.out, args.refuse, args.refuse_data)
 
     def factory():
         return SMTP(

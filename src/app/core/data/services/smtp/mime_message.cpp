@@ -1,11 +1,30 @@
 #include "app/core/data/services/smtp/mime_message.h"
 
+#include "app/utils/email_address.h"
+
+#include <QUuid>
+
 
 namespace {
 
 QByteArray encodedWord(const QString &text)
 {
     return "=?UTF-8?B?" + text.toUtf8().toBase64() + "?=";
+}
+
+QByteArray base64Lines(const QString &text)
+{
+    QByteArray out;
+    const QByteArray body = text.toUtf8().toBase64();
+    for (qsizetype i = 0; i < body.size(); i += 76)
+        out += body.mid(i, 76) + "\r\n";
+    return out;
+}
+
+QByteArray part(const char *type, const QString &text)
+{
+    return QByteArray("Content-Type: ") + type + "; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
+           base64Lines(text);
 }
 
 QByteArray mailbox(const QString &name, const QString &address)
@@ -18,16 +37,7 @@ QByteArray mailbox(const QString &name, const QString &address)
 
 bool MimeMessage::isValidAddress(const QString &address)
 {
-    if (address.count(QLatin1Char('@')) != 1)
-        return false;
-    const qsizetype at = address.indexOf(QLatin1Char('@'));
-    if (at == 0 || at == address.size() - 1)
-        return false;
-    for (const QChar c : address) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f || c.isSpace() || c == QLatin1Char('<') || c == QLatin1Char('>'))
-            return false;
-    }
-    return true;
+    return EmailAddress::isValid(address);
 }
 
 QByteArray MimeMessage::build(const EmailMessage &message, const QDateTime &date, const QString &messageId)
@@ -43,10 +53,13 @@ QByteArray MimeMessage::build(const EmailMessage &message, const QDateTime &date
     out += "Subject: " + encodedWord(message.subject) + "\r\n";
     out += "Message-ID: <" + messageId.toLatin1() + ">\r\n";
     out += "MIME-Version: 1.0\r\n";
-    out += "Content-Type: text/html; charset=UTF-8\r\n";
-    out += "Content-Transfer-Encoding: base64\r\n\r\n";
-    const QByteArray body = message.html.toUtf8().toBase64();
-    for (qsizetype i = 0; i < body.size(); i += 76)
-        out += body.mid(i, 76) + "\r\n";
+    if (message.text.isEmpty())
+        return out + part("text/html", message.html);
+    // Base64 never holds "=_", so the boundary cannot occur inside a part.
+    const QByteArray boundary = "=_" + QUuid::createUuid().toByteArray(QUuid::Id128);
+    out += "Content-Type: multipart/alternative; boundary=\"" + boundary + "\"\r\n\r\n";
+    out += "--" + boundary + "\r\n" + part("text/plain", message.text);
+    out += "--" + boundary + "\r\n" + part("text/html", message.html);
+    out += "--" + boundary + "--\r\n";
     return out;
 }

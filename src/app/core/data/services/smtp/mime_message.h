@@ -7,11 +7,12 @@
 #include <QString>
 
 // The wire form of a mail: headers with encoded words and a base64 UTF-8
-// HTML body, CRLF line ends.
+// HTML body (with a plain-text alternative when the mail has one), CRLF
+// line ends.
 struct MimeMessage {
     static QByteArray build(const EmailMessage &message, const QDateTime &date, const QString &messageId);
 
-    // One address as the envelope and headers may carry it: a single "@"
-    // with text on both sides and no blank, control character or angle bracket.
+    // One address as the envelope and headers may carry it (EmailAddress):
+    // nothing that could end or add an SMTP command or header.
     static bool isValidAddress(const QString &address);
 };

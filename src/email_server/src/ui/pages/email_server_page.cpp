@@ -1,0 +1,133 @@
+#include "email_server/src/ui/pages/email_server_page.h"
+
+#include "email_server/src/interactor/email_server_bloc.h"
+#include "email_server/src/ui/components/email_server_stepper_component.h"
+#include "email_server/src/ui/components/email_server_switch_component.h"
+#include "email_server/src/ui/views/email_server_step_one_view.h"
+#include "email_server/src/ui/views/email_server_step_two_view.h"
+#include "platform/bloc/bloc_subscription.h"
+#include "platform/modular/route_context.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace {
+
+// The card's surface with rounded corners.
+class EmailServerCard : public KitWidget
+{
+public:
+    using KitWidget::KitWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), 12, 12);
+        p.fillPath(path, design().surface);
+    }
+};
+
+} // namespace
+
+EmailServerPage::EmailServerPage(const RouteContext &context, QWidget *parent)
+    : EmailServerPage(context.get<EmailServerBloc>(), parent)
+{
+}
+
+EmailServerPage::EmailServerPage(std::shared_ptr<EmailServerBloc> bloc, QWidget *parent)
+    : KitWidget(parent), m_bloc(std::move(bloc))
+{
+    setObjectName(QStringLiteral("EmailServerPage"));
+    auto *outer = new QHBoxLayout(this);
+    outer->setContentsMargins(16, 0, 16, 0);
+    m_card = new EmailServerCard(this);
+    m_card->setObjectName(QStringLiteral("emailServerCard"));
+    auto *shadow = new QGraphicsDropShadowEffect(m_card);
+    shadow->setBlurRadius(24);
+    shadow->setOffset(0, 4);
+    shadow->setColor(QColor(0, 0, 0, 60));
+    m_card->setGraphicsEffect(shadow);
+    outer->addStretch(1);
+    outer->addWidget(m_card, 0, Qt::AlignTop);
+    outer->addStretch(1);
+
+    m_cardLayout = new QVBoxLayout(m_card);
+    m_cardLayout->setSpacing(16);
+    m_stepper = new EmailServerStepperComponent(m_bloc, m_card);
+    m_switch = new EmailServerSwitchComponent(m_bloc, m_card);
+    m_cardLayout->addWidget(m_stepper);
+    m_cardLayout->addWidget(m_switch);
+
+    blocBuild<EmailServerBloc>(
+        *m_bloc, this, [this](const auto &state) { showStep(state->step == 0 ? 0 : 1); },
+        [](const auto &previous, const auto &current) { return previous->step != current->step; });
+    rebuild();
+}
+
+QSize EmailServerPage::cardSize(int step, WidthTier tier)
+{
+    switch (tier) {
+    case WidthTier::narrow:
+        return step == 0 ? QSize(754, 391) : QSize(664, 450);
+    case WidthTier::medium:
+        return step == 0 ? QSize(954, 496) : QSize(936, 575);
+    case WidthTier::wide:
+        break;
+    }
+    return step == 0 ? QSize(1096, 585) : QSize(1064, 697);
+}
+
+void EmailServerPage::showStep(int step)
+{
+    if (step == m_step)
+        return;
+    m_step = step;
+    // The old view goes at once (its dialogs with it); a click inside it may
+    // have led here, so it is deleted on the next turn of the loop.
+    for (QWidget *old : {static_cast<QWidget *>(m_stepOne.data()), static_cast<QWidget *>(m_stepTwo.data())}) {
+        if (!old)
+            continue;
+        // It follows the holder no more.
+        QObject::disconnect(m_bloc.get(), nullptr, old, nullptr);
+        old->hide();
+        m_cardLayout->removeWidget(old);
+        old->deleteLater();
+    }
+    m_stepOne = nullptr;
+    m_stepTwo = nullptr;
+    if (step == 0) {
+        m_stepOne = new EmailServerStepOneView(m_bloc, m_card);
+        m_cardLayout->addWidget(m_stepOne, 1);
+    } else {
+        m_stepTwo = new EmailServerStepTwoView(m_bloc, m_card);
+        m_cardLayout->addWidget(m_stepTwo, 1);
+    }
+    sizeCard();
+}
+
+void EmailServerPage::sizeCard()
+{
+    const WidthTier t = tier();
+    const int margin = t == WidthTier::wide ? 32 : 16;
+    m_cardLayout->setContentsMargins(margin, margin, margin, margin);
+    const QSize size = cardSize(m_step < 0 ? 0 : m_step, t);
+    // As wide as the table says (or the page allows), never lower than its
+    // content needs: nothing is cut off.
+    const int available = width() > 64 ? width() - 32 : size.width();
+    m_card->setFixedWidth(qMin(size.width(), qMax(available, m_card->minimumSizeHint().width())));
+    m_card->setMinimumHeight(size.height());
+    m_card->setMaximumHeight(QWIDGETSIZE_MAX);
+    m_card->updateGeometry();
+}
+
+void EmailServerPage::rebuild()
+{
+    KitWidget::rebuild();
+    sizeCard();
+}

@@ -1,0 +1,214 @@
+#include "email_server/src/ui/widgets/email_chips_widget.h"
+
+#include "app/core/ui/widgets/icon_button.h"
+#include "app/core/ui/widgets/wrap_layout.h"
+#include "email_server/src/ui/widgets/email_text_field.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+// One address with its close icon: white text and border on the card colour.
+class EmailChip : public QWidget
+{
+public:
+    EmailChip(const QString &address, QColor background, QFont font, bool enabled, std::function<void()> onRemove,
+              QWidget *parent)
+        : QWidget(parent), m_background(background)
+    {
+        setObjectName(QStringLiteral("emailChip"));
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(10, 4, 6, 4);
+        row->setSpacing(6);
+        auto *label = new QLabel(address, this);
+        label->setObjectName(QStringLiteral("emailChipText"));
+        label->setFont(font);
+        QPalette pal = label->palette();
+        pal.setColor(QPalette::WindowText, Qt::white);
+        label->setPalette(pal);
+        row->addWidget(label);
+        m_close = new IconButton(this);
+        m_close->setObjectName(QStringLiteral("emailChipClose"));
+        m_close->setIcon(QStringLiteral("assets/icons/close.svg"));
+        m_close->setTint(enabled ? QColor(Qt::white) : QColor(255, 255, 255, 110));
+        m_close->setIconSize(14);
+        m_close->setEnabled(enabled);
+        m_close->setOnPressed([enabled, onRemove = std::move(onRemove)] {
+            if (enabled && onRemove)
+                onRemove();
+        });
+        row->addWidget(m_close);
+    }
+    IconButton *closeButton() const { return m_close; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Qt::white, 1));
+        p.setBrush(m_background);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    }
+
+private:
+    QColor m_background;
+    IconButton *m_close;
+};
+
+} // namespace
+
+EmailChipsWidget::EmailChipsWidget(Props props, QWidget *parent)
+    : KitWidget(parent), m_props(std::move(props))
+{
+    setObjectName(QStringLiteral("EmailChipsWidget"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    m_input = new EmailTextField({.onSubmit = [this](const QString &address) { _handleAddEmail(address); },
+                                  .enabled = m_props.enabled},
+                                 this);
+    column->addWidget(m_input);
+
+    m_box = new QWidget(this);
+    m_box->setObjectName(QStringLiteral("emailChipsBox"));
+    auto *boxLayout = new QVBoxLayout(m_box);
+    boxLayout->setContentsMargins(8, 8, 8, 8);
+    m_scroll = new QScrollArea(m_box);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_chips = new QWidget;
+    m_chips->setAutoFillBackground(false);
+    m_wrap = new WrapLayout(m_chips, 8, 8);
+    m_wrap->setContentsMargins(0, 0, 0, 0);
+    m_scroll->setWidget(m_chips);
+    boxLayout->addWidget(m_scroll);
+    m_empty = new QLabel(kEmptyText, m_box);
+    m_empty->setObjectName(QStringLiteral("emailChipsEmpty"));
+    m_empty->setAlignment(Qt::AlignCenter);
+    boxLayout->addWidget(m_empty);
+    column->addWidget(m_box);
+    column->addStretch(1);
+    rebuild();
+}
+
+QSize EmailChipsWidget::boxSize(WidthTier tier)
+{
+    switch (tier) {
+    case WidthTier::narrow:
+        return {294, 88};
+    case WidthTier::medium:
+        return {372, 100};
+    case WidthTier::wide:
+        break;
+    }
+    return {482, 140};
+}
+
+void EmailChipsWidget::setProps(Props props)
+{
+    const bool changed = props.enabled != m_props.enabled;
+    m_props = std::move(props);
+    m_input->setProps({.onSubmit = [this](const QString &address) { _handleAddEmail(address); },
+                       .enabled = m_props.enabled});
+    if (changed)
+        rebuild();
+}
+
+void EmailChipsWidget::setEmails(const QStringList &emails)
+{
+    if (emails == m_emails)
+        return;
+    m_emails = emails;
+    rebuildChips();
+}
+
+void EmailChipsWidget::_handleAddEmail(const QString &address)
+{
+    if (!m_emails.contains(address)) {
+        m_emails.append(address);
+        rebuildChips();
+    }
+    m_input->setText(QString());
+    if (auto changed = m_props.onChanged)
+        changed(m_emails);
+    m_input->field()->editor()->setFocus();
+}
+
+void EmailChipsWidget::_handleRemoveEmail(int index)
+{
+    if (!m_props.enabled || index < 0 || index >= m_emails.size())
+        return;
+    m_emails.removeAt(index);
+    rebuildChips();
+    if (auto changed = m_props.onChanged)
+        changed(m_emails);
+}
+
+QWidget *EmailChipsWidget::chipCloseButton(int index) const
+{
+    const auto chips = m_chips->findChildren<QWidget *>(QStringLiteral("emailChip"), Qt::FindDirectChildrenOnly);
+    if (index < 0 || index >= chips.size())
+        return nullptr;
+    return chips.at(index)->findChild<QWidget *>(QStringLiteral("emailChipClose"));
+}
+
+bool EmailChipsWidget::showsEmptyText() const { return !m_empty->isHidden(); }
+
+void EmailChipsWidget::rebuildChips()
+{
+    while (QLayoutItem *item = m_wrap->takeAt(0)) {
+        if (QWidget *w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    const AppDesign &d = design();
+    const QFont chipFont = (tier() == WidthTier::wide ? d.p1(Qt::white) : d.p2(Qt::white)).font(font());
+    for (int i = 0; i < m_emails.size(); ++i) {
+        auto *chip = new EmailChip(m_emails.at(i), d.card, chipFont, m_props.enabled,
+                                   [this, i] { _handleRemoveEmail(i); }, m_chips);
+        m_wrap->addWidget(chip);
+        chip->show();
+    }
+    m_scroll->setVisible(!m_emails.isEmpty());
+    m_empty->setVisible(m_emails.isEmpty());
+    m_wrap->invalidate();
+}
+
+void EmailChipsWidget::rebuild()
+{
+    const AppDesign &d = design();
+    m_box->setFixedSize(boxSize(tier()));
+    const TextStyle style = tier() == WidthTier::wide ? d.p1(d.hint) : d.p2(d.hint);
+    m_empty->setFont(style.font(font()));
+    QPalette pal = m_empty->palette();
+    pal.setColor(QPalette::WindowText, d.hint);
+    m_empty->setPalette(pal);
+    rebuildChips();
+    KitWidget::rebuild();
+    update();
+}
+
+void EmailChipsWidget::paintEvent(QPaintEvent *)
+{
+    const AppDesign &d = design();
+    QColor border = d.hint;
+    border.setAlphaF(0.4);
+    if (!m_props.enabled)
+        border = d.disabled;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(border, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(m_box->geometry()).adjusted(1, 1, -1, -1), 8, 8);
+}
