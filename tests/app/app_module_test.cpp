@@ -51,6 +51,11 @@ const QStringList featurePages{
     "/proxy/",
 };
 
+// Routes whose screens are built: no placeholder there.
+const QStringList builtPages{
+    "/email_server/",
+};
+
 // Keeps the program's files in a temporary folder for one test.
 struct TemporaryDataHome
 {
@@ -120,6 +125,13 @@ TEST_F(AppModuleTest, EveryFeaturePageStandsAtItsPathAndBackHome)
     router.start();
     for (const QString &path : featurePages) {
         PlaceholderPage *page = go(path);
+        if (builtPages.contains(path)) {
+            EXPECT_EQ(page, nullptr) << path.toStdString();
+            EXPECT_EQ(router.currentPath(), path);
+            ASSERT_NE(router.currentPage(), nullptr);
+            go("/");
+            continue;
+        }
         ASSERT_NE(page, nullptr) << path.toStdString();
         EXPECT_EQ(router.currentPath(), path);
         EXPECT_EQ(page->route().name, path);

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-class DialogRoute;
+#include "app/core/ui/popups/dialog_route.h"
 class EmailServerBloc;
 class QLabel;
 class SwitchCore;

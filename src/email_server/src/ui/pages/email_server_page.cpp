@@ -70,6 +70,9 @@ EmailServerPage::EmailServerPage(std::shared_ptr<EmailServerBloc> bloc, QWidget 
     rebuild();
 }
 
+EmailServerStepOneView *EmailServerPage::stepOne() const { return m_stepOne.data(); }
+EmailServerStepTwoView *EmailServerPage::stepTwo() const { return m_stepTwo.data(); }
+
 QSize EmailServerPage::cardSize(int step, WidthTier tier)
 {
     switch (tier) {

@@ -29,8 +29,8 @@ public:
     QWidget *card() const { return m_card; }
     EmailServerStepperComponent *stepper() const { return m_stepper; }
     EmailServerSwitchComponent *switchComponent() const { return m_switch; }
-    EmailServerStepOneView *stepOne() const { return m_stepOne; }
-    EmailServerStepTwoView *stepTwo() const { return m_stepTwo; }
+    EmailServerStepOneView *stepOne() const;
+    EmailServerStepTwoView *stepTwo() const;
     int shownStep() const { return m_step; }
 
     // The card's largest size for a step at a width class.

@@ -10,7 +10,7 @@
 
 class ButtonCore;
 class CheckboxWithLabelCore;
-class DialogRoute;
+#include "app/core/ui/popups/dialog_route.h"
 class EmailChipsWidget;
 class EmailServerBloc;
 class EmailServerState;

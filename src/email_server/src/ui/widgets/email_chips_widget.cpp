@@ -2,6 +2,7 @@
 
 #include "app/core/ui/widgets/icon_button.h"
 #include "app/core/ui/widgets/wrap_layout.h"
+#include "app/core/ui/controls/text_field_core.h"
 #include "email_server/src/ui/widgets/email_text_field.h"
 
 #include <QHBoxLayout>
