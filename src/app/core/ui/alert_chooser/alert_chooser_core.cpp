@@ -68,3 +68,9 @@ void AlertChooserCore::rebuild()
     m_right->setBoxSize(size);
     KitWidget::rebuild();
 }
+
+void AlertChooserCore::showEvent(QShowEvent *event)
+{
+    rebuild();
+    KitWidget::showEvent(event);
+}

@@ -133,3 +133,9 @@ void AlertColumnBox::paintEvent(QPaintEvent *)
     const qreal half = kStroke / 2.0;
     p.drawRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), kRadius, kRadius);
 }
+
+void AlertColumnBox::showEvent(QShowEvent *event)
+{
+    rebuild();
+    KitWidget::showEvent(event);
+}

@@ -31,6 +31,8 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void rebuild() override;
+    // Built before it stands in the window: its styles are looked up again there.
+    void showEvent(QShowEvent *event) override;
 
 private:
     bool m_inSelected;

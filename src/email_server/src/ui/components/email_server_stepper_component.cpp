@@ -177,3 +177,9 @@ void EmailServerStepperComponent::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.fillRect(QRect(x0, marker / 2 - 1, x1 - x0, 2), m_bloc->state()->step == 1 ? d.primary : d.divider);
 }
+
+void EmailServerStepperComponent::showEvent(QShowEvent *event)
+{
+    rebuild();
+    KitWidget::showEvent(event);
+}

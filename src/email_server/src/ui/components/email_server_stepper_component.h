@@ -30,6 +30,8 @@ public:
 
 protected:
     void rebuild() override;
+    // Built before it stands in the window: its styles are looked up again there.
+    void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

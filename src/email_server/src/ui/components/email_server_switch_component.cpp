@@ -19,7 +19,7 @@ EmailServerSwitchComponent::EmailServerSwitchComponent(std::shared_ptr<EmailServ
     m_switch = new SwitchCore({.label = kLabel}, this);
     m_hint = new QLabel(this);
     m_hint->setWordWrap(true);
-    column->addWidget(m_switch, 0, Qt::AlignLeft);
+    column->addWidget(m_switch);
     column->addWidget(m_hint);
     blocListen<EmailServerBloc>(*m_bloc, this, [this](const auto &state) {
         apply();
@@ -91,4 +91,10 @@ void EmailServerSwitchComponent::rebuild()
     pal.setColor(QPalette::WindowText, d.secondaryText);
     m_hint->setPalette(pal);
     KitWidget::rebuild();
+}
+
+void EmailServerSwitchComponent::showEvent(QShowEvent *event)
+{
+    rebuild();
+    KitWidget::showEvent(event);
 }

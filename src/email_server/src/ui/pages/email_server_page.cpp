@@ -8,6 +8,7 @@
 #include "platform/bloc/bloc_subscription.h"
 #include "platform/modular/route_context.h"
 
+#include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -120,13 +121,31 @@ void EmailServerPage::sizeCard()
     const int margin = t == WidthTier::wide ? 32 : 16;
     m_cardLayout->setContentsMargins(margin, margin, margin, margin);
     const QSize size = cardSize(m_step < 0 ? 0 : m_step, t);
-    // As wide as the table says (or the page allows), never lower than its
-    // content needs: nothing is cut off.
-    const int available = width() > 64 ? width() - 32 : size.width();
-    m_card->setFixedWidth(qMin(size.width(), qMax(available, m_card->minimumSizeHint().width())));
-    m_card->setMinimumHeight(size.height());
-    m_card->setMaximumHeight(QWIDGETSIZE_MAX);
+    // As wide as the table says (or the window allows), as high as its
+    // content: nothing is cut off.
+    const QWidget *top = window();
+    const int available = top && top != this ? top->width() - 2 * 32 - 32 : size.width();
+    const int wanted = qMin(size.width(), qMax(available, m_cardLayout->minimumSize().width()));
+    if (m_card->width() != wanted || m_card->minimumWidth() != wanted)
+        m_card->setFixedWidth(wanted);
     m_card->updateGeometry();
+}
+
+void EmailServerPage::showEvent(QShowEvent *event)
+{
+    KitWidget::showEvent(event);
+    // The frame centres the page at its own width, so the card follows the
+    // window's width.
+    if (QWidget *top = window(); top && top != this)
+        top->installEventFilter(this);
+    sizeCard();
+}
+
+bool EmailServerPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize && watched == window())
+        sizeCard();
+    return KitWidget::eventFilter(watched, event);
 }
 
 void EmailServerPage::rebuild()

@@ -38,6 +38,8 @@ public:
 
 protected:
     void rebuild() override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void showStep(int step);

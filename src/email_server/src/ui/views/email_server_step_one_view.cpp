@@ -15,6 +15,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -167,6 +168,11 @@ void EmailServerStepOneView::putRecord(const EmailServerModel &model)
     m_userText->setText(model.username);
     m_passwordText->setText(model.password);
     m_ssl = model.ssl;
+    // Long texts show from their start.
+    for (TextFieldCore *f : {m_server, m_port, m_user, m_password}) {
+        if (!f->editor()->hasFocus())
+            f->editor()->setCursorPosition(0);
+    }
     // The chips always show the record's recipients.
     m_recipients = model.recipients;
     m_chips->setEmails(model.recipients);
@@ -280,4 +286,10 @@ void EmailServerStepOneView::rebuild()
         }
     }
     KitWidget::rebuild();
+}
+
+void EmailServerStepOneView::showEvent(QShowEvent *event)
+{
+    rebuild();
+    KitWidget::showEvent(event);
 }

@@ -48,6 +48,8 @@ public:
 
 protected:
     void rebuild() override;
+    // Built before it stands in the window: its styles are looked up again there.
+    void showEvent(QShowEvent *event) override;
 
 private:
     void apply(const std::shared_ptr<const EmailServerState> &state);

@@ -18,15 +18,17 @@ namespace {
 class EmailChip : public QWidget
 {
 public:
-    EmailChip(const QString &address, QColor background, QFont font, bool enabled, std::function<void()> onRemove,
-              QWidget *parent)
+    EmailChip(const QString &address, QColor background, QFont font, int maxTextWidth, bool enabled,
+              std::function<void()> onRemove, QWidget *parent)
         : QWidget(parent), m_background(background)
     {
         setObjectName(QStringLiteral("emailChip"));
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(10, 4, 6, 4);
         row->setSpacing(6);
-        auto *label = new QLabel(address, this);
+        // A very long address is shortened on screen, whole in its tooltip.
+        auto *label = new QLabel(QFontMetrics(font).elidedText(address, Qt::ElideMiddle, maxTextWidth), this);
+        label->setToolTip(address);
         label->setObjectName(QStringLiteral("emailChipText"));
         label->setFont(font);
         QPalette pal = label->palette();
@@ -83,6 +85,7 @@ EmailChipsWidget::EmailChipsWidget(Props props, QWidget *parent)
     m_scroll = new QScrollArea(m_box);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidgetResizable(true);
     m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     m_scroll->viewport()->setAutoFillBackground(false);
@@ -176,7 +179,8 @@ void EmailChipsWidget::rebuildChips()
     const AppDesign &d = design();
     const QFont chipFont = (tier() == WidthTier::wide ? d.p1(Qt::white) : d.p2(Qt::white)).font(font());
     for (int i = 0; i < m_emails.size(); ++i) {
-        auto *chip = new EmailChip(m_emails.at(i), d.card, chipFont, m_props.enabled,
+        const int maxText = boxSize(tier()).width() - 16 - 10 - 6 - 14 - 6 - 8;
+        auto *chip = new EmailChip(m_emails.at(i), d.card, chipFont, maxText, m_props.enabled,
                                    [this, i] { _handleRemoveEmail(i); }, m_chips);
         m_wrap->addWidget(chip);
         chip->show();
@@ -212,4 +216,10 @@ void EmailChipsWidget::paintEvent(QPaintEvent *)
     p.setPen(QPen(border, 2));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(QRectF(m_box->geometry()).adjusted(1, 1, -1, -1), 8, 8);
+}
+
+void EmailChipsWidget::showEvent(QShowEvent *event)
+{
+    rebuild();
+    KitWidget::showEvent(event);
 }
