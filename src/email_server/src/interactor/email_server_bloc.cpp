@@ -95,7 +95,10 @@ QCoro::Task<> EmailServerBloc::_handleLoadEmailServerSettingsEvent(const LoadEma
             co_return;
         if (record)
             m_hasSavedSettings = true;
-        emitSettings<EmailServerSettingsSuccessState>(record.value_or(EmailServerModel()));
+        // Switched off here: the form stays empty until switched on again.
+        const bool switchedOff = m_switch.has_value() && !*m_switch;
+        emitSettings<EmailServerSettingsSuccessState>(switchedOff ? EmailServerModel()
+                                                                  : record.value_or(EmailServerModel()));
     } catch (const std::exception &) {
         if (visit == m_visit)
             emitSettings<EmailServerSettingsErrorState>(EmailServerModel(), kLoadError);

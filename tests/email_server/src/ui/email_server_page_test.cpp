@@ -1,0 +1,387 @@
+#include "email_server/src/ui/pages/email_server_page.h"
+
+#include "app/core/ui/alert_card/alert_card_core.h"
+#include "app/core/ui/alert_chooser/alert_chooser_core.h"
+#include "app/core/ui/alert_chooser/alert_column_box.h"
+#include "app/core/ui/controls/button_core.h"
+#include "app/core/ui/controls/checkbox_with_label_core.h"
+#include "app/core/ui/controls/switch_core.h"
+#include "app/core/ui/controls/text_field_core.h"
+#include "app/core/ui/popups/dialog_host.h"
+#include "app/core/ui/popups/email_error_popup_core.h"
+#include "app/core/ui/popups/popup_core.h"
+#include "app/core/ui/popups/snack_bar_core.h"
+#include "app/core/ui/widgets/icon_button.h"
+#include "email_server/src/ui/components/email_server_stepper_component.h"
+#include "email_server/src/ui/components/email_server_switch_component.h"
+#include "email_server/src/ui/views/email_server_step_one_view.h"
+#include "email_server/src/ui/views/email_server_step_two_view.h"
+#include "email_server/src/ui/widgets/email_chips_widget.h"
+#include "email_server/src/ui/widgets/email_server_popup.h"
+#include "email_server/src/ui/widgets/email_text_field.h"
+#include "email_server/src/ui/widgets/svg_animation_widget.h"
+#include "support/email_server_fixture.h"
+#include "support/kit_host.h"
+#include "support/wait_until.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct PageFixture : ::testing::Test {
+    std::shared_ptr<ScriptedStorage> prefs = std::make_shared<ScriptedStorage>();
+    std::shared_ptr<ScriptedStorage> secure = std::make_shared<ScriptedStorage>();
+    std::shared_ptr<ScriptedTestMail> testMail = std::make_shared<ScriptedTestMail>();
+    std::shared_ptr<EmailServerBloc> bloc;
+    std::unique_ptr<KitHost> host;
+    EmailServerPage *page = nullptr;
+
+    void open(int width = 1280)
+    {
+        auto enabled = std::make_shared<EmailAlertsEnabledStateService>(prefs);
+        ASSERT_TRUE(waitUntil([&] { return enabled->isEnabled().has_value(); }));
+        bloc = makeEmailServerBloc(prefs, secure, testMail, enabled);
+        host = std::make_unique<KitHost>(width, true, 900);
+        page = host->add(new EmailServerPage(bloc));
+        settle();
+    }
+    void TearDown() override
+    {
+        host.reset();
+        if (bloc)
+            bloc->close();
+    }
+    static void settle() { pumpEvents(std::chrono::milliseconds(30)); }
+
+    EmailServerStepOneView *one() const { return page->stepOne(); }
+    DialogHost *dialogs() const { return DialogHost::of(page); }
+    template <typename W>
+    W *topDialog() const
+    {
+        DialogRoute *top = dialogs()->top();
+        return top ? qobject_cast<W *>(top->content()) : nullptr;
+    }
+    QString toast() const
+    {
+        auto *current = dialogs()->currentToast();
+        return current && !current->isLeaving() ? current->props().message : QString();
+    }
+    void type(TextFieldCore *field, const QString &text)
+    {
+        field->editor()->setFocus();
+        field->editor()->selectAll();
+        QTest::keyClick(field->editor(), Qt::Key_Backspace);
+        QTest::keyClicks(field->editor(), text);
+        settle();
+    }
+    void addRecipient(const QString &address)
+    {
+        EmailTextField *input = one()->recipients()->input();
+        input->field()->editor()->setFocus();
+        QTest::keyClicks(input->field()->editor(), address);
+        QTest::keyClick(input->field()->editor(), Qt::Key_Return);
+        settle();
+    }
+    void fillForm()
+    {
+        type(one()->serverField(), "smtp.my-company.com");
+        type(one()->portField(), "587");
+        type(one()->userField(), "ana@my-company.com");
+        type(one()->passwordField(), "pw");
+        addRecipient("bia@my-company.com");
+    }
+    void tapSwitch() { click(page->switchComponent()->switchCore()->track()); settle(); }
+};
+
+} // namespace
+
+TEST_F(PageFixture, TheRecipientInputAcceptsWholeAddressesOnly)
+{
+    open();
+    tapSwitch();
+    struct Case {
+        const char *address;
+        bool accepted;
+    };
+    const QList<Case> cases{
+        {"ana@my-company.com", true},
+        {"Ana.Lima+ups@mail.example.com.br", true},
+        {"o'brien@x.io", true},
+        {"a@b.com, x@y.com", false},
+        {"ana@-company.com", false},
+        {"ana@company-.com", false},
+        {"ana@company", false},
+        {"ana @company.com", false},
+        {"ana@company.com ", false},
+        {"@company.com", false},
+        {"ana@@company.com", false},
+        {"ana@company..com", false},
+        {"", false},
+    };
+    EmailChipsWidget *chips = one()->recipients();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.address);
+        const qsizetype before = chips->emails().size();
+        addRecipient(QString::fromUtf8(c.address));
+        EXPECT_EQ(chips->emails().size(), before + (c.accepted ? 1 : 0));
+        EXPECT_EQ(chips->input()->errorText(), c.accepted ? std::nullopt : std::optional<QString>("E-mail inválido."));
+        // An accepted address empties the input, a refused one stays to be corrected.
+        EXPECT_EQ(chips->input()->text().isEmpty(), c.accepted || QString(c.address).isEmpty());
+        EXPECT_TRUE(chips->input()->field()->editor()->hasFocus());
+        chips->input()->setText(QString());
+    }
+    // The same address twice: one chip, the input cleared.
+    addRecipient("ana@my-company.com");
+    EXPECT_EQ(chips->emails().count("ana@my-company.com"), 1);
+    EXPECT_TRUE(chips->input()->text().isEmpty());
+    // A chip's close icon removes it.
+    const qsizetype count = chips->emails().size();
+    click(chips->chipCloseButton(0));
+    settle();
+    EXPECT_EQ(chips->emails().size(), count - 1);
+    EXPECT_FALSE(chips->emails().contains("ana@my-company.com"));
+}
+
+TEST_F(PageFixture, TheFormFollowsTheSwitchAndItsFields)
+{
+    open();
+    // Switched off: everything inactive but "Limpar".
+    EXPECT_FALSE(page->switchComponent()->switchCore()->props().value);
+    EXPECT_FALSE(one()->serverField()->isEnabled());
+    EXPECT_FALSE(one()->sslCheckbox()->props().enabled);
+    EXPECT_FALSE(one()->recipients()->input()->addButton()->isEnabled());
+    EXPECT_FALSE(one()->testButton()->props().enabled);
+    EXPECT_FALSE(one()->saveButton()->props().enabled);
+    EXPECT_TRUE(one()->clearButton()->props().enabled);
+    EXPECT_TRUE(one()->recipients()->showsEmptyText());
+
+    tapSwitch();
+    EXPECT_TRUE(one()->serverField()->isEnabled());
+    // The two filled buttons wait for every field and one recipient.
+    type(one()->serverField(), "smtp.my-company.com");
+    type(one()->portField(), "587");
+    type(one()->userField(), "ana@my-company.com");
+    EXPECT_FALSE(one()->testButton()->props().enabled);
+    type(one()->passwordField(), "pw");
+    EXPECT_FALSE(one()->testButton()->props().enabled);
+    addRecipient("bia@my-company.com");
+    EXPECT_TRUE(one()->testButton()->props().enabled);
+    EXPECT_TRUE(one()->saveButton()->props().enabled);
+    type(one()->userField(), "");
+    EXPECT_FALSE(one()->saveButton()->props().enabled);
+
+    // The port takes digits only, 1 to 65535.
+    for (const auto &[typed, kept] : {std::pair{"25x", "25"}, std::pair{"65535", "65535"}, std::pair{"65536", "6553"},
+                                     std::pair{"0", ""}, std::pair{"-1", "1"}, std::pair{"123456", "12345"}}) {
+        SCOPED_TRACE(typed);
+        type(one()->portField(), QString::fromLatin1(typed));
+        EXPECT_EQ(one()->portField()->text(), QString::fromLatin1(kept));
+    }
+
+    // "Limpar" empties the form only.
+    click(one()->clearButton());
+    settle();
+    EXPECT_TRUE(one()->serverField()->text().isEmpty());
+    EXPECT_TRUE(one()->recipients()->emails().isEmpty());
+    EXPECT_TRUE(page->switchComponent()->switchCore()->props().value);
+}
+
+TEST_F(PageFixture, AnAddressTypedButNotAddedBlocksTheSaveNotTheTest)
+{
+    open();
+    tapSwitch();
+    fillForm();
+    QTest::keyClicks(one()->recipients()->input()->field()->editor(), "caio@my-company.com");
+    click(one()->saveButton());
+    settle();
+    EXPECT_EQ(one()->recipients()->input()->errorText(), "Adicione o e-mail para salvar e continuar.");
+    EXPECT_FALSE(secure->contains(QString(StorageKeys::emailServer)));
+    EXPECT_EQ(page->shownStep(), 0);
+
+    click(one()->testButton());
+    settle();
+    EXPECT_TRUE(topDialog<EmailServerPopup>());
+    EXPECT_EQ(topDialog<EmailServerPopup>()->status(), EmailServerTestStatus::initial);
+    // "Cancelar" sends nothing.
+    click(topDialog<EmailServerPopup>()->secondaryButton());
+    settle();
+    EXPECT_FALSE(dialogs()->canPop());
+    EXPECT_TRUE(testMail->sent.isEmpty());
+}
+
+TEST_F(PageFixture, TheTestMailDialogsFollowOneAnotherAndLeaveOtherDialogsAlone)
+{
+    open();
+    tapSwitch();
+    fillForm();
+    // A dialog of another feature, opened before.
+    auto *foreign = new PopupCore({.title = "Outro"});
+    showDialog(page, foreign);
+    settle();
+
+    testMail->hold = true;
+    click(one()->testButton());
+    settle();
+    auto *ask = topDialog<EmailServerPopup>();
+    ASSERT_TRUE(ask);
+    EXPECT_FALSE(dialogs()->top()->options().barrierDismissible);
+    click(ask->primaryButton()); // "Iniciar Teste"
+    settle();
+    auto *testing = topDialog<EmailServerPopup>();
+    ASSERT_TRUE(testing);
+    EXPECT_EQ(testing->status(), EmailServerTestStatus::testing);
+    EXPECT_FALSE(testing->primaryButton()->props().enabled);
+    EXPECT_FALSE(testing->closeButton()->isVisible());
+    EXPECT_TRUE(testing->findChild<SvgAnimationWidget *>()->isAnimating());
+    EXPECT_TRUE(dialogs()->top()->options().barrierDismissible);
+    ASSERT_EQ(testMail->sent.size(), 1);
+    EXPECT_EQ(testMail->sent[0].recipients, QStringList{"bia@my-company.com"});
+
+    testMail->release();
+    ASSERT_TRUE(waitUntil([&] {
+        auto *done = topDialog<EmailServerPopup>();
+        return done && done->status() == EmailServerTestStatus::success;
+    }));
+    EXPECT_EQ(topDialog<EmailServerPopup>()->titleLabel()->text(), "E-mail teste enviado com sucesso!");
+    // Every result replaced the one before; the other feature's dialog stands.
+    EXPECT_EQ(dialogs()->routes().size(), 2);
+    EXPECT_EQ(dialogs()->routes().first()->content(), foreign);
+
+    // A failure opens the e-mail error dialog in place of the success one.
+    testMail->hold = false;
+    testMail->outcome = [] { throw SecurityProtocolError(); };
+    click(one()->testButton());
+    settle();
+    click(topDialog<EmailServerPopup>()->primaryButton());
+    ASSERT_TRUE(waitUntil([&] { return topDialog<EmailErrorPopupCore>() != nullptr; }));
+    EXPECT_EQ(topDialog<EmailErrorPopupCore>()->titleLabel()->text(), "Falha no protocolo de negociação de segurança");
+    EXPECT_EQ(dialogs()->routes().size(), 2);
+    EXPECT_EQ(one()->serverField()->text(), "smtp.my-company.com"); // the form keeps the tested values
+}
+
+TEST_F(PageFixture, TheStepperReachesTheAlertsOnlyWithARecordAndTheSwitchOn)
+{
+    open();
+    EmailServerStepperComponent *stepper = page->stepper();
+    struct Case {
+        bool stored;
+        bool on;
+        bool reachable;
+    };
+    EXPECT_FALSE(stepper->secondReachable()); // nothing stored, off
+    click(stepper->secondStep());
+    settle();
+    EXPECT_EQ(page->shownStep(), 0);
+    tapSwitch(); // on, nothing stored
+    EXPECT_FALSE(stepper->secondReachable());
+
+    // The first save stores the record and the flag and moves on, with a toast.
+    fillForm();
+    click(one()->saveButton());
+    ASSERT_TRUE(waitUntil([&] { return page->shownStep() == 1; }));
+    EXPECT_EQ(toast(), "Configurações salvas com sucesso.");
+    EXPECT_TRUE(secure->contains(QString(StorageKeys::emailServer)));
+    EXPECT_EQ(prefs->value(QString(StorageKeys::emailAlertsEnabled)), QVariant(true));
+    EXPECT_TRUE(stepper->secondReachable());
+
+    // Back to the first step: the view loads the stored record anew.
+    click(stepper->firstStep());
+    ASSERT_TRUE(waitUntil([&] { return page->shownStep() == 0 && one(); }));
+    settle();
+    EXPECT_EQ(one()->serverField()->text(), "smtp.my-company.com");
+    EXPECT_EQ(one()->recipients()->emails(), QStringList{"bia@my-company.com"});
+    click(stepper->secondStep());
+    ASSERT_TRUE(waitUntil([&] { return page->shownStep() == 1; }));
+}
+
+TEST_F(PageFixture, SwitchingOffAsksFirstAndCancelSendsNothing)
+{
+    storeEmailServerRecord(*secure);
+    prefs->put(QString(StorageKeys::emailAlertsEnabled), true);
+    open();
+    ASSERT_TRUE(waitUntil([&] { return one()->serverField()->text() == "smtp.my-company.com"; }));
+    page->stepper()->tapSecond();
+    ASSERT_TRUE(waitUntil([&] { return page->shownStep() == 1 && page->stepTwo()->loaded(); }));
+
+    tapSwitch();
+    auto *ask = topDialog<PopupCore>();
+    ASSERT_TRUE(ask);
+    EXPECT_EQ(ask->titleLabel()->text(), "Deseja desabilitar a funcionalidade?");
+    click(ask->secondaryButton()); // "Cancelar"
+    settle();
+    EXPECT_FALSE(dialogs()->canPop());
+    EXPECT_EQ(prefs->value(QString(StorageKeys::emailAlertsEnabled)), QVariant(true));
+    EXPECT_EQ(page->shownStep(), 1);
+    // The columns still work after the cancelled question.
+    click(page->stepTwo()->selectAllButton());
+    settle();
+    EXPECT_TRUE(page->stepTwo()->chooser()->card(true, 8));
+
+    tapSwitch();
+    click(topDialog<PopupCore>()->primaryButton()); // "Desabilitar"
+    ASSERT_TRUE(waitUntil([&] { return page->shownStep() == 0 && one(); }));
+    settle();
+    EXPECT_FALSE(dialogs()->canPop());
+    EXPECT_EQ(prefs->value(QString(StorageKeys::emailAlertsEnabled)), QVariant(false));
+    EXPECT_TRUE(one()->serverField()->text().isEmpty());
+    EXPECT_FALSE(one()->serverField()->isEnabled());
+    EXPECT_TRUE(secure->contains(QString(StorageKeys::emailServer)));
+}
+
+TEST_F(PageFixture, TheAlertStepShowsTheColumnsAndSavesThem)
+{
+    storeEmailServerRecord(*secure);
+    prefs->put(QString(StorageKeys::emailAlertsEnabled), true);
+    open(1920);
+    page->stepper()->tapSecond();
+    ASSERT_TRUE(waitUntil([&] { return page->stepTwo() && page->stepTwo()->loaded(); }));
+    AlertChooserCore *chooser = page->stepTwo()->chooser();
+    EXPECT_EQ(chooser->box(false)->size(), QSize(484, 360));
+    EXPECT_TRUE(chooser->showsEmptyText());
+    AlertCardCore *grid = chooser->card(false, 0);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->props().title, "Rede elétrica");
+    EXPECT_EQ(grid->props().itemCount, 6);
+    EXPECT_TRUE(chooser->card(false, 6)->props().readOnly);
+
+    // The card's icon moves it right, ticking all its sub-alerts.
+    grid->props().onToggleCategory(true);
+    settle();
+    EXPECT_FALSE(chooser->card(false, 0));
+    AlertCardCore *selected = chooser->card(true, 0);
+    ASSERT_TRUE(selected);
+    EXPECT_EQ(selected->props().itemValues, QList<bool>(6, true));
+    EXPECT_FALSE(chooser->showsEmptyText());
+    selected->props().onChangeItem(1, false);
+    settle();
+    EXPECT_EQ(chooser->card(true, 0)->props().itemValues, (QList<bool>{true, false, true, true, true, true}));
+
+    click(page->stepTwo()->saveButton());
+    ASSERT_TRUE(waitUntil([&] { return toast().contains("Alertas de e-mail configurados com sucesso!"); }));
+    EXPECT_EQ(prefs->value("email_selected_alerts").toStringList(), QStringList{"powerGrid"});
+    EXPECT_EQ(prefs->value("email_selected_fields").toStringList(),
+              (QStringList{"gridFailure", "inputVoltage", "frequency", "power", "overload"}));
+    EXPECT_EQ(page->shownStep(), 1);
+
+    click(page->stepTwo()->selectAllButton());
+    click(page->stepTwo()->clearButton());
+    settle();
+    EXPECT_TRUE(chooser->showsEmptyText());
+    for (int slot = 0; slot < 9; ++slot)
+        EXPECT_FALSE(chooser->card(false, slot)->props().itemValues.contains(true));
+}
+
+TEST_F(PageFixture, ALoadFailureShowsItsToast)
+{
+    prefs->put("email_selected_alert_messages", QStringList{"broken"});
+    storeEmailServerRecord(*secure);
+    prefs->put(QString(StorageKeys::emailAlertsEnabled), true);
+    open(800);
+    page->stepper()->tapSecond();
+    ASSERT_TRUE(waitUntil([&] { return toast().contains("Falha ao carregar alertas"); }));
+    EXPECT_FALSE(page->stepTwo()->loaded());
+    EXPECT_TRUE(page->stepTwo()->chooser()->showsEmptyText());
+    EXPECT_EQ(page->stepTwo()->chooser()->box(true)->size(), QSize(308, 232));
+}
