@@ -39,7 +39,8 @@ void AlertCardSlot::setLoaded(bool loaded, int outsideOffset)
     m_slide->start();
 }
 
-QSize AlertCardSlot::sizeHint() const { return {m_card->sizeHint().width(), m_card->sizeHint().height()}; }
+// As wide as the box gives, as high as the card.
+QSize AlertCardSlot::sizeHint() const { return {0, m_card->sizeHint().height()}; }
 
 bool AlertCardSlot::event(QEvent *event)
 {

@@ -64,6 +64,7 @@ void AlertChooserCore::rebuild()
         title->setPalette(pal);
     }
     const QSize size = boxSize(tier());
+    static_cast<QHBoxLayout *>(layout())->setSpacing(fromMedium() ? 24 : 16);
     m_left->setBoxSize(size);
     m_right->setBoxSize(size);
     KitWidget::rebuild();

@@ -125,7 +125,7 @@ void EmailServerPage::sizeCard()
     // content: nothing is cut off.
     const QWidget *top = window();
     const int available = top && top != this ? top->width() - 2 * 32 - 32 : size.width();
-    const int wanted = qMin(size.width(), qMax(available, m_cardLayout->minimumSize().width()));
+    const int wanted = qMax(qMin(size.width(), available), m_cardLayout->minimumSize().width());
     if (m_card->width() != wanted || m_card->minimumWidth() != wanted)
         m_card->setFixedWidth(wanted);
     m_card->updateGeometry();
