@@ -2,10 +2,13 @@
 
 #include "app/app_bloc/app_bloc.h"
 #include "app/app_module.h"
+#include "app/core/data/services/tutorial/tutorial_status_service.h"
 #include "app/core/ui/popups/dialog_host.h"
 #include "app/root/app_window.h"
 #include "app/root/battery_change_dialog_widget.h"
 #include "platform/modular/router.h"
+
+#include "support/wait_for_task.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +36,9 @@ TEST(AppWidget, AStateFromBeforeTheFirstPageIsShownOverItAndTheRouterPopsIt)
         Router router(std::make_unique<AppModule>());
         bloc = router.rootInjector()->get<AppBloc>();
         ASSERT_NE(bloc, nullptr);
+        // The home page's first-start tutorial would open in the same layer and
+        // could end above the reminder; this test is about the reminder alone.
+        waitForTask(router.rootInjector()->get<TutorialStatusService>()->markAsPresented(QStringLiteral("/")));
         // As a reminder found due at start-up would: before any page stands.
         bloc->add<ShowBatteryChangeEvent>();
         {
