@@ -2,10 +2,13 @@
 
 #include "platform/di/module.h"
 
-// The feature's module: its bindings and its page at "/". Until the screen
-// is built, the page is a placeholder that names its route.
+// The events and failures log: its load and export services (one per
+// request), its state holder (closed when the module goes) and its page at
+// "/".
 class EventsAndFailuresModule : public Module
 {
 public:
+    std::vector<std::unique_ptr<Module>> imports() const override;
+    void binds(Binder &binder) const override;
     void routes(RouteTable &routes) override;
 };

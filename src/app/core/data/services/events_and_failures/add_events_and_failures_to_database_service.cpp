@@ -1,18 +1,31 @@
 #include "app/core/data/services/events_and_failures/add_events_and_failures_to_database_service.h"
 
+#include <QPointer>
+
 namespace {
 const char insertSql[] =
     "INSERT INTO events_and_failures (event_description, alert_description, is_failure) VALUES (?, ?, ?)";
+const char readBackSql[] = "SELECT * FROM events_and_failures WHERE id = ?";
 } // namespace
 
 QCoro::Task<EventsAndFailuresModel> AddEventsAndFailuresToDatabaseService::call(EventsAndFailuresModel row)
 {
-    auto database = co_await m_sqlite.openDatabase();
+    QPointer<AddEventsAndFailuresToDatabaseService> self(this);
+    auto opening = m_sqlite.openDatabase();
+    const std::shared_ptr<SqliteDatabase> database = co_await opening;
     const QVariantList values = {row.eventDescription, row.alertDescription,
                                  QString::fromLatin1(row.isFailure ? "true" : "false")};
-    auto inserting = database->insert(QString::fromLatin1(insertSql), values);
-    const qint64 id = co_await inserting;
-    row.id = static_cast<int>(id);
-    row.createdAt = QDateTime::currentDateTime();
-    co_return row;
+    // One request: the row is read back before anything else can change it,
+    // so what is published is what a later select shows.
+    auto inserting = database->run([values](SqlExecutor &executor) {
+        const qint64 id = executor.insert(QString::fromLatin1(insertSql), values);
+        return executor.query(QString::fromLatin1(readBackSql), {id});
+    });
+    const QList<SqlRow> rows = co_await inserting;
+    if (rows.isEmpty())
+        throw DatabaseException(QStringLiteral("The new events_and_failures row could not be read back"));
+    const EventsAndFailuresModel stored = EventsAndFailuresModel::fromSQLite(rows.first());
+    if (self)
+        emit self->stored(stored);
+    co_return stored;
 }

@@ -4,16 +4,27 @@
 #include "app/core/models/events_and_failures_model.h"
 
 #include <QCoroTask>
+#include <QObject>
 
-// Stores one events_and_failures row; the result carries the new id and the
-// current local time. Database errors reach the caller.
-class AddEventsAndFailuresToDatabaseService
+// Stores one events_and_failures row. Every row of that table is written
+// here, so `stored` is the one place an open events log learns of new rows.
+class AddEventsAndFailuresToDatabaseService : public QObject
 {
+    Q_OBJECT
+
 public:
     explicit AddEventsAndFailuresToDatabaseService(SQLiteService &sqlite) : m_sqlite(sqlite) {}
 
+    // The row as stored: its new id and the created_at the database gave it.
+    // Database errors reach the caller and publish nothing.
     QCoro::Task<EventsAndFailuresModel> call(EventsAndFailuresModel row);
+
+signals:
+    // A row was stored; carries it exactly as a reload reads it back.
+    void stored(const EventsAndFailuresModel &row);
 
 private:
     SQLiteService &m_sqlite;
 };
+
+Q_DECLARE_METATYPE(EventsAndFailuresModel)

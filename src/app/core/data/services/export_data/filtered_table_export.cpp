@@ -1,0 +1,27 @@
+#include "app/core/data/services/export_data/filtered_table_export.h"
+
+namespace {
+
+// Rows that fail at once.
+ExportRows failingRows(std::exception_ptr failure)
+{
+    std::rethrow_exception(failure);
+    co_return;
+}
+
+} // namespace
+
+QCoro::Task<void> FilteredTableExport::run(ExportDataService &service, ExportingTable table,
+                                           std::function<TableExport()> build, ExportType type,
+                                           std::optional<QString> path)
+{
+    TableExport exported{table, {}, {}};
+    try {
+        exported = build();
+    } catch (...) {
+        exported.rows = failingRows(std::current_exception());
+    }
+    QCoro::Task<void> exporting =
+        service.call(std::move(exported.columns), exported.table, std::move(exported.rows), type, std::move(path));
+    co_await exporting;
+}

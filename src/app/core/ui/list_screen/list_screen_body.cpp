@@ -1,0 +1,69 @@
+#include "app/core/ui/list_screen/list_screen_body.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kStateBoxHeight = 500;
+} // namespace
+
+ListScreenBody::ListScreenBody(QWidget *parent) : KitWidget(parent)
+{
+    setObjectName(QStringLiteral("listScreenBody"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_loading = new QWidget(this);
+    m_loading->setObjectName(QStringLiteral("listLoading"));
+    m_loading->setFixedHeight(kStateBoxHeight);
+    m_error = new QLabel(this);
+    m_error->setObjectName(QStringLiteral("listError"));
+    m_error->setAlignment(Qt::AlignCenter);
+    m_error->setWordWrap(true);
+    m_error->setFixedHeight(kStateBoxHeight);
+    layout->addWidget(m_loading);
+    layout->addWidget(m_error);
+    m_error->hide();
+    rebuild();
+}
+
+void ListScreenBody::showOnly(QWidget *shown)
+{
+    for (QWidget *view : {m_loading, static_cast<QWidget *>(m_error), static_cast<QWidget *>(m_table.data())}) {
+        if (view)
+            view->setVisible(view == shown);
+    }
+}
+
+void ListScreenBody::showLoading() { showOnly(m_loading); }
+
+void ListScreenBody::showError(const QString &message)
+{
+    m_error->setText(message);
+    showOnly(m_error);
+}
+
+void ListScreenBody::showTable(TableCore::Props props)
+{
+    if (m_table) {
+        m_table->setProps(std::move(props));
+    } else {
+        m_table = new TableCore(std::move(props), this);
+        layout()->addWidget(m_table);
+    }
+    showOnly(m_table);
+}
+
+bool ListScreenBody::showsLoading() const { return m_loading->isVisibleTo(this); }
+bool ListScreenBody::showsError() const { return m_error->isVisibleTo(this); }
+bool ListScreenBody::showsTable() const { return m_table && m_table->isVisibleTo(this); }
+
+void ListScreenBody::rebuild()
+{
+    const AppDesign &d = design();
+    m_error->setFont(byTier(tier(), d.p1(), d.h4(), d.h3()).font(font()));
+    QPalette palette = m_error->palette();
+    palette.setColor(QPalette::WindowText, d.text);
+    m_error->setPalette(palette);
+    KitWidget::rebuild();
+}

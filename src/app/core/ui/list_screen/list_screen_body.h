@@ -1,0 +1,41 @@
+#pragma once
+
+#include "app/core/ui/table/table_core.h"
+#include "app/core/ui/widgets/kit_widget.h"
+
+#include <QPointer>
+
+class QLabel;
+
+// The body of a list screen: the loading indicator or the error text, each
+// centred in a box 500 high, or the table. The table is made on the first
+// page and takes every later page as new props, so its header cells and
+// scroll positions stay.
+class ListScreenBody : public KitWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ListScreenBody(QWidget *parent = nullptr);
+
+    void showLoading();
+    void showError(const QString &message);
+    void showTable(TableCore::Props props);
+
+    TableCore *table() const { return m_table; }
+    QWidget *loadingView() const { return m_loading; }
+    QLabel *errorView() const { return m_error; }
+    bool showsLoading() const;
+    bool showsError() const;
+    bool showsTable() const;
+
+protected:
+    void rebuild() override;
+
+private:
+    void showOnly(QWidget *shown);
+
+    QWidget *m_loading;
+    QLabel *m_error;
+    QPointer<TableCore> m_table;
+};

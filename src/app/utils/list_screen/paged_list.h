@@ -1,0 +1,149 @@
+#pragma once
+
+#include "app/core/models/filter_query.h"
+#include "app/core/models/list_response_model.h"
+#include "app/utils/data_table_control.h"
+#include "app/utils/list_screen/filter_map.h"
+
+#include <QList>
+
+#include <cstdint>
+#include <optional>
+
+// What the state holder of a list screen keeps between its states: the page
+// shown with the filters it shows, whether the last load failed, which load
+// is the newest, and the total of the filter last counted.
+//
+//   const auto ticket = list.beginLoad(control);   // at the start of a load
+//   ...                                            // the query runs
+//   if (list.finish(ticket, page, filters))        // false: a newer load runs
+//       emit the success state of list.page(), list.filters();
+//   if (list.insertLive(row)) emit it too;         // a row stored meanwhile
+template <typename Row, typename Slot>
+class PagedList
+{
+public:
+    using Page = ListResponseModel<Row>;
+    using Filters = FilterMap<Slot>;
+
+    struct Ticket {
+        std::uint64_t load = 0;
+        // The total of the load's filters when an earlier load counted them:
+        // the load may take it instead of counting again.
+        std::optional<int> knownCount;
+    };
+
+    PagedList() { m_page.page = 0; }
+
+    const Page &page() const { return m_page; }
+    const Filters &filters() const { return m_filters; }
+    bool hasFailed() const { return m_failed; }
+    bool isLoading() const { return m_pending > 0; }
+
+    // A load of `control` starts; only the newest one's outcome counts. A
+    // page move or a sort of the filters counted last needs no new count.
+    Ticket beginLoad(const DataTableControl &control)
+    {
+        ++m_pending;
+        m_requested = control;
+        m_storedDuringLoad = 0;
+        std::optional<int> known;
+        if (m_counted && m_countedFilters == control.filters())
+            known = m_count;
+        return {++m_lastLoad, known};
+    }
+
+    // Takes the page of load `ticket`; false, changing nothing, when a later
+    // load has started since.
+    bool finish(Ticket ticket, Page page, Filters filters)
+    {
+        if (!settle(ticket))
+            return false;
+        m_failed = false;
+        bool countTrusted = true;
+        if (ticket.knownCount && m_storedDuringLoad > 0) {
+            // Rows stored while it ran are on its page but not in the total
+            // it was given.
+            if (m_requested.filters().isEmpty()) {
+                page.totalItems += m_storedDuringLoad;
+                page.totalPages = Page::pageCount(page.totalItems, m_requested.rowsPerPage());
+            } else {
+                countTrusted = false;
+            }
+        }
+        m_page = std::move(page);
+        m_filters = std::move(filters);
+        m_rowsPerPage = m_requested.rowsPerPage();
+        m_counted = countTrusted;
+        m_countedFilters = m_requested.filters();
+        m_count = m_page.totalItems;
+        return true;
+    }
+
+    // Load `ticket` failed; false when a later load has started since. The
+    // page kept is the last one shown.
+    bool fail(Ticket ticket)
+    {
+        if (!settle(ticket))
+            return false;
+        m_failed = true;
+        m_counted = false;
+        return true;
+    }
+
+    // A row just stored goes on top of page 1, whatever the sort: a full page
+    // keeps its length, the total grows by one and the page count follows
+    // it. Nothing changes (false) unless page 1 is shown: not while a load
+    // runs (its result already holds every row stored before it ran), not
+    // after a failed load (only the next load replaces the error), not on a
+    // later page.
+    bool insertLive(Row row)
+    {
+        if (m_pending > 0)
+            ++m_storedDuringLoad;
+        if (m_pending > 0 || m_failed || m_page.page != 1) {
+            if (m_pending == 0)
+                noteStoredRow();
+            return false;
+        }
+        QList<Row> items = m_page.items;
+        items.prepend(std::move(row));
+        if (items.size() > m_rowsPerPage)
+            items.removeLast();
+        m_page.items = std::move(items);
+        ++m_page.totalItems;
+        m_page.totalPages = Page::pageCount(m_page.totalItems, m_rowsPerPage);
+        noteStoredRow();
+        return true;
+    }
+
+private:
+    // The whole table's total just grows by a stored row; a filtered total
+    // must be counted again (the row may lie outside the filters).
+    void noteStoredRow()
+    {
+        if (m_counted && m_countedFilters.isEmpty())
+            ++m_count;
+        else
+            m_counted = false;
+    }
+
+    bool settle(Ticket ticket)
+    {
+        if (m_pending > 0)
+            --m_pending;
+        return ticket.load == m_lastLoad;
+    }
+
+    Page m_page;
+    Filters m_filters;
+    bool m_failed = false;
+    int m_pending = 0;
+    std::uint64_t m_lastLoad = 0;
+    DataTableControl m_requested;
+    int m_rowsPerPage = 10;
+    bool m_counted = false;
+    QList<FilterQuery> m_countedFilters;
+    int m_count = 0;
+    int m_storedDuringLoad = 0;
+};

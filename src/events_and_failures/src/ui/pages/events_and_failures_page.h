@@ -1,0 +1,59 @@
+#pragma once
+
+#include "app/core/ui/table/column_type.h"
+#include "app/core/ui/table/table_row.h"
+#include "app/core/ui/widgets/kit_widget.h"
+#include "app/utils/data_table_control.h"
+#include "events_and_failures/src/interactor/models/events_and_failures_filters.h"
+
+#include <QPointer>
+
+#include <memory>
+
+class EventsAndFailuresBloc;
+class EventsAndFailuresFilter;
+class EventsAndFailuresState;
+class FilterCore;
+class ListScreenBody;
+class Navigator;
+class TableCore;
+struct EventsAndFailuresModel;
+struct RouteContext;
+
+// The events and failures log: the table of the state holder's page, its
+// filter panel and chips, and an error toast for every failed load.
+class EventsAndFailuresPage : public KitWidget
+{
+    Q_OBJECT
+
+public:
+    explicit EventsAndFailuresPage(const RouteContext &context, QWidget *parent = nullptr);
+    EventsAndFailuresPage(std::shared_ptr<EventsAndFailuresBloc> bloc, Navigator *navigator, QWidget *parent = nullptr);
+    ~EventsAndFailuresPage() override;
+
+    static QList<ColumnType> columns();
+    static TableRow rowOf(const EventsAndFailuresModel &row);
+
+    const std::shared_ptr<EventsAndFailuresBloc> &bloc() const { return m_bloc; }
+    const DataTableControl &control() const { return m_control; }
+    ListScreenBody *body() const { return m_body; }
+    TableCore *table() const;
+    // The filter dialog while it is open.
+    FilterCore *filterDialog() const { return m_filterDialog; }
+    EventsAndFailuresFilter *filterPanel() const;
+
+private:
+    void apply(const std::shared_ptr<const EventsAndFailuresState> &state);
+    void reload(const EventsAndFailuresFilterMap &filters);
+    QWidget *openFilterPanel();
+    void applyFilters(const QList<FilterQuery> &queries, const EventsAndFailuresFilterMap &filters);
+    void removeFilter(const QString &key);
+    // The filter map of the state shown (empty before the first page).
+    EventsAndFailuresFilterMap shownFilters() const;
+
+    std::shared_ptr<EventsAndFailuresBloc> m_bloc;
+    Navigator *m_navigator = nullptr;
+    DataTableControl m_control;
+    ListScreenBody *m_body = nullptr;
+    QPointer<FilterCore> m_filterDialog;
+};
