@@ -28,6 +28,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QElapsedTimer>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -54,6 +55,11 @@ const QStringList featurePages{
 // Routes whose screens are built: no placeholder there.
 const QStringList builtPages{
     "/email_server/",
+};
+
+// The screens built so far, by the object name of their page.
+const QMap<QString, QString> builtScreens{
+    {"/events_and_failures/", "EventsAndFailuresPage"},
 };
 
 // Keeps the program's files in a temporary folder for one test.
@@ -124,6 +130,15 @@ TEST_F(AppModuleTest, EveryFeaturePageStandsAtItsPathAndBackHome)
 {
     router.start();
     for (const QString &path : featurePages) {
+        if (builtScreens.contains(path)) {
+            EXPECT_EQ(go(path), nullptr) << path.toStdString();
+            EXPECT_EQ(router.currentPath(), path);
+            ASSERT_NE(router.currentPage(), nullptr);
+            EXPECT_NE(router.currentPage()->findChild<QWidget *>(builtScreens.value(path)), nullptr)
+                << path.toStdString();
+            go("/");
+            continue;
+        }
         PlaceholderPage *page = go(path);
         if (builtPages.contains(path)) {
             EXPECT_EQ(page, nullptr) << path.toStdString();

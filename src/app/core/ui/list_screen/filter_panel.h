@@ -41,16 +41,10 @@ public:
         props.endDate = dateOf(m_range.finalDate);
         props.startTime = timeOf(m_range.initialTime);
         props.endTime = timeOf(m_range.finalTime);
-        props.onStartDate = [this](const QDateTime &start) { m_map.insert(m_range.initialDate, DateFilter::start(start)); };
-        props.onEndDate = [this](const QDateTime &end) { m_map.insert(m_range.finalDate, DateFilter::end(end)); };
-        props.onStartTime = [this](const QTime &time, const QDateTime &start) {
-            m_map.insert(m_range.initialTime, TimeFilter::start(time));
-            m_map.insert(m_range.initialDate, DateFilter::start(start));
-        };
-        props.onEndTime = [this](const QTime &time, const QDateTime &end) {
-            m_map.insert(m_range.finalTime, TimeFilter::end(time));
-            m_map.insert(m_range.finalDate, DateFilter::end(end));
-        };
+        props.onStartDate = [this](const QDateTime &start) { pickStartDate(start); };
+        props.onEndDate = [this](const QDateTime &end) { pickEndDate(end); };
+        props.onStartTime = [this](const QTime &time, const QDateTime &start) { pickStartTime(time, start); };
+        props.onEndTime = [this](const QTime &time, const QDateTime &end) { pickEndTime(time, end); };
         // The map's date entries hold the same bounds the dialog offers.
         props.onFilter = [this](const QList<FilterType> &) { apply(); };
         props.onClear = [this] { clear(); };
@@ -59,6 +53,21 @@ public:
         m_core = new FilterCore(std::move(props));
         setParent(m_core);
         return m_core;
+    }
+
+    // The dialog's picks, with the bound it composed: a time also moves its
+    // end of the range to that time.
+    void pickStartDate(const QDateTime &start) { m_map.insert(m_range.initialDate, DateFilter::start(start)); }
+    void pickEndDate(const QDateTime &end) { m_map.insert(m_range.finalDate, DateFilter::end(end)); }
+    void pickStartTime(const QTime &time, const QDateTime &start)
+    {
+        m_map.insert(m_range.initialTime, TimeFilter::start(time));
+        m_map.insert(m_range.initialDate, DateFilter::start(start));
+    }
+    void pickEndTime(const QTime &time, const QDateTime &end)
+    {
+        m_map.insert(m_range.finalTime, TimeFilter::end(time));
+        m_map.insert(m_range.finalDate, DateFilter::end(end));
     }
 
     // "Filtrar": the map's conditions and the map itself go to the page.

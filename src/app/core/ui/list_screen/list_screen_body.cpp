@@ -5,11 +5,14 @@
 
 namespace {
 constexpr int kStateBoxHeight = 500;
+// TableCore's own side margins.
+constexpr int kTableMargins = 64;
 } // namespace
 
 ListScreenBody::ListScreenBody(QWidget *parent) : KitWidget(parent)
 {
     setObjectName(QStringLiteral("listScreenBody"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -52,6 +55,17 @@ void ListScreenBody::showTable(TableCore::Props props)
         layout()->addWidget(m_table);
     }
     showOnly(m_table);
+    updateGeometry();
+}
+
+QSize ListScreenBody::sizeHint() const
+{
+    const QSize content = KitWidget::sizeHint();
+    // The table centres its box between two stretches that take 1/102 of
+    // any room each: ask for that share too, so the box is the whole table.
+    const int table = m_table ? m_table->tableWidth() : kStateBoxHeight;
+    const int width = table + table / 50 + 2 + kTableMargins;
+    return {width, content.height()};
 }
 
 bool ListScreenBody::showsLoading() const { return m_loading->isVisibleTo(this); }

@@ -29,6 +29,10 @@ public:
     bool showsError() const;
     bool showsTable() const;
 
+    // As wide as the whole table with its margins (the frame centres a page
+    // at the width it asks for; a narrower window scrolls the table).
+    QSize sizeHint() const override;
+
 protected:
     void rebuild() override;
 

@@ -68,10 +68,11 @@ TableRow EventsAndFailuresPage::rowOf(const EventsAndFailuresModel &row)
 
 TableCore *EventsAndFailuresPage::table() const { return m_body->table(); }
 
+FilterCore *EventsAndFailuresPage::filterDialog() const { return m_filterDialog; }
+
 EventsAndFailuresFilter *EventsAndFailuresPage::filterPanel() const
 {
-    return m_filterDialog ? m_filterDialog->findChild<EventsAndFailuresFilter *>(QString(), Qt::FindDirectChildrenOnly)
-                          : nullptr;
+    return m_filterDialog ? m_filterPanel.data() : nullptr;
 }
 
 EventsAndFailuresFilterMap EventsAndFailuresPage::shownFilters() const
@@ -144,6 +145,7 @@ QWidget *EventsAndFailuresPage::openFilterPanel()
         if (self)
             self->applyFilters(queries, filters);
     });
+    m_filterPanel = panel;
     m_filterDialog = panel->build();
     return m_filterDialog;
 }

@@ -5,13 +5,13 @@
 #include "app/core/ui/widgets/kit_widget.h"
 #include "app/utils/data_table_control.h"
 #include "events_and_failures/src/interactor/models/events_and_failures_filters.h"
+#include "events_and_failures/src/ui/components/events_and_failures_filter.h"
 
 #include <QPointer>
 
 #include <memory>
 
 class EventsAndFailuresBloc;
-class EventsAndFailuresFilter;
 class EventsAndFailuresState;
 class FilterCore;
 class ListScreenBody;
@@ -39,7 +39,7 @@ public:
     ListScreenBody *body() const { return m_body; }
     TableCore *table() const;
     // The filter dialog while it is open.
-    FilterCore *filterDialog() const { return m_filterDialog; }
+    FilterCore *filterDialog() const;
     EventsAndFailuresFilter *filterPanel() const;
 
 private:
@@ -56,4 +56,6 @@ private:
     DataTableControl m_control;
     ListScreenBody *m_body = nullptr;
     QPointer<FilterCore> m_filterDialog;
+    // A child of the dialog: gone with it.
+    QPointer<EventsAndFailuresFilter> m_filterPanel;
 };

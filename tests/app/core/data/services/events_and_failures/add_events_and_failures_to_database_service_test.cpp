@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+
 namespace {
 
 TEST(AddEventsAndFailuresTest, StoresTheFlagAsTextAndReadsOnlyTrueAsAFailure)
@@ -30,6 +32,27 @@ TEST(AddEventsAndFailuresTest, StoresTheFlagAsTextAndReadsOnlyTrueAsAFailure)
         EXPECT_EQ(model.isFailure, c.isFailure);
         EXPECT_EQ(model.createdAt, QDateTime(QDate(2024, 5, 1), QTime(10, 30)));
     }
+}
+
+// What is published is the row a select reads back: its id and the
+// created_at the database gave it. A failed insert publishes nothing.
+TEST(AddEventsAndFailuresTest, PublishesEachStoredRowAsItReadsBack)
+{
+    TemporaryDatabase db;
+    AddEventsAndFailuresToDatabaseService add(*db.service);
+    QSignalSpy stored(&add, &AddEventsAndFailuresToDatabaseService::stored);
+    const EventsAndFailuresModel row =
+        waitForTask(add.call({.eventDescription = QStringLiteral("Bipe"), .alertDescription = QStringLiteral("Ativo")}));
+    ASSERT_EQ(stored.count(), 1);
+    const auto published = stored.first().first().value<EventsAndFailuresModel>();
+    EXPECT_EQ(published, row);
+    const SqlRow readBack = db.query(QStringLiteral("SELECT * FROM events_and_failures WHERE id = ?"), {*row.id}).first();
+    EXPECT_EQ(published, EventsAndFailuresModel::fromSQLite(readBack));
+    EXPECT_EQ(published.createdAt->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), readBack.value("created_at"));
+
+    db.query(QStringLiteral("DROP TABLE events_and_failures"));
+    EXPECT_ANY_THROW(waitForTask(add.call({.eventDescription = QStringLiteral("Bipe")})));
+    EXPECT_EQ(stored.count(), 1);
 }
 
 } // namespace

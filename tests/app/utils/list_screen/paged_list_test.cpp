@@ -1,0 +1,149 @@
+#include "app/utils/list_screen/paged_list.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+enum class Slot { initialDate, event };
+using List = PagedList<int, Slot>;
+
+// A page of `items` (newest first) out of `total` rows.
+List::Page pageOf(QList<int> items, int page, int total, int rowsPerPage = 10)
+{
+    return {std::move(items), page, List::Page::pageCount(total, rowsPerPage), total};
+}
+
+DataTableControl control(int page = 1, int rowsPerPage = 10, QList<FilterQuery> filters = {})
+{
+    DataTableControl c;
+    c.onChangeRowsPerPage(rowsPerPage);
+    c.onChangeFilter(std::move(filters));
+    c.setPage(page);
+    return c;
+}
+
+QList<int> range(int from, int count)
+{
+    QList<int> items;
+    for (int i = 0; i < count; ++i)
+        items.append(from - i);
+    return items;
+}
+
+const FilterQuery kEvent{QStringLiteral("event_description"), SqlOperator::equal, QStringLiteral("Bipe")};
+
+TEST(PagedListTest, ALiveRowGoesOnTopOfPageOneOnlyAndTheFooterFollowsTheTotal)
+{
+    const struct {
+        const char *name;
+        int page;
+        int rowsPerPage;
+        int shown;
+        int total;
+        bool inserted;
+        int shownAfter;
+        int pagesAfter;
+    } cases[] = {
+        {"full first page keeps its length", 1, 10, 10, 10, true, 10, 2},
+        {"short first page grows", 1, 10, 3, 3, true, 4, 1},
+        {"full page of 25 keeps 25", 1, 25, 25, 40, true, 25, 2},
+        {"a page of 12 out of 25 grows to 13", 1, 25, 12, 12, true, 13, 1},
+        {"empty table", 1, 10, 0, 0, true, 1, 1},
+        {"second page is left alone", 2, 10, 10, 30, false, 10, 3},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        List list;
+        const auto ticket = list.beginLoad(control(c.page, c.rowsPerPage));
+        ASSERT_TRUE(list.finish(ticket, pageOf(range(100, c.shown), c.page, c.total, c.rowsPerPage), {}));
+        EXPECT_EQ(list.insertLive(500), c.inserted);
+        EXPECT_EQ(list.page().items.size(), c.shownAfter);
+        EXPECT_EQ(list.page().totalPages, c.pagesAfter);
+        if (c.inserted) {
+            EXPECT_EQ(list.page().items.first(), 500);
+            EXPECT_EQ(list.page().totalItems, c.total + 1);
+        } else {
+            EXPECT_EQ(list.page().totalItems, c.total);
+        }
+    }
+}
+
+TEST(PagedListTest, LiveRowsKeepTheFiltersShownAndAreIgnoredAfterAFailureOrWhileLoading)
+{
+    List list;
+    List::Filters filters{{Slot::event, FilterType(QStringLiteral("Evento"), QStringLiteral("event_description"),
+                                                   SqlOperator::equal, QStringLiteral("beep"))}};
+    auto ticket = list.beginLoad(control(1, 10, {kEvent}));
+    ASSERT_TRUE(list.finish(ticket, pageOf(range(9, 2), 1, 2), filters));
+    ASSERT_TRUE(list.insertLive(10));
+    EXPECT_EQ(list.filters(), filters);
+
+    // While a load runs, its result already holds the rows stored before it.
+    ticket = list.beginLoad(control());
+    EXPECT_FALSE(list.insertLive(11));
+    EXPECT_TRUE(list.isLoading());
+    ASSERT_TRUE(list.fail(ticket));
+    EXPECT_TRUE(list.hasFailed());
+    // After a failure only the next load replaces the error.
+    EXPECT_FALSE(list.insertLive(12));
+    EXPECT_EQ(list.page().items, (QList<int>{10, 9, 8}));
+    ticket = list.beginLoad(control());
+    ASSERT_TRUE(list.finish(ticket, pageOf({12, 11, 10}, 1, 3), {}));
+    EXPECT_FALSE(list.hasFailed());
+    EXPECT_TRUE(list.insertLive(13));
+}
+
+TEST(PagedListTest, OnlyTheNewestLoadIsTaken)
+{
+    List list;
+    const auto first = list.beginLoad(control(1));
+    const auto second = list.beginLoad(control(2));
+    ASSERT_TRUE(list.finish(second, pageOf(range(10, 10), 2, 30), {}));
+    EXPECT_FALSE(list.finish(first, pageOf(range(30, 10), 1, 30), {}));
+    EXPECT_FALSE(list.fail(first));
+    EXPECT_EQ(list.page().page, 2);
+    EXPECT_FALSE(list.hasFailed());
+    EXPECT_FALSE(list.isLoading());
+}
+
+TEST(PagedListTest, TheCountOfAFilterIsKeptAcrossPageMovesAndGrowsWithStoredRows)
+{
+    List list;
+    auto ticket = list.beginLoad(control(1));
+    EXPECT_FALSE(ticket.knownCount);
+    ASSERT_TRUE(list.finish(ticket, pageOf(range(40, 10), 1, 40), {}));
+    ASSERT_TRUE(list.insertLive(41));
+
+    // Page 2 of the same filters: the count is known, with the live row.
+    ticket = list.beginLoad(control(2));
+    ASSERT_EQ(ticket.knownCount, 41);
+    ASSERT_TRUE(list.finish(ticket, pageOf(range(31, 10), 2, *ticket.knownCount), {}));
+    EXPECT_FALSE(list.insertLive(42)); // not shown on page 2, but counted
+    ticket = list.beginLoad(control(1));
+    EXPECT_EQ(ticket.knownCount, 42);
+    // A row stored while that load ran is on its page, not in its total.
+    EXPECT_FALSE(list.insertLive(43));
+    ASSERT_TRUE(list.finish(ticket, pageOf(range(43, 10), 1, *ticket.knownCount), {}));
+    EXPECT_EQ(list.page().totalItems, 43);
+    EXPECT_EQ(list.page().totalPages, 5);
+
+    // Other filters are counted afresh; a row stored under a filter may lie
+    // outside it, so that total is counted again too.
+    ticket = list.beginLoad(control(1, 10, {kEvent}));
+    EXPECT_FALSE(ticket.knownCount);
+    ASSERT_TRUE(list.finish(ticket, pageOf({7}, 1, 1), {}));
+    EXPECT_EQ(list.beginLoad(control(1, 10, {kEvent})).knownCount, 1);
+    List filtered;
+    ticket = filtered.beginLoad(control(1, 10, {kEvent}));
+    ASSERT_TRUE(filtered.finish(ticket, pageOf({7}, 1, 1), {}));
+    ASSERT_TRUE(filtered.insertLive(8));
+    EXPECT_FALSE(filtered.beginLoad(control(1, 10, {kEvent})).knownCount);
+    // A failed load forgets the count.
+    List failing;
+    ticket = failing.beginLoad(control());
+    ASSERT_TRUE(failing.finish(ticket, pageOf({1}, 1, 1), {}));
+    ASSERT_TRUE(failing.fail(failing.beginLoad(control(2))));
+    EXPECT_FALSE(failing.beginLoad(control()).knownCount);
+}
+
+} // namespace

@@ -1,0 +1,448 @@
+#include "events_log_route.h"
+
+#include "app/core/data/services/event_mediator/event_mediator.h"
+#include "app/core/data/services/get_status/get_status_service.h"
+#include "app/core/data/services/run_event/minutes_test_event.h"
+#include "app/core/data/services/run_event/quick_test_event.h"
+#include "app/core/ui/controls/button_core.h"
+#include "app/core/ui/controls/select_core.h"
+#include "app/core/ui/popups/snack_bar_core.h"
+#include "app/core/ui/table/data_table_row.h"
+#include "app/core/ui/table/filter_chips.h"
+#include "app/core/ui/table/header_button.h"
+#include "app/core/ui/table/table_header.h"
+#include "app/core/ui/widgets/icon_button.h"
+#include "events_and_failures/src/ui/components/events_and_failures_filter.h"
+#include "support/events_log_rows.h"
+#include "support/export_file_readers.h"
+#include "support/kit_host.h"
+#include "support/simulator_process.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QPointer>
+
+namespace {
+
+using eventslog::everyKind;
+
+// The texts of the rows shown, "event/alert", top first.
+QStringList shownRows(const SuccessEventsAndFailuresState &state)
+{
+    QStringList rows;
+    for (const EventsAndFailuresModel &row : state.page.items)
+        rows << row.eventDescription + QLatin1Char('/') + row.alertDescription;
+    return rows;
+}
+
+QStringList labelsOf(const std::vector<SelectListModel> &items)
+{
+    QStringList labels;
+    for (const SelectListModel &item : items)
+        labels << item.label;
+    return labels;
+}
+
+QStringList chipTexts(TableCore *table)
+{
+    QStringList texts;
+    for (FilterChipCore *chip : table->header()->filterChips()->chips())
+        texts << chip->model().text();
+    return texts;
+}
+
+FilterChipCore *chipOf(TableCore *table, const QString &label)
+{
+    for (FilterChipCore *chip : table->header()->filterChips()->chips()) {
+        if (chip->model().label == label)
+            return chip;
+    }
+    return nullptr;
+}
+
+class EventsAndFailuresPageTest : public UpsSimulatorFixture
+{
+protected:
+    // The log over the rows of every kind, with the UPS connected.
+    void open()
+    {
+        route = std::make_unique<EventsLogRoute>();
+        seed();
+        ASSERT_TRUE(route->start());
+        ASSERT_TRUE(route->waitForTable());
+    }
+
+    void seed()
+    {
+        auto db = route->database();
+        for (int i = 0; i < int(everyKind().size()); ++i) {
+            const eventslog::Row &row = everyKind()[i];
+            waitForTask(db->insert(QStringLiteral("INSERT INTO events_and_failures (event_description, "
+                                                  "alert_description, is_failure, created_at) VALUES (?, ?, ?, ?)"),
+                                   {row.event, row.alert, row.failure ? QStringLiteral("true") : QStringLiteral("false"),
+                                    eventslog::createdAtOf(i)}));
+        }
+    }
+
+    EventsAndFailuresPage *page() { return route->page(); }
+    TableCore *table() { return page()->table(); }
+    const SuccessEventsAndFailuresState &shown()
+    {
+        static const SuccessEventsAndFailuresState none({}, {});
+        const auto *state = route->shown();
+        return state ? *state : none;
+    }
+
+    // Opens the filter dialog with the table's own button.
+    EventsAndFailuresFilter *openFilters()
+    {
+        click(table()->header()->filterButton());
+        QCoreApplication::processEvents();
+        return page()->filterPanel();
+    }
+
+    void waitForReload(const std::function<bool(const SuccessEventsAndFailuresState &)> &done)
+    {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const auto *state = route->shown();
+                return state && page()->body()->showsTable() && done(*state);
+            },
+            10000));
+    }
+
+    bool waitForConnection()
+    {
+        auto status = route->router.rootInjector()->get<GetStatusService>();
+        return QTest::qWaitFor([&] { return status->lastStatus().has_value(); }, 20000);
+    }
+
+    // The rows stored after `id`, newest first, as "event/alert".
+    QStringList storedAfter(qint64 id)
+    {
+        QStringList rows;
+        for (const SqlRow &row : route->query(QStringLiteral("SELECT * FROM events_and_failures WHERE id > ? "
+                                                             "ORDER BY created_at DESC, id DESC"),
+                                              {id})) {
+            rows << row.value("event_description").toString() + QLatin1Char('/')
+                        + row.value("alert_description").toString();
+        }
+        return rows;
+    }
+
+    qint64 lastId()
+    {
+        return route->query(QStringLiteral("SELECT MAX(id) AS m FROM events_and_failures")).value(0).value("m").toLongLong();
+    }
+
+    std::unique_ptr<EventsLogRoute> route;
+};
+
+TEST_F(EventsAndFailuresPageTest, FirstDisplayIsTheNewestTenWithFailuresInTheDangerColour)
+{
+    open();
+    const auto &state = shown();
+    EXPECT_EQ(state.page.totalItems, 17);
+    EXPECT_EQ(state.page.totalPages, 2);
+    ASSERT_EQ(table()->rowWidgets().size(), 10);
+    EXPECT_EQ(table()->props().page, 1);
+    EXPECT_EQ(table()->props().orderBy, QString());
+    QStringList headers;
+    for (const ColumnType &c : table()->props().columns)
+        headers << c.label + QLatin1Char(':') + c.key;
+    EXPECT_EQ(headers, (QStringList{"Data & Hora:created_at", "Evento:event_description", "Alerta:alert_description"}));
+    EXPECT_FALSE(table()->props().showSettings || table()->props().showNewTask || table()->props().showCleanTests
+                 || table()->props().selectable);
+
+    const QList<TableRow> &rows = table()->props().rows;
+    EXPECT_EQ(cellOf(rows.first(), "created_at").value, "10/02/2026 08:16");
+    EXPECT_EQ(cellOf(rows.first(), "event_description").value, "Bipe");
+    // Newest ten: rows 16 down to 7 of the seed.
+    for (int i = 0; i < 10; ++i) {
+        const eventslog::Row &seeded = everyKind()[16 - i];
+        SCOPED_TRACE(seeded.alert.toStdString());
+        EXPECT_EQ(cellOf(rows[i], "alert_description").value, seeded.alert);
+        EXPECT_EQ(cellOf(rows[i], "alert_description").severity, seeded.failure ? Severity::danger : Severity::none);
+        EXPECT_EQ(cellOf(rows[i], "event_description").severity, Severity::none);
+    }
+    // The failure's alert is drawn in the danger colour, the others in the text colour.
+    const AppDesign &design = AppDesign::dark();
+    auto colourOf = [&](int line) { return table()->rowWidgets()[line]->cellColor(QStringLiteral("alert_description")); };
+    EXPECT_EQ(colourOf(4), design.danger); // "Desligar PC + UPS" / "Evento não executado"
+    EXPECT_EQ(colourOf(0), design.text);   // "Bipe" / "Desativo"
+}
+
+TEST_F(EventsAndFailuresPageTest, TheEventSelectOffersNineKindsAndTheAlertSelectFollowsTheChosenKind)
+{
+    open();
+    EventsAndFailuresFilter *panel = openFilters();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(labelsOf(panel->eventFilter()->props().items),
+              (QStringList{"Atualização em tempo real", "Teste bateria (10s)", "Teste bateria (minutos)",
+                           "Teste bateria (autonomia baixa)", "Desligar PC", "Desligar PC + UPS",
+                           "Desligar PC + Reiniciar UPS", "Shutdown", "Bipe"}));
+    EXPECT_EQ(panel->eventFilter()->props().label, "Evento");
+    EXPECT_FALSE(panel->alertFilter()->props().enabled);
+    EXPECT_TRUE(panel->alertFilter()->props().items.empty());
+
+    panel->eventFilter()->props().onChanged(QStringLiteral("shutdown"));
+    EXPECT_TRUE(panel->alertFilter()->props().enabled);
+    EXPECT_EQ(labelsOf(panel->alertFilter()->props().items),
+              (QStringList{"Shutdown iniciado", "Shutdown não executado"}));
+    panel->alertFilter()->props().onChanged(QStringLiteral("Shutdown iniciado"));
+    EXPECT_EQ(panel->alertFilter()->props().selectedLabel, QStringLiteral("Shutdown iniciado"));
+    EXPECT_TRUE(panel->map().contains(EventsAndFailuresFilters::alert));
+
+    // Another kind starts without an alert.
+    panel->eventFilter()->props().onChanged(QStringLiteral("beep"));
+    EXPECT_EQ(panel->eventFilter()->props().selectedLabel, QStringLiteral("Bipe"));
+    EXPECT_EQ(labelsOf(panel->alertFilter()->props().items), (QStringList{"Ativo", "Desativo"}));
+    EXPECT_EQ(panel->alertFilter()->props().selectedLabel, std::nullopt);
+    EXPECT_FALSE(panel->map().contains(EventsAndFailuresFilters::alert));
+    panel->core()->cancelButton()->props().onPressed();
+}
+
+TEST_F(EventsAndFailuresPageTest, TheMinutesFilterListsEveryMinutesTestAndNeverTheOtherTests)
+{
+    open();
+    EventsAndFailuresFilter *panel = openFilters();
+    ASSERT_NE(panel, nullptr);
+    panel->eventFilter()->props().onChanged(QStringLiteral("minutesTest"));
+    panel->core()->filterButton()->props().onPressed();
+    waitForReload([](const auto &state) { return state.page.totalItems == 3; });
+    EXPECT_EQ(shownRows(shown()), (QStringList{"Teste bateria (120m)/Falha no evento",
+                                               "Teste bateria (15m)/Evento cancelado", "Teste bateria (1m)/Evento ok"}));
+    EXPECT_EQ(chipTexts(table()), (QStringList{"Evento: Teste bateria (minutos)"}));
+    EXPECT_EQ(page()->control().filters(),
+              (QList<FilterQuery>{{"event_description", SqlOperator::equal, QStringLiteral("Teste bateria (minutos)")}}));
+}
+
+TEST_F(EventsAndFailuresPageTest, EventAndAlertShowTheirChipsAndRemovingAChipRemovesWhatItContains)
+{
+    open();
+    EventsAndFailuresFilter *panel = openFilters();
+    ASSERT_NE(panel, nullptr);
+    panel->eventFilter()->props().onChanged(QStringLiteral("realTime"));
+    panel->alertFilter()->props().onChanged(QStringLiteral("Bateria"));
+    panel->core()->filterButton()->props().onPressed();
+    waitForReload([](const auto &state) { return state.page.totalItems == 2; });
+    EXPECT_EQ(shownRows(shown()), (QStringList{"Atualização em tempo real/Bateria descarregada",
+                                               "Atualização em tempo real/Bateria (12%)"}));
+    EXPECT_EQ(chipTexts(table()), (QStringList{"Evento: Atualização em tempo real", "Alerta: Bateria"}));
+
+    // "Alerta" goes alone; the event stays.
+    click(chipOf(table(), "Alerta")->closeMark());
+    waitForReload([](const auto &state) { return state.page.totalItems == 6; });
+    EXPECT_EQ(chipTexts(table()), (QStringList{"Evento: Atualização em tempo real"}));
+
+    // The event chip takes the alert with it.
+    panel = openFilters();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->eventFilter()->props().selectedLabel, QStringLiteral("Atualização em tempo real"));
+    panel->alertFilter()->props().onChanged(QStringLiteral("Falha na rede elétrica"));
+    panel->core()->filterButton()->props().onPressed();
+    waitForReload([](const auto &state) { return state.page.totalItems == 1; });
+    click(chipOf(table(), "Evento")->closeMark());
+    waitForReload([](const auto &state) { return state.page.totalItems == 17; });
+    EXPECT_TRUE(chipTexts(table()).isEmpty());
+    EXPECT_TRUE(page()->control().filters().isEmpty());
+
+    // The range chip takes both times with it.
+    panel = openFilters();
+    ASSERT_NE(panel, nullptr);
+    panel->pickStartDate(QDateTime(QDate(2026, 2, 10), QTime(0, 0)));
+    panel->pickStartTime(QTime(8, 10), QDateTime(QDate(2026, 2, 10), QTime(8, 10)));
+    panel->eventFilter()->props().onChanged(QStringLiteral("beep"));
+    panel->core()->filterButton()->props().onPressed();
+    waitForReload([](const auto &state) { return state.page.totalItems == 2; });
+    EXPECT_EQ(shown().filters.size(), 3);
+    EXPECT_EQ(chipTexts(table()).size(), 2);
+    click(chipOf(table(), "Evento")->closeMark());
+    waitForReload([](const auto &state) { return state.page.totalItems == 7; });
+    EXPECT_EQ(shown().filters.keys(),
+              (QList<EventsAndFailuresFilters>{EventsAndFailuresFilters::initialDate, EventsAndFailuresFilters::initialTime}));
+    click(table()->header()->filterChips()->chips().first()->closeMark());
+    waitForReload([](const auto &state) { return state.page.totalItems == 17; });
+    EXPECT_TRUE(shown().filters.isEmpty());
+}
+
+TEST_F(EventsAndFailuresPageTest, ALiveMainsFailureShowsTheStoredRowsOnPageOneAndNothingOnPageTwo)
+{
+    open();
+    ASSERT_TRUE(waitForConnection());
+    const qint64 before = lastId();
+    ASSERT_TRUE(simulator.set(QStringLiteral("mains fail")));
+    waitForReload([](const auto &state) { return state.page.totalItems >= 19; });
+    QTest::qWait(1500); // every record of the failure has been written
+    // The failure and the danger readings it brings (input voltage, frequency).
+    const QStringList stored = storedAfter(before);
+    ASSERT_GE(stored.size(), 2) << stored.join(" | ").toStdString();
+    EXPECT_TRUE(stored.contains("Atualização em tempo real/Falha na rede elétrica"));
+    EXPECT_TRUE(stored.contains("Atualização em tempo real/Tensão de entrada (0VAC)"));
+    const int added = int(stored.size());
+    EXPECT_EQ(shown().page.totalItems, 17 + added);
+    EXPECT_EQ(shown().page.totalPages, 2);
+    EXPECT_EQ(shown().page.items.size(), 10);
+    EXPECT_EQ(shownRows(shown()).mid(0, added), stored);
+    for (const EventsAndFailuresModel &row : shown().page.items.mid(0, added))
+        EXPECT_TRUE(row.id && row.createdAt);
+    EXPECT_EQ(table()->rowWidgets().size(), 10);
+    // A reload shows what the live page showed.
+    const QStringList live = shownRows(shown());
+    table()->props().onChangePage(1);
+    waitForReload([](const auto &) { return true; });
+    EXPECT_EQ(shownRows(shown()), live);
+
+    // On page 2 a new row changes nothing until the next load.
+    table()->props().onChangePage(2);
+    waitForReload([](const auto &state) { return state.page.page == 2; });
+    const QStringList second = shownRows(shown());
+    const qint64 beforeReturn = lastId();
+    ASSERT_TRUE(simulator.set(QStringLiteral("mains return")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !storedAfter(beforeReturn).isEmpty(); }, 10000));
+    QTest::qWait(300);
+    EXPECT_EQ(shownRows(shown()), second);
+    EXPECT_EQ(shown().page.totalItems, 17 + added);
+}
+
+TEST_F(EventsAndFailuresPageTest, ARefusedActionShowsItsStoredRowOnTopWithTheFiltersKept)
+{
+    open();
+    ASSERT_TRUE(waitForConnection());
+    EventsAndFailuresFilter *panel = openFilters();
+    ASSERT_NE(panel, nullptr);
+    panel->eventFilter()->props().onChanged(QStringLiteral("shutdown"));
+    panel->core()->filterButton()->props().onPressed();
+    waitForReload([](const auto &state) { return state.page.totalItems == 2; });
+
+    auto injector = route->router.rootInjector();
+    auto mediator = injector->get<EventMediator>();
+    auto minutes = injector->get<MinutesTestEvent>();
+    auto quick = injector->get<QuickTestEvent>();
+    minutes->minutes = 3;
+    waitForTask(mediator->executeEvent(*minutes));
+    ASSERT_TRUE(simulator.waitForCommand(QStringLiteral("T03")));
+    waitForTask(mediator->executeEvent(*quick)); // refused: a test runs
+    waitForReload([](const auto &state) { return state.page.totalItems == 3; });
+    EXPECT_EQ(shownRows(shown()).first(), "Teste bateria (10s)/Evento não executado");
+    EXPECT_EQ(cellOf(table()->props().rows.first(), "alert_description").severity, Severity::danger);
+    // The filters still applied are still shown.
+    EXPECT_EQ(chipTexts(table()), (QStringList{"Evento: Shutdown"}));
+    EXPECT_EQ(page()->control().filters().size(), 1);
+    mediator->cancelLastEvent();
+    ASSERT_TRUE(simulator.waitForCommand(QStringLiteral("CT")));
+}
+
+TEST_F(EventsAndFailuresPageTest, CsvExportWritesWhatTheFiltersSelectAndAnEmptyRangeWritesNoFile)
+{
+    open();
+    EventsAndFailuresFilter *panel = openFilters();
+    ASSERT_NE(panel, nullptr);
+    panel->eventFilter()->props().onChanged(QStringLiteral("quickTest"));
+    panel->core()->filterButton()->props().onPressed();
+    waitForReload([](const auto &state) { return state.page.totalItems == 1; });
+    table()->props().onExport(ExportType::csv);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(route->dialog->path); }, 10000));
+    EXPECT_EQ(exportfiles::parseCsv(route->dialog->path),
+              (QList<QStringList>{{"Data & Hora", "Evento", "Alerta"},
+                                  {"10/02/2026 08:06:00", "Teste bateria (10s)", "Evento ok"}}));
+
+    QFile::remove(route->dialog->path);
+    panel = openFilters();
+    ASSERT_NE(panel, nullptr);
+    panel->pickStartDate(QDateTime(QDate(2030, 1, 1), QTime(0, 0)));
+    panel->core()->filterButton()->props().onPressed();
+    waitForReload([](const auto &state) { return state.page.totalItems == 0; });
+    EXPECT_EQ(table()->emptyTable()->text(), "Nenhum dado encontrado.");
+    EXPECT_TRUE(table()->emptyTable()->isVisible());
+    table()->props().onExport(ExportType::csv);
+    // The shell's dialog tells why nothing was written.
+    auto noDataDialog = [&] {
+        for (DialogRoute *dialog : route->dialogs()->routes()) {
+            for (QLabel *label : dialog->findChildren<QLabel *>()) {
+                if (label->text() == QStringLiteral("Sem dados novos para exportar!"))
+                    return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(noDataDialog, 10000));
+    EXPECT_FALSE(QFileInfo::exists(route->dialog->path));
+}
+
+TEST_F(EventsAndFailuresPageTest, AFailedLoadShowsTheErrorBodyAndToastAndIgnoresLiveRows)
+{
+    route = std::make_unique<EventsLogRoute>();
+    seed();
+    route->query(QStringLiteral("ALTER TABLE events_and_failures RENAME TO events_and_failures_old"));
+    ASSERT_TRUE(route->start());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page()->body()->showsError(); }, 10000));
+    EXPECT_EQ(page()->body()->errorView()->text(), "Erro ao carregar os dados.");
+    SnackBarCore *toast = route->dialogs()->currentToast();
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(toast->props().message, "Erro ao carregar os dados.");
+    EXPECT_EQ(toast->props().type, SnackBarType::error);
+
+    // A row published meanwhile does not replace the error.
+    page()->bloc()->add<UpdateEventsAndFailuresEvent>(
+        EventsAndFailuresModel{.id = 99, .createdAt = QDateTime::currentDateTime(), .eventDescription = "Bipe",
+                               .alertDescription = "Ativo"});
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(page()->bloc()->stateIs<ErrorEventsAndFailuresState>());
+    EXPECT_TRUE(page()->body()->showsError());
+
+    // The same failure again gives its toast again.
+    QPointer<SnackBarCore> first = toast;
+    page()->bloc()->add<LoadEventsAndFailuresEvent>(page()->control());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return route->dialogs()->currentToast() != first.data(); }, 10000));
+    EXPECT_EQ(route->dialogs()->currentToast()->props().message, "Erro ao carregar os dados.");
+}
+
+TEST_F(EventsAndFailuresPageTest, LeavingTheRouteDuringALoadTouchesNothing)
+{
+    route = std::make_unique<EventsLogRoute>();
+    seed();
+    ASSERT_TRUE(route->start());
+    ASSERT_TRUE(route->waitForTable());
+    route->router.navigate(QStringLiteral("/"));
+    QCoreApplication::processEvents();
+
+    // The database worker is kept busy, so the load waits behind it.
+    auto db = route->database();
+    QCoro::Task<void> busy = db->run([](SqlExecutor &) { QThread::msleep(400); });
+    ASSERT_TRUE(route->enter());
+    QPointer<EventsAndFailuresPage> entered = page();
+    std::shared_ptr<EventsAndFailuresBloc> bloc = entered->bloc();
+    ASSERT_TRUE(bloc->stateIs<LoadingEventsAndFailuresState>());
+    // An export and the filter dialog are open too.
+    bloc->add<ExportEventsAndFailuresEvent>(ExportType::csv, QList<FilterQuery>{});
+    ASSERT_TRUE(route->router.navigate(QStringLiteral("/")));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(bloc->isClosed());
+    waitForTask(std::move(busy));
+    QTest::qWait(300);
+    EXPECT_TRUE(entered.isNull());
+    EXPECT_TRUE(bloc->stateIs<LoadingEventsAndFailuresState>());
+    bloc->close(); // a second close is harmless
+    EXPECT_TRUE(bloc->isClosed());
+    // Coming back makes a fresh state holder that loads again.
+    ASSERT_TRUE(route->enter());
+    EXPECT_NE(page()->bloc(), bloc);
+    EXPECT_TRUE(route->waitForTable());
+}
+
+TEST_F(EventsAndFailuresPageTest, LeavingTheRouteClosesTheFilterDialogItOpened)
+{
+    open();
+    EventsAndFailuresFilter *panel = openFilters();
+    ASSERT_NE(panel, nullptr);
+    QPointer<FilterCore> dialog = panel->core();
+    ASSERT_NE(DialogRoute::of(dialog), nullptr);
+    QPointer<DialogRoute> dialogRoute = DialogRoute::of(dialog);
+    ASSERT_TRUE(route->router.navigate(QStringLiteral("/")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogRoute || dialogRoute->isClosed(); }, 5000));
+}
+
+} // namespace
