@@ -1,5 +1,7 @@
 #include "app/core/ui/list_screen/list_screen_body.h"
 
+#include "app/core/ui/popups/show_snackbar.h"
+
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -66,6 +68,23 @@ QSize ListScreenBody::sizeHint() const
     const int table = m_table ? m_table->tableWidth() : kStateBoxHeight;
     const int width = table + table / 50 + 2 + kTableMargins;
     return {width, content.height()};
+}
+
+void ListScreenBody::showErrorToast(const QString &message)
+{
+    if (!isVisible()) {
+        m_pendingToast = message;
+        return;
+    }
+    m_pendingToast.reset();
+    showSnackbar(this, SnackBarType::error, message);
+}
+
+void ListScreenBody::showEvent(QShowEvent *event)
+{
+    KitWidget::showEvent(event);
+    if (const std::optional<QString> pending = std::exchange(m_pendingToast, std::nullopt))
+        showSnackbar(this, SnackBarType::error, *pending);
 }
 
 bool ListScreenBody::showsLoading() const { return m_loading->isVisibleTo(this); }

@@ -5,6 +5,8 @@
 
 #include <QPointer>
 
+#include <optional>
+
 class QLabel;
 
 // The body of a list screen: the loading indicator or the error text, each
@@ -21,6 +23,9 @@ public:
     void showLoading();
     void showError(const QString &message);
     void showTable(TableCore::Props props);
+    // An error toast over the window; one asked for before the body is
+    // shown in the window waits until it is.
+    void showErrorToast(const QString &message);
 
     TableCore *table() const { return m_table; }
     QWidget *loadingView() const { return m_loading; }
@@ -35,6 +40,7 @@ public:
 
 protected:
     void rebuild() override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void showOnly(QWidget *shown);
@@ -42,4 +48,5 @@ private:
     QWidget *m_loading;
     QLabel *m_error;
     QPointer<TableCore> m_table;
+    std::optional<QString> m_pendingToast;
 };

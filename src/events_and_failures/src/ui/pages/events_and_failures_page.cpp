@@ -3,7 +3,6 @@
 #include "app/core/models/events_and_failures_model.h"
 #include "app/core/ui/list_screen/list_screen_body.h"
 #include "app/core/ui/popups/dialog_route.h"
-#include "app/core/ui/popups/show_snackbar.h"
 #include "events_and_failures/src/interactor/events_and_failures_bloc.h"
 #include "events_and_failures/src/ui/components/events_and_failures_filter.h"
 #include "platform/bloc/bloc_subscription.h"
@@ -32,7 +31,7 @@ EventsAndFailuresPage::EventsAndFailuresPage(std::shared_ptr<EventsAndFailuresBl
         *m_bloc, this, [this](const auto &state) { apply(state); },
         [this](const auto &state) {
             if (const auto *error = dynamic_cast<const ErrorEventsAndFailuresState *>(state.get()))
-                showSnackbar(this, SnackBarType::error, error->message);
+                m_body->showErrorToast(error->message);
         });
     m_bloc->add<LoadEventsAndFailuresEvent>(m_control);
 }

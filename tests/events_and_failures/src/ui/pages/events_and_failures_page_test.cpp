@@ -1,6 +1,7 @@
 #include "events_log_route.h"
 
 #include "app/core/data/services/event_mediator/event_mediator.h"
+#include "app/core/data/services/export_data/export_data_service.h"
 #include "app/core/data/services/get_status/get_status_service.h"
 #include "app/core/data/services/run_event/minutes_test_event.h"
 #include "app/core/data/services/run_event/quick_test_event.h"
@@ -21,6 +22,9 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QThread>
+
+#include <atomic>
 #include <QLabel>
 #include <QPointer>
 
@@ -349,6 +353,9 @@ TEST_F(EventsAndFailuresPageTest, CsvExportWritesWhatTheFiltersSelectAndAnEmptyR
               (QList<QStringList>{{"Data & Hora", "Evento", "Alerta"},
                                   {"10/02/2026 08:06:00", "Teste bateria (10s)", "Evento ok"}}));
 
+    // One export at a time: the first one has ended.
+    auto exportData = route->router.rootInjector()->get<ExportDataService>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !exportData->currentTable().has_value(); }, 10000));
     QFile::remove(route->dialog->path);
     panel = openFilters();
     ASSERT_NE(panel, nullptr);
@@ -380,8 +387,8 @@ TEST_F(EventsAndFailuresPageTest, AFailedLoadShowsTheErrorBodyAndToastAndIgnores
     ASSERT_TRUE(route->start());
     ASSERT_TRUE(QTest::qWaitFor([&] { return page()->body()->showsError(); }, 10000));
     EXPECT_EQ(page()->body()->errorView()->text(), "Erro ao carregar os dados.");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return route->dialogs()->currentToast() != nullptr; }, 5000));
     SnackBarCore *toast = route->dialogs()->currentToast();
-    ASSERT_NE(toast, nullptr);
     EXPECT_EQ(toast->props().message, "Erro ao carregar os dados.");
     EXPECT_EQ(toast->props().type, SnackBarType::error);
 
@@ -409,9 +416,14 @@ TEST_F(EventsAndFailuresPageTest, LeavingTheRouteDuringALoadTouchesNothing)
     route->router.navigate(QStringLiteral("/"));
     QCoreApplication::processEvents();
 
-    // The database worker is kept busy, so the load waits behind it.
+    // The database worker is kept busy until the route is left, so the load
+    // waits behind it.
     auto db = route->database();
-    QCoro::Task<void> busy = db->run([](SqlExecutor &) { QThread::msleep(400); });
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    QCoro::Task<void> busy = db->run([release](SqlExecutor &) {
+        for (int i = 0; i < 3000 && !*release; ++i)
+            QThread::msleep(5);
+    });
     ASSERT_TRUE(route->enter());
     QPointer<EventsAndFailuresPage> entered = page();
     std::shared_ptr<EventsAndFailuresBloc> bloc = entered->bloc();
@@ -421,6 +433,8 @@ TEST_F(EventsAndFailuresPageTest, LeavingTheRouteDuringALoadTouchesNothing)
     ASSERT_TRUE(route->router.navigate(QStringLiteral("/")));
     QCoreApplication::processEvents();
     EXPECT_TRUE(bloc->isClosed());
+    EXPECT_TRUE(bloc->stateIs<LoadingEventsAndFailuresState>());
+    *release = true;
     waitForTask(std::move(busy));
     QTest::qWait(300);
     EXPECT_TRUE(entered.isNull());

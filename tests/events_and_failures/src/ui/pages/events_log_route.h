@@ -83,6 +83,14 @@ public:
         auto theme = root->themeBloc();
         if (!QTest::qWaitFor([&] { return theme->stateIs<AppThemeLoadedState>(); }, 10000))
             return false;
+        // The themed pages stand in the window before the log is entered.
+        if (!QTest::qWaitFor(
+                [&] {
+                    QWidget *home = router.currentPage();
+                    return home && home->isVisible() && home->window() == &window;
+                },
+                10000))
+            return false;
         return enter();
     }
 
