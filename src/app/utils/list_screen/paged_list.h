@@ -2,6 +2,7 @@
 
 #include "app/core/models/filter_query.h"
 #include "app/core/models/list_response_model.h"
+#include "app/core/models/table_page_request.h"
 #include "app/utils/data_table_control.h"
 #include "app/utils/list_screen/filter_map.h"
 
@@ -28,9 +29,11 @@ public:
 
     struct Ticket {
         std::uint64_t load = 0;
-        // The total of the load's filters when an earlier load counted them:
-        // the load may take it instead of counting again.
-        std::optional<int> knownCount;
+        // What the load asks the table for: the control's page, rows per
+        // page and sort, with the total of its filters when an earlier load
+        // counted them (no COUNT again) and the keys of the page shown (the
+        // next, previous or same page continue from its rows).
+        TablePageRequest request;
     };
 
     PagedList() { m_page.page = 0; }
@@ -47,10 +50,16 @@ public:
         ++m_pending;
         m_requested = control;
         m_storedDuringLoad = 0;
-        std::optional<int> known;
-        if (m_counted && m_countedFilters == control.filters())
-            known = m_count;
-        return {++m_lastLoad, known};
+        TablePageRequest request;
+        request.rowsPerPage = control.rowsPerPage();
+        request.page = control.page();
+        request.isAsc = control.isAsc();
+        request.orderBy = control.orderBy();
+        if (m_counted && m_countedFilters == control.filters()) {
+            request.knownTotal = m_count;
+            request.from = m_page.keys;
+        }
+        return {++m_lastLoad, std::move(request)};
     }
 
     // Takes the page of load `ticket`; false, changing nothing, when a later
@@ -61,7 +70,7 @@ public:
             return false;
         m_failed = false;
         bool countTrusted = true;
-        if (ticket.knownCount && m_storedDuringLoad > 0) {
+        if (ticket.request.knownTotal && m_storedDuringLoad > 0) {
             // Rows stored while it ran are on its page but not in the total
             // it was given.
             if (m_requested.filters().isEmpty()) {
@@ -81,7 +90,7 @@ public:
     }
 
     // Load `ticket` failed; false when a later load has started since. The
-    // page kept is the last one shown.
+    // page kept is the last one shown; the next load counts again.
     bool fail(Ticket ticket)
     {
         if (!settle(ticket))
@@ -111,6 +120,8 @@ public:
         if (items.size() > m_rowsPerPage)
             items.removeLast();
         m_page.items = std::move(items);
+        // The page's rows changed: its keys no longer name them.
+        m_page.keys.reset();
         ++m_page.totalItems;
         m_page.totalPages = Page::pageCount(m_page.totalItems, m_rowsPerPage);
         noteStoredRow();

@@ -13,7 +13,7 @@
 // derives from it with its own events and states and supplies the query and
 // the three states:
 //
-//   QCoro::Task<Page> fetch(const DataTableControl &, std::optional<int> knownCount) override;
+//   QCoro::Task<Page> fetch(const DataTableControl &, const TablePageRequest &) override;
 //   StatePtr loadingState() const override;
 //   StatePtr successState(const Page &, const Filters &) const override;
 //   StatePtr errorState() const override;
@@ -37,9 +37,9 @@ public:
 protected:
     explicit PagedListBloc(StatePtr initial) : Base(std::move(initial)) {}
 
-    // One page of `control`; `knownCount`, when given, is the total of the
-    // control's filters from an earlier count, which the query may reuse.
-    virtual QCoro::Task<Page> fetch(const DataTableControl &control, std::optional<int> knownCount) = 0;
+    // One page of `control` with its filters, read as `request` asks (see
+    // PagedList::Ticket).
+    virtual QCoro::Task<Page> fetch(const DataTableControl &control, const TablePageRequest &request) = 0;
     virtual StatePtr loadingState() const = 0;
     virtual StatePtr successState(const Page &page, const Filters &filters) const = 0;
     virtual StatePtr errorState() const = 0;
@@ -50,7 +50,7 @@ protected:
         this->emitState(loadingState());
         std::optional<Page> page;
         try {
-            QCoro::Task<Page> fetching = fetch(control, ticket.knownCount);
+            QCoro::Task<Page> fetching = fetch(control, ticket.request);
             page = co_await fetching;
         } catch (const std::exception &error) {
             qWarning("List load failed: %s", error.what());

@@ -30,11 +30,12 @@ void EventsAndFailuresBloc::close()
 }
 
 QCoro::Task<EventsAndFailuresBloc::Page> EventsAndFailuresBloc::fetch(const DataTableControl &control,
-                                                                      std::optional<int> knownCount)
+                                                                      const TablePageRequest &request)
 {
     const std::shared_ptr<LoadEventsAndFailuresService> load = m_load;
-    QCoro::Task<Page> loading = load->load(control.filters(), control.rowsPerPage(), control.page(), control.isAsc(),
-                                           control.orderBy().value_or(QStringLiteral("created_at")), knownCount);
+    TablePageRequest sorted = request;
+    sorted.orderBy = control.orderBy().value_or(QStringLiteral("created_at"));
+    QCoro::Task<Page> loading = load->load(control.filters(), std::move(sorted));
     co_return co_await loading;
 }
 

@@ -30,7 +30,7 @@ public:
     void close() override;
 
 protected:
-    QCoro::Task<Page> fetch(const DataTableControl &control, std::optional<int> knownCount) override;
+    QCoro::Task<Page> fetch(const DataTableControl &control, const TablePageRequest &request) override;
     StatePtr loadingState() const override;
     StatePtr successState(const Page &page, const Filters &filters) const override;
     StatePtr errorState() const override;

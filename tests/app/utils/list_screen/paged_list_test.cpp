@@ -110,40 +110,55 @@ TEST(PagedListTest, TheCountOfAFilterIsKeptAcrossPageMovesAndGrowsWithStoredRows
 {
     List list;
     auto ticket = list.beginLoad(control(1));
-    EXPECT_FALSE(ticket.knownCount);
-    ASSERT_TRUE(list.finish(ticket, pageOf(range(40, 10), 1, 40), {}));
+    EXPECT_FALSE(ticket.request.knownTotal);
+    EXPECT_FALSE(ticket.request.from);
+    EXPECT_EQ(ticket.request.rowsPerPage, 10);
+    EXPECT_EQ(ticket.request.page, 1);
+    List::Page first = pageOf(range(40, 10), 1, 40);
+    first.keys = TablePageKeys{QStringLiteral("created_at"), false, 10, 1, QStringLiteral("t40"), 40, QStringLiteral("t31"), 31};
+    ASSERT_TRUE(list.finish(ticket, first, {}));
+    // The next page continues from the page shown.
+    const auto next = list.beginLoad(control(2));
+    EXPECT_EQ(next.request.from, first.keys);
+    EXPECT_EQ(next.request.knownTotal, 40);
+    // Overtaken by a reload of page 1, that load changes nothing.
+    ticket = list.beginLoad(control(1));
+    EXPECT_FALSE(list.finish(next, pageOf(range(30, 10), 2, 40), {}));
+    ASSERT_TRUE(list.finish(ticket, first, {}));
+    // A live row changes the rows shown: their keys go.
     ASSERT_TRUE(list.insertLive(41));
+    EXPECT_FALSE(list.page().keys);
 
     // Page 2 of the same filters: the count is known, with the live row.
     ticket = list.beginLoad(control(2));
-    ASSERT_EQ(ticket.knownCount, 41);
-    ASSERT_TRUE(list.finish(ticket, pageOf(range(31, 10), 2, *ticket.knownCount), {}));
+    ASSERT_EQ(ticket.request.knownTotal, 41);
+    ASSERT_TRUE(list.finish(ticket, pageOf(range(31, 10), 2, *ticket.request.knownTotal), {}));
     EXPECT_FALSE(list.insertLive(42)); // not shown on page 2, but counted
     ticket = list.beginLoad(control(1));
-    EXPECT_EQ(ticket.knownCount, 42);
+    EXPECT_EQ(ticket.request.knownTotal, 42);
     // A row stored while that load ran is on its page, not in its total.
     EXPECT_FALSE(list.insertLive(43));
-    ASSERT_TRUE(list.finish(ticket, pageOf(range(43, 10), 1, *ticket.knownCount), {}));
+    ASSERT_TRUE(list.finish(ticket, pageOf(range(43, 10), 1, *ticket.request.knownTotal), {}));
     EXPECT_EQ(list.page().totalItems, 43);
     EXPECT_EQ(list.page().totalPages, 5);
 
     // Other filters are counted afresh; a row stored under a filter may lie
     // outside it, so that total is counted again too.
     ticket = list.beginLoad(control(1, 10, {kEvent}));
-    EXPECT_FALSE(ticket.knownCount);
+    EXPECT_FALSE(ticket.request.knownTotal);
     ASSERT_TRUE(list.finish(ticket, pageOf({7}, 1, 1), {}));
-    EXPECT_EQ(list.beginLoad(control(1, 10, {kEvent})).knownCount, 1);
+    EXPECT_EQ(list.beginLoad(control(1, 10, {kEvent})).request.knownTotal, 1);
     List filtered;
     ticket = filtered.beginLoad(control(1, 10, {kEvent}));
     ASSERT_TRUE(filtered.finish(ticket, pageOf({7}, 1, 1), {}));
     ASSERT_TRUE(filtered.insertLive(8));
-    EXPECT_FALSE(filtered.beginLoad(control(1, 10, {kEvent})).knownCount);
+    EXPECT_FALSE(filtered.beginLoad(control(1, 10, {kEvent})).request.knownTotal);
     // A failed load forgets the count.
     List failing;
     ticket = failing.beginLoad(control());
     ASSERT_TRUE(failing.finish(ticket, pageOf({1}, 1, 1), {}));
     ASSERT_TRUE(failing.fail(failing.beginLoad(control(2))));
-    EXPECT_FALSE(failing.beginLoad(control()).knownCount);
+    EXPECT_FALSE(failing.beginLoad(control()).request.knownTotal);
 }
 
 } // namespace

@@ -9,9 +9,9 @@ class LoadEventsAndFailuresServiceImpl : public LoadEventsAndFailuresService
 public:
     explicit LoadEventsAndFailuresServiceImpl(SQLiteService &sqlite) : m_sqlite(sqlite) {}
 
-    QCoro::Task<ListResponseModel<EventsAndFailuresModel>> load(QList<FilterQuery> filters, int rowsPerPage, int page,
-                                                                bool isAsc, QString orderBy,
-                                                                std::optional<int> knownCount) override;
+    using LoadEventsAndFailuresService::load;
+    QCoro::Task<ListResponseModel<EventsAndFailuresModel>> load(QList<FilterQuery> filters,
+                                                                TablePageRequest request) override;
 
 private:
     SQLiteService &m_sqlite;

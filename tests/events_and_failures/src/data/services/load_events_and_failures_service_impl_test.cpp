@@ -21,6 +21,7 @@ FilterQuery alert(const QString &text)
     return {QStringLiteral("alert_description"), SqlOperator::like, text};
 }
 
+
 class LoadEventsAndFailuresTest : public ::testing::Test
 {
 protected:
@@ -91,6 +92,17 @@ TEST_F(LoadEventsAndFailuresTest, PagesCountTheFilterAndSortByAnyColumn)
     EXPECT_EQ(first.items.first().createdAt, QDateTime(QDate(2026, 2, 10), QTime(8, 16)));
     EXPECT_TRUE(first.items.first().id.has_value());
     EXPECT_EQ(load({}, 10, 2).items.size(), 7);
+    // A known total is not counted again; the next page continues from the
+    // keys of the one shown.
+    TablePageRequest next;
+    next.page = 2;
+    next.knownTotal = 99;
+    next.from = first.keys;
+    LoadEventsAndFailuresService &loader = service;
+    const auto second = waitForTask(loader.load({}, next));
+    EXPECT_EQ(second.totalItems, 99);
+    ASSERT_EQ(second.items.size(), 7);
+    EXPECT_EQ(second.items.first().eventDescription, eventslog::everyKind()[6].event);
 
     const auto byEvent = load({}, 3, 1, true, QStringLiteral("event_description"));
     EXPECT_EQ(byEvent.items.first().eventDescription, "Atualização em tempo real");

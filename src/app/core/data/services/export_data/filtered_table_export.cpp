@@ -3,7 +3,7 @@
 namespace {
 
 // Rows that fail at once.
-ExportRows failingRows(std::exception_ptr failure)
+ExportCellRows failingRows(std::exception_ptr failure)
 {
     std::rethrow_exception(failure);
     co_return;
