@@ -1,8 +1,8 @@
 #include "app/app_module.h"
 #include "app/app_widget.h"
-#include "app/core/ui/save_file_dialog/save_file_dialog_impl.h"
 #include "app/root/app_window.h"
 #include "app/root/autostart_entry.h"
+#include "app/root/desktop_host_bindings.h"
 #include "app/root/single_instance_guard.h"
 #include "platform/modular/router.h"
 #include "platform/posix/termination_signals.h"
@@ -44,10 +44,9 @@ int main(int argc, char *argv[])
         return 0;
 
     // Committing the root module starts the core services.
-    // The desktop's save-file dialog for the exports, over the window.
-    router = std::make_unique<Router>(std::make_unique<AppModule>(), nullptr, [&window](Binder &host) {
-        host.instance<SaveFileDialog>(std::make_shared<SaveFileDialogImpl>(&window));
-    });
+    // The desktop's dialogs over the window, and its other services.
+    router = std::make_unique<Router>(std::make_unique<AppModule>(), nullptr,
+                                      [&window](Binder &host) { bindDesktopServices(host, &window); });
     new AppWidget(*router, &window);
     router->start();
     window.showWindow();

@@ -6,6 +6,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <cmath>
 
 namespace {
 
@@ -20,14 +23,20 @@ public:
         bool strong = false; // a top-level group's header
         bool primary = false;
         bool arrow = false;
-        bool arrowUp = false;
+        // The arrow's turn: 0 pointing down, 1 half a turn on (up).
+        std::function<qreal()> arrowTurn;
         bool transparent = false;
         int indent = 16;
     };
 
     DrawerRow(Look look, std::function<void()> onTap, QWidget *parent)
-        : KitWidget(parent), m_look(std::move(look)), m_onTap(std::move(onTap))
+        : KitWidget(parent), m_look(std::move(look)), m_onTap(std::move(onTap)), m_hover(new QVariantAnimation(this))
     {
+        // The background eases into the hover colour and back in 200 ms.
+        m_hover->setDuration(200);
+        m_hover->setStartValue(0.0);
+        m_hover->setEndValue(1.0);
+        connect(m_hover, &QVariantAnimation::valueChanged, this, [this] { update(); });
         setCursor(Qt::PointingHandCursor);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         setProperty("current", m_look.primary);
@@ -42,7 +51,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         if (!m_look.transparent)
-            p.fillRect(rect(), m_hovered ? d.hover : d.background);
+            p.fillRect(rect(), mix(d.background, d.hover, hoverProgress()));
         const QColor color = m_look.primary ? d.primary : d.text;
         int x = m_look.indent;
         if (!m_look.icon.isEmpty()) {
@@ -60,8 +69,7 @@ protected:
             const QRectF r(width() - 16 - arrowSize, (height() - arrowSize) / 2.0, arrowSize, arrowSize);
             p.save();
             p.translate(r.center());
-            if (m_look.arrowUp)
-                p.rotate(180);
+            p.rotate(180 * (m_look.arrowTurn ? m_look.arrowTurn() : 0.0));
             p.translate(-r.center());
             SvgIcon::paint(&p, r, QStringLiteral("assets/icons/arrow_down.svg"), color);
             p.restore();
@@ -72,29 +80,59 @@ protected:
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap)
             m_onTap();
     }
-    void enterEvent(QEnterEvent *) override
+    void enterEvent(QEnterEvent *) override { hoverTo(true); }
+    void leaveEvent(QEvent *) override { hoverTo(false); }
+
+public:
+    qreal hoverProgress() const
     {
-        m_hovered = true;
-        update();
-    }
-    void leaveEvent(QEvent *) override
-    {
-        m_hovered = false;
-        update();
+        if (m_hover->state() == QAbstractAnimation::Running)
+            return m_hover->currentValue().toReal();
+        return m_hovered ? 1.0 : 0.0;
     }
 
 private:
+    static QColor mix(const QColor &from, const QColor &to, qreal t)
+    {
+        return QColor::fromRgbF(from.redF() + (to.redF() - from.redF()) * t,
+                                from.greenF() + (to.greenF() - from.greenF()) * t,
+                                from.blueF() + (to.blueF() - from.blueF()) * t);
+    }
+    void hoverTo(bool hovered)
+    {
+        if (hovered == m_hovered)
+            return;
+        const qreal from = hoverProgress();
+        m_hovered = hovered;
+        m_hover->stop();
+        m_hover->setStartValue(from);
+        m_hover->setEndValue(hovered ? 1.0 : 0.0);
+        m_hover->setDuration(qMax(1, int(200 * std::abs((hovered ? 1.0 : 0.0) - from))));
+        m_hover->start();
+        update();
+    }
+
     Look m_look;
     std::function<void()> m_onTap;
+    QVariantAnimation *m_hover;
     bool m_hovered = false;
 };
 
 } // namespace
 
 DrawerExpansionWidget::DrawerExpansionWidget(Props props, QWidget *parent)
-    : KitWidget(parent), m_props(std::move(props)), m_layout(new QVBoxLayout(this))
+    : KitWidget(parent), m_props(std::move(props)), m_layout(new QVBoxLayout(this)), m_turn(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("drawerGroup:") + m_props.title);
+    // The header's arrow turns half a turn in 300 ms as the group opens, and back.
+    m_turn->setDuration(300);
+    m_turn->setStartValue(0.0);
+    m_turn->setEndValue(1.0);
+    connect(m_turn, &QVariantAnimation::valueChanged, this, [this] {
+        if (m_body)
+            if (auto *header = m_body->findChild<QWidget *>(QStringLiteral("drawerHeader:") + m_props.title))
+                header->update();
+    });
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
@@ -120,9 +158,22 @@ void DrawerExpansionWidget::setExpanded(bool expanded)
     if (m_expanded == expanded)
         return;
     m_expanded = expanded;
+    const qreal from = arrowTurn();
+    m_turn->stop();
+    m_turn->setStartValue(from);
+    m_turn->setEndValue(expanded ? 1.0 : 0.0);
+    m_turn->setDuration(qMax(1, int(300 * std::abs((expanded ? 1.0 : 0.0) - from))));
+    m_turn->start();
     build();
     if (expanded && m_props.onExpanded)
         m_props.onExpanded();
+}
+
+qreal DrawerExpansionWidget::arrowTurn() const
+{
+    if (m_turn->state() == QAbstractAnimation::Running)
+        return m_turn->currentValue().toReal();
+    return m_expanded ? 1.0 : 0.0;
 }
 
 void DrawerExpansionWidget::rebuild()
@@ -149,7 +200,7 @@ void DrawerExpansionWidget::build()
     header.icon = m_props.icon;
     header.strong = !nested;
     header.arrow = true;
-    header.arrowUp = m_expanded;
+    header.arrowTurn = [this] { return arrowTurn(); };
     header.transparent = !nested;
     header.indent = nested ? 30 : 16;
     header.primary = nested ? (hasCurrentChild() || m_expanded) : (m_props.highlighted || m_expanded);

@@ -9,6 +9,7 @@
 #include <functional>
 
 class QVBoxLayout;
+class QVariantAnimation;
 
 // An expandable group of the drawer: a header (icon, title, arrow) and its
 // rows. A top-level group has an icon and no route; a nested group has a
@@ -34,6 +35,8 @@ public:
     explicit DrawerExpansionWidget(Props props, QWidget *parent = nullptr);
 
     bool isExpanded() const { return m_expanded; }
+    // The header arrow's turn: 0 down, 1 up (half a turn), 300 ms between.
+    qreal arrowTurn() const;
     void setExpanded(bool expanded);
     bool isNested() const { return !m_props.route.isEmpty(); }
     bool highlighted() const { return m_props.highlighted; }
@@ -52,4 +55,5 @@ private:
     bool m_expanded = false;
     QVBoxLayout *m_layout;
     QPointer<QWidget> m_body;
+    QVariantAnimation *m_turn;
 };

@@ -286,6 +286,11 @@ void RootPage::build(QWidget *child)
     m_runningSlot->setObjectName(QStringLiteral("runningEventsSlot"));
     auto *runningLayout = new QHBoxLayout(m_runningSlot);
     runningLayout->setContentsMargins(0, 0, 0, 0);
+    // The two slots float over the page, outside any layout: they take their
+    // size again whenever what they hold asks for another (a widget built
+    // before the page was placed sizes itself only once it is shown).
+    m_statusSlot->installEventFilter(this);
+    m_runningSlot->installEventFilter(this);
 
     auto *scrim = new DrawerScrim([this] { closeDrawer(); }, m_body);
     scrim->setObjectName(QStringLiteral("drawerScrim"));
@@ -426,6 +431,15 @@ bool RootPage::event(QEvent *event)
     if (event->type() == QEvent::ParentChange)
         attachWindow();
     return KitWidget::event(event);
+}
+
+bool RootPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == m_statusSlot || watched == m_runningSlot) && event->type() == QEvent::LayoutRequest) {
+        // The slot's layout is invalidated by now, so its size hint is fresh.
+        place();
+    }
+    return KitWidget::eventFilter(watched, event);
 }
 
 void RootPage::attachWindow()

@@ -8,9 +8,12 @@
 #include "app/core/ui/popups/dialog_route.h"
 #include "app/core/ui/popups/popup_core.h"
 #include "app/core/ui/widgets/icon_button.h"
+#include "app/core/ui/widgets/soft_shadow.h"
 #include "app/core/ui/widgets/svg_icon.h"
 #include "app/root/ongoing_run_watcher.h"
 
+#include <QGraphicsEffect>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -18,6 +21,9 @@
 #include <QPainterPath>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <algorithm>
 
 namespace {
 
@@ -34,6 +40,15 @@ public:
             m_angle = (m_angle + 30) % 360;
             update();
         });
+        // Hovered or open, the circle grows to 1.1 in 200 ms, and back.
+        m_scale.setDuration(200);
+        m_scale.setStartValue(1.0);
+        m_scale.setEndValue(1.0);
+        connect(&m_scale, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    }
+    qreal scale() const
+    {
+        return m_scale.state() == QAbstractAnimation::Running ? m_scale.currentValue().toReal() : target();
     }
     void setRadius(int r)
     {
@@ -44,7 +59,7 @@ public:
     void setHighlighted(bool on)
     {
         m_highlighted = on;
-        update();
+        scaleTo();
     }
 
 protected:
@@ -53,23 +68,36 @@ protected:
     void enterEvent(QEnterEvent *) override
     {
         m_hovered = true;
-        update();
+        scaleTo();
     }
     void leaveEvent(QEvent *) override
     {
         m_hovered = false;
-        update();
+        scaleTo();
     }
     void mouseReleaseEvent(QMouseEvent *event) override
     {
         if (event->button() == Qt::LeftButton && m_onPressed)
             m_onPressed();
     }
+    qreal target() const { return m_hovered || m_highlighted ? 1.1 : 1.0; }
+    void scaleTo()
+    {
+        const qreal from = scale();
+        if (qFuzzyCompare(from, target()) && m_scale.state() != QAbstractAnimation::Running) {
+            update();
+            return;
+        }
+        m_scale.stop();
+        m_scale.setStartValue(from);
+        m_scale.setEndValue(target());
+        m_scale.start();
+    }
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const qreal r = m_radius * (m_hovered || m_highlighted ? 1.1 : 1.0);
+        const qreal r = m_radius * scale();
         const QPointF c(width() / 2.0, height() / 2.0);
         p.setPen(Qt::NoPen);
         p.setBrush(design().primary);
@@ -84,25 +112,35 @@ protected:
 private:
     std::function<void()> m_onPressed;
     QTimer m_spin;
+    QVariantAnimation m_scale;
     int m_radius = 28;
     int m_angle = 0;
     bool m_hovered = false;
     bool m_highlighted = false;
 };
 
-// The card's surface with rounded corners.
+// The card's surface with rounded corners over its two soft black shadows
+// (10 %: one 8 px down with a 16 px blur, one in place with an 8 px blur,
+// both spread by 1), drawn in the margins kept round the card for them.
 class Card : public KitWidget
 {
 public:
+    static inline const QMargins shadowRoom{17, 9, 17, 25};
+
     using KitWidget::KitWidget;
+
+    QRectF cardRect() const { return QRectF(rect()).marginsRemoved(QMarginsF(shadowRoom)); }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
+        const QRectF card = cardRect();
+        SoftShadow{QColor(0, 0, 0, 26), QPointF(0, 8), 16, 1}.paint(p, card, 16);
+        SoftShadow{QColor(0, 0, 0, 26), QPointF(0, 0), 8, 1}.paint(p, card, 16);
         QPainterPath path;
-        path.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 16, 16);
+        path.addRoundedRect(card, 16, 16);
         p.fillPath(path, design().surface);
     }
     void mouseReleaseEvent(QMouseEvent *) override
@@ -110,6 +148,36 @@ protected:
         if (auto *owner = qobject_cast<RunningEventButtonWidget *>(parentWidget()))
             owner->toggle();
     }
+};
+
+// Draws the widget scaled about its bottom-right corner (the card opening
+// and closing).
+class ScaleEffect : public QGraphicsEffect
+{
+public:
+    explicit ScaleEffect(QObject *parent = nullptr) : QGraphicsEffect(parent) {}
+    void setScale(qreal scale)
+    {
+        m_scale = scale;
+        update();
+    }
+
+protected:
+    void draw(QPainter *painter) override
+    {
+        QPoint offset;
+        const QPixmap source = sourcePixmap(Qt::LogicalCoordinates, &offset);
+        const QRectF box(offset, QSizeF(source.size()) / source.devicePixelRatio());
+        painter->save();
+        painter->translate(box.bottomRight());
+        painter->scale(m_scale, m_scale);
+        painter->translate(-box.bottomRight());
+        painter->drawPixmap(offset, source);
+        painter->restore();
+    }
+
+private:
+    qreal m_scale = 1;
 };
 
 } // namespace
@@ -121,6 +189,30 @@ RunningEventButtonWidget::RunningEventButtonWidget(std::shared_ptr<OngoingRunWat
     setObjectName(QStringLiteral("runningEventButton"));
     setAttribute(Qt::WA_TranslucentBackground);
     m_button = new RoundButton([this] { toggle(); }, this);
+    // Slides in from one size right and down to its place in 700 ms, once.
+    _controller = new QVariantAnimation(this);
+    _controller->setDuration(700);
+    _controller->setStartValue(0.0);
+    _controller->setEndValue(1.0);
+    connect(_controller, &QVariantAnimation::valueChanged, this, [this] { placeParts(); });
+    // Opens and closes the card in 200 ms.
+    _cardController = new QVariantAnimation(this);
+    _cardController->setDuration(200);
+    _cardController->setStartValue(0.0);
+    _cardController->setEndValue(1.0);
+    connect(_cardController, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
+        if (m_card)
+            if (auto *effect = dynamic_cast<ScaleEffect *>(m_card->graphicsEffect()))
+                effect->setScale(v.toReal());
+    });
+    connect(_cardController, &QVariantAnimation::finished, this, [this] {
+        if (!m_card)
+            return;
+        if (_isOpen)
+            m_card->setGraphicsEffect(nullptr);
+        else
+            dropCard();
+    });
     _init();
     if (_events) {
         connect(_events.get(), &OngoingRunWatcher::ongoingEventChanged, this, [this](BaseEvent *event) {
@@ -148,6 +240,7 @@ RunningEventButtonWidget::RunningEventButtonWidget(std::shared_ptr<OngoingRunWat
         });
     }
     update_();
+    _controller->start();
 }
 
 void RunningEventButtonWidget::_init()
@@ -166,35 +259,101 @@ void RunningEventButtonWidget::toggle()
     update_();
 }
 
+bool RunningEventButtonWidget::isSlidingIn() const
+{
+    return _controller->state() == QAbstractAnimation::Running;
+}
+
+bool RunningEventButtonWidget::isCardAnimating() const
+{
+    return _cardController->state() == QAbstractAnimation::Running;
+}
+
+void RunningEventButtonWidget::dropCard()
+{
+    if (!m_card)
+        return;
+    m_card->hide();
+    m_card->deleteLater();
+    m_card = nullptr;
+    m_cardOpen = false;
+    updateGeometry();
+    adjustSize();
+    emit changed();
+}
+
 void RunningEventButtonWidget::update_()
 {
     if (_ongoingEvents.isEmpty())
         _isOpen = false;
     setVisible(!_ongoingEvents.isEmpty());
     static_cast<RoundButton *>(m_button)->setHighlighted(_isOpen);
-    buildCard();
+    const bool wasOpen = m_cardOpen;
+    if (_isOpen) {
+        buildCard();
+        if (!wasOpen || isCardAnimating())
+            animateCard(true);
+    } else if (wasOpen && m_card && isVisible()) {
+        // Scaled away first, then gone.
+        animateCard(false);
+        return;
+    } else {
+        dropCard();
+    }
     updateGeometry();
     adjustSize();
     emit changed();
 }
 
+void RunningEventButtonWidget::animateCard(bool open)
+{
+    if (!m_card)
+        return;
+    const qreal from = isCardAnimating() ? _cardController->currentValue().toReal() : (open ? 0.0 : 1.0);
+    auto *effect = dynamic_cast<ScaleEffect *>(m_card->graphicsEffect());
+    if (!effect) {
+        effect = new ScaleEffect(m_card);
+        m_card->setGraphicsEffect(effect);
+    }
+    effect->setScale(from);
+    _cardController->stop();
+    _cardController->setStartValue(from);
+    _cardController->setEndValue(open ? 1.0 : 0.0);
+    _cardController->start();
+}
+
 void RunningEventButtonWidget::buildCard()
 {
+    QGraphicsEffect *scaling = nullptr;
     if (m_card) {
+        // A new list while the card opens: the new card takes the scaling on.
+        if (m_card->graphicsEffect())
+            scaling = new ScaleEffect;
         m_card->hide();
         m_card->deleteLater();
         m_card = nullptr;
     }
     if (!_isOpen)
         return;
+    m_cardOpen = true;
     const AppDesign &d = design();
     const WidthTier t = tier();
     const bool wide = t == WidthTier::wide;
-    m_card = new Card(this);
+    auto *card = new Card(this);
+    m_card = card;
     m_card->setObjectName(QStringLiteral("runningEventsCard"));
-    m_card->setFixedWidth(byTier(t, 296, 311, 379));
+    const QMargins room = Card::shadowRoom;
+    m_card->setFixedWidth(byTier(t, 296, 311, 379) + room.left() + room.right());
     auto *column = new QVBoxLayout(m_card);
-    column->setContentsMargins(0, 0, 0, 8);
+    column->setContentsMargins(room.left(), room.top(), room.right(), room.bottom() + 8);
+    // The sun icons pulse, opacity 0.6 to 1.2 (shown as full above 1) every
+    // 960 ms, for as long as the card stands.
+    auto *pulse = new QVariantAnimation(m_card);
+    pulse->setObjectName(QStringLiteral("runningEventsPulse"));
+    pulse->setDuration(960);
+    pulse->setStartValue(0.6);
+    pulse->setEndValue(1.2);
+    pulse->setLoopCount(-1);
     column->setSpacing(0);
     auto *heading = new QLabel(QStringLiteral("EXECUTANDO"), m_card);
     heading->setObjectName(QStringLiteral("runningEventsHeading"));
@@ -211,12 +370,18 @@ void RunningEventButtonWidget::buildCard()
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(16, 16, 16, 16);
         const int iconSize = t == WidthTier::narrow ? 15 : 20;
-        auto *pulse = new IconButton(row);
-        pulse->setIcon(QStringLiteral("assets/icons/light_mode_icon.svg"));
-        pulse->setTint(d.primary);
-        pulse->setIconSize(iconSize);
-        pulse->setAttribute(Qt::WA_TransparentForMouseEvents);
-        line->addWidget(pulse);
+        auto *sun = new IconButton(row);
+        sun->setObjectName(QStringLiteral("runningEntryPulse"));
+        sun->setIcon(QStringLiteral("assets/icons/light_mode_icon.svg"));
+        sun->setTint(d.primary);
+        sun->setIconSize(iconSize);
+        sun->setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto *opacity = new QGraphicsOpacityEffect(sun);
+        opacity->setOpacity(0.6);
+        sun->setGraphicsEffect(opacity);
+        connect(pulse, &QVariantAnimation::valueChanged, opacity,
+                [opacity](const QVariant &v) { opacity->setOpacity(std::min(1.0, v.toReal())); });
+        line->addWidget(sun);
         auto *label = new QLabel(entry.description, row);
         label->setObjectName(QStringLiteral("runningEntryText"));
         label->setWordWrap(true);
@@ -235,7 +400,10 @@ void RunningEventButtonWidget::buildCard()
         column->addWidget(row);
     }
     m_card->adjustSize();
+    if (scaling)
+        m_card->setGraphicsEffect(scaling);
     m_card->show();
+    pulse->start();
 }
 
 void RunningEventButtonWidget::onCancel()
@@ -267,9 +435,11 @@ QSize RunningEventButtonWidget::sizeHint() const
     const QSize button = m_button->size();
     if (!m_card)
         return button;
+    const QMargins room = Card::shadowRoom;
     const int offset = byTier(tier(), 46, 54, 62);
     const QSize card = m_card->sizeHint().expandedTo(m_card->size());
-    return {std::max(button.width(), card.width() + offset), card.height() + offset};
+    return {std::max(button.width(), card.width() - room.right() + offset),
+            card.height() - room.bottom() + offset};
 }
 
 void RunningEventButtonWidget::rebuild()
@@ -285,11 +455,23 @@ void RunningEventButtonWidget::rebuild()
 void RunningEventButtonWidget::resizeEvent(QResizeEvent *event)
 {
     KitWidget::resizeEvent(event);
-    m_button->move(width() - m_button->width(), height() - m_button->height());
+    placeParts();
+}
+
+void RunningEventButtonWidget::placeParts()
+{
+    // While sliding in, everything stands (1 - t) of the size right and down.
+    const qreal t = _controller ? _controller->currentValue().toReal() : 1.0;
+    const QPoint slide(qRound((1 - t) * width()), qRound((1 - t) * height()));
+    m_button->move(QPoint(width() - m_button->width(), height() - m_button->height()) + slide);
     if (m_card) {
+        // The visible card keeps its distance from the corner; its shadows
+        // take the margins round it.
+        const QMargins room = Card::shadowRoom;
         const int offset = byTier(tier(), 46, 54, 62);
         const QSize card = m_card->sizeHint().expandedTo(m_card->size());
-        m_card->setGeometry(width() - offset - card.width(), height() - offset - card.height(), card.width(),
-                            card.height());
+        m_card->setGeometry(QRect(width() - offset - card.width() + room.right(),
+                                  height() - offset - card.height() + room.bottom(), card.width(), card.height())
+                                .translated(slide));
     }
 }

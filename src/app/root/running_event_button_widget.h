@@ -10,6 +10,7 @@
 class ExportDataService;
 class OngoingRunWatcher;
 class QVBoxLayout;
+class QVariantAnimation;
 
 // One entry of the running-events card.
 struct OnGoingEvent
@@ -36,6 +37,8 @@ public:
     QWidget *roundButton() const { return m_button; }
     // The confirmation of the stop icon.
     void onCancel();
+    bool isSlidingIn() const;
+    bool isCardAnimating() const;
 
     QSize sizeHint() const override;
 
@@ -49,6 +52,9 @@ protected:
 private:
     void _init();
     void buildCard();
+    void dropCard();
+    void animateCard(bool open);
+    void placeParts();
     void update_();
     int radius() const;
 
@@ -58,4 +64,7 @@ private:
     bool _isOpen = false;
     QWidget *m_button = nullptr;
     QWidget *m_card = nullptr;
+    bool m_cardOpen = false;
+    QVariantAnimation *_controller = nullptr;
+    QVariantAnimation *_cardController = nullptr;
 };

@@ -6,10 +6,15 @@
 #include <QCoreApplication>
 #include <QResizeEvent>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 DesignSystem::DesignSystem(const AppDesign &design, const AppTheme &theme, QWidget *parent)
-    : QWidget(parent), m_design(&design), m_theme(&theme)
+    : QWidget(parent), m_design(&design), m_theme(&theme), m_transition(new QVariantAnimation(this))
 {
+    m_transition->setDuration(themeTransitionMs);
+    m_transition->setStartValue(0.0);
+    m_transition->setEndValue(1.0);
+    connect(m_transition, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) { applyPalette(v.toReal()); });
     AppFonts::install();
     AppStyle::install();
     auto *layout = new QVBoxLayout(this);
@@ -24,10 +29,16 @@ void DesignSystem::setDesign(const AppDesign &design, const AppTheme &theme)
 {
     if (&design == m_design && &theme == m_theme)
         return;
+    m_fromPalette = palette();
     m_design = &design;
     m_theme = &theme;
     applyTheme();
     rebuildTree(this);
+    if (isVisible()) {
+        applyPalette(0);
+        m_transition->stop();
+        m_transition->start();
+    }
 }
 
 void DesignSystem::setChild(QWidget *child)
@@ -41,6 +52,33 @@ void DesignSystem::setChild(QWidget *child)
     m_child = child;
     if (child)
         layout()->addWidget(child);
+}
+
+bool DesignSystem::isThemeTransitioning() const
+{
+    return m_transition->state() == QAbstractAnimation::Running;
+}
+
+void DesignSystem::applyPalette(qreal t)
+{
+    const QPalette to = m_theme->palette();
+    if (t >= 1) {
+        setPalette(to);
+        return;
+    }
+    QPalette mixed = to;
+    const auto mix = [t](const QColor &a, const QColor &b) {
+        return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
+                                a.blueF() + (b.blueF() - a.blueF()) * t, a.alphaF() + (b.alphaF() - a.alphaF()) * t);
+    };
+    for (int group = 0; group < QPalette::NColorGroups; ++group) {
+        const auto g = QPalette::ColorGroup(group);
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto r = QPalette::ColorRole(role);
+            mixed.setColor(g, r, mix(m_fromPalette.color(g, r), to.color(g, r)));
+        }
+    }
+    setPalette(mixed);
 }
 
 void DesignSystem::applyTheme()

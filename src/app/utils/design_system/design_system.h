@@ -31,6 +31,11 @@ public:
     static const AppTheme &themeOf(const QWidget *widget);
     static DesignSystem *nearest(const QWidget *widget);
 
+    // The toolkit theme's colours ease from the old theme to the new one
+    // over 200 ms (linear); the design tokens switch at once.
+    static constexpr int themeTransitionMs = 200;
+    bool isThemeTransitioning() const;
+
     // Sent to every widget below a DesignSystem whose design or tier changed.
     static QEvent::Type rebuildEventType();
     static void rebuildTree(QWidget *root);
@@ -40,9 +45,12 @@ protected:
 
 private:
     void applyTheme();
+    void applyPalette(qreal t);
 
     const AppDesign *m_design;
     const AppTheme *m_theme;
     QWidget *m_child = nullptr;
     WidthTier m_tier = WidthTier::medium;
+    QPalette m_fromPalette;
+    class QVariantAnimation *m_transition;
 };

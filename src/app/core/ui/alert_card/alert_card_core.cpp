@@ -20,16 +20,24 @@ qreal decelerate(qreal t) { return 1 - (1 - t) * (1 - t); }
 } // namespace
 
 AlertCardCore::AlertCardCore(Props props, QWidget *parent)
-    : KitWidget(parent), m_animationController(new QVariantAnimation(this))
+    : KitWidget(parent), m_animationController(new QVariantAnimation(this)), m_heightEase(new QVariantAnimation(this))
 {
+    m_heightEase->setDuration(300);
+    m_heightEase->setStartValue(0.0);
+    m_heightEase->setEndValue(1.0);
+    connect(m_heightEase, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
+        m_shownHeight = m_easeFrom + (targetHeight() - m_easeFrom) * v.toReal();
+        setFixedHeight(cardHeight() + 2 * kMargin);
+        layoutHeader();
+        update();
+    });
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_animationController->setStartValue(0.0);
     m_animationController->setEndValue(1.0);
     m_animationController->setDuration(500);
     connect(m_animationController, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
         m_t = v.toReal();
-        setFixedHeight(cardHeight() + 2 * kMargin);
-        layoutHeader();
+        easeHeight();
         update();
     });
 
@@ -100,6 +108,28 @@ int AlertCardCore::expandedHeight(WidthTier tier, const QString &title, int n)
 
 int AlertCardCore::cardHeight() const
 {
+    return m_shownHeight < 0 ? targetHeight() : qRound(m_shownHeight);
+}
+
+void AlertCardCore::easeHeight()
+{
+    const int target = targetHeight();
+    if (m_shownHeight < 0 || !isVisible()) {
+        m_heightEase->stop();
+        m_shownHeight = target;
+    } else if (qRound(m_shownHeight) != target || m_heightEase->state() == QAbstractAnimation::Running) {
+        // Every new target starts the 300 ms over from the height drawn now.
+        m_easeFrom = m_shownHeight;
+        m_heightEase->stop();
+        m_heightEase->start();
+        return;
+    }
+    setFixedHeight(cardHeight() + 2 * kMargin);
+    layoutHeader();
+}
+
+int AlertCardCore::targetHeight() const
+{
     const int c = collapsedHeight(tier());
     const int e = expandedHeight(tier(), m_props.title, int(m_props.itemValues.size()));
     return qRound(c + (e - c) * decelerate(m_t));
@@ -135,8 +165,7 @@ void AlertCardCore::rebuild()
     const int titleWidth = wideText ? 300 : 218;
     m_title->setFixedWidth(titleWidth);
     m_title->setText(QFontMetrics(m_title->font()).elidedText(m_props.title, Qt::ElideRight, titleWidth));
-    setFixedHeight(cardHeight() + 2 * kMargin);
-    layoutHeader();
+    easeHeight();
     update();
 }
 

@@ -37,7 +37,10 @@ public:
     static int collapsedHeight(WidthTier tier);
     static int expandedHeight(WidthTier tier, const QString &title, int itemCount);
     // Height of the card itself (without the space around it), as drawn now.
+    // The card's height as drawn: it follows `targetHeight`, eased over 300 ms.
     int cardHeight() const;
+    // C + (E - C) * d(t) for the animation's value t.
+    int targetHeight() const;
 
     QSize sizeHint() const override;
 
@@ -56,6 +59,10 @@ private:
     bool m_expanded = false;
     qreal m_t = 0;
     QVariantAnimation *m_animationController;
+    QVariantAnimation *m_heightEase;
+    qreal m_shownHeight = -1;
+    qreal m_easeFrom = 0;
+    void easeHeight();
     IconButton *m_category;
     QLabel *m_title;
     QWidget *m_items;

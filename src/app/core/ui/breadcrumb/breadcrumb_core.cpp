@@ -1,6 +1,7 @@
 #include "app/core/ui/breadcrumb/breadcrumb_core.h"
 
 #include "app/core/ui/widgets/icon_button.h"
+#include "app/core/ui/widgets/wrap_layout.h"
 #include "platform/navigation/navigator.h"
 
 #include <QHBoxLayout>
@@ -55,7 +56,9 @@ BreadcrumbCore::BreadcrumbCore(QString route, Navigator &navigator, QWidget *par
 {
     setObjectName(QStringLiteral("breadcrumb"));
     m_crumbs = table(m_navigator.currentRoute().param(QStringLiteral("id"))).value(m_route);
-    auto *row = new QHBoxLayout(this);
+    // A long trail in a narrow window goes on in a second row.
+    auto *row = new WrapLayout(this, 16, 16);
+    row->setRowAlignment(Qt::AlignLeft);
     row->setContentsMargins(32, 16, 32, 12 + 3);
     for (int i = 0; i < m_crumbs.size(); ++i) {
         if (i > 0) {
@@ -67,7 +70,6 @@ BreadcrumbCore::BreadcrumbCore(QString route, Navigator &navigator, QWidget *par
         }
         row->addWidget(new Crumb(m_crumbs[i].label, [this, i] { tap(i); }, this));
     }
-    row->addStretch(1);
     setVisible(!m_crumbs.isEmpty());
     rebuild();
 }
@@ -115,8 +117,8 @@ void BreadcrumbCore::rebuild()
     const AppDesign &d = design();
     const WidthTier t = tier();
     const bool wide = t == WidthTier::wide;
-    if (auto *row = qobject_cast<QHBoxLayout *>(layout())) {
-        row->setSpacing(t == WidthTier::narrow ? 8 : 16);
+    if (auto *row = static_cast<WrapLayout *>(layout())) {
+        row->setSpacings(t == WidthTier::narrow ? 8 : 16, 16);
         // Room for the 3-pixel divider under the crumbs.
         row->setContentsMargins(32, wide ? 30 : 16, 32, (wide ? 6 : 12) + 3);
     }
@@ -133,6 +135,17 @@ void BreadcrumbCore::rebuild()
         image->setTint(arrowColor);
     }
     update();
+}
+
+void BreadcrumbCore::resizeEvent(QResizeEvent *event)
+{
+    KitWidget::resizeEvent(event);
+    // As high as its rows need at this width, wherever it stands.
+    if (layout()) {
+        const int needed = layout()->heightForWidth(width());
+        if (needed > 0 && needed != minimumHeight())
+            setMinimumHeight(needed);
+    }
 }
 
 void BreadcrumbCore::paintEvent(QPaintEvent *)

@@ -36,6 +36,7 @@ public:
 protected:
     void rebuild() override;
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QString m_route;

@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QVariantAnimation>
 
+#include <cmath>
+
 class LabelledBox : public QWidget {
 public:
     explicit LabelledBox(CheckboxWithLabelCore *owner) : QWidget(owner), m_owner(owner) {}
@@ -16,11 +18,11 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         const AppDesign &d = DesignSystem::of(this);
-        const int box = m_owner->boxSize();
+        const qreal box = m_owner->shownBoxSize();
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF r((width() - box) / 2.0, (height() - box) / 2.0, box, box);
-        p.setPen(QPen(m_owner->borderColor(), 2));
+        p.setPen(QPen(m_owner->shownBorderColor(), 2));
         p.drawRoundedRect(r.adjusted(1, 1, -1, -1), 6, 6);
         if (m_owner->m_tickOpacity > 0) {
             const int tick = widthTierOf(this) == WidthTier::wide ? 20 : 12;
@@ -36,8 +38,27 @@ private:
 };
 
 CheckboxWithLabelCore::CheckboxWithLabelCore(Props props, QWidget *parent)
-    : KitWidget(parent), m_fade(new QVariantAnimation(this))
+    : KitWidget(parent), m_fade(new QVariantAnimation(this)), m_boxAnimation(new QVariantAnimation(this))
 {
+    m_boxAnimation->setDuration(250);
+    m_boxAnimation->setStartValue(0.0);
+    m_boxAnimation->setEndValue(1.0);
+    connect(m_boxAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
+        const qreal t = v.toReal();
+        const QColor to = borderColor();
+        m_shownBox = m_boxFrom + (boxSize() - m_boxFrom) * t;
+        m_shownBorder = QColor::fromRgbF(m_borderFrom.redF() + (to.redF() - m_borderFrom.redF()) * t,
+                                         m_borderFrom.greenF() + (to.greenF() - m_borderFrom.greenF()) * t,
+                                         m_borderFrom.blueF() + (to.blueF() - m_borderFrom.blueF()) * t,
+                                         m_borderFrom.alphaF() + (to.alphaF() - m_borderFrom.alphaF()) * t);
+        m_box->update();
+    });
+    connect(m_boxAnimation, &QVariantAnimation::finished, this, [this] {
+        m_shownBox = boxSize();
+        m_shownBorder = borderColor();
+        m_box->setFixedSize(boxSize(), boxSize());
+        m_box->update();
+    });
     m_box = new LabelledBox(this);
     m_label = new QLabel(this);
     m_label->setWordWrap(true);
@@ -84,10 +105,30 @@ QColor CheckboxWithLabelCore::borderColor() const
     return m_props.value ? d.primary : d.outline;
 }
 
+bool CheckboxWithLabelCore::isBoxAnimating() const
+{
+    return m_boxAnimation->state() == QAbstractAnimation::Running;
+}
+
 void CheckboxWithLabelCore::rebuild()
 {
     const AppDesign &d = design();
-    m_box->setFixedSize(boxSize(), boxSize());
+    const qreal size = boxSize();
+    const QColor border = borderColor();
+    if (m_shownBox <= 0 || !isVisible()) {
+        // Nothing drawn yet: the box stands at once.
+        m_boxAnimation->stop();
+        m_shownBox = size;
+        m_shownBorder = border;
+    } else if (!qFuzzyCompare(m_shownBox, size) || m_shownBorder != border) {
+        m_boxFrom = m_shownBox;
+        m_borderFrom = m_shownBorder;
+        m_boxAnimation->stop();
+        m_boxAnimation->start();
+    }
+    // Room for the larger of the two sizes while it changes.
+    const int room = int(std::ceil(qMax(size, m_shownBox)));
+    m_box->setFixedSize(room, room);
     const TextStyle style = fromMedium() ? d.p1() : d.p2();
     m_label->setFont(style.font(font()));
     QPalette pal = m_label->palette();

@@ -28,6 +28,10 @@ public:
     void setProps(Props props);
     const Props &props() const { return m_props; }
     QColor borderColor() const;
+    // The box as drawn now: it eases to a new size and border colour in 250 ms.
+    qreal shownBoxSize() const { return m_shownBox; }
+    QColor shownBorderColor() const { return m_shownBorder; }
+    bool isBoxAnimating() const;
     QLabel *labelWidget() const { return m_label; }
 
 protected:
@@ -43,5 +47,10 @@ private:
     QWidget *m_box;
     QLabel *m_label;
     QVariantAnimation *m_fade;
+    QVariantAnimation *m_boxAnimation;
+    qreal m_boxFrom = 0;
+    QColor m_borderFrom;
+    qreal m_shownBox = 0;
+    QColor m_shownBorder;
     qreal m_tickOpacity = 0;
 };

@@ -14,7 +14,11 @@ OverlayCore::OverlayCore(Props props, QWidget *parent) : KitWidget(parent)
 
 void OverlayCore::setProps(Props props)
 {
+    if (m_props.link && m_props.link != props.link && m_props.link->target() == this)
+        m_props.link->setTarget(nullptr);
     m_props = std::move(props);
+    if (m_props.link)
+        m_props.link->setTarget(this);
     setFixedSize(sizeHint());
     update();
 }

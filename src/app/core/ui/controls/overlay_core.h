@@ -1,8 +1,10 @@
 #pragma once
 
+#include "app/core/ui/controls/overlay_link.h"
 #include "app/core/ui/widgets/kit_widget.h"
 
 #include <functional>
+#include <memory>
 
 // The header of a dropdown that its owner opens in the window overlay,
 // anchored to this header (the owner places the list below it).
@@ -10,6 +12,8 @@ class OverlayCore : public KitWidget {
     Q_OBJECT
 public:
     struct Props {
+        // Shared with the dropdown, which follows this header through it.
+        std::shared_ptr<OverlayLink> link;
         QString label;
         bool isOpen = false;
         int width = 200;

@@ -2,14 +2,19 @@
 
 #include "app/core/ui/controls/text_field_core.h"
 #include "app/core/ui/popups/overlay_root.h"
+#include "app/core/ui/widgets/soft_shadow.h"
+
+#include <QPainterPath>
 
 #include <QEasingCurve>
-#include <QGraphicsDropShadowEffect>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+
+#include <array>
+#include <cmath>
 
 namespace {
 constexpr int kRowHeight = 50;
@@ -76,6 +81,37 @@ private:
     std::function<void()> m_onTap;
 };
 
+// Paints the list's two shadows round the list, which stands `reach` in
+// from its edges.
+class ListShadow : public QWidget {
+public:
+    using QWidget::QWidget;
+    static const std::array<SoftShadow, 2> &shadows()
+    {
+        static const std::array<SoftShadow, 2> all{SoftShadow{QColor(0, 0, 0, 77), QPointF(2, -2), 10, 0},
+                                                   SoftShadow{QColor(0, 0, 0, 77), QPointF(-2, -2), 10, 0}};
+        return all;
+    }
+    static qreal reach() { return shadows()[0].reach(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        const qreal r = std::ceil(reach());
+        const QRectF list = QRectF(rect()).adjusted(r, r, -r, -r);
+        // Only outside the list: its rows are drawn over it anyway, and a
+        // translucent list must not show the shadow through.
+        QPainterPath outside;
+        outside.addRect(QRectF(rect()));
+        QPainterPath inside;
+        inside.addRect(list);
+        p.setClipPath(outside.subtracted(inside));
+        for (const SoftShadow &shadow : shadows())
+            shadow.paint(p, list, 0);
+    }
+};
+
 // The barrier over the whole window that holds the list.
 class SelectListOverlay : public QWidget {
 public:
@@ -85,13 +121,13 @@ public:
         setGeometry(root->rect());
         root->installEventFilter(this);
 
+        // The list's two shadows (black at 30 %, blur 10, up 2 and 2 to either
+        // side) are drawn on a layer under it.
+        m_shadow = new ListShadow(this);
+        m_shadow->setObjectName(QStringLiteral("selectListShadows"));
+        m_shadow->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_box = new QWidget(this);
         m_box->setObjectName(QStringLiteral("selectList"));
-        auto *shadow = new QGraphicsDropShadowEffect(m_box);
-        shadow->setColor(QColor(0, 0, 0, 77));
-        shadow->setBlurRadius(10);
-        shadow->setOffset(0, -2);
-        m_box->setGraphicsEffect(shadow);
 
         auto *scroll = new QScrollArea(m_box);
         scroll->setObjectName(QStringLiteral("selectScroll"));
@@ -122,6 +158,10 @@ public:
         const int shift = widthTierOf(m_owner) == WidthTier::narrow ? 48 : 58;
         const int width = m_owner->m_props.width;
         m_box->setGeometry(anchor.x(), anchor.y() + shift, width, qRound(m_fullHeight * progress));
+        const int reach = int(std::ceil(ListShadow::reach()));
+        m_shadow->setGeometry(m_box->geometry().adjusted(-reach, -reach, reach, reach));
+        m_shadow->setVisible(m_box->height() > 0);
+        m_shadow->stackUnder(m_box);
         m_scroll->setGeometry(0, 0, width, m_fullHeight);
     }
 
@@ -146,6 +186,7 @@ protected:
 private:
     SelectCore *m_owner;
     QWidget *m_box;
+    QWidget *m_shadow;
     QScrollArea *m_scroll;
     int m_fullHeight = 0;
     qreal m_progress = 0;

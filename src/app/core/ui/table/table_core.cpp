@@ -183,7 +183,6 @@ void TableCore::apply()
     m_vscroll->verticalScrollBar()->setFixedWidth(6);
     placeScroll();
 
-    m_box->setMaximumWidth(width);
     applyHeader();
     m_footer->setProps({.page = m_props.page,
         .totalPages = m_props.totalPages,
@@ -200,6 +199,9 @@ void TableCore::apply()
                 if (m_props.onChangeRowsPerPage)
                     m_props.onChangeRowsPerPage(rows);
             }});
+    // A table of few columns is still as wide as its footer's parts, side
+    // by side, so none of them is cut while the window has room.
+    m_box->setMaximumWidth(qMax(width, m_footer->sizeHint().width()));
 }
 
 void TableCore::placeScroll()

@@ -177,18 +177,26 @@ TableFooter::TableFooter(Props props, QWidget *parent) : KitWidget(parent), m_pr
     auto *bar = new QHBoxLayout(this);
     bar->setContentsMargins(16, 8 + 3, 16, 8 + 3);
     bar->setSpacing(0);
+    // The parts spread with equal space between them, never less than a
+    // minimum gap, so neighbours never touch.
+    const auto gap = [bar] {
+        auto *spacer = new QSpacerItem(0, 0, QSizePolicy::MinimumExpanding, QSizePolicy::Minimum);
+        bar->addSpacerItem(spacer);
+        bar->setStretch(bar->count() - 1, 1);
+        return spacer;
+    };
     bar->addWidget(m_range);
     bar->addWidget(m_rangeGap);
-    bar->addStretch(1);
+    m_gaps[0] = gap();
     bar->addWidget(m_legend);
-    bar->addStretch(1);
+    m_gaps[1] = gap();
     auto *rows = new QHBoxLayout;
     rows->setSpacing(0);
     rows->addWidget(m_rowsLabel);
     rows->addSpacing(10);
     rows->addWidget(m_rowsButton);
     bar->addLayout(rows);
-    bar->addStretch(1);
+    m_gaps[2] = gap();
     static const char *icons[] = {"assets/icons/double_arrow_left.svg", "assets/icons/arrow_left.svg",
         "assets/icons/arrow_right.svg", "assets/icons/double_arrow_right.svg"};
     static const int steps[] = {first, previous, next, last};
@@ -242,6 +250,14 @@ void TableFooter::apply()
     m_rowsLabel->setPalette(white);
     m_rowsLabel->setFont(footerStyle(d, t, 900).font(font()));
     m_legend->setVisible(m_props.showSettings);
+    const int minGap = t == WidthTier::narrow ? 12 : 16;
+    for (int i = 0; i < 3; ++i) {
+        // Without the legend its following gap goes, so the rest stay evenly spaced.
+        if (i == 1 && !m_props.showSettings)
+            m_gaps[i]->changeSize(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+        else
+            m_gaps[i]->changeSize(minGap, 0, QSizePolicy::MinimumExpanding, QSizePolicy::Minimum);
+    }
     static_cast<RowsPerPageButton *>(m_rowsButton)->setValue(m_props.rowsPerPage);
     if (auto *rows = qobject_cast<QHBoxLayout *>(layout()->itemAt(layout()->count() - 3)->layout())) {
         if (QSpacerItem *gap = rows->itemAt(1)->spacerItem())
@@ -325,9 +341,33 @@ TotalItems::TotalItems(QWidget *parent) : KitWidget(parent)
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
 
+QString TotalItems::shownText() const
+{
+    return QFontMetricsF(footerStyle(design(), tier()).font(font())).elidedText(m_text, Qt::ElideRight, width());
+}
+
+void TotalItems::markElided()
+{
+    // Read by checks of whole screens: the window left the text no room.
+    setProperty("textElided", isElided());
+}
+
+void TotalItems::resizeEvent(QResizeEvent *event)
+{
+    KitWidget::resizeEvent(event);
+    markElided();
+}
+
+void TotalItems::rebuild()
+{
+    KitWidget::rebuild();
+    markElided();
+}
+
 void TotalItems::setText(const QString &text)
 {
     m_text = text;
+    markElided();
     setToolTip(text);
     updateGeometry();
     update();
@@ -345,7 +385,7 @@ void TotalItems::paintEvent(QPaintEvent *)
     const QFont f = footerStyle(design(), tier()).font(font());
     p.setFont(f);
     p.setPen(Qt::white);
-    p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, QFontMetricsF(f).elidedText(m_text, Qt::ElideRight, width()));
+    p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, shownText());
 }
 
 SeveritySubtitles::SeveritySubtitles(QWidget *parent) : KitWidget(parent)

@@ -11,6 +11,7 @@
 class AnchoredMenu;
 class IconButton;
 class QLabel;
+class QSpacerItem;
 class SeveritySubtitles;
 class TotalItems;
 
@@ -72,6 +73,8 @@ private:
     QLabel *m_rowsLabel;
     QWidget *m_rowsButton;
     std::array<IconButton *, 4> m_paging{};
+    // The equal spaces between the parts (the second one follows the legend).
+    std::array<QSpacerItem *, 3> m_gaps{};
     QPointer<AnchoredMenu> m_rowsMenu;
 };
 
@@ -85,11 +88,18 @@ public:
     QString text() const { return m_text; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+    // The text as drawn at the present width.
+    QString shownText() const;
+    bool isElided() const { return shownText() != m_text; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void rebuild() override;
 
 private:
+    void markElided();
+
     QString m_text;
 };
 

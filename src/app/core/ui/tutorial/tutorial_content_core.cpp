@@ -173,9 +173,14 @@ void TutorialContentCore::rebuild()
     const int bodyWidth = t == WidthTier::wide ? 672 : t == WidthTier::medium ? 534 : 416;
     m_body->setFixedWidth(bodyWidth);
     m_textBox->setFixedHeight(t == WidthTier::wide ? 80 : t == WidthTier::medium ? 72 : 64);
+    // The style sheet of the box reaches its text too: the text's colour is
+    // given there, or the sheet's default would draw it.
+    const QColor textColor = (t == WidthTier::wide ? d.p1() : d.p2()).color;
     m_textBox->setStyleSheet(QStringLiteral("QScrollArea#tutorialTextBox { background: %1; border: 2px solid %2; "
-                                            "border-radius: 2px; }")
-                                 .arg(d.surface.name(QColor::HexArgb), d.border.name(QColor::HexArgb)));
+                                            "border-radius: 2px; } QScrollArea#tutorialTextBox QLabel { color: %3; "
+                                            "background: transparent; }")
+                                 .arg(d.surface.name(QColor::HexArgb), d.border.name(QColor::HexArgb),
+                                      textColor.name(QColor::HexArgb)));
     m_text->setAutoFillBackground(false);
     m_textBox->viewport()->setAutoFillBackground(false);
 }

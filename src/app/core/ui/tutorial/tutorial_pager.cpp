@@ -1,5 +1,6 @@
 #include "app/core/ui/tutorial/tutorial_pager.h"
 
+#include <QEvent>
 #include <QVariantAnimation>
 
 #include <algorithm>
@@ -47,6 +48,15 @@ void TutorialPager::setPosition(qreal position)
 void TutorialPager::resizeEvent(QResizeEvent *)
 {
     placePages();
+}
+
+bool TutorialPager::event(QEvent *event)
+{
+    // The pages sit in no layout: a page that asks for another size (a new
+    // width tier) reaches the dialog through the pager's own size hint.
+    if (event->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return QWidget::event(event);
 }
 
 void TutorialPager::placePages()

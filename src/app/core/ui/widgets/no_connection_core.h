@@ -18,6 +18,7 @@ public:
     bool showHeader() const { return m_showHeader; }
     QLabel *titleLabel() const { return m_title; }
     QLabel *hintLabel() const { return m_hint; }
+    QWidget *picture() const { return m_picture; }
 
 protected:
     void rebuild() override;

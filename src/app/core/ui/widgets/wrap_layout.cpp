@@ -77,6 +77,12 @@ void WrapLayout::setGeometry(const QRect &rect)
     arrange(rect, true);
 }
 
+void WrapLayout::setRowAlignment(Qt::Alignment alignment)
+{
+    m_rowAlignment = alignment;
+    invalidate();
+}
+
 int WrapLayout::arrange(const QRect &rect, bool apply) const
 {
     const QRect area = rect.marginsRemoved(contentsMargins());
@@ -110,7 +116,9 @@ int WrapLayout::arrange(const QRect &rect, bool apply) const
         if (r > 0)
             y += m_run;
         if (apply) {
-            int x = area.left() + qMax(0, (area.width() - current.width) / 2);
+            int x = area.left();
+            if (m_rowAlignment & Qt::AlignHCenter)
+                x += qMax(0, (area.width() - current.width) / 2);
             for (QLayoutItem *item : current.items) {
                 const QSize hint = item->sizeHint();
                 item->setGeometry(QRect(QPoint(x, y + (current.height - hint.height()) / 2), hint));

@@ -4,7 +4,8 @@
 #include <QList>
 
 // Lays its items out in rows, left to right, starting a new row when the
-// next item does not fit; each row is centred. Heights follow the width
+// next item does not fit; each row is centred (or starts at the left), and
+// items are centred vertically in their row. Heights follow the width
 // (heightForWidth), so it can stand in a vertical layout or a scroll area.
 class WrapLayout : public QLayout
 {
@@ -13,6 +14,8 @@ public:
     ~WrapLayout() override;
 
     void setSpacings(int horizontalSpacing, int runSpacing);
+    // Qt::AlignHCenter (the default) or Qt::AlignLeft.
+    void setRowAlignment(Qt::Alignment alignment);
     int horizontalSpacing() const { return m_horizontal; }
     int runSpacing() const { return m_run; }
 
@@ -34,4 +37,5 @@ private:
     QList<QLayoutItem *> m_items;
     int m_horizontal;
     int m_run;
+    Qt::Alignment m_rowAlignment = Qt::AlignHCenter;
 };

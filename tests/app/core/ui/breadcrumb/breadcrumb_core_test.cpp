@@ -1,5 +1,6 @@
 #include "app/core/ui/breadcrumb/breadcrumb_core.h"
 
+#include "app/core/ui/widgets/wrap_layout.h"
 #include "app/root/shell_host.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -89,6 +91,35 @@ TEST(BreadcrumbCore, FollowsTheWidthClass)
         EXPECT_EQ(m.left(), 32);
         EXPECT_EQ(m.top(), c.top);
         EXPECT_EQ(m.bottom(), c.bottom);
-        EXPECT_EQ(crumbs->layout()->spacing(), c.spacing);
+        EXPECT_EQ(static_cast<WrapLayout *>(crumbs->layout())->horizontalSpacing(), c.spacing);
     }
+}
+
+TEST(BreadcrumbCore, ALongTrailWrapsOntoAnotherRowInsteadOfBeingCut)
+{
+    RecordingNavigator navigator;
+    navigator.current = "/scheduled_task_list/schedule_tasks/";
+    ShellHost host(1280);
+    auto *holder = host.put(new QWidget);
+    auto *column = new QVBoxLayout(holder);
+    auto *crumbs = new BreadcrumbCore(navigator.current, navigator);
+    column->addWidget(crumbs, 0, Qt::AlignLeft);
+    column->addStretch(1);
+    crumbs->setFixedWidth(420);
+    QCoreApplication::processEvents();
+    const QList<QLabel *> labels = crumbs->findChildren<QLabel *>();
+    ASSERT_EQ(labels.size(), 3);
+    QList<int> rows;
+    for (QLabel *label : labels) {
+        SCOPED_TRACE(label->text().toStdString());
+        // Whole, inside the trail, and above the divider.
+        EXPECT_GE(label->width(), label->sizeHint().width());
+        EXPECT_TRUE(crumbs->rect().contains(label->geometry()));
+        EXPECT_LE(label->geometry().bottom(), crumbs->height() - 3);
+        if (rows.isEmpty() || label->y() != rows.last())
+            rows << label->y();
+    }
+    EXPECT_GE(rows.size(), 2);
+    // Each row starts at the left padding.
+    EXPECT_EQ(labels.first()->x(), 32);
 }

@@ -261,3 +261,51 @@ TEST(TableCore, SelectionEditAndDelete)
 }
 
 } // namespace
+
+TEST(TableFooter, InANarrowTablePartsNeverTouchAndKeepEqualRoomBetweenThem)
+{
+    for (bool legend : {true, false}) {
+        for (int window : {800, 1280, 1920}) {
+            SCOPED_TRACE(testing::Message() << window << (legend ? " with" : " without") << " the legend");
+            KitHost host(window);
+            // Two small columns: far narrower than the footer's parts.
+            auto *table = host.add(new TableCore({.columns = {{"A", "a", ColumnSize::sm}, {"B", "b", ColumnSize::sm}},
+                .rows = {{{"id", 1}, {"a", tableCell("x")}, {"b", tableCell("y")}}},
+                .page = 12,
+                .totalPages = 13,
+                .totalItems = 123,
+                .showSettings = legend}));
+            QCoreApplication::processEvents();
+            TableFooter *footer = table->footer();
+            EXPECT_EQ(footer->rangeLabel()->text(), "111 a 120 de 123");
+
+            // The parts in order, each ending before the next begins.
+            QList<QRect> parts;
+            auto add = [&](QWidget *w) { parts << QRect(w->mapTo(footer, QPoint()), w->size()); };
+            add(footer->rangeLabel());
+            if (legend)
+                add(footer->legend());
+            add(footer->findChild<QLabel *>());
+            for (int i = 0; i < 4; ++i)
+                add(footer->pagingButton(i));
+            const int minGap = window < 1024 ? 12 : 16;
+            for (int i = 1; i < parts.size() - 3; ++i)
+                EXPECT_GE(parts[i].left() - parts[i - 1].right() - 1, minGap) << "before part " << i;
+            // Between the groups (range, legend, rows per page, paging) the
+            // spaces are equal.
+            QList<int> gaps;
+            const QRect rows(footer->findChild<QLabel *>()->mapTo(footer, QPoint()),
+                             QSize(footer->rowsPerPageButton()->mapTo(footer, QPoint()).x()
+                                       + footer->rowsPerPageButton()->width()
+                                       - footer->findChild<QLabel *>()->mapTo(footer, QPoint()).x(),
+                                   1));
+            const int paging = footer->pagingButton(0)->mapTo(footer, QPoint()).x() - 8;
+            gaps << (legend ? parts[1].left() : rows.left()) - parts[0].right() - 1;
+            if (legend)
+                gaps << rows.left() - parts[1].right() - 1;
+            gaps << paging - rows.right() - 1;
+            for (int gap : gaps)
+                EXPECT_NEAR(gap, gaps.first(), 2);
+        }
+    }
+}

@@ -4,13 +4,16 @@
 #include "app/core/ui/tutorial/tutorial_dot_indicator.h"
 #include "app/core/ui/tutorial/tutorial_images_carrousel.h"
 #include "app/core/ui/tutorial/tutorial_pager.h"
+#include "app/core/ui/tutorial/tutorial_assets.h"
 #include "app/core/ui/tutorial/tutorial_popup_core.h"
 #include "app/core/ui/widgets/icon_button.h"
 #include "app/utils/tutorial/tutorial_data.h"
 #include "support/kit_host.h"
 #include "support/wait_until.h"
 
+#include <QImage>
 #include <QLabel>
+#include <QScrollArea>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -107,4 +110,106 @@ TEST(TutorialPopupCore, ListScreenLeadsOnToTheListTutorial)
     EXPECT_EQ(dialogs->top()->options().barrierLabel, QStringLiteral("Tutorial"));
     tapOn(lists->page(0)->skipButton());
     ASSERT_TRUE(waitUntil([&] { return !dialogs->top(); }));
+}
+
+TEST(TutorialContent, EveryPictureNamedInTheContentIsAResource)
+{
+    TutorialAssets::init();
+    QList<TutorialContent> pages = TutorialData::listsFilterTutorial();
+    for (const auto &[key, entry] : TutorialData::tutorial())
+        pages << entry;
+    int pictures = 0;
+    for (const TutorialContent &page : pages) {
+        for (const QString &image : page.images) {
+            SCOPED_TRACE(image.toStdString());
+            EXPECT_FALSE(QImage(QStringLiteral(":/") + image).isNull());
+            ++pictures;
+        }
+    }
+    EXPECT_GT(pictures, 12);
+}
+
+namespace {
+
+// Pixels of `image` within `tolerance` of `colour`, per channel.
+int pixelsNear(const QImage &image, QColor colour, int tolerance)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - colour.red()) <= tolerance && std::abs(c.green() - colour.green()) <= tolerance
+                && std::abs(c.blue() - colour.blue()) <= tolerance)
+                ++n;
+        }
+    }
+    return n;
+}
+
+DialogRoute *openTutorial(KitHost &host, const char *key)
+{
+    DialogRoute *route = TutorialPopupCore::open(host.page(), *TutorialData::pagesFor(QString::fromLatin1(key)), true);
+    // The entrance runs 500 ms.
+    waitUntil([&] { return route->contentRect().topLeft() == route->content()->parentWidget()->pos(); },
+              std::chrono::seconds(5));
+    pumpEvents(std::chrono::milliseconds(600));
+    return route;
+}
+
+} // namespace
+
+TEST(TutorialPopupCore, TheTextBoxIsInTheSurfaceColourWithReadableText)
+{
+    for (bool dark : {true, false}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        const AppDesign &design = dark ? AppDesign::dark() : AppDesign::light();
+        KitHost host(1280, dark);
+        DialogRoute *route = openTutorial(host, "home");
+        auto *popup = qobject_cast<TutorialPopupCore *>(route->content());
+        ASSERT_NE(popup, nullptr);
+        TutorialContentCore *page = popup->page(0);
+        EXPECT_EQ(page->titleLabel()->palette().color(QPalette::WindowText), design.text);
+
+        QScrollArea *box = page->textBox();
+        const QRect inWindow(box->mapTo(host.window(), QPoint()), box->size());
+        const QImage image = host.window()->grab(inWindow).toImage();
+        // Inside the 2-pixel border: the surface, and the text drawn on it in
+        // the text colour.
+        EXPECT_EQ(image.pixelColor(3, image.height() - 3), design.surface);
+        EXPECT_EQ(image.pixelColor(image.width() - 12, image.height() - 3), design.surface);
+        EXPECT_GT(pixelsNear(image, design.surface, 0), image.width() * image.height() / 2);
+        EXPECT_GT(pixelsNear(image, design.text, 40), 30);
+        EXPECT_EQ(image.pixelColor(0, image.height() / 2), design.border);
+    }
+}
+
+TEST(TutorialPopupCore, TheDialogGrowsAndShrinksWithTheWindowItIsShownIn)
+{
+    KitHost host(1280, true, 1000);
+    DialogRoute *route = openTutorial(host, "home");
+    auto *popup = qobject_cast<TutorialPopupCore *>(route->content());
+    ASSERT_NE(popup, nullptr);
+    struct Step
+    {
+        int width;
+        int body;
+        int picture;
+    };
+    for (const Step &step : {Step{1280, 534, 288}, Step{1920, 672, 360}, Step{900, 416, 216}}) {
+        SCOPED_TRACE(step.width);
+        host.setWidth(step.width);
+        pumpEvents(std::chrono::milliseconds(100));
+        TutorialContentCore *page = popup->page(0);
+        EXPECT_EQ(page->textBox()->width(), step.body);
+        EXPECT_EQ(page->carrousel()->controller()->height(), step.picture);
+        // The card holds its picture, its text box and its buttons.
+        const QRect card = page->rect();
+        for (QWidget *part : {static_cast<QWidget *>(page->carrousel()), static_cast<QWidget *>(page->textBox()),
+                              static_cast<QWidget *>(page->mainButton())}) {
+            const QRect r(part->mapTo(page, QPoint()), part->size());
+            EXPECT_TRUE(card.contains(r)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+        }
+        EXPECT_GE(popup->width(), page->sizeHint().width());
+        EXPECT_GE(popup->height(), page->sizeHint().height());
+    }
 }

@@ -124,7 +124,7 @@ void ShutdownObserverService::handleShutdown(const StatusModel &reading)
 void ShutdownObserverService::startShutdown()
 {
     m_running = true;
-    emit runningChanged(true);
+    emit stream(true);
 
     // The shutdown and the UPS timer come first; the record follows in the
     // background, so a slow or failing insert can never hold them up.
@@ -192,7 +192,7 @@ void ShutdownObserverService::startPopupTimer()
 void ShutdownObserverService::cancel()
 {
     m_running = false;
-    emit runningChanged(false);
+    emit stream(false);
     m_upsTimer.reset();
     m_warningTimer.reset();
     runDetached(inOrder([this] { return m_shutdownPC.cancel(); }), [this](std::exception_ptr error) {

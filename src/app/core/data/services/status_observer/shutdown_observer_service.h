@@ -48,7 +48,7 @@ public:
     QStringList listeningTo() const override;
     void onUpdate(const QString &key, const QVariant &value) override;
 
-    bool isRunning() const { return m_running; }
+    bool isShutdownActive() const { return m_running; }
     // The time left until the computer's shutdown when the warning comes, as
     // minutes ":" seconds without leading zeros ("4:30").
     static QString remainingText(int pcAwakeMinutes, int popupSeconds);
@@ -59,7 +59,7 @@ public:
 signals:
     void commandFinished();
     // True when an automatic shutdown starts, false when it is cancelled or suspended.
-    void runningChanged(bool running);
+    void stream(bool active);
     void settingsLoaded();
 
 private:

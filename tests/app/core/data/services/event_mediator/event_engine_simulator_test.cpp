@@ -200,7 +200,7 @@ TEST_F(EngineOnSimulatorTest, AutomaticShutdownOnAMainsFailure)
     ASSERT_TRUE(simulator.set(QStringLiteral("mains fail")));
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(second());
-    EXPECT_TRUE(observer->isRunning());
+    EXPECT_TRUE(observer->isShutdownActive());
     EXPECT_TRUE(QTest::qWaitFor([&] { return shutdownLog.calls() == QStringList{QStringLiteral("+2")}; }, 10000));
     EXPECT_EQ(records.rows, (QList<Row>{{QStringLiteral("Shutdown"), QStringLiteral("Shutdown iniciado"), false}}));
 
@@ -215,7 +215,7 @@ TEST_F(EngineOnSimulatorTest, AutomaticShutdownOnAMainsFailure)
     ASSERT_TRUE(simulator.set(QStringLiteral("mains return")));
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(second());
-    EXPECT_FALSE(observer->isRunning());
+    EXPECT_FALSE(observer->isShutdownActive());
     EXPECT_TRUE(QTest::qWaitFor([&] { return shutdownLog.calls().size() == 2; }, 10000));
     EXPECT_EQ(shutdownLog.calls().last(), QStringLiteral("-c"));
     EXPECT_EQ(records.rows.last(), (Row{QStringLiteral("Shutdown"), QStringLiteral("Shutdown não executado"), false}));

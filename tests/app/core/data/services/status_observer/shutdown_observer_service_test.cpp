@@ -89,7 +89,7 @@ TEST_F(AutomaticShutdownTest, MainsFailureShutsTheComputerAndThenTheUpsDown)
 {
     configure(true, 5, 2, 30);
     start();
-    QSignalSpy running(observer.get(), &ShutdownObserverService::runningChanged);
+    QSignalSpy running(observer.get(), &ShutdownObserverService::stream);
     status.publish(Reading::battery());
     EXPECT_EQ(running.count(), 1);
     EXPECT_TRUE(settle([&] { return shutdownLog.calls() == QStringList{QStringLiteral("+5")}; }));
@@ -127,7 +127,7 @@ TEST_F(AutomaticShutdownTest, MainsOrATestSuspendIt)
         EXPECT_EQ(notifier.events.last(), (Event{EventType::shutdownSuspended, std::nullopt}));
         pass(600s, Reading::mains());
         EXPECT_TRUE(ups.commands.isEmpty());
-        EXPECT_FALSE(observer->isRunning());
+        EXPECT_FALSE(observer->isShutdownActive());
     }
 }
 
@@ -147,7 +147,7 @@ TEST_F(AutomaticShutdownTest, UserCancelHoldsForTheRestOfTheOutage)
 
     status.publish(Reading::mains());
     status.publish(Reading::battery());
-    EXPECT_TRUE(observer->isRunning());
+    EXPECT_TRUE(observer->isShutdownActive());
     EXPECT_TRUE(settle([&] { return shutdownLog.calls().size() == 3; }));
 }
 
@@ -158,14 +158,14 @@ TEST_F(AutomaticShutdownTest, DisablingDoesNotCancelButTheMainsStillSuspend)
     status.publish(Reading::battery());
     waitForTask(storage.set(ShutdownObserverService::enabledKey, false));
     pass(60s, Reading::battery());
-    EXPECT_TRUE(observer->isRunning());
+    EXPECT_TRUE(observer->isShutdownActive());
     status.publish(Reading::mains());
-    EXPECT_FALSE(observer->isRunning());
+    EXPECT_FALSE(observer->isShutdownActive());
     EXPECT_TRUE(settle([&] { return shutdownLog.calls().size() == 2; }));
 
     // Disabled: a new outage starts nothing.
     pass(10s, Reading::battery());
-    EXPECT_FALSE(observer->isRunning());
+    EXPECT_FALSE(observer->isShutdownActive());
 }
 
 TEST_F(AutomaticShutdownTest, FailedComputerShutdownIsRecordedAndTheUpsStillGoesOff)
@@ -198,11 +198,11 @@ TEST_F(AutomaticShutdownTest, SettingsWrittenWhileRunningTakeEffect)
     configure(false, 1, 1, 30);
     start();
     status.publish(Reading::battery());
-    EXPECT_FALSE(observer->isRunning());
+    EXPECT_FALSE(observer->isShutdownActive());
     configure(true, 2, 4, 15);
     status.publish(Reading::mains());
     status.publish(Reading::battery());
-    EXPECT_TRUE(observer->isRunning());
+    EXPECT_TRUE(observer->isShutdownActive());
     pass(15s, Reading::battery());
     EXPECT_EQ(notifier.events, (QList<Event>{{EventType::shutdownInitiated, QStringLiteral("1:45")}}));
     pass(105s, Reading::battery());
