@@ -143,9 +143,9 @@ protected:
         waitForTask(storage->set(ShutdownObserverService::enabledKey, true));
         if (!simulator.set(QStringLiteral("mains fail")))
             return false;
-        for (int i = 0; i < 5 && !observer->isRunning(); ++i)
+        for (int i = 0; i < 5 && !observer->isShutdownActive(); ++i)
             second();
-        return observer->isRunning();
+        return observer->isShutdownActive();
     }
 
     QTemporaryDir dir;

@@ -70,7 +70,7 @@ void ScheduleTasksBloc::_handleConfirmScheduleTaskEvent(const ConfirmScheduleTas
         return;
     }
     if (!isBeep(action)) {
-        if (m_services.shutdownObserver->isRunning()) {
+        if (m_services.shutdownObserver->isShutdownActive()) {
             emitState<ScheduleEventErrorState>(shutdownActiveText);
             return;
         }
