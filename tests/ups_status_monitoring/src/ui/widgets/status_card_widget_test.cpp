@@ -114,3 +114,51 @@ TEST(StatusCardWidget, HoveringRaisesTheCardAndLeavingLowersIt)
     QCoreApplication::sendEvent(face, &leave);
     EXPECT_FALSE(card->isHovered());
 }
+
+namespace {
+
+class PaintCount : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+} // namespace
+
+// A reading a second: a card repaints only when what it shows changes, and
+// the picture kept for its resting shadow and surface follows the design.
+TEST(StatusCardWidget, RepaintsOnlyWhenWhatItShowsChanges)
+{
+    KitHost host(1280, true);
+    auto *card = host.add(new StatusCardWidget(std::make_shared<PowerCard>(WithSeverity<int>{30, Severity::none})));
+    QWidget *face = card->tooltip()->child();
+    QTest::qWait(100); // the first paint
+    PaintCount count;
+    face->installEventFilter(&count);
+    const auto paintsAfter = [&](std::shared_ptr<const CardStatusModel> model) {
+        count.paints = 0;
+        card->setModel(std::move(model));
+        QTest::qWait(50);
+        return count.paints;
+    };
+    EXPECT_EQ(paintsAfter(std::make_shared<PowerCard>(WithSeverity<int>{30, Severity::none})), 0);
+    EXPECT_GT(paintsAfter(std::make_shared<PowerCard>(WithSeverity<int>{31, Severity::none})), 0);
+    EXPECT_EQ(paintsAfter(std::make_shared<PowerCard>(WithSeverity<int>{31, Severity::none})), 0);
+    EXPECT_GT(paintsAfter(std::make_shared<PowerCard>(WithSeverity<int>{31, Severity::alert})), 0);
+    EXPECT_GT(paintsAfter(std::make_shared<TemperatureCard>(WithSeverity<int>{31, Severity::alert})), 0);
+
+    // Inside the card, left of the text: the surface of the design shown.
+    const QPoint surface = card->cardRect().topLeft() + QPoint(6, card->cardRect().height() - 6);
+    EXPECT_EQ(pixelAt(card, surface), AppDesign::dark().surface);
+    host.design()->setDesign(AppDesign::light(), AppTheme::light());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pixelAt(card, surface), AppDesign::light().surface);
+}

@@ -7,6 +7,7 @@
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Exception.h>
+#include <sqlite3.h>
 
 struct SqliteDatabase::Connection {
     QString path;
@@ -38,8 +39,11 @@ SqlExecutor &SqliteDatabase::openConnection(Connection &connection)
         return *connection.executor;
 
     QDir().mkpath(QFileInfo(connection.path).absolutePath());
+    // Only the database worker ever uses the connection, so SQLite need not
+    // lock it on every call (a row's columns are read one call each).
     auto database = std::make_unique<SQLite::Database>(connection.path.toStdString(),
-                                                       SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+                                                       SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE
+                                                           | SQLITE_OPEN_NOMUTEX);
     database->setBusyTimeout(5000);
     const int userVersion = database->execAndGet("PRAGMA user_version").getInt();
     if (userVersion == 0 || userVersion == SqliteSchema::version) {

@@ -72,7 +72,7 @@ void ExportTargetFile::flush()
         data += written;
         left -= written;
     }
-    m_buffer.clear();
+    m_buffer.resize(0); // keeps its room: clear() would give it back
 }
 
 void ExportTargetFile::closeDescriptor()
