@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <functional>
 
 using namespace exportfiles;
@@ -251,4 +252,29 @@ TEST_F(HistoryTableExportsTest, AFixedStatusHistoryExportsAsItAlwaysHas)
         }
         EXPECT_EQ(actual, readBytes(golden + name));
     }
+}
+
+// A stored time that the local clock skipped (here the hour a daylight-saving
+// change jumps over) exports as it was stored; read as a local time it is no
+// time at all, and it used to fail the whole export.
+TEST_F(HistoryTableExportsTest, AStoredTimeInASkippedHourExportsAsStored)
+{
+    const QByteArray zone = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", "America/New_York");
+    tzset();
+    db.insert(QStringLiteral("INSERT INTO status_history (input_voltage, output_voltage, power, frequency, "
+                             "battery_charge, battery_voltage, temperature, status, created_at) VALUES "
+                             "(220, 220, 40, 60, 100, 27.2, 31, 0, '2024-03-10 02:30:00')"));
+    TableExport source = HistoryTableExports::statusHistory(*db.service, {});
+    const QString base = out.filePath(QStringLiteral("salto"));
+    waitForTask(service.call(source.columns, source.table, std::move(source.rows), ExportType::csv, base));
+    if (hadZone)
+        qputenv("TZ", zone);
+    else
+        qunsetenv("TZ");
+    tzset();
+    ASSERT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    ASSERT_TRUE(written);
+    EXPECT_EQ(parseCsv(*written).value(1).value(0), QStringLiteral("10/03/2024 02:30:00"));
 }
