@@ -9,7 +9,7 @@ PACKAGES=(
   libsqlite3-dev libsqlitecpp-dev libxlsxwriter-dev zlib1g-dev
   libcurl4-openssl-dev qtkeychain-qt6-dev libsecret-1-0 gnome-keyring dbus
   xvfb xauth fonts-dejavu-core fonts-inter fontconfig desktop-file-utils
-  libgtest-dev libgmock-dev poppler-utils unzip sqlite3 python3-aiosmtpd python3-xlsxwriter openssl
+  libgtest-dev libgmock-dev poppler-utils unzip sqlite3 python3-aiosmtpd python3-xlsxwriter openssl zbar-tools
 )
 
 missing=()
