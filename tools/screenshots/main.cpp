@@ -3,8 +3,11 @@
 // as a user does: from the drawer where the route has an entry, by its path
 // where it has none. Each page is written as <route>_<width>_<theme>.png at
 // the window widths 800, 1280 and 1920 in the dark and the light theme, with
-// the first-start tutorial and the open drawer besides. Reachability asks a
-// loopback server, so no public host is asked.
+// the first-start tutorial and the open drawer besides, and the states that
+// screens add (route_shots.h). Reachability asks a loopback server, so no
+// public host is asked.
+#include "route_shots.h"
+
 #include "app/app_module.h"
 #include "app/app_widget.h"
 #include "app/core/data/services/ups_serial/get_connection_state_service.h"
@@ -278,8 +281,8 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Writes <dir>/<route>_<width>_<theme>.png for every route (\"home\" for \"/\"), entered from the drawer "
-        "against the UPS simulator, plus tutorial_<width>_<theme>.png (first start) and "
-        "drawer_<width>_<theme>.png."));
+        "against the UPS simulator, <dir>/<route>_<state>_<width>_<theme>.png for the states a screen adds, "
+        "plus tutorial_<width>_<theme>.png (first start) and drawer_<width>_<theme>.png."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("dir"), QStringLiteral("Folder of the pictures (docs/screenshots)."));
     const QCommandLineOption routeOption(QStringLiteral("route"),
@@ -352,6 +355,14 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    const QList<RouteShots> shots = routeShots();
+    for (const RouteShots &shot : shots) {
+        if (wanted(shot.path) && shot.seed && !shot.seed(*router)) {
+            std::fprintf(stderr, "cannot fill %s\n", qPrintable(shot.path));
+            return 1;
+        }
+    }
+
     Walker walker(*router, window, theme);
     bool ok = true;
     const auto save = [&](const QString &name, int width, bool dark) {
@@ -402,6 +413,13 @@ int main(int argc, char *argv[])
                     walker.closeTutorial();
                 settle(route.path == QLatin1String("/") ? 2500 : 600); // the home page waits for readings
                 save(fileNameOf(route.path), width, dark);
+                for (const RouteShots &shot : shots) {
+                    if (shot.path == route.path && shot.states) {
+                        shot.states(*router, [&](const QString &state) {
+                            save(fileNameOf(route.path) + QLatin1Char('_') + state, width, dark);
+                        });
+                    }
+                }
             }
             if (wanted(QStringLiteral("drawer"))) {
                 walker.enter(allRoutes().at(5));

@@ -20,6 +20,11 @@
 //   if (list.finish(ticket, page, filters))        // false: a newer load runs
 //       emit the success state of list.page(), list.filters();
 //   if (list.insertLive(row)) emit it too;         // a row stored meanwhile
+// Which live rows a list puts on top of page 1: every row, even under
+// filters it may not match (the events log), or only while no filter is
+// applied (a filtered page then keeps its rows until the next load).
+enum class LiveRows { onFirstPage, onUnfilteredFirstPage };
+
 template <typename Row, typename Slot>
 class PagedList
 {
@@ -36,12 +41,14 @@ public:
         TablePageRequest request;
     };
 
-    PagedList() { m_page.page = 0; }
+    explicit PagedList(LiveRows live = LiveRows::onFirstPage) : m_live(live) { m_page.page = 0; }
 
     const Page &page() const { return m_page; }
     const Filters &filters() const { return m_filters; }
     bool hasFailed() const { return m_failed; }
     bool isLoading() const { return m_pending > 0; }
+    // Whether the filters of the newest load are not empty.
+    bool hasFilters() const { return !m_requested.filters().isEmpty(); }
 
     // A load of `control` starts; only the newest one's outcome counts. A
     // page move or a sort of the filters counted last needs no new count.
@@ -100,17 +107,32 @@ public:
         return true;
     }
 
+    // Every row is gone (the table was emptied): page 1 of nothing, with
+    // the filter map kept, since the control still applies those filters.
+    // The total of any filter is now known to be 0, so later rows stored
+    // come on top of it.
+    void empty()
+    {
+        m_page = Page{}; // page 1, no rows, no pages
+        m_failed = false;
+        m_counted = true;
+        m_countedFilters = m_requested.filters();
+        m_count = 0;
+    }
+
     // A row just stored goes on top of page 1, whatever the sort: a full page
     // keeps its length, the total grows by one and the page count follows
     // it. Nothing changes (false) unless page 1 is shown: not while a load
     // runs (its result already holds every row stored before it ran), not
     // after a failed load (only the next load replaces the error), not on a
-    // later page.
+    // later page, and not under filters when the list takes live rows only
+    // without them.
     bool insertLive(Row row)
     {
         if (m_pending > 0)
             ++m_storedDuringLoad;
-        if (m_pending > 0 || m_failed || m_page.page != 1) {
+        const bool filteredOut = m_live == LiveRows::onUnfilteredFirstPage && hasFilters();
+        if (m_pending > 0 || m_failed || m_page.page != 1 || filteredOut) {
             if (m_pending == 0)
                 noteStoredRow();
             return false;
@@ -146,6 +168,7 @@ private:
         return ticket.load == m_lastLoad;
     }
 
+    LiveRows m_live;
     Page m_page;
     Filters m_filters;
     bool m_failed = false;

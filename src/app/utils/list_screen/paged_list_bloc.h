@@ -35,7 +35,10 @@ public:
     const List &list() const { return m_list; }
 
 protected:
-    explicit PagedListBloc(StatePtr initial) : Base(std::move(initial)) {}
+    explicit PagedListBloc(StatePtr initial, LiveRows live = LiveRows::onFirstPage)
+        : Base(std::move(initial)), m_list(live)
+    {
+    }
 
     // One page of `control` with its filters, read as `request` asks (see
     // PagedList::Ticket).
@@ -75,6 +78,17 @@ protected:
             return;
         if (m_list.insertLive(std::move(row)))
             this->emitState(successState(m_list.page(), m_list.filters()));
+    }
+
+    // The table was emptied: the loading state, then page 1 of nothing with
+    // the filter map still shown (the control keeps applying it).
+    void showEmptied()
+    {
+        if (this->isClosed())
+            return;
+        m_list.empty();
+        this->emitState(loadingState());
+        this->emitState(successState(m_list.page(), m_list.filters()));
     }
 
 private:

@@ -161,4 +161,69 @@ TEST(PagedListTest, TheCountOfAFilterIsKeptAcrossPageMovesAndGrowsWithStoredRows
     EXPECT_FALSE(failing.beginLoad(control()).request.knownTotal);
 }
 
+TEST(PagedListTest, AnUnfilteredOnlyListTakesLiveRowsOnlyWithoutFiltersButCountsThem)
+{
+    List list(LiveRows::onUnfilteredFirstPage);
+    auto ticket = list.beginLoad(control(1, 10, {kEvent}));
+    ASSERT_TRUE(list.finish(ticket, pageOf(range(9, 2), 1, 2), {}));
+    EXPECT_TRUE(list.hasFilters());
+    EXPECT_FALSE(list.insertLive(10));
+    EXPECT_EQ(list.page().items, (QList<int>{9, 8}));
+    EXPECT_EQ(list.page().totalItems, 2);
+    // The row may lie outside the filter: counted again next time.
+    EXPECT_FALSE(list.beginLoad(control(1, 10, {kEvent})).request.knownTotal);
+
+    List plain(LiveRows::onUnfilteredFirstPage);
+    ticket = plain.beginLoad(control(1));
+    ASSERT_TRUE(plain.finish(ticket, pageOf(range(10, 10), 1, 10), {}));
+    ASSERT_TRUE(plain.insertLive(11));
+    // "1 a 10 de 11" comes with a second page to go to.
+    EXPECT_EQ(plain.page().totalItems, 11);
+    EXPECT_EQ(plain.page().totalPages, 2);
+    EXPECT_EQ(plain.beginLoad(control(2)).request.knownTotal, 11);
+}
+
+TEST(PagedListTest, AnEmptiedListKeepsItsFiltersAndTakesTheNextRowOnTop)
+{
+    const struct {
+        const char *name;
+        QList<FilterQuery> filters;
+        bool takesLiveRow;
+    } cases[] = {
+        {"without filters", {}, true},
+        {"under a filter", {kEvent}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        List list(LiveRows::onUnfilteredFirstPage);
+        const List::Filters filters =
+            c.filters.isEmpty() ? List::Filters{}
+                                : List::Filters{{Slot::event, FilterType(QStringLiteral("Teste"), kEvent.column,
+                                                                         SqlOperator::equal, kEvent.value)}};
+        auto ticket = list.beginLoad(control(3, 10, c.filters));
+        ASSERT_TRUE(list.finish(ticket, pageOf(range(30, 10), 3, 40), filters));
+        list.empty();
+        EXPECT_EQ(list.filters(), filters);
+        EXPECT_TRUE(list.page().items.isEmpty());
+        EXPECT_EQ(list.page().page, 1);
+        EXPECT_EQ(list.page().totalItems, 0);
+        EXPECT_EQ(list.page().totalPages, 0);
+        EXPECT_FALSE(list.page().keys);
+        // Nothing is left to count.
+        EXPECT_EQ(list.beginLoad(control(1, 10, c.filters)).request.knownTotal, 0);
+        List again(LiveRows::onUnfilteredFirstPage);
+        ticket = again.beginLoad(control(1, 10, c.filters));
+        ASSERT_TRUE(again.finish(ticket, pageOf(range(9, 9), 1, 9), filters));
+        again.empty();
+        EXPECT_EQ(again.insertLive(1), c.takesLiveRow);
+        EXPECT_EQ(again.page().totalItems, c.takesLiveRow ? 1 : 0);
+    }
+    // A failed load is replaced by the emptied table.
+    List failed;
+    ASSERT_TRUE(failed.fail(failed.beginLoad(control())));
+    failed.empty();
+    EXPECT_FALSE(failed.hasFailed());
+    EXPECT_TRUE(failed.insertLive(1));
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "app/core/ui/list_screen/list_screen_body.h"
 
 #include "app/core/ui/popups/show_snackbar.h"
+#include "app/core/ui/widgets/loading_list_core.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -21,6 +22,10 @@ ListScreenBody::ListScreenBody(QWidget *parent) : KitWidget(parent)
     m_loading = new QWidget(this);
     m_loading->setObjectName(QStringLiteral("listLoading"));
     m_loading->setFixedHeight(kStateBoxHeight);
+    m_spinner = new LoadingListCore(m_loading);
+    auto *centred = new QVBoxLayout(m_loading);
+    centred->setContentsMargins(0, 0, 0, 0);
+    centred->addWidget(m_spinner, 0, Qt::AlignCenter);
     m_error = new QLabel(this);
     m_error->setObjectName(QStringLiteral("listError"));
     m_error->setAlignment(Qt::AlignCenter);

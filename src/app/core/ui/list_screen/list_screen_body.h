@@ -7,10 +7,11 @@
 
 #include <optional>
 
+class LoadingListCore;
 class QLabel;
 
-// The body of a list screen: the loading indicator or the error text, each
-// centred in a box 500 high, or the table. The table is made on the first
+// The body of a list screen: the loading indicator (the kit's spinning arc)
+// or the error text, each centred in a box 500 high, or the table. The table is made on the first
 // page and takes every later page as new props, so its header cells and
 // scroll positions stay.
 class ListScreenBody : public KitWidget
@@ -29,6 +30,7 @@ public:
 
     TableCore *table() const { return m_table; }
     QWidget *loadingView() const { return m_loading; }
+    LoadingListCore *loadingIndicator() const { return m_spinner; }
     QLabel *errorView() const { return m_error; }
     bool showsLoading() const;
     bool showsError() const;
@@ -46,6 +48,7 @@ private:
     void showOnly(QWidget *shown);
 
     QWidget *m_loading;
+    LoadingListCore *m_spinner;
     QLabel *m_error;
     QPointer<TableCore> m_table;
     std::optional<QString> m_pendingToast;

@@ -1,31 +1,8 @@
 #include "events_and_failures/src/ui/components/events_and_failures_filter.h"
 
-#include "app/core/ui/widgets/kit_widget.h"
-
-#include <QHBoxLayout>
+#include "app/core/ui/list_screen/filter_select_row.h"
 
 namespace {
-
-// The row of the two selects, 344 wide each (272 in a narrow window).
-class SelectRow : public KitWidget
-{
-public:
-    using KitWidget::KitWidget;
-
-protected:
-    void rebuild() override
-    {
-        const int width = tier() == WidthTier::narrow ? 272 : 344;
-        for (SelectCore *select : findChildren<SelectCore *>(Qt::FindDirectChildrenOnly)) {
-            if (select->props().width == width)
-                continue;
-            SelectCore::Props p = select->props();
-            p.width = width;
-            select->setProps(std::move(p));
-        }
-        KitWidget::rebuild();
-    }
-};
 
 std::optional<EventsHelper> eventOf(const EventsAndFailuresFilterMap &map)
 {
@@ -83,20 +60,15 @@ EventsAndFailuresFilter::EventsAndFailuresFilter(EventsAndFailuresFilterMap init
 
 FilterCore *EventsAndFailuresFilter::build()
 {
-    auto *row = new SelectRow;
+    auto *row = new FilterSelectRow;
     row->setObjectName(QStringLiteral("eventsAndFailuresFilterRow"));
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
     std::optional<QString> alert;
     if (m_map.contains(EventsAndFailuresFilters::alert))
         alert = m_map.value(EventsAndFailuresFilters::alert).value.toString();
     m_eventFilter = new EventFilter(m_event, [this](EventsHelper event) { chooseEvent(event); }, row);
     m_alertFilter = new AlertFilter(m_event, alert, [this](const QString &text) { chooseAlert(text); }, row);
-    layout->addWidget(m_eventFilter);
-    layout->addSpacing(32);
-    layout->addWidget(m_alertFilter);
-    layout->addStretch(1);
+    row->add(m_eventFilter);
+    row->add(m_alertFilter);
     return dialog(row);
 }
 

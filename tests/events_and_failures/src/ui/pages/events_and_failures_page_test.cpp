@@ -13,6 +13,7 @@
 #include "app/core/ui/table/header_button.h"
 #include "app/core/ui/table/table_header.h"
 #include "app/core/ui/widgets/icon_button.h"
+#include "app/core/ui/widgets/loading_list_core.h"
 #include "events_and_failures/src/ui/components/events_and_failures_filter.h"
 #include "support/events_log_rows.h"
 #include "support/export_file_readers.h"
@@ -428,6 +429,9 @@ TEST_F(EventsAndFailuresPageTest, LeavingTheRouteDuringALoadTouchesNothing)
     QPointer<EventsAndFailuresPage> entered = page();
     std::shared_ptr<EventsAndFailuresBloc> bloc = entered->bloc();
     ASSERT_TRUE(bloc->stateIs<LoadingEventsAndFailuresState>());
+    // The kit's spinning arc stands in for the table meanwhile.
+    EXPECT_TRUE(entered->body()->showsLoading());
+    EXPECT_TRUE(entered->body()->loadingIndicator()->isVisibleTo(entered->body()));
     // An export and the filter dialog are open too.
     bloc->add<ExportEventsAndFailuresEvent>(ExportType::csv, QList<FilterQuery>{});
     ASSERT_TRUE(route->router.navigate(QStringLiteral("/")));

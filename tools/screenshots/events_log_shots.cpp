@@ -1,0 +1,93 @@
+// The events and failures log over rows of every kind: besides its plain
+// picture, a filter with its chips and the filter dialog.
+#include "route_shots.h"
+#include "shot_helpers.h"
+
+#include "app/core/ui/list_screen/list_screen_body.h"
+#include "app/core/ui/table/table_core.h"
+#include "app/core/ui/table/header_button.h"
+#include "app/core/ui/table/table_header.h"
+#include "events_and_failures/src/interactor/events_and_failures_bloc.h"
+#include "events_and_failures/src/ui/components/events_and_failures_filter.h"
+#include "events_and_failures/src/ui/pages/events_and_failures_page.h"
+
+#include <QDateTime>
+
+namespace {
+
+struct Seed {
+    const char *event;
+    const char *alert;
+    bool failure;
+};
+
+const Seed seeds[] = {
+    {"Atualização em tempo real", "Falha na rede elétrica", true},
+    {"Atualização em tempo real", "Tensão de entrada (0VAC)", true},
+    {"Shutdown", "Shutdown iniciado", false},
+    {"Atualização em tempo real", "Rede elétrica reestabelecida", false},
+    {"Shutdown", "Shutdown não executado", false},
+    {"Teste bateria (10s)", "Evento ok", false},
+    {"Teste bateria (15m)", "Evento cancelado", false},
+    {"Teste bateria (5m)", "Falha no evento", true},
+    {"Teste bateria (autonomia baixa)", "Evento ok", false},
+    {"Bipe", "Ativo", false},
+    {"Bipe", "Desativo", false},
+    {"Desligar PC + UPS", "Evento não executado", true},
+    {"Atualização em tempo real", "Temperatura (80C°)", true},
+    {"Atualização em tempo real", "Bateria (12%)", true},
+};
+
+bool seed(Router &router)
+{
+    return shots::inTransaction(router, [](SqlExecutor &executor) {
+        QDateTime at(QDate(2026, 2, 10), QTime(7, 30));
+        for (int round = 0; round < 2; ++round) {
+            for (const Seed &seed : seeds) {
+                executor.insert(QStringLiteral("INSERT INTO events_and_failures (event_description, alert_description, "
+                                               "is_failure, created_at) VALUES (?, ?, ?, ?)"),
+                                {QString::fromUtf8(seed.event), QString::fromUtf8(seed.alert),
+                                 seed.failure ? QStringLiteral("true") : QStringLiteral("false"),
+                                 at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
+                at = at.addSecs(7 * 60 + 13);
+            }
+        }
+    });
+}
+
+bool shows(EventsAndFailuresPage *page, bool filtered)
+{
+    if (!page || !page->body()->showsTable())
+        return false;
+    const auto *state = page->bloc()->stateAs<SuccessEventsAndFailuresState>();
+    return state && state->filters.isEmpty() != filtered;
+}
+
+void states(Router &router, const std::function<void(const QString &)> &save)
+{
+    auto *page = shots::pageOf<EventsAndFailuresPage>(router);
+    if (!page || !shots::waitFor([&] { return shows(page, false); }))
+        return;
+    shots::press(page->table()->header()->filterButton());
+    if (EventsAndFailuresFilter *panel = page->filterPanel()) {
+        panel->eventFilter()->props().onChanged(QStringLiteral("realTime"));
+        panel->alertFilter()->props().onChanged(QStringLiteral("Bateria"));
+        shots::settle(250);
+        save(QStringLiteral("filter_dialog"));
+        panel->core()->filter();
+    }
+    if (shots::waitFor([&] { return shows(page, true); })) {
+        shots::settle(250);
+        save(QStringLiteral("filtered"));
+    }
+    // Back to the whole log.
+    shots::press(page->table()->header()->filterButton());
+    if (EventsAndFailuresFilter *panel = page->filterPanel())
+        panel->clear();
+    shots::closeDialogs(page);
+    shots::waitFor([&] { return shows(page, false); });
+}
+
+} // namespace
+
+RouteShots eventsLogShots() { return {QStringLiteral("/events_and_failures/"), seed, states}; }

@@ -1,0 +1,8 @@
+#include "route_shots.h"
+
+QList<RouteShots> routeShots()
+{
+    return {
+        eventsLogShots(),
+    };
+}
