@@ -60,6 +60,7 @@ const QStringList builtPages{
 // The screens built so far, by the object name of their page.
 const QMap<QString, QString> builtScreens{
     {"/events_and_failures/", "EventsAndFailuresPage"},
+    {"/shutdown/", "ShutdownPage"},
 };
 
 // Keeps the program's files in a temporary folder for one test.

@@ -161,7 +161,9 @@ void CoreModule::binds(Binder &binder) const
         });
 
     // The clocks and timers of the services that follow time.
-    binder.lazySingleton<Timekeeper>([](Injector &) -> std::shared_ptr<Timekeeper> {
+    binder.lazySingleton<Timekeeper>([](Injector &i) -> std::shared_ptr<Timekeeper> {
+        if (auto given = i.tryGet<Timekeeper>(hostClockName))
+            return given;
         return std::make_shared<SystemTimekeeper>();
     });
 

@@ -15,5 +15,9 @@
 class CoreModule : public Module
 {
 public:
+    // A host may hand in the engine's clock and timers under this name (tests
+    // run hours of engine time by hand); the system clock otherwise.
+    static constexpr const char *hostClockName = "host_clock";
+
     void binds(Binder &binder) const override;
 };
