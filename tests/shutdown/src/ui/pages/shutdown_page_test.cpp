@@ -143,6 +143,7 @@ TEST_F(ShutdownPageTest, EachBoundIsCheckedWithItsTextAndAnInvalidFormStoresNoth
     QLineEdit *computer = page->computerDelay()->field()->editor();
     type(computer, QStringLiteral("12"));
     QTest::keyClicks(computer, QStringLiteral("a"));
+    QTest::keyClicks(computer, QString(QChar(0x0663))); // a digit, but not an ASCII one
     QTest::keyClicks(computer, QStringLiteral("34"));
     EXPECT_EQ(text(page->computerDelay()), "123");
     type(page->upsDelay()->field()->editor(), QStringLiteral("1-"));
