@@ -14,6 +14,8 @@
 #include "support/memory_storage.h"
 #include "support/settings_pages_host.h"
 
+#include <QKeyEvent>
+
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -143,7 +145,9 @@ TEST_F(ShutdownPageTest, EachBoundIsCheckedWithItsTextAndAnInvalidFormStoresNoth
     QLineEdit *computer = page->computerDelay()->field()->editor();
     type(computer, QStringLiteral("12"));
     QTest::keyClicks(computer, QStringLiteral("a"));
-    QTest::keyClicks(computer, QString(QChar(0x0663))); // a digit, but not an ASCII one
+    // A digit, but not an ASCII one (typed as a key with that text).
+    QKeyEvent arabicThree(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(0x0663)));
+    QCoreApplication::sendEvent(computer, &arabicThree);
     QTest::keyClicks(computer, QStringLiteral("34"));
     EXPECT_EQ(text(page->computerDelay()), "123");
     type(page->upsDelay()->field()->editor(), QStringLiteral("1-"));
