@@ -3,6 +3,7 @@
 #include <QJsonDocument>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 
 LoopbackHttpServer::LoopbackHttpServer(QObject *parent)
     : QObject(parent)
@@ -60,11 +61,21 @@ void LoopbackHttpServer::serve(QTcpSocket *socket)
     const Reply reply = m_handler ? m_handler(request) : Reply{};
     if (reply.hang)
         return;
-    QByteArray response = "HTTP/1.1 " + QByteArray::number(reply.status) + " Status\r\n";
-    response += "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(reply.body.size()) +
-                "\r\nConnection: close\r\n\r\n" + reply.body;
-    socket->write(response);
-    socket->disconnectFromHost();
+    const auto answer = [socket, reply] {
+        if (reply.drop) {
+            socket->abort();
+            return;
+        }
+        QByteArray response = "HTTP/1.1 " + QByteArray::number(reply.status) + " Status\r\n";
+        response += "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(reply.body.size()) +
+                    "\r\nConnection: close\r\n\r\n" + reply.body;
+        socket->write(response);
+        socket->disconnectFromHost();
+    };
+    if (reply.delayMs > 0)
+        QTimer::singleShot(reply.delayMs, socket, answer);
+    else
+        answer();
 }
 
 bool LoopbackHttpServer::waitForRequests(int count)

@@ -12,7 +12,9 @@
 
 // A small HTTP/1.1 server on 127.0.0.1 for the fakes of outside JSON APIs.
 // Each request is answered by the handler (200 with "{}" when none is set)
-// and recorded. A reply marked `hang` is never sent, so the client times out.
+// and recorded. A reply marked `hang` is never sent, so the client times out;
+// one marked `drop` closes the connection without an answer; `delayMs`
+// holds the answer back that long.
 class LoopbackHttpServer : public QObject
 {
     Q_OBJECT
@@ -31,6 +33,8 @@ public:
         int status = 200;
         QByteArray body = "{}";
         bool hang = false;
+        int delayMs = 0;
+        bool drop = false;
 
         static Reply json(int status, const QJsonObject &object);
     };

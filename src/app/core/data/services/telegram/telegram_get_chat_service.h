@@ -12,9 +12,9 @@ class TelegramGetChatService
 public:
     virtual ~TelegramGetChatService() = default;
     // `username` is the bot's name as typed and goes into the record. The
-    // chat is that of the first update written by `senderUsername`, the
-    // user's own Telegram name (compared without "@" and case): never the
-    // chat of whoever wrote to the bot first, who may be a stranger. An empty
-    // name matches nobody.
-    virtual QCoro::Task<ChatModel> call(QString token, QString username, QString senderUsername) = 0;
+    // chat is that of the most recent private-chat update whose text is
+    // "/start <code>" or holds `code`, the one-time code the settings showed
+    // the user: never the chat of whoever wrote to the public bot first, who
+    // may be a stranger. An empty code matches nothing.
+    virtual QCoro::Task<ChatModel> call(QString token, QString username, QString code) = 0;
 };

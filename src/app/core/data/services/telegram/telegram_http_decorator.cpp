@@ -2,6 +2,11 @@
 
 QUrl TelegramHttpDecorator::defaultApiUrl()
 {
+    // VANTELO_TELEGRAM_API_URL (an http or https address) replaces the public
+    // endpoint, so test runs and the screenshot tool talk to a loopback fake.
+    const QUrl configured(qEnvironmentVariable("VANTELO_TELEGRAM_API_URL"), QUrl::StrictMode);
+    if (configured.isValid() && (configured.scheme() == QLatin1String("http") || configured.scheme() == QLatin1String("https")))
+        return configured;
     return QUrl(QStringLiteral("https://api.telegram.org"));
 }
 

@@ -5,43 +5,46 @@
 
 #include <QJsonArray>
 
-namespace {
+#include <optional>
 
-QString plainName(QString name)
+bool TelegramGetChatServiceImpl::carriesCode(const QJsonObject &update, const QString &code)
 {
-    name = name.trimmed();
-    if (name.startsWith(QLatin1Char('@')))
-        name.remove(0, 1);
-    return name;
+    const QString wanted = code.trimmed();
+    if (wanted.isEmpty())
+        return false;
+    const QJsonValue message = update.value(QStringLiteral("message"));
+    if (!message.isObject())
+        return false;
+    const QJsonObject chat = message.toObject().value(QStringLiteral("chat")).toObject();
+    if (chat.value(QStringLiteral("type")).toString() != QLatin1String("private"))
+        return false;
+    const QString text = message.toObject().value(QStringLiteral("text")).toString();
+    return text == QStringLiteral("/start ") + wanted || text.contains(wanted, Qt::CaseInsensitive);
 }
 
-bool writtenBy(const QJsonObject &update, const QString &sender)
-{
-    const QString from = update.value(QStringLiteral("message"))
-                             .toObject()
-                             .value(QStringLiteral("from"))
-                             .toObject()
-                             .value(QStringLiteral("username"))
-                             .toString();
-    return !from.isEmpty() && plainName(from).compare(sender, Qt::CaseInsensitive) == 0;
-}
-
-} // namespace
-
-QCoro::Task<ChatModel> TelegramGetChatServiceImpl::call(QString token, QString username, QString senderUsername)
+QCoro::Task<ChatModel> TelegramGetChatServiceImpl::call(QString token, QString username, QString code)
 {
     HttpRequestModel request{TelegramHttpDecorator::tokenPath(token, QStringLiteral("getUpdates"))};
     const HttpResponseModel response = co_await m_http.post(std::move(request));
     if (response.code != 200)
         throw InvalidTokenError();
     const QJsonArray updates = response.data.value(QStringLiteral("result")).toArray();
-    const QString sender = plainName(senderUsername);
+    // The most recent one: the highest update id (the list's order as a
+    // tie-break).
+    std::optional<QJsonObject> chosen;
+    qint64 chosenId = 0;
     for (const QJsonValue &value : updates) {
-        QJsonObject update = value.toObject();
-        if (sender.isEmpty() || !writtenBy(update, sender))
+        const QJsonObject update = value.toObject();
+        if (!carriesCode(update, code))
             continue;
-        update.insert(QStringLiteral("username"), username);
-        co_return ChatModel::fromRequestJson(update);
+        const qint64 id = update.value(QStringLiteral("update_id")).toInteger(0);
+        if (!chosen || id >= chosenId) {
+            chosen = update;
+            chosenId = id;
+        }
     }
-    throw ChatNotStartedError();
+    if (!chosen)
+        throw ChatNotStartedError();
+    chosen->insert(QStringLiteral("username"), username);
+    co_return ChatModel::fromRequestJson(*chosen);
 }

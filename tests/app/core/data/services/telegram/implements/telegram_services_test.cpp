@@ -5,6 +5,7 @@
 #include "app/core/data/services/telegram/implements/telegram_get_chat_service_impl.h"
 #include "app/core/data/services/telegram/implements/telegram_send_message_service_impl.h"
 #include "app/core/data/services/telegram/telegram_http_decorator.h"
+#include "support/fake_bot_api.h"
 #include "support/loopback_http_server.h"
 
 #include "support/wait_for_task.h"
@@ -57,27 +58,48 @@ TEST_F(TelegramFixture, GetMeAndGetUpdatesErrors)
     QJsonArray updates;
     server.setHandler([&](const auto &) { return Reply::json(status, {{"result", updates}}); });
     EXPECT_THROW(waitForTask(TelegramGetBotServiceImpl(http).call("t")), InvalidTokenError);
-    EXPECT_THROW(waitForTask(TelegramGetChatServiceImpl(http).call("t", "my_bot", "owner")), InvalidTokenError);
+    EXPECT_THROW(waitForTask(TelegramGetChatServiceImpl(http).call("t", "my_bot", "K7Q2M9XW")), InvalidTokenError);
     status = 200;
-    EXPECT_THROW(waitForTask(TelegramGetChatServiceImpl(http).call("t", "my_bot", "owner")), ChatNotStartedError);
-    // Only strangers wrote, or no sender name was given: no chat.
+    EXPECT_THROW(waitForTask(TelegramGetChatServiceImpl(http).call("t", "my_bot", "K7Q2M9XW")), ChatNotStartedError);
+    // Someone wrote, but not the code; or no code was given at all.
     updates = {update(5, "someone")};
-    for (const char *sender : {"owner", "", "@"})
-        EXPECT_THROW(waitForTask(TelegramGetChatServiceImpl(http).call("t", "my_bot", sender)), ChatNotStartedError)
-            << sender;
+    for (const char *code : {"K7Q2M9XW", "", " "})
+        EXPECT_THROW(waitForTask(TelegramGetChatServiceImpl(http).call("t", "my_bot", code)), ChatNotStartedError)
+            << code;
 }
 
-TEST_F(TelegramFixture, ChatComesFromTheMatchingSender)
+// The chat is the one that sent the code: updates without it, group chats
+// and older messages with it are passed over.
+TEST(TelegramChatCodeTest, ChatOfTheMostRecentPrivateUpdateWithTheCode)
 {
-    const QJsonArray updates{update(5, "stranger"), update(9, "Owner")};
-    server.setHandler([&](const auto &) { return Reply::json(200, {{"result", updates}}); });
+    FakeBotApi api;
+    TelegramHttpDecorator http{api.url(), 2s};
+    api.addBot("1:t", "my_bot");
+    api.addMessage("1:t", 5, "/start");                // a stranger, no code
+    api.addMessage("1:t", 6, "/start K7Q2M9XW");       // an older one with the code
+    api.addMessage("1:t", -7, "K7Q2M9XW", "group");    // the code in a group
+    api.addUpdate("1:t", QJsonObject{{"edited_message", QJsonObject{{"chat", QJsonObject{{"id", 8}}}}}});
+    api.addMessage("1:t", 9, "meu código é k7q2m9xw!"); // the latest, typed by hand
+    api.addMessage("1:t", 10, "olá");
+    const ChatModel chat = waitForTask(TelegramGetChatServiceImpl(http).call("1:t", "my_bot", "K7Q2M9XW"));
+    EXPECT_EQ(chat, (ChatModel{9, "my_bot"}));
+    // Another creation's code matches none of them.
+    EXPECT_THROW(waitForTask(TelegramGetChatServiceImpl(http).call("1:t", "my_bot", "AAAA2222")), ChatNotStartedError);
+    ASSERT_EQ(api.callsOf("getUpdates").size(), 2);
+    EXPECT_EQ(api.callsOf("getUpdates")[0].token, "1:t");
+
     const struct {
-        QString sender;
-        qint64 chat;
-    } cases[] = {{"owner", 9}, {"@OWNER", 9}, {" stranger ", 5}};
+        QString text;
+        QString type;
+        bool carries;
+    } cases[] = {{"/start K7Q2M9XW", "private", true},   {"K7Q2M9XW", "private", true},
+                 {"x k7q2m9xw y", "private", true},     {"/start K7Q2M9X", "private", false},
+                 {"/start K7Q2M9XW", "group", false},   {"/start K7Q2M9XW", "supergroup", false},
+                 {"", "private", false}};
     for (const auto &c : cases) {
-        const ChatModel chat = waitForTask(TelegramGetChatServiceImpl(http).call("t", "my_bot", c.sender));
-        EXPECT_EQ(chat, (ChatModel{c.chat, "my_bot"}));
+        const QJsonObject u{{"message", QJsonObject{{"chat", QJsonObject{{"id", 1}, {"type", c.type}}},
+                                                      {"text", c.text}}}};
+        EXPECT_EQ(TelegramGetChatServiceImpl::carriesCode(u, "K7Q2M9XW"), c.carries) << c.text.toStdString();
     }
 }
 
