@@ -30,6 +30,11 @@ void FakeBotApi::override(const QString &method, Reply reply, int times)
     m_overrides.insert(method, Override{std::move(reply), times});
 }
 
+void FakeBotApi::delay(const QString &method, int ms, int times)
+{
+    m_overrides.insert(method, Override{Reply{}, times, ms});
+}
+
 FakeBotApi::Call FakeBotApi::parse(const LoopbackHttpServer::Request &request)
 {
     // "/bot<token>/<method>", the token percent-encoded.
@@ -67,11 +72,21 @@ FakeBotApi::Reply FakeBotApi::answer(const LoopbackHttpServer::Request &request)
 {
     const Call call = parse(request);
     if (auto found = m_overrides.find(call.method); found != m_overrides.end()) {
-        const Reply reply = found->reply;
+        Reply reply = found->reply;
+        const int delayOnly = found->delayOnly;
         if (found->times > 0 && --found->times == 0)
             m_overrides.erase(found);
+        if (delayOnly <= 0)
+            return reply;
+        reply = usualAnswer(call);
+        reply.delayMs = delayOnly;
         return reply;
     }
+    return usualAnswer(call);
+}
+
+FakeBotApi::Reply FakeBotApi::usualAnswer(const Call &call)
+{
     const auto bot = m_bots.constFind(call.token);
     if (bot == m_bots.constEnd())
         return Reply::json(401, {{"ok", false}, {"error_code", 401}, {"description", "Unauthorized"}});

@@ -37,12 +37,21 @@ public:
 
     // `times` < 0: until cleared.
     void override(const QString &method, Reply reply, int times = -1);
+    // The usual answer of a method, held back `ms`, `times` times.
+    void delay(const QString &method, int ms, int times = 1);
     void clearOverrides() { m_overrides.clear(); }
 
     QList<Call> calls() const;
     QList<Call> callsOf(const QString &method) const;
     bool waitForCalls(int count) { return m_server.waitForRequests(count); }
     void clearCalls() { m_server.clearRequests(); }
+    // Forgets bots, overrides and calls.
+    void reset()
+    {
+        m_bots.clear();
+        m_overrides.clear();
+        m_server.clearRequests();
+    }
 
 private:
     struct Bot {
@@ -52,9 +61,11 @@ private:
     struct Override {
         Reply reply;
         int times;
+        int delayOnly = 0; // > 0: the usual answer, held back
     };
 
     Reply answer(const LoopbackHttpServer::Request &request);
+    Reply usualAnswer(const Call &call);
     static Call parse(const LoopbackHttpServer::Request &request);
 
     LoopbackHttpServer m_server;

@@ -2,10 +2,13 @@
 
 #include "platform/di/module.h"
 
-// The feature's module: its bindings and its page at "/". Until the screen
-// is built, the page is a placeholder that names its route.
+// The Telegram alert settings: the services (factories), the one-time code,
+// the state holder (closed when the route is left), the bot creation over
+// the core's Bot API services, and the page at "/".
 class TelegramModule : public Module
 {
 public:
+    std::vector<std::unique_ptr<Module>> imports() const override;
+    void binds(Binder &binder) const override;
     void routes(RouteTable &routes) override;
 };

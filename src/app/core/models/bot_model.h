@@ -11,6 +11,9 @@ struct BotModel {
     ChatModel chat;
 
     QJsonObject toJson() const;
+    // The stored text: {"token":…,"chat":{"id":…,"username":…}}, compact,
+    // its members in that order.
+    QString toJsonText() const;
     // Throws std::invalid_argument unless "token" is a text and "chat" an object.
     static BotModel fromJson(const QJsonObject &json);
 

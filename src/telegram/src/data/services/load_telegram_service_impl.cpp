@@ -1,0 +1,40 @@
+#include "telegram/src/data/services/load_telegram_service_impl.h"
+
+#include "app/core/data/services/alerts/alert_columns_loader.h"
+#include "app/core/data/services/alerts/alert_storage_keys.h"
+#include "app/core/data/services/local_storage/local_storage.h"
+#include "app/core/data/services/local_storage/storage_keys.h"
+#include "app/core/data/services/telegram/decode_telegram_bots.h"
+
+LoadTelegramServiceImpl::LoadTelegramServiceImpl(std::shared_ptr<LocalStorage> preferences, AlertsBuilder builder,
+                                                 std::shared_ptr<LocalStorage> secureStorage)
+    : m_preferences(std::move(preferences)), m_builder(builder), m_secure(std::move(secureStorage))
+{
+}
+
+QCoro::Task<TelegramSettingsLoad> LoadTelegramServiceImpl::call()
+{
+    auto preferences = m_preferences;
+    auto secure = m_secure;
+    const AlertsBuilder builder = m_builder;
+    const AlertStorageKeys keys = AlertStorageKeys::telegram();
+    try {
+        // The four reads start together.
+        QCoro::Task<std::optional<bool>> enabledRead = preferences->get<bool>(QString(StorageKeys::isTelegramEnabled));
+        QCoro::Task<std::optional<QStringList>> selectedRead = preferences->getList(keys.selectedAlerts);
+        QCoro::Task<std::optional<QStringList>> flagsRead = preferences->getList(keys.selectedAlertMessages);
+        QCoro::Task<std::optional<QStringList>> botsRead = secure->getList(QString(StorageKeys::telegramBotList));
+        const std::optional<bool> enabled = co_await enabledRead;
+        const std::optional<QStringList> selected = co_await selectedRead;
+        const std::optional<QStringList> flags = co_await flagsRead;
+        const std::optional<QStringList> bots = co_await botsRead;
+
+        TelegramSettingsLoad load;
+        load.columns = AlertColumnsLoader::build(builder, selected, flags);
+        load.model = TelegramModel{enabled.value_or(false), DecodeTelegramBots::call(bots.value_or(QStringList()))};
+        co_return load;
+    } catch (const std::exception &) {
+        co_return TelegramSettingsLoad{TelegramModel::empty(), AlertColumns{builder.skeleton(), builder.placeholder()},
+                                       kLoadError};
+    }
+}

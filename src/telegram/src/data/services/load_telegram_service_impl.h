@@ -1,0 +1,29 @@
+#pragma once
+
+#include "app/utils/alerts/alerts_builder.h"
+#include "telegram/src/injector/services/load_telegram_service.h"
+
+#include <memory>
+
+class LocalStorage;
+
+// Reads the switch, the two alert keys (preferences) and the bot list
+// (secure store) together. A failed read, damaged alert keys or a damaged
+// stored bot give the load error with alerts off, no bots and the default
+// columns.
+class LoadTelegramServiceImpl : public LoadTelegramService
+{
+public:
+    LoadTelegramServiceImpl(std::shared_ptr<LocalStorage> preferences, AlertsBuilder builder,
+                            std::shared_ptr<LocalStorage> secureStorage);
+
+    QCoro::Task<TelegramSettingsLoad> call() override;
+
+    static inline const QString kLoadError =
+        QStringLiteral("Erro ao carregar dados da página, por favor tente novamente.");
+
+private:
+    std::shared_ptr<LocalStorage> m_preferences;
+    AlertsBuilder m_builder;
+    std::shared_ptr<LocalStorage> m_secure;
+};
