@@ -4,6 +4,7 @@
 #include "app/core/data/errors/email_exception.h"
 #include "app/core/data/errors/oberix_exception.h"
 #include "app/core/data/services/event_mediator/event_mediator.h"
+#include "app/core/ui/oberix_popup/oberix_popup_core.h"
 #include "app/core/ui/popups/dialog_host.h"
 #include "app/core/ui/popups/email_error_popup_core.h"
 #include "app/core/ui/popups/exporting_popup_core.h"
@@ -187,17 +188,8 @@ void AppDialogs::showError(QWidget *context, const EventOrFailureErrorState &sta
         return;
     try {
         std::rethrow_exception(state.error);
-    } catch (const OberixException &error) {
-        QWidget *content = m_services.oberixDialog ? m_services.oberixDialog(state.error) : nullptr;
-        if (!content) {
-            PopupCore::Props props;
-            props.title = error.title();
-            props.subtitle = error.message();
-            props.status = PopupStatus::error;
-            props.primaryText = QStringLiteral("Ok");
-            content = new PopupCore(std::move(props));
-        }
-        showDialog(context, content);
+    } catch (const OberixException &) {
+        showOberixError(context, state.error);
     } catch (const EmailException &error) {
         showDialog(context, new EmailErrorPopupCore(error));
     } catch (const std::exception &error) {
@@ -205,6 +197,24 @@ void AppDialogs::showError(QWidget *context, const EventOrFailureErrorState &sta
     } catch (...) {
         showDialog(context, errorPopup(QStringLiteral("Erro desconhecido")));
     }
+}
+
+DialogRoute *AppDialogs::oberixDialog() const
+{
+    return m_oberixDialog && !m_oberixDialog->isClosed() ? m_oberixDialog.data() : nullptr;
+}
+
+void AppDialogs::showOberixError(QWidget *context, std::exception_ptr error)
+{
+    // One link error dialog at a time: errors that come while it is open
+    // (a refused heartbeat and a refused push at once, say) would stack up
+    // copies of the same story, and the open one may be reconnecting.
+    if (oberixDialog())
+        return;
+    OberixPopupCore::Services services;
+    services.navigator = &m_navigator;
+    services.mediator = m_services.oberixMediator;
+    m_oberixDialog = showDialog(context, new OberixPopupCore(OberixEventStatus::error, std::move(error), services));
 }
 
 void AppDialogs::closeExportDialog()

@@ -14,6 +14,7 @@ class AppBloc;
 class DialogRoute;
 class FileOpener;
 class Navigator;
+class OberixMediator;
 class QWidget;
 class TutorialStatusService;
 
@@ -30,8 +31,8 @@ public:
     // The content of the tutorial dialog (pages, close, show skip); none
     // leaves a tutorial request with nothing to show.
     using TutorialDialog = std::function<QWidget *(const QList<TutorialContent> &, std::function<void()>, bool)>;
-    // The content of the dialog of a security-management link error.
-    using OberixDialog = std::function<QWidget *(std::exception_ptr)>;
+    // The security-management link, taken when its dialog reconnects.
+    using OberixMediatorProvider = std::function<std::shared_ptr<OberixMediator>()>;
 
     struct Services
     {
@@ -39,7 +40,7 @@ public:
         std::shared_ptr<FileOpener> fileOpener;
         std::shared_ptr<TutorialStatusService> tutorialStatus;
         TutorialDialog tutorialDialog;
-        OberixDialog oberixDialog;
+        OberixMediatorProvider oberixMediator;
     };
 
     AppDialogs(std::shared_ptr<AppBloc> bloc, Navigator &navigator, Context context, Services services,
@@ -51,6 +52,8 @@ public:
 
     // The open dialog of the running export, if any.
     DialogRoute *exportDialog() const { return m_exportDialog; }
+    // The open dialog of a security-management link error, if any.
+    DialogRoute *oberixDialog() const;
 
 private:
     void handle(const std::shared_ptr<const AppState> &state);
@@ -59,6 +62,7 @@ private:
     void showBatteryChange(QWidget *context, const ChangeBatteryState &state);
     void showEvent(QWidget *context, const EventOrFailureSuccessState &state);
     void showError(QWidget *context, const EventOrFailureErrorState &state);
+    void showOberixError(QWidget *context, std::exception_ptr error);
     void showExport(QWidget *context, const ExportStatusSuccessState &state);
     void showExportError(QWidget *context, const ExportStatusErrorState &state);
     void closeExportDialog();
@@ -70,4 +74,5 @@ private:
     Services m_services;
     std::deque<std::shared_ptr<const AppState>> m_waiting;
     QPointer<DialogRoute> m_exportDialog;
+    QPointer<DialogRoute> m_oberixDialog;
 };

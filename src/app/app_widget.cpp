@@ -2,6 +2,7 @@
 
 #include "app/app_bloc/app_bloc.h"
 #include "app/app_dialogs.h"
+#include "app/core/data/services/oberix/oberix_mediator.h"
 #include "app/core/ui/popups/dialog_host.h"
 #include "app/core/ui/tutorial/tutorial_popup_core.h"
 #include "app/root/ongoing_run_watcher.h"
@@ -52,6 +53,11 @@ AppWidget::AppWidget(Router &router, AppWindow *window, QWidget *parent)
     services.tutorialStatus = injector->tryGet<TutorialStatusService>();
     services.tutorialDialog = [](const QList<TutorialContent> &pages, std::function<void()> onClose, bool showSkip) {
         return new TutorialPopupCore(pages, std::move(onClose), showSkip);
+    };
+    std::weak_ptr<Injector> root = injector;
+    services.oberixMediator = [root]() -> std::shared_ptr<OberixMediator> {
+        auto live = root.lock();
+        return live ? live->tryGet<OberixMediator>() : nullptr;
     };
     QPointer<AppWidget> self(this);
     m_dialogs = new AppDialogs(

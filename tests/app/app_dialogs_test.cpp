@@ -7,7 +7,9 @@
 #include "app/core/ui/controls/button_core.h"
 #include "app/core/ui/controls/select_core.h"
 #include "app/core/ui/controls/text_field_core.h"
+#include "app/core/ui/oberix_popup/oberix_popup_core.h"
 #include "app/core/ui/popups/dialog_host.h"
+#include "app/core/ui/widgets/icon_button.h"
 #include "app/core/ui/popups/email_error_popup_core.h"
 #include "app/core/ui/popups/exporting_popup_core.h"
 #include "app/core/ui/popups/popup_core.h"
@@ -19,6 +21,7 @@
 #include "app/core/data/services/tutorial/tutorial_status_service.h"
 #include "root/shell_host.h"
 #include "support/fake_export_data_service.h"
+#include "support/fake_oberix_server.h"
 
 #include <gtest/gtest.h>
 
@@ -147,9 +150,10 @@ TEST_F(DialogsTest, ErrorsOpenTheDialogOfTheirKind)
     ASSERT_TRUE(QTest::qWaitFor([&] { return openRoutes().size() == 3; }, 5000));
     const auto routes = openRoutes();
     EXPECT_NE(qobject_cast<EmailErrorPopupCore *>(routes[0]->content()), nullptr);
-    auto *oberix = qobject_cast<PopupCore *>(routes[1]->content());
+    auto *oberix = qobject_cast<OberixPopupCore *>(routes[1]->content());
     ASSERT_NE(oberix, nullptr);
-    EXPECT_NE(oberix->titleLabel()->text(), "Erro!");
+    ASSERT_NE(oberix->popup(), nullptr);
+    EXPECT_EQ(oberix->popup()->titleLabel()->text(), "Conexão perdida");
     auto *other = qobject_cast<PopupCore *>(routes[2]->content());
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(other->titleLabel()->text(), "Erro!");
@@ -360,4 +364,124 @@ TEST(TutorialRequests, OnlyAnAutomaticTutorialIsMarkedOnceItsDialogCloses)
         }
         EXPECT_EQ(status->marked, c.marked);
     }
+}
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// The shell over the real Oberix link against the loopback fake: the link's
+// errors reach the window through the app-wide state holder.
+struct OberixDialogsTest : ::testing::Test
+{
+    FakeOberixServer server;
+    OberixLinkRig link{server.port()};
+    ShellHost host;
+    RecordingNavigator navigator;
+    std::shared_ptr<FakeExportDataService> exports = std::make_shared<FakeExportDataService>();
+    std::shared_ptr<AppBloc> bloc = std::make_shared<AppBloc>(nullptr, link.app, exports, nullptr);
+    QWidget *page = host.put(new QWidget);
+    std::unique_ptr<AppDialogs> dialogs;
+
+    OberixDialogsTest()
+    {
+        AppDialogs::Services services;
+        std::shared_ptr<OberixMediator> mediator = link.mediator;
+        services.oberixMediator = [mediator] { return mediator; };
+        dialogs = std::make_unique<AppDialogs>(bloc, navigator, [this]() -> QWidget * { return page; }, services);
+    }
+    ~OberixDialogsTest() override { bloc->close(); }
+
+    QList<OberixPopupCore *> openPopups() const
+    {
+        QList<OberixPopupCore *> open;
+        for (DialogRoute *route : DialogHost::of(page)->routes()) {
+            if (!route->isClosed())
+                if (auto *popup = qobject_cast<OberixPopupCore *>(route->content()))
+                    open << popup;
+        }
+        return open;
+    }
+    QString title() const
+    {
+        const auto open = openPopups();
+        return open.size() == 1 && open[0]->popup() ? open[0]->popup()->titleLabel()->text() : QString();
+    }
+    void startLink()
+    {
+        link.store();
+        ASSERT_TRUE(waitForTask(link.mediator->start()));
+    }
+};
+
+} // namespace
+
+TEST_F(OberixDialogsTest, ARefusedHeartbeatOpensTheConnectionPopup)
+{
+    const struct {
+        int code;
+        const char *title;
+        const char *primary;
+    } cases[] = {
+        {170021, "Cód do Evento Acionador inválido", "Verificar Problema"},
+        {170023, "Nº da Origem do Evento inválido", "Verificar Problema"},
+        {170099, "Perda de conexão com o Oberix", "Tentar Reconexão"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        server.heartbeatCode = 1000;
+        startLink();
+        server.heartbeatCode = c.code;
+        link.nextHeartbeatTime();
+        ASSERT_TRUE(waitUntil([&] { return openPopups().size() == 1; }, 20s));
+        EXPECT_EQ(title(), QString::fromUtf8(c.title));
+        EXPECT_EQ(openPopups()[0]->popup()->primaryButton()->props().label, QString::fromUtf8(c.primary));
+        EXPECT_FALSE(link.heartbeatScheduler.isRunning());
+        openPopups()[0]->popup()->secondaryButton()->props().onPressed();
+        ASSERT_TRUE(waitUntil([&] { return openPopups().isEmpty(); }, 5s));
+    }
+}
+
+TEST_F(OberixDialogsTest, TheTriggerPopupOpensTheSettingsOnTheSecondStep)
+{
+    startLink();
+    server.heartbeatCode = 170021;
+    link.nextHeartbeatTime();
+    ASSERT_TRUE(waitUntil([&] { return openPopups().size() == 1; }, 20s));
+    openPopups()[0]->popup()->primaryButton()->props().onPressed();
+    ASSERT_TRUE(waitUntil([&] { return !navigator.navigations.isEmpty(); }, 5s));
+    EXPECT_EQ(navigator.navigations, QStringList{"/oberix/"});
+    EXPECT_TRUE(openPopups().isEmpty());
+}
+
+TEST_F(OberixDialogsTest, ALostConnectionReconnectsFromThePopup)
+{
+    startLink();
+    server.heartbeatCode = 170099;
+    link.nextHeartbeatTime();
+    ASSERT_TRUE(waitUntil([&] { return openPopups().size() == 1; }, 20s));
+    server.heartbeatCode = 1000;
+    openPopups()[0]->popup()->primaryButton()->props().onPressed();
+    ASSERT_TRUE(waitUntil([&] { return title() == "Conexão com Oberix estabelecida!"; }, 20s));
+    EXPECT_EQ(server.requestsTo("/account/authorize").size(), 2);
+    EXPECT_TRUE(link.heartbeatScheduler.isRunning());
+    const int before = server.heartbeats();
+    link.nextHeartbeatTime();
+    ASSERT_TRUE(waitUntil([&] { return server.heartbeats() == before + 1; }, 20s));
+}
+
+TEST_F(OberixDialogsTest, TwoErrorsAtOnceShowOnePopup)
+{
+    link.app->addError(std::make_exception_ptr(TriggerError()));
+    link.app->addError(std::make_exception_ptr(ConnectionLostError()));
+    ASSERT_TRUE(waitUntil([&] { return openPopups().size() == 1; }, 5s));
+    pumpEvents(std::chrono::milliseconds(100));
+    ASSERT_EQ(openPopups().size(), 1);
+    EXPECT_EQ(title(), "Cód do Evento Acionador inválido");
+    // Once it is closed, the same error comes again in a popup of its own.
+    QTest::mouseClick(openPopups()[0]->popup()->closeButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return openPopups().isEmpty(); }, 5s));
+    link.app->addError(std::make_exception_ptr(TriggerError()));
+    ASSERT_TRUE(waitUntil([&] { return openPopups().size() == 1; }, 5s));
+    EXPECT_EQ(title(), "Cód do Evento Acionador inválido");
 }

@@ -1,4 +1,5 @@
 #include "app/app_module.h"
+#include "oberix/src/ui/pages/oberix_page.h"
 
 #include "app/core/ui/placeholder_page.h"
 #include "app/utils/design_system/app_theme_bloc/app_theme_bloc.h"
@@ -61,6 +62,7 @@ const QStringList builtPages{
 const QMap<QString, QString> builtScreens{
     {"/events_and_failures/", "EventsAndFailuresPage"},
     {"/shutdown/", "ShutdownPage"},
+    {"/oberix/", "OberixPage"},
 };
 
 // Keeps the program's files in a temporary folder for one test.
@@ -244,9 +246,13 @@ TEST_F(AppModuleTest, TheOberixPageReceivesTheDataMap)
 {
     router.start();
     const QVariantMap data{{"initialStep", 1}, {"field", "trigger"}};
-    PlaceholderPage *page = go("/oberix/", data);
+    EXPECT_EQ(go("/oberix/", data), nullptr);
+    ASSERT_NE(router.currentPage(), nullptr);
+    auto *page = router.currentPage()->findChild<OberixPage *>();
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->route().data, data);
+    EXPECT_EQ(router.currentRoute().data, data);
+    // The step asked for, once the (empty) settings are read.
+    ASSERT_TRUE(waitUntil([&] { return page->stepTwo() != nullptr; }));
 }
 
 namespace {

@@ -2,10 +2,14 @@
 
 #include "platform/di/module.h"
 
-// The feature's module: its bindings and its page at "/". Until the screen
-// is built, the page is a placeholder that names its route.
+// The Oberix integration settings: the tutorial's controller, the settings
+// services over the secure store, the state holder (closed when the module
+// goes) over the core's link, the connection test over the core's heartbeat,
+// and the page at "/".
 class OberixModule : public Module
 {
 public:
+    std::vector<std::unique_ptr<Module>> imports() const override;
+    void binds(Binder &binder) const override;
     void routes(RouteTable &routes) override;
 };

@@ -19,7 +19,7 @@
 #include "email_server/src/ui/widgets/email_chips_widget.h"
 #include "email_server/src/ui/widgets/email_server_popup.h"
 #include "email_server/src/ui/widgets/email_text_field.h"
-#include "email_server/src/ui/widgets/svg_animation_widget.h"
+#include "app/core/ui/widgets/svg_animation_widget.h"
 #include "support/email_server_fixture.h"
 #include "support/kit_host.h"
 #include "support/wait_until.h"

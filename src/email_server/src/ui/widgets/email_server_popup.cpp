@@ -1,7 +1,7 @@
 #include "email_server/src/ui/widgets/email_server_popup.h"
 
 #include "app/core/ui/widgets/svg_image.h"
-#include "email_server/src/ui/widgets/svg_animation_widget.h"
+#include "app/core/ui/widgets/svg_animation_widget.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

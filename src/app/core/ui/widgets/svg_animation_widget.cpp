@@ -1,4 +1,4 @@
-#include "email_server/src/ui/widgets/svg_animation_widget.h"
+#include "app/core/ui/widgets/svg_animation_widget.h"
 
 #include "app/core/ui/widgets/svg_icon.h"
 

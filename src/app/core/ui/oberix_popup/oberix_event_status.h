@@ -1,0 +1,4 @@
+#pragma once
+
+// What the connection dialog is opened for.
+enum class OberixEventStatus { testing, retry, success, error };

@@ -1,0 +1,6 @@
+#pragma once
+
+// The Oberix page's own pictures (the tutorial's animations).
+namespace OberixAssets {
+void init();
+}
