@@ -63,6 +63,8 @@ const QMap<QString, QString> builtScreens{
     {"/events_and_failures/", "EventsAndFailuresPage"},
     {"/shutdown/", "ShutdownPage"},
     {"/oberix/", "OberixPage"},
+    {"/status_history/", "StatusHistoryPage"},
+    {"/autonomy_test/", "AutonomyTestPage"},
 };
 
 // Keeps the program's files in a temporary folder for one test.

@@ -4,5 +4,7 @@ QList<RouteShots> routeShots()
 {
     return {
         eventsLogShots(),
+        statusHistoryShots(),
+        autonomyTestShots(),
     };
 }

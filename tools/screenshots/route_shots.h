@@ -27,3 +27,5 @@ struct RouteShots {
 QList<RouteShots> routeShots();
 
 RouteShots eventsLogShots();
+RouteShots statusHistoryShots();
+RouteShots autonomyTestShots();

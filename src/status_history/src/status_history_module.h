@@ -2,10 +2,12 @@
 
 #include "platform/di/module.h"
 
-// The feature's module: its bindings and its page at "/". Until the screen
-// is built, the page is a placeholder that names its route.
+// The status history: its state holder (closed when the module goes) over
+// the core's load and export services, and its page at "/".
 class StatusHistoryModule : public Module
 {
 public:
+    std::vector<std::unique_ptr<Module>> imports() const override;
+    void binds(Binder &binder) const override;
     void routes(RouteTable &routes) override;
 };
