@@ -25,6 +25,12 @@
 // applied (a filtered page then keeps its rows until the next load).
 enum class LiveRows { onFirstPage, onUnfilteredFirstPage };
 
+// What a stored row does to the total counted last: it grows by one (a
+// table whose rows are only added), or it is counted again at the next load
+// (a table whose store also deletes rows as it adds one, such as the status
+// history's retention).
+enum class StoredRows { grow, recount };
+
 template <typename Row, typename Slot>
 class PagedList
 {
@@ -41,7 +47,11 @@ public:
         TablePageRequest request;
     };
 
-    explicit PagedList(LiveRows live = LiveRows::onFirstPage) : m_live(live) { m_page.page = 0; }
+    explicit PagedList(LiveRows live = LiveRows::onFirstPage, StoredRows stored = StoredRows::grow)
+        : m_live(live), m_stored(stored)
+    {
+        m_page.page = 0;
+    }
 
     const Page &page() const { return m_page; }
     const Filters &filters() const { return m_filters; }
@@ -80,7 +90,7 @@ public:
         if (ticket.request.knownTotal && m_storedDuringLoad > 0) {
             // Rows stored while it ran are on its page but not in the total
             // it was given.
-            if (m_requested.filters().isEmpty()) {
+            if (m_requested.filters().isEmpty() && m_stored == StoredRows::grow) {
                 page.totalItems += m_storedDuringLoad;
                 page.totalPages = Page::pageCount(page.totalItems, m_requested.rowsPerPage());
             } else {
@@ -155,7 +165,7 @@ private:
     // must be counted again (the row may lie outside the filters).
     void noteStoredRow()
     {
-        if (m_counted && m_countedFilters.isEmpty())
+        if (m_counted && m_countedFilters.isEmpty() && m_stored == StoredRows::grow)
             ++m_count;
         else
             m_counted = false;
@@ -169,6 +179,7 @@ private:
     }
 
     LiveRows m_live;
+    StoredRows m_stored;
     Page m_page;
     Filters m_filters;
     bool m_failed = false;

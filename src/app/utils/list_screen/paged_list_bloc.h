@@ -35,8 +35,9 @@ public:
     const List &list() const { return m_list; }
 
 protected:
-    explicit PagedListBloc(StatePtr initial, LiveRows live = LiveRows::onFirstPage)
-        : Base(std::move(initial)), m_list(live)
+    explicit PagedListBloc(StatePtr initial, LiveRows live = LiveRows::onFirstPage,
+                           StoredRows stored = StoredRows::grow)
+        : Base(std::move(initial)), m_list(live, stored)
     {
     }
 

@@ -11,7 +11,10 @@ StatusHistoryBloc::StatusHistoryBloc(std::shared_ptr<LoadStatusHistoryService> l
                                      std::shared_ptr<ExportStatusHistoryService> exporter,
                                      std::shared_ptr<ScheduleStatusSavingService> saving,
                                      std::shared_ptr<BatteryChargeService> charge)
-    : PagedListBloc(std::make_shared<const LoadingStatusHistoryState>(), LiveRows::onUnfilteredFirstPage),
+    // The recording deletes the rows past its retention as it stores one:
+    // the total is counted again after a stored reading.
+    : PagedListBloc(std::make_shared<const LoadingStatusHistoryState>(), LiveRows::onUnfilteredFirstPage,
+                    StoredRows::recount),
       m_load(std::move(load)), m_export(std::move(exporter)), m_saving(std::move(saving)), m_charge(std::move(charge))
 {
     on<LoadStatusHistoryEvent>(&StatusHistoryBloc::_loadStatusHistoryEvent);

@@ -226,4 +226,28 @@ TEST(PagedListTest, AnEmptiedListKeepsItsFiltersAndTakesTheNextRowOnTop)
     EXPECT_TRUE(failed.insertLive(1));
 }
 
+TEST(PagedListTest, AStoreThatAlsoDeletesRowsHasItsTotalCountedAgainAfterAStoredRow)
+{
+    List list(LiveRows::onUnfilteredFirstPage, StoredRows::recount);
+    auto ticket = list.beginLoad(control(1));
+    ASSERT_TRUE(list.finish(ticket, pageOf(range(40, 10), 1, 40), {}));
+    EXPECT_EQ(list.beginLoad(control(2)).request.knownTotal, 40);
+    List stored(LiveRows::onUnfilteredFirstPage, StoredRows::recount);
+    ticket = stored.beginLoad(control(1));
+    ASSERT_TRUE(stored.finish(ticket, pageOf(range(40, 10), 1, 40), {}));
+    // Shown on top, with the footer following it, but not trusted as a total.
+    ASSERT_TRUE(stored.insertLive(41));
+    EXPECT_EQ(stored.page().totalItems, 41);
+    EXPECT_FALSE(stored.beginLoad(control(2)).request.knownTotal);
+    // Nor one stored while a keyed load runs.
+    ticket = stored.beginLoad(control(1));
+    ASSERT_TRUE(stored.finish(ticket, pageOf(range(41, 10), 1, 41), {}));
+    ticket = stored.beginLoad(control(2));
+    ASSERT_EQ(ticket.request.knownTotal, 41);
+    EXPECT_FALSE(stored.insertLive(42));
+    ASSERT_TRUE(stored.finish(ticket, pageOf(range(31, 10), 2, 41), {}));
+    EXPECT_EQ(stored.page().totalItems, 41);
+    EXPECT_FALSE(stored.beginLoad(control(3)).request.knownTotal);
+}
+
 } // namespace
