@@ -65,6 +65,10 @@ const QMap<QString, QString> builtScreens{
     {"/oberix/", "OberixPage"},
     {"/status_history/", "StatusHistoryPage"},
     {"/autonomy_test/", "AutonomyTestPage"},
+    {"/proxy/", "ProxyPage"},
+    {"/server/", "ServerPage"},
+    {"/snmp/", "SnmpPage"},
+    {"/remote_connection/", "RemoteConnectionPage"},
 };
 
 // Keeps the program's files in a temporary folder for one test.

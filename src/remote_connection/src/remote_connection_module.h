@@ -2,10 +2,11 @@
 
 #include "platform/di/module.h"
 
-// The feature's module: its bindings and its page at "/". Until the screen
-// is built, the page is a placeholder that names its route.
+// The remote-connection page: its two (operationless) services, its state
+// holder (closed when the module goes) and the page at "/".
 class RemoteConnectionModule : public Module
 {
 public:
+    void binds(Binder &binder) const override;
     void routes(RouteTable &routes) override;
 };

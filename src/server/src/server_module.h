@@ -2,10 +2,11 @@
 
 #include "platform/di/module.h"
 
-// The feature's module: its bindings and its page at "/". Until the screen
-// is built, the page is a placeholder that names its route.
+// The server settings: one observable controller (the module's only
+// binding, gone with the route) and the page at "/".
 class ServerModule : public Module
 {
 public:
+    void binds(Binder &binder) const override;
     void routes(RouteTable &routes) override;
 };

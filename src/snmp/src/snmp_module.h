@@ -2,10 +2,11 @@
 
 #include "platform/di/module.h"
 
-// The feature's module: its bindings and its page at "/". Until the screen
-// is built, the page is a placeholder that names its route.
+// The SNMP settings: no bindings of its own; the page builds its store on
+// the core's database and stands at "/".
 class SnmpModule : public Module
 {
 public:
+    std::vector<std::unique_ptr<Module>> imports() const override;
     void routes(RouteTable &routes) override;
 };

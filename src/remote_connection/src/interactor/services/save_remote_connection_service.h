@@ -1,0 +1,8 @@
+#pragma once
+
+// Would store a paired device; there is no pairing, so it has no operation.
+class SaveRemoteConnectionService
+{
+public:
+    virtual ~SaveRemoteConnectionService() = default;
+};
