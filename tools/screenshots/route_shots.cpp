@@ -2,9 +2,10 @@
 
 QList<RouteShots> routeShots()
 {
-    return {
+    QList<RouteShots> shots{
         eventsLogShots(),
         statusHistoryShots(),
         autonomyTestShots(),
     };
+    return shots + settingsPagesShots();
 }

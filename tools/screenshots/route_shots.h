@@ -29,3 +29,5 @@ QList<RouteShots> routeShots();
 RouteShots eventsLogShots();
 RouteShots statusHistoryShots();
 RouteShots autonomyTestShots();
+// The automatic-shutdown, proxy, server and remote-connection pages.
+QList<RouteShots> settingsPagesShots();

@@ -59,5 +59,5 @@ void CreateConnectionComponent::rebuild()
         return;
     const int margin = tier() == WidthTier::wide ? 32 : 16;
     m_layout->setContentsMargins(margin, margin, margin, margin);
-    setMaximumWidth(maxWidth(tier()));
+    setFixedWidth(maxWidth(tier()));
 }

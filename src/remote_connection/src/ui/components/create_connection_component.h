@@ -29,6 +29,7 @@ public:
     QrCodePicture *picture() const { return m_picture; }
     ButtonCore *tutorialButton() const { return m_tutorial; }
     DialogRoute *tutorialDialog() const { return m_dialog; }
+    // The card takes its full width at each width class.
     static int maxWidth(WidthTier tier) { return byTier(tier, 360, 428, 692); }
 
 protected:
