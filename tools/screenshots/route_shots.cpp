@@ -6,6 +6,7 @@ QList<RouteShots> routeShots()
         eventsLogShots(),
         statusHistoryShots(),
         autonomyTestShots(),
+        oberixShots(),
     };
     return shots + settingsPagesShots();
 }

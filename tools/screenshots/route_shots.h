@@ -31,3 +31,4 @@ RouteShots statusHistoryShots();
 RouteShots autonomyTestShots();
 // The automatic-shutdown, proxy, server and remote-connection pages.
 QList<RouteShots> settingsPagesShots();
+RouteShots oberixShots();

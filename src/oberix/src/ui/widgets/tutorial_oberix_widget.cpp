@@ -59,8 +59,11 @@ TutorialOberixWidget::TutorialOberixWidget(OberixController *controller, QWidget
     m_textScroll->setFrameShape(QFrame::NoFrame);
     m_textScroll->setWidgetResizable(true);
     m_textScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_textScroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     m_textScroll->viewport()->setAutoFillBackground(false);
     m_text = new QLabel;
+    m_text->setAutoFillBackground(false);
+    m_text->setAttribute(Qt::WA_TranslucentBackground);
     m_text->setObjectName(QStringLiteral("tutorialText"));
     m_text->setWordWrap(true);
     m_text->setAlignment(Qt::AlignJustify | Qt::AlignTop);
@@ -99,11 +102,14 @@ TutorialOberixWidget::TutorialOberixWidget(OberixController *controller, QWidget
     column->addWidget(m_buttons);
 
     if (m_controller) {
-        QPointer<TutorialOberixWidget> self(this);
-        connect(m_controller, &OberixController::changed, this, [this] {
-            const bool forwardToSecond = m_shownPage == 0 && m_controller && m_controller->page() == 1;
-            apply(forwardToSecond);
-        });
+        // Queued: a button's own press leads here, and its props change.
+        connect(
+            m_controller, &OberixController::changed, this,
+            [this] {
+                const bool forwardToSecond = m_shownPage == 0 && m_controller && m_controller->page() == 1;
+                apply(forwardToSecond);
+            },
+            Qt::QueuedConnection);
     }
     apply(false);
     rebuild();
@@ -176,8 +182,6 @@ void TutorialOberixWidget::rebuild()
     const int height = pictureHeight(t);
     m_picture->setFixedSize(width, height);
     m_textBox->setFixedHeight(textHeight(t) + 16);
-    m_textBox->setStyleSheet(QStringLiteral("#tutorialTextBox { border: 1px solid %1; border-radius: 8px; }")
-                                 .arg(d.divider.name()));
     setFixedWidth(dialogWidth(t));
     updateGeometry();
     KitWidget::rebuild();
@@ -190,4 +194,8 @@ void TutorialOberixWidget::paintEvent(QPaintEvent *)
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), 16, 16);
     p.fillPath(shape, design().surface);
+    // The text's box.
+    p.setPen(QPen(design().divider, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(m_textBox->geometry()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
 }
