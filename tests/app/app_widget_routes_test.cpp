@@ -8,6 +8,7 @@
 #include "app/core/data/errors/email_exception.h"
 #include "app/core/data/services/notifiers/app_notifier.h"
 #include "app/core/data/services/ups_serial/get_connection_state_service.h"
+#include "app/core/data/errors/oberix_exception.h"
 #include "app/core/ui/popups/dialog_host.h"
 #include "app/core/ui/tutorial/tutorial_content_core.h"
 #include "app/core/ui/tutorial/tutorial_popup_core.h"
@@ -266,6 +267,8 @@ TEST_P(RouteWalk, EveryRouteAndDialogTakesTheWindowsDesignAndWidthClass)
     checkDialog(QStringLiteral("event dialog"), [&] { (void)notifier->send(Event{EventType::quickTestSuccess, {}}); });
     checkDialog(QStringLiteral("e-mail error"),
                 [&] { notifier->addError(std::make_exception_ptr(EmailAuthenticationError())); });
+    checkDialog(QStringLiteral("link error"),
+                [&] { notifier->addError(std::make_exception_ptr(SourceError())); });
     checkDialog(QStringLiteral("other error"),
                 [&] { notifier->addError(std::make_exception_ptr(std::runtime_error("disco cheio"))); });
     checkDialog(QStringLiteral("battery change"), [&] {

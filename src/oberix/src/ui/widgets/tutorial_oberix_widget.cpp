@@ -62,8 +62,9 @@ TutorialOberixWidget::TutorialOberixWidget(OberixController *controller, QWidget
     m_textScroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     m_textScroll->viewport()->setAutoFillBackground(false);
     m_text = new QLabel;
-    m_text->setAutoFillBackground(false);
-    m_text->setAttribute(Qt::WA_TranslucentBackground);
+    // Filled with the dialog's surface (see rebuild): the scroll area's
+    // own background would show the window's palette.
+    m_text->setAutoFillBackground(true);
     m_text->setObjectName(QStringLiteral("tutorialText"));
     m_text->setWordWrap(true);
     m_text->setAlignment(Qt::AlignJustify | Qt::AlignTop);
@@ -176,6 +177,9 @@ void TutorialOberixWidget::rebuild()
     };
     style(m_title, t == WidthTier::wide ? d.h4({}, 900) : d.p1({}, 900));
     style(m_text, t == WidthTier::wide ? d.p1() : d.p2());
+    QPalette textPalette = m_text->palette();
+    textPalette.setColor(QPalette::Window, d.surface);
+    m_text->setPalette(textPalette);
     m_close->setIconSize(byTier(t, 20, 25, 25));
     m_close->setTint(d.primary);
     const int width = dialogWidth(t) - 2 * kPad;
