@@ -227,12 +227,14 @@ TEST_F(PopupTest, TheCheckButtonLeadsToTheSettingsUnlessTheyAreShown)
         navigator.current = QString::fromUtf8(c.at);
         open(OberixEventStatus::error, c.error());
         press(shown()->primaryButton());
-        pumpEvents(30ms);
         EXPECT_TRUE(closed());
         if (!c.field) {
+            pumpEvents(30ms);
             EXPECT_TRUE(navigator.moves.isEmpty());
             continue;
         }
+        // The move comes from a queued call.
+        ASSERT_TRUE(waitUntil([&] { return !navigator.moves.isEmpty(); }, 5s));
         ASSERT_EQ(navigator.moves.size(), 1);
         EXPECT_EQ(navigator.moves[0].path, "/oberix/");
         EXPECT_EQ(navigator.moves[0].data,
@@ -279,7 +281,7 @@ TEST_F(PopupTest, ALostConnectionReconnectsInPlace)
         EXPECT_FALSE(shown()->primaryButton()->props().enabled);
         EXPECT_EQ(mediator->starts, 1);
         mediator->release();
-        pumpEvents(50ms);
+        ASSERT_TRUE(waitUntil([&] { return title() != "Aguarde a reconexão com o Oberix"; }, 5s));
         if (c.linked) {
             EXPECT_EQ(title(), "Conexão com Oberix estabelecida!");
             press(shown()->primaryButton());
@@ -319,6 +321,5 @@ TEST_F(PopupTest, ClosingDuringTheReconnectionLeavesNothingBehind)
     mediator.reset();
     openError<ConnectionLostError>();
     press(shown()->primaryButton());
-    pumpEvents(50ms);
-    EXPECT_EQ(title(), "Falha na reconexão com o Oberix");
+    ASSERT_TRUE(waitUntil([&] { return title() == "Falha na reconexão com o Oberix"; }, 5s));
 }

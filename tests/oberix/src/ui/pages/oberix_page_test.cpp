@@ -266,10 +266,8 @@ TEST_F(OberixPageTest, SwitchingOffAsksFirst)
     ASSERT_TRUE(waitUntil([&] { return topDialog<PopupCore>() != nullptr; }));
     EXPECT_EQ(topDialog<PopupCore>()->titleLabel()->text(), OberixPage::kDisableTitle);
     click(topDialog<PopupCore>()->secondaryButton());
-    settle();
-    EXPECT_TRUE(openDialogs().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return openDialogs().isEmpty() && page->shownStep() == 0; }));
     EXPECT_TRUE(bloc->model().isEnabled);
-    EXPECT_EQ(page->shownStep(), 0);
 
     // Dismissed from outside: the next switch-off disables at once.
     click(page->switchCore()->track());
@@ -301,18 +299,16 @@ TEST_F(OberixPageTest, TheTutorialPagesThroughItsTwoSteps)
     EXPECT_GT(tutorial->movie()->frameCount(), 1);
 
     click(tutorial->forwardButton());
-    settle();
-    EXPECT_EQ(tutorial->titleLabel()->text(), "Tutorial de preenchimento da etapa 2");
+    // The dialog follows the controller from a queued call.
+    ASSERT_TRUE(waitUntil([&] { return tutorial->titleLabel()->text() == "Tutorial de preenchimento da etapa 2"; }));
     EXPECT_EQ(tutorial->forwardButton()->props().label, "Finalizar");
     EXPECT_TRUE(tutorial->backButton()->isVisible());
     click(tutorial->backButton());
-    settle();
-    EXPECT_EQ(tutorial->titleLabel()->text(), "Tutorial de preenchimento da etapa 1");
+    ASSERT_TRUE(waitUntil([&] { return tutorial->titleLabel()->text() == "Tutorial de preenchimento da etapa 1"; }));
     click(tutorial->forwardButton());
-    settle();
+    ASSERT_TRUE(waitUntil([&] { return tutorial->forwardButton()->props().label == "Finalizar"; }));
     click(tutorial->forwardButton());
-    settle();
-    EXPECT_TRUE(openDialogs().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return openDialogs().isEmpty(); }));
 
     // From the second step it opens on its page, ready to finish.
     click(page->stepper()->secondStep());
@@ -324,8 +320,7 @@ TEST_F(OberixPageTest, TheTutorialPagesThroughItsTwoSteps)
     EXPECT_EQ(tutorial->titleLabel()->text(), "Tutorial de preenchimento da etapa 2");
     EXPECT_EQ(tutorial->forwardButton()->props().label, "Finalizar");
     click(tutorial->forwardButton());
-    settle();
-    EXPECT_TRUE(openDialogs().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return openDialogs().isEmpty(); }));
 }
 
 TEST_F(OberixPageTest, ThePageClosesOnlyItsOwnDialogs)
