@@ -11,6 +11,7 @@
 #include "app/core/ui/table/filter_core.h"
 #include "app/core/ui/table/header_button.h"
 #include "app/core/ui/table/table_core.h"
+#include "app/core/ui/table/table_footer.h"
 #include "app/core/ui/table/table_header.h"
 #include "app/core/ui/widgets/icon_button.h"
 #include "autonomy_test/src/interactor/autonomy_test_bloc.h"
@@ -174,6 +175,7 @@ TEST_F(AutonomyTestPageTest, FirstDisplayIsTheNewestTenWithTheDeleteButton)
     EXPECT_EQ((QStringList{cellOf(top, "created_at").value, cellOf(top, "duration").value,
                            cellOf(top, "test_performed").value}),
               (QStringList{"10/02/2026 19:00", "00:15:00", "Teste bateria (15m)"}));
+    EXPECT_EQ(table()->footer()->rangeLabel()->text(), "1 a 10 de 12");
     EXPECT_TRUE(table()->props().showCleanTests);
     EXPECT_TRUE(table()->header()->cleanTestsButton()->isVisibleTo(table()));
     EXPECT_FALSE(table()->props().showSettings || table()->props().showNewTask || table()->props().selectable);

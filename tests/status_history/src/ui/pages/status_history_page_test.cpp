@@ -210,7 +210,9 @@ TEST_F(StatusHistoryPageTest, FirstDisplayIsTheNewestTenWithTheirTextsAndTheFoot
     EXPECT_TRUE(table()->props().showSettings);
     EXPECT_FALSE(table()->props().showNewTask || table()->props().showCleanTests || table()->props().selectable);
     EXPECT_TRUE(table()->footer()->legend()->isVisibleTo(table()));
-    EXPECT_EQ(TableFooter::rangeText(1, 10, 14, 2), "1 a 10 de 14");
+    EXPECT_EQ(table()->footer()->rangeLabel()->text(), "1 a 10 de 14");
+    EXPECT_FALSE(table()->footer()->pagingButton(1)->isEnabled());
+    EXPECT_TRUE(table()->footer()->pagingButton(2)->isEnabled());
     EXPECT_EQ(table()->props().page, 1);
     EXPECT_EQ(table()->props().orderBy, QString());
 }
@@ -389,8 +391,9 @@ TEST_F(StatusHistoryPageTest, ARecordedReadingComesOnTopOfPageOneOnlyWithoutFilt
         EXPECT_EQ(state.page.items.size(), 10);
         EXPECT_EQ(state.page.totalPages, (state.page.totalItems + 9) / 10);
         // "1 a 10 de 15" comes with "next" enabled.
-        EXPECT_EQ(table()->props().totalPages, state.page.totalPages);
-        EXPECT_TRUE(TableFooter::enabledButtons(1, table()->props().totalPages)[2]);
+        EXPECT_EQ(table()->footer()->rangeLabel()->text(),
+                  QStringLiteral("1 a 10 de %1").arg(state.page.totalItems));
+        EXPECT_TRUE(table()->footer()->pagingButton(2)->isEnabled());
         const TableRow &top = table()->props().rows.first();
         EXPECT_EQ(cellOf(top, "input_voltage").value, "218 VAC");
         EXPECT_EQ(cellOf(top, "temperature").value, "30 °C");
