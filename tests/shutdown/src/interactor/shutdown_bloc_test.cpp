@@ -14,19 +14,24 @@ using namespace Shutdown;
 
 namespace {
 
-// Reads wait until released, so a test can act while a load is pending.
+// Reads and writes wait until released, so a test can act while a load or
+// a save is pending.
 class GatedStorage : public MemoryStorage
 {
 public:
     QCoro::Task<std::optional<QVariant>> getValue(QString key, QMetaType type) override
     {
-        const quint64 gate = m_gate;
-        while (m_released < gate) {
-            auto released = qCoro(m_signal.get(), &QObject::objectNameChanged);
-            co_await released;
-        }
+        auto passing = pass();
+        co_await passing;
         auto reading = MemoryStorage::getValue(std::move(key), type);
         co_return co_await reading;
+    }
+    QCoro::Task<void> set(QString key, QVariant value, bool notify = true) override
+    {
+        auto passing = pass();
+        co_await passing;
+        auto writing = MemoryStorage::set(std::move(key), std::move(value), notify);
+        co_await writing;
     }
     void hold() { ++m_gate; }
     void release()
@@ -36,6 +41,15 @@ public:
     }
 
 private:
+    QCoro::Task<void> pass()
+    {
+        const quint64 gate = m_gate;
+        while (m_released < gate) {
+            auto released = qCoro(m_signal.get(), &QObject::objectNameChanged);
+            co_await released;
+        }
+    }
+
     std::unique_ptr<QObject> m_signal = std::make_unique<QObject>();
     quint64 m_gate = 0;
     quint64 m_released = 0;
@@ -119,13 +133,17 @@ TEST(ShutdownBlocTest, OnlyTheNewestLoadPublishesAndNothingAfterClose)
     EXPECT_EQ(h.states, 1);
     EXPECT_EQ(h.loaded()->entity.computerDelay, 4);
 
-    // The route is left while a load waits: its result goes nowhere.
+    // The route is left while a load and a save wait: their results go
+    // nowhere, and the save still writes what it was given.
     h.storage->hold();
     h.bloc->add<LoadSettingsEvent>();
+    h.bloc->add<SaveSettingsEvent>(ShutdownEntity{true, 9, 1, 30});
+    EXPECT_TRUE(h.bloc->isSaving());
     h.bloc->close();
     h.storage->release();
     waitUntil([] { return false; }, std::chrono::milliseconds(100));
     EXPECT_EQ(h.states, 1);
+    EXPECT_EQ(h.storage->value("awake_time_key").toInt(), 9);
 }
 
 } // namespace
