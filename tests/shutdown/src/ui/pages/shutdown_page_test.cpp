@@ -171,11 +171,19 @@ TEST_F(ShutdownPageTest, ASaveChangesWhatTheCoreDoesAtTheNextMainsFailure)
     ASSERT_TRUE(recorded(QStringLiteral("+2")));
     ASSERT_TRUE(waitUntil([&] { return page->isShutdownUnderWay(); }));
     EXPECT_TRUE(page->cancelButton()->props().enabled);
+    // A save meanwhile is for the next start: the one under way goes on as it began.
+    fill(page, true, QStringLiteral("5"), QStringLiteral("4"), QStringLiteral("60"));
+    click(page->saveButton());
+    ASSERT_TRUE(toastSaid(ShutdownPage::kSaved, 2));
+    EXPECT_TRUE(page->isShutdownUnderWay());
+    EXPECT_TRUE(observer()->isShutdownActive());
     // After the computer's two minutes the UPS is told to go off in three.
     pass(119s);
     EXPECT_FALSE(simulator.receivedCommands().contains(QStringLiteral("S03")));
     pass(1s);
     ASSERT_TRUE(upsGot(QStringLiteral("S03")));
+    EXPECT_FALSE(simulator.receivedCommands().contains(QStringLiteral("S04")));
+    EXPECT_EQ(shutdownLog.calls(), QStringList{"+2"});
 
     // The mains return: the computer's shutdown is taken back.
     ASSERT_TRUE(simulator.set(QStringLiteral("mains return")));
@@ -186,7 +194,7 @@ TEST_F(ShutdownPageTest, ASaveChangesWhatTheCoreDoesAtTheNextMainsFailure)
     // Switched off, the delays are still checked and stored, and false.
     fill(page, false, QStringLiteral("4"), QStringLiteral("1"), QStringLiteral("30"));
     click(page->saveButton());
-    ASSERT_TRUE(toastSaid(ShutdownPage::kSaved, 2));
+    ASSERT_TRUE(toastSaid(ShutdownPage::kSaved, 3));
     EXPECT_EQ(stored<bool>("is_shutdown_enabled_key"), false);
     EXPECT_EQ(stored<int>("awake_time_key"), 4);
     ASSERT_TRUE(simulator.set(QStringLiteral("mains fail")));

@@ -137,11 +137,14 @@ void ShutdownObserverService::startShutdown()
             raiseError(QString::fromStdString(e.what()));
         }
     });
-    m_upsTimer = m_timekeeper.start(std::chrono::minutes(m_pcAwakeTime), false, [this] {
+    // A shutdown under way keeps the delays it started with, whatever is
+    // saved meanwhile.
+    const int upsMinutes = m_upsAwakeTime;
+    m_upsTimer = m_timekeeper.start(std::chrono::minutes(m_pcAwakeTime), false, [this, upsMinutes] {
         // The UPS shuts itself down even when the computer's command
         // failed: the battery will not last anyway.
         try {
-            m_shutdownUPS.callWithMinutes(double(m_upsAwakeTime));
+            m_shutdownUPS.callWithMinutes(double(upsMinutes));
         } catch (...) {
             // A delay out of range sends nothing; the computer's shutdown stays.
         }
@@ -183,8 +186,10 @@ QString ShutdownObserverService::remainingText(int pcAwakeMinutes, int popupSeco
 
 void ShutdownObserverService::startPopupTimer()
 {
-    m_warningTimer = m_timekeeper.start(std::chrono::seconds(m_showPopupTime), false, [this] {
-        const QString text = remainingText(m_pcAwakeTime, m_showPopupTime);
+    const int pcMinutes = m_pcAwakeTime;
+    const int popupSeconds = m_showPopupTime;
+    m_warningTimer = m_timekeeper.start(std::chrono::seconds(popupSeconds), false, [this, pcMinutes, popupSeconds] {
+        const QString text = remainingText(pcMinutes, popupSeconds);
         runDetached(m_notifications.notify(Event{EventType::shutdownInitiated, text}));
     });
 }
