@@ -69,6 +69,7 @@ const QMap<QString, QString> builtScreens{
     {"/server/", "ServerPage"},
     {"/snmp/", "SnmpPage"},
     {"/remote_connection/", "RemoteConnectionPage"},
+    {"/ups_history_management/", "UpsHistoryManagementPage"},
 };
 
 // Keeps the program's files in a temporary folder for one test.

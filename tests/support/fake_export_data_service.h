@@ -6,15 +6,15 @@
 class FakeExportDataService : public ExportDataService
 {
 public:
-    QCoro::Task<void> call(QList<ExportColumn>, ExportingTable, ExportRows, ExportType,
-                           std::optional<QString>) override
+    QCoro::Task<ExportOutcome> call(QList<ExportColumn>, ExportingTable, ExportRows, ExportType,
+                                    std::optional<QString>) override
     {
-        co_return;
+        co_return ExportOutcome::written;
     }
-    QCoro::Task<void> call(QList<ExportColumn>, ExportingTable, ExportCellRows, ExportType,
-                           std::optional<QString>) override
+    QCoro::Task<ExportOutcome> call(QList<ExportColumn>, ExportingTable, ExportCellRows, ExportType,
+                                    std::optional<QString>) override
     {
-        co_return;
+        co_return ExportOutcome::written;
     }
     std::optional<ExportingTable> currentTable() const override { return table; }
 

@@ -7,6 +7,7 @@ QList<RouteShots> routeShots()
         statusHistoryShots(),
         autonomyTestShots(),
         oberixShots(),
+        upsHistoryManagementShots(),
     };
     return shots + settingsPagesShots();
 }

@@ -32,3 +32,4 @@ RouteShots autonomyTestShots();
 // The automatic-shutdown, proxy, server and remote-connection pages.
 QList<RouteShots> settingsPagesShots();
 RouteShots oberixShots();
+RouteShots upsHistoryManagementShots();

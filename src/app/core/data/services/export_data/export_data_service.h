@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/data/errors/exporting_exception.h"
+#include "app/core/data/services/export_data/export_outcome.h"
 #include "app/core/data/services/export_data/export_rows.h"
 #include "app/core/data/utils/export_type.h"
 #include "app/core/data/utils/exporting_table.h"
@@ -24,12 +25,13 @@ public:
 
     // Reads `rows` to the end. Without `path` the user picks one in the
     // save-file dialog; cancelling it ends the call without any report. An
-    // export failure never throws here: it goes to `failed`.
-    virtual QCoro::Task<void> call(QList<ExportColumn> columns, ExportingTable table, ExportRows rows,
+    // export failure never throws here: it goes to `failed`. The outcome
+    // tells the caller how it ended.
+    virtual QCoro::Task<ExportOutcome> call(QList<ExportColumn> columns, ExportingTable table, ExportRows rows,
                                    ExportType type, std::optional<QString> path = std::nullopt) = 0;
     // The same with rows already formatted as cells in the columns' order
     // (what the history tables' own readers give).
-    virtual QCoro::Task<void> call(QList<ExportColumn> columns, ExportingTable table, ExportCellRows rows,
+    virtual QCoro::Task<ExportOutcome> call(QList<ExportColumn> columns, ExportingTable table, ExportCellRows rows,
                                    ExportType type, std::optional<QString> path = std::nullopt) = 0;
 
     // The table being written, absent when idle.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/data/services/export_data/export_outcome.h"
 #include "app/core/data/utils/export_type.h"
 #include "app/core/models/filter_query.h"
 
@@ -16,6 +17,6 @@ class ExportStatusHistoryService {
 public:
     virtual ~ExportStatusHistoryService() = default;
 
-    virtual QCoro::Task<void> call(ExportType type, QList<FilterQuery> filters = {},
+    virtual QCoro::Task<ExportOutcome> call(ExportType type, QList<FilterQuery> filters = {},
                                    std::optional<QString> path = std::nullopt) = 0;
 };

@@ -21,7 +21,7 @@ QCoro::Task<void> FilteredTableExport::run(ExportDataService &service, Exporting
     } catch (...) {
         exported.rows = failingRows(std::current_exception());
     }
-    QCoro::Task<void> exporting =
+    QCoro::Task<ExportOutcome> exporting =
         service.call(std::move(exported.columns), exported.table, std::move(exported.rows), type, std::move(path));
     co_await exporting;
 }

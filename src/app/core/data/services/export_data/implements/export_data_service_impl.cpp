@@ -34,20 +34,20 @@ ExportingExceptionPtr ExportDataServiceImpl::errorFor(const std::exception_ptr &
     }
 }
 
-QCoro::Task<void> ExportDataServiceImpl::call(QList<ExportColumn> columns, ExportingTable table, ExportRows rows,
+QCoro::Task<ExportOutcome> ExportDataServiceImpl::call(QList<ExportColumn> columns, ExportingTable table, ExportRows rows,
                                               ExportType type, std::optional<QString> path)
 {
     ExportCellRows cells = exportCellsOf(std::move(rows), columns);
-    QCoro::Task<void> exporting = call(std::move(columns), table, std::move(cells), type, std::move(path));
-    co_await exporting;
+    QCoro::Task<ExportOutcome> exporting = call(std::move(columns), table, std::move(cells), type, std::move(path));
+    co_return co_await exporting;
 }
 
-QCoro::Task<void> ExportDataServiceImpl::call(QList<ExportColumn> columns, ExportingTable table, ExportCellRows rows,
+QCoro::Task<ExportOutcome> ExportDataServiceImpl::call(QList<ExportColumn> columns, ExportingTable table, ExportCellRows rows,
                                               ExportType type, std::optional<QString> path)
 {
     if (m_currentTable) {
         emit failed(std::make_shared<ConcurrentExportError>());
-        co_return;
+        co_return ExportOutcome::refused;
     }
     const QString extension = extensionOf(type);
     if (!path) {
@@ -55,11 +55,11 @@ QCoro::Task<void> ExportDataServiceImpl::call(QList<ExportColumn> columns, Expor
         const QString proposedName = QStringLiteral("arquivo");
         path = co_await m_saveFileDialog.getSavePath(title, proposedName, extension);
         if (!path)
-            co_return;
+            co_return ExportOutcome::cancelled;
         // Another export may have started while this dialog was open.
         if (m_currentTable) {
             emit failed(std::make_shared<ConcurrentExportError>());
-            co_return;
+            co_return ExportOutcome::refused;
         }
     }
 
@@ -77,8 +77,10 @@ QCoro::Task<void> ExportDataServiceImpl::call(QList<ExportColumn> columns, Expor
     // Idle again before anyone hears the outcome, so a listener may start
     // the next export right away.
     m_currentTable.reset();
-    if (failure)
+    if (failure) {
         emit failed(errorFor(failure));
-    else
-        emit progress({filePath, std::nullopt, ExportingStatus::success});
+        co_return ExportOutcome::failed;
+    }
+    emit progress({filePath, std::nullopt, ExportingStatus::success});
+    co_return ExportOutcome::written;
 }

@@ -11,9 +11,9 @@ class ExportDataServiceImpl : public ExportDataService {
 public:
     explicit ExportDataServiceImpl(SaveFileDialog &saveFileDialog, QObject *parent = nullptr);
 
-    QCoro::Task<void> call(QList<ExportColumn> columns, ExportingTable table, ExportRows rows, ExportType type,
+    QCoro::Task<ExportOutcome> call(QList<ExportColumn> columns, ExportingTable table, ExportRows rows, ExportType type,
                            std::optional<QString> path = std::nullopt) override;
-    QCoro::Task<void> call(QList<ExportColumn> columns, ExportingTable table, ExportCellRows rows, ExportType type,
+    QCoro::Task<ExportOutcome> call(QList<ExportColumn> columns, ExportingTable table, ExportCellRows rows, ExportType type,
                            std::optional<QString> path = std::nullopt) override;
 
     std::optional<ExportingTable> currentTable() const override { return m_currentTable; }

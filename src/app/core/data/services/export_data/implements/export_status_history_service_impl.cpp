@@ -15,7 +15,7 @@ ExportCellRows failingRows(std::exception_ptr failure)
 
 } // namespace
 
-QCoro::Task<void> ExportStatusHistoryServiceImpl::call(ExportType type, QList<FilterQuery> filters,
+QCoro::Task<ExportOutcome> ExportStatusHistoryServiceImpl::call(ExportType type, QList<FilterQuery> filters,
                                                        std::optional<QString> path)
 {
     TableExport table{ExportingTable::statusHistory, ExportColumn::fromColumnMap(StatusModel::columns()), {}};
@@ -25,7 +25,7 @@ QCoro::Task<void> ExportStatusHistoryServiceImpl::call(ExportType type, QList<Fi
         // A filter on a column the table does not have.
         table.rows = failingRows(std::current_exception());
     }
-    QCoro::Task<void> exporting =
+    QCoro::Task<ExportOutcome> exporting =
         m_exportData.call(std::move(table.columns), table.table, std::move(table.rows), type, std::move(path));
-    co_await exporting;
+    co_return co_await exporting;
 }

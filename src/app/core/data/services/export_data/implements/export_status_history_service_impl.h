@@ -13,7 +13,7 @@ public:
     {
     }
 
-    QCoro::Task<void> call(ExportType type, QList<FilterQuery> filters = {},
+    QCoro::Task<ExportOutcome> call(ExportType type, QList<FilterQuery> filters = {},
                            std::optional<QString> path = std::nullopt) override;
 
 private:

@@ -151,7 +151,7 @@ QCoro::Task<void> ScheduleExportingStatusHistoryImpl::handleExporting()
         *data.exportingPath + QStringLiteral("/historico") + now.toString(QStringLiteral("ddMMyy_HHmm"));
     QPointer<ScheduleExportingStatusHistoryImpl> self(this);
     try {
-        QCoro::Task<void> exporting =
+        QCoro::Task<ExportOutcome> exporting =
             m_exportStatusHistory.call(*data.exportType, getFilters(*data.exportingFrequency, now), path);
         co_await exporting;
     } catch (...) {

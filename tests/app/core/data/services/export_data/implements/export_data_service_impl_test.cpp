@@ -54,10 +54,10 @@ protected:
                          [this](const ExportingExceptionPtr &e) { published.append({std::nullopt, e}); });
     }
 
-    void run(ExportRows rows, ExportType type, std::optional<QString> path,
-             ExportingTable table = ExportingTable::statusHistory)
+    ExportOutcome run(ExportRows rows, ExportType type, std::optional<QString> path,
+                      ExportingTable table = ExportingTable::statusHistory)
     {
-        waitForTask(service.call(NumberedColumns, table, std::move(rows), type, std::move(path)));
+        return waitForTask(service.call(NumberedColumns, table, std::move(rows), type, std::move(path)));
     }
 
     static ExportDataNotificationType exporting(ExportingTable table = ExportingTable::statusHistory)
@@ -169,7 +169,7 @@ TEST_F(ExportDataServiceImplTest, EveryOutcomeIsOneRecordOrErrorAfterExporting)
         SCOPED_TRACE(c.name);
         writePrevious();
         published.clear();
-        run(c.rows(), ExportType::csv, c.path);
+        EXPECT_EQ(run(c.rows(), ExportType::csv, c.path), ExportOutcome::failed);
         ASSERT_EQ(published.size(), 2);
         EXPECT_EQ(published[0].record, exporting());
         EXPECT_TRUE(c.expected(published[1]));
@@ -215,7 +215,8 @@ TEST_F(ExportDataServiceImplTest, SaveDialogChoosesThePathAndCancellingPublishes
         SCOPED_TRACE(c.chosen.value_or(QStringLiteral("cancelled")).toStdString());
         published.clear();
         dialog.answer = c.chosen;
-        run(rowsFrom(numberedBatches(3, 25)), ExportType::xlsx, std::nullopt);
+        EXPECT_EQ(run(rowsFrom(numberedBatches(3, 25)), ExportType::xlsx, std::nullopt),
+                  c.written ? ExportOutcome::written : ExportOutcome::cancelled);
         EXPECT_EQ(dialog.asked, (QStringList{"Salvar arquivo:", "arquivo", "xlsx"}));
         if (!c.written) {
             EXPECT_TRUE(published.isEmpty());
@@ -249,9 +250,10 @@ TEST_F(ExportDataServiceImplTest, ASecondExportWhileOneRunsIsRefused)
     ASSERT_EQ(published.size(), 1);
 
     // Refused at once, with no record of its own, by path or by dialog.
-    run(rowsFrom(numberedBatches(3, 25)), ExportType::csv, dir.filePath(QStringLiteral("segunda")));
+    EXPECT_EQ(run(rowsFrom(numberedBatches(3, 25)), ExportType::csv, dir.filePath(QStringLiteral("segunda"))),
+              ExportOutcome::refused);
     dialog.answer = dir.filePath(QStringLiteral("terceira"));
-    run(rowsFrom(numberedBatches(3, 25)), ExportType::csv, std::nullopt);
+    EXPECT_EQ(run(rowsFrom(numberedBatches(3, 25)), ExportType::csv, std::nullopt), ExportOutcome::refused);
     ASSERT_EQ(published.size(), 3);
     EXPECT_TRUE(isError<ConcurrentExportError>(published[1]));
     EXPECT_TRUE(isError<ConcurrentExportError>(published[2]));

@@ -38,7 +38,7 @@ struct RecordWrites : IStorageObserver {
 // Counts the exports asked for, at the moment they are asked.
 struct CountingExport : ExportStatusHistoryService {
     explicit CountingExport(ExportStatusHistoryService &inner) : inner(inner) {}
-    QCoro::Task<void> call(ExportType type, QList<FilterQuery> filters, std::optional<QString> path) override
+    QCoro::Task<ExportOutcome> call(ExportType type, QList<FilterQuery> filters, std::optional<QString> path) override
     {
         ++calls;
         return inner.call(type, std::move(filters), std::move(path));

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "platform/bloc/bloc.h"
+#include "ups_history_management/src/interactor/events/ups_history_management_event.h"
+#include "ups_history_management/src/interactor/states/ups_history_management_state.h"
+
+#include <QDateTime>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class CleanStatusHistoryDataService;
+class ExportStatusHistoryService;
+class FreeDiskSpaceService;
+class LoadAutomaticExportSettings;
+class LoadSettingsFromLocalStorage;
+class SaveAutomaticExportSettings;
+class SaveSettingsToLocalStorage;
+class StatusExportingEnabledStateService;
+class StatusRecordingEnabledStateService;
+
+// The history-management settings: how the core records the status history
+// (retention and period, the custom-recording flag, deleting the history)
+// and whether it exports it automatically (folder, format, frequency, first
+// date, the export flag). Both tabs share it.
+//
+// It remembers the records last loaded or saved: the data-loss check weighs
+// a new choice against what is stored, whatever the form shows. Before a
+// record is stored the switches change the screen only; the first save
+// stores the record, then the flag. An export asked for before a save or a
+// switch-off must have written its file before anything is stored.
+class UpsHistoryManagementBloc : public Bloc<UpsHistoryManagementEvent, UpsHistoryManagementState>
+{
+    Q_OBJECT
+
+public:
+    struct Services {
+        std::shared_ptr<LoadSettingsFromLocalStorage> loadSettings;
+        std::shared_ptr<SaveSettingsToLocalStorage> saveSettings;
+        std::shared_ptr<CleanStatusHistoryDataService> cleanStatusHistory;
+        std::shared_ptr<ExportStatusHistoryService> exportStatusHistory;
+        std::shared_ptr<LoadAutomaticExportSettings> loadAutomaticExport;
+        std::shared_ptr<SaveAutomaticExportSettings> saveAutomaticExport;
+        std::shared_ptr<StatusRecordingEnabledStateService> recordingEnabled;
+        std::shared_ptr<StatusExportingEnabledStateService> exportingEnabled;
+        // The space left where the history is kept.
+        std::shared_ptr<FreeDiskSpaceService> freeDiskSpace;
+        // The folder that holds the database (the application-support folder).
+        std::function<QString()> dataFolder;
+        // Local time, for the name of an export file.
+        std::function<QDateTime()> now;
+    };
+
+    explicit UpsHistoryManagementBloc(Services services);
+    ~UpsHistoryManagementBloc() override;
+
+    bool hasRecordingSettings() const { return m_hasRecordingSettings; }
+    bool hasExportingSettings() const { return m_hasExportingSettings; }
+
+    // "historico" and the local date and time "ddMMyy_HHmm" inside `folder`;
+    // the exporter adds the extension.
+    static QString exportPathIn(const QString &folder, const QDateTime &now);
+    // The retention of `model` is shorter than that of `stored` (an absent
+    // unit counts as a day, an absent count as 1).
+    static bool losesData(const StatusRecordingModel &model, const std::optional<StatusRecordingModel> &stored);
+
+    static inline const QString kLoadError =
+        QStringLiteral("Erro ao carregar os dados da página, por favor tente novamente.");
+    static inline const QString kSaveError =
+        QStringLiteral("Erro ao salvar as configurações, por favor tente novamente.");
+    static inline const QString kCleanError = QStringLiteral("Erro ao limpar dados, por favor tente novamente.");
+
+private:
+    QCoro::Task<> _handleLoadStatusHistorySettingsEvent(const LoadUpsHistoryManagementEvent &event);
+    QCoro::Task<> _handleValidateRecordingStatusSettingsEvent(const ValidateRecordingStatusSettingsEvent &event);
+    QCoro::Task<> _handleEnableStatusRecordingEvent(const EnableStatusRecordingEvent &event);
+    QCoro::Task<> _handleDisableStatusRecordingEvent(const DisableStatusRecordingEvent &event);
+    QCoro::Task<> _handleExportAndDisableStatusRecordingEvent(const ExportAndDisableStatusRecordingEvent &event);
+    void _handleValidateRecordingStatusBeforeDisableEvent(const ValidateRecordingStatusBeforeDisableEvent &event);
+    QCoro::Task<> _handleSaveRecordingSettingsEvent(const SaveRecordingSettingsEvent &event);
+    void _handlePreventCleanDatabaseDataEvent(const PreventCleanDatabaseDataEvent &event);
+    QCoro::Task<> _handleCleanDatabaseDataEvent(const CleanDatabaseDataEvent &event);
+    QCoro::Task<> _handleExportAndSaveToLocalStorageEvent(const ExportAndSaveToLocalStorageEvent &event);
+    void _handleCleanStatusRecordingFieldsEvent(const CleanStatusRecordingFieldsEvent &event);
+    void _handleCleanStatusExportingFieldsEvent(const CleanStatusExportingFieldsEvent &event);
+    QCoro::Task<> _handleLoadUpsExportingSettingsEvent(const LoadUpsExportingSettingsEvent &event);
+    QCoro::Task<> _handleSaveUpsExportingSettingsEvent(const SaveUpsExportingSettingsEvent &event);
+    QCoro::Task<> _handleEnableStatusExportingEvent(const EnableStatusExportingEvent &event);
+    QCoro::Task<> _handleDisableStatusExportingEvent(const DisableStatusExportingEvent &event);
+    void _handlePreventDisableStatusExportingEvent(const PreventDisableStatusExportingEvent &event);
+    void _handleChangePageEvent(const ChangePageEvent &event);
+
+    // What each tab's switch shows: the stored flag, or the screen's own
+    // choice while no record is stored.
+    bool recordingShown() const;
+    bool exportingShown() const;
+    // Exports the whole history into the event's folder; true once the file
+    // is written.
+    QCoro::Task<bool> exportHistory(const ExportThenRecordingEvent &event);
+    // Stores the record, and the flag after it on the first save.
+    QCoro::Task<StatusRecordingModel> storeRecording(StatusRecordingModel model, bool storeFlag);
+
+    Services m_services;
+    bool m_hasRecordingSettings = false;
+    bool m_hasExportingSettings = false;
+    std::optional<StatusRecordingModel> m_storedRecording;
+    std::optional<bool> m_recordingSwitch;
+    std::optional<bool> m_exportingSwitch;
+};
