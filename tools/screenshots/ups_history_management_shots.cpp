@@ -41,7 +41,8 @@ void states(Router &router, const std::function<void(const QString &)> &save)
     auto storage = router.rootInjector()->get<LocalStorage>();
     const auto store = [&](const QString &key, const QVariant &value) {
         shots::awaitTask([](std::shared_ptr<LocalStorage> s, QString k, QVariant v) -> QCoro::Task<bool> {
-            co_await s->set(k, v, false);
+            QCoro::Task<void> writing = s->set(k, v, false);
+            co_await writing;
             co_return true;
         }(storage, key, value));
     };
@@ -81,7 +82,8 @@ void states(Router &router, const std::function<void(const QString &)> &save)
     for (const QLatin1String key : {StorageKeys::statusRecording, StorageKeys::isDataRecordingEnabled,
                                     StorageKeys::statusExporting, StorageKeys::isAutomaticExportEnabled}) {
         shots::awaitTask([](std::shared_ptr<LocalStorage> s, QString k) -> QCoro::Task<bool> {
-            co_await s->remove(k);
+            QCoro::Task<void> removing = s->remove(k);
+            co_await removing;
             co_return true;
         }(storage, QString(key)));
     }

@@ -229,6 +229,11 @@ QList<DialogRoute *> DataRecordingComponent::openDialogs() const
 
 void DataRecordingComponent::track(DialogRoute *route)
 {
+    // One question at a time: a second answer replaces the first.
+    for (const QPointer<DialogRoute> &open : std::as_const(m_dialogs)) {
+        if (open && !open->isClosed() && open != route)
+            open->close();
+    }
     m_dialogs.removeIf([](const QPointer<DialogRoute> &r) { return !r || r->isClosed(); });
     m_dialogs.append(route);
 }

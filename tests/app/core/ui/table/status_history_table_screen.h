@@ -188,5 +188,5 @@ public:
     bool dirty = false;
     RecordingSaveFileDialog saveDialog;
     ExportDataServiceImpl exportService{saveDialog};
-    std::optional<QCoro::Task<void>> exporting;
+    std::optional<QCoro::Task<ExportOutcome>> exporting;
 };
