@@ -246,8 +246,10 @@ void SelectCore::syncField()
     p.isPassword = false;
     p.width = m_props.width;
     p.mouseCursor = Qt::PointingHandCursor;
-    m_field->setProps(std::move(p));
+    // Enabled first: the field picks its colours from whether it is enabled,
+    // which it is not while this select is still disabled.
     setEnabled(m_props.enabled);
+    m_field->setProps(std::move(p));
     setFixedSize(m_field->sizeHint());
 }
 

@@ -94,3 +94,17 @@ TEST(SelectCore, BarrierTapClosesAndDisabledIgnoresTaps)
 }
 
 } // namespace
+
+TEST(SelectCore, EnablingADisabledSelectDrawsItsTextAsEnabled)
+{
+    KitHost host;
+    auto *select = host.add(new SelectCore(
+        {.items = items(3), .label = QStringLiteral("Lista"), .enabled = false, .selectedLabel = QStringLiteral("Item 1")}));
+    const AppDesign &design = DesignSystem::of(select);
+    EXPECT_EQ(select->field()->editor()->palette().color(QPalette::Active, QPalette::Text), design.disabled);
+    SelectCore::Props props = select->props();
+    props.enabled = true;
+    select->setProps(std::move(props));
+    EXPECT_TRUE(select->field()->isEnabled());
+    EXPECT_EQ(select->field()->editor()->palette().color(QPalette::Active, QPalette::Text), design.hint);
+}
