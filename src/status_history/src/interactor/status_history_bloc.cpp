@@ -68,7 +68,7 @@ QCoro::Task<> StatusHistoryBloc::_loadStatusHistoryEvent(const LoadStatusHistory
 QCoro::Task<> StatusHistoryBloc::_exportStatusHistoryEvent(const ExportStatusHistoryEvent &event)
 {
     const std::shared_ptr<ExportStatusHistoryService> exporter = m_export;
-    QCoro::Task<void> exporting = exporter->call(event.type, event.filters);
+    QCoro::Task<ExportOutcome> exporting = exporter->call(event.type, event.filters);
     co_await exporting;
 }
 
