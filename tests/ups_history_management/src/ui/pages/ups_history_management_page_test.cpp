@@ -439,7 +439,9 @@ TEST_F(HistoryPageTest, TheExportTabsFieldsValidatorAndSaveAndTheToastOnlyWhileI
     choose(tab->frequencySelect(), "Semanalmente");
     EXPECT_TRUE(tab->timePicker()->text().isEmpty());
     EXPECT_FALSE(saveEnabled(tab->actions()));
-    choose(tab->frequencySelect(), "Diariamente");
+    // A first export far ahead: the core has nothing to export at once.
+    choose(tab->frequencySelect(), "Mensalmente");
+    pickInCalendar([](QWidget *) { return QVariant(QDate(2099, 1, 1)); });
     pickTime(QTime(8, 0));
     tab->folderField()->setText(out.path());
     tap(tab->actions()->saveButton());
@@ -448,8 +450,8 @@ TEST_F(HistoryPageTest, TheExportTabsFieldsValidatorAndSaveAndTheToastOnlyWhileI
     ASSERT_TRUE(record);
     EXPECT_EQ(record->exportingPath, out.path());
     EXPECT_EQ(record->exportType, ExportType::xlsx);
-    EXPECT_EQ(record->exportingFrequency, ExportingFrequency::daily);
-    EXPECT_EQ(record->exportingDate->time(), QTime(8, 0));
+    EXPECT_EQ(record->exportingFrequency, ExportingFrequency::monthly);
+    EXPECT_EQ(record->exportingDate, QDateTime(QDate(2099, 1, 1), QTime(8, 0)));
     EXPECT_EQ(stored(StorageKeys::isAutomaticExportEnabled, QMetaType::fromType<bool>()), QVariant(true));
 
     // Switching off asks first; "Cancelar" leaves it on.
