@@ -337,6 +337,7 @@ int main(int argc, char *argv[])
     qputenv("UPS_SERIAL_EXTRA_PORTS", (link + QStringLiteral("=0403:6001")).toLocal8Bit());
     ReachableServer reachable;
     qputenv("VANTELO_REACHABILITY_ENDPOINTS", reachable.address().toLocal8Bit());
+    qputenv("VANTELO_TELEGRAM_API_URL", telegramShotsApiUrl().toLocal8Bit());
 
     auto router = std::make_unique<Router>(std::make_unique<AppModule>());
     AppWindow window;

@@ -8,6 +8,7 @@ QList<RouteShots> routeShots()
         autonomyTestShots(),
         oberixShots(),
         upsHistoryManagementShots(),
+        telegramShots(),
     };
     return shots + settingsPagesShots();
 }

@@ -33,3 +33,6 @@ RouteShots autonomyTestShots();
 QList<RouteShots> settingsPagesShots();
 RouteShots oberixShots();
 RouteShots upsHistoryManagementShots();
+RouteShots telegramShots();
+// The loopback fake of the Bot API the Telegram states create bots on.
+QString telegramShotsApiUrl();

@@ -8,7 +8,7 @@
 #include "app/core/data/services/telegram/telegram_get_bot_service.h"
 #include "app/core/data/services/telegram/telegram_get_chat_service.h"
 #include "app/core/data/services/telegram/telegram_send_message_service.h"
-#include "app/core/ui/placeholder_page.h"
+#include "app/root/root_page.h"
 #include "app/utils/alerts/alerts_builder.h"
 #include "platform/di/binder.h"
 #include "platform/di/injector.h"
@@ -18,6 +18,7 @@
 #include "telegram/src/data/services/save_telegram_service_impl.h"
 #include "telegram/src/data/services/telegram_start_code_service_impl.h"
 #include "telegram/src/injector/blocs/telegram_bloc.h"
+#include "telegram/src/ui/pages/telegram_page.h"
 
 std::vector<std::unique_ptr<Module>> TelegramModule::imports() const
 {
@@ -62,5 +63,7 @@ void TelegramModule::binds(Binder &binder) const
 
 void TelegramModule::routes(RouteTable &routes)
 {
-    routes.page(QStringLiteral("/"), placeholderPage());
+    routes.page(QStringLiteral("/"), [](const RouteContext &context) -> QWidget * {
+        return new RootPage(context, new TelegramPage(context));
+    });
 }
