@@ -70,6 +70,7 @@ const QMap<QString, QString> builtScreens{
     {"/snmp/", "SnmpPage"},
     {"/remote_connection/", "RemoteConnectionPage"},
     {"/ups_history_management/", "UpsHistoryManagementPage"},
+    {"/telegram/", "TelegramPage"},
 };
 
 // Keeps the program's files in a temporary folder for one test.

@@ -6,10 +6,15 @@
 #include "app/core/data/services/notifiers/oberix_notification_configuration.h"
 #include "app/core/data/services/notifiers/telegram_notifier.h"
 #include "app/core/data/services/notifiers/telegram_notifier_configuration.h"
+#include "app/app_module.h"
+#include "app/core/data/services/local_storage/implements/secure_storage.h"
+#include "platform/modular/router.h"
 #include "support/telegram_fixture.h"
+#include "telegram/src/ui/pages/telegram_page.h"
 #include "support/wait_for_task.h"
 #include "support/wait_until.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -64,4 +69,70 @@ TEST(TelegramModuleTest, AfterASaveTheCoreSendsOnlyTheChosenAlerts)
     waitForTask(mediator.call(Event{EventType::gridFailure, std::nullopt}));
     pumpEvents(200ms);
     EXPECT_TRUE(rig.api.calls().isEmpty());
+}
+
+namespace {
+
+struct TemporaryDataHome {
+    TemporaryDataHome() : saved(qgetenv("XDG_DATA_HOME")) { qputenv("XDG_DATA_HOME", dir.path().toLocal8Bit()); }
+    ~TemporaryDataHome() { qputenv("XDG_DATA_HOME", saved); }
+    QTemporaryDir dir;
+    QByteArray saved;
+};
+
+TelegramPage *pageOf(Router &router)
+{
+    QWidget *page = router.currentPage();
+    return page ? page->findChild<TelegramPage *>() : nullptr;
+}
+
+} // namespace
+
+// The route is left while the Bot API still has to answer: the answer
+// touches nothing that is gone, and the next visit shows what was stored.
+TEST(TelegramModuleTest, LeavingTheRouteDuringACreation)
+{
+    TemporaryDataHome home;
+    FakeBotApi api;
+    const QByteArray savedUrl = qgetenv("VANTELO_TELEGRAM_API_URL");
+    qputenv("VANTELO_TELEGRAM_API_URL", api.url().toString().toLocal8Bit());
+    {
+        Router router(std::make_unique<AppModule>());
+        QWidget window;
+        window.resize(1280, 800);
+        ASSERT_TRUE(router.start());
+        auto keyring = router.rootInjector()->get<SecureStorage>();
+        waitForTask(keyring->remove(QString(StorageKeys::telegramBotList)));
+        ASSERT_TRUE(router.navigate(QStringLiteral("/telegram/")));
+        ASSERT_TRUE(waitUntil([&] { return pageOf(router) != nullptr; }));
+        std::weak_ptr<TelegramBloc> weak = pageOf(router)->bloc();
+        auto bloc = weak.lock();
+        ASSERT_TRUE(waitUntil([&] { return bloc->columnsLoaded() || bloc->stateIs<ErrorTelegramState>(); }));
+        const BotModel bot = telegramBot(7, 70);
+        api.addBot(bot.token, bot.chat.username);
+        api.addMessage(bot.token, bot.chat.id, "/start " + bloc->startCode());
+        api.delay("getUpdates", 1500);
+        bloc->add<CreateBotEvent>(bot.chat.username, bot.token);
+        ASSERT_TRUE(api.waitForCalls(2)); // getUpdates is on its way
+        ASSERT_TRUE(bloc->stateIs<CreatingBotState>());
+        bloc.reset();
+
+        ASSERT_TRUE(router.navigate(QStringLiteral("/")));
+        ASSERT_TRUE(waitUntil([&] { return pageOf(router) == nullptr; }));
+        ASSERT_TRUE(waitUntil([&] { return !weak.lock() || weak.lock()->isClosed(); }));
+        EXPECT_TRUE(waitUntil([&] { return weak.expired(); }, std::chrono::seconds(20)));
+        pumpEvents(100ms);
+        EXPECT_EQ(router.currentPath(), "/");
+
+        // Coming back starts afresh, with the stored bot.
+        ASSERT_TRUE(router.navigate(QStringLiteral("/telegram/")));
+        ASSERT_TRUE(waitUntil([&] { return pageOf(router) != nullptr; }));
+        auto again = pageOf(router)->bloc();
+        ASSERT_TRUE(waitUntil([&] { return again->columnsLoaded(); }));
+        EXPECT_FALSE(again->isCreating());
+        EXPECT_EQ(again->model().bots, (QList<BotModel>{bot}));
+        ASSERT_TRUE(router.navigate(QStringLiteral("/")));
+        waitForTask(keyring->remove(QString(StorageKeys::telegramBotList)));
+    }
+    qputenv("VANTELO_TELEGRAM_API_URL", savedUrl);
 }

@@ -44,7 +44,13 @@ BotListComponent::BotListComponent(std::shared_ptr<TelegramBloc> bloc, QWidget *
 
 QList<BotCardWidget *> BotListComponent::cards() const
 {
-    return m_list->findChildren<BotCardWidget *>(Qt::FindDirectChildrenOnly);
+    // Cards on their way out are hidden until deleted.
+    QList<BotCardWidget *> shown;
+    for (BotCardWidget *card : m_list->findChildren<BotCardWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (!card->isHidden())
+            shown.append(card);
+    }
+    return shown;
 }
 
 bool BotListComponent::showsEmpty() const { return !m_empty->isHidden(); }
