@@ -5,6 +5,7 @@
 // bots are stored in it).
 #include "route_shots.h"
 #include "app/core/ui/popups/dialog_route.h"
+#include "app/core/ui/popups/snack_bar_core.h"
 #include "shot_helpers.h"
 
 #include "app/core/ui/alert_chooser/alert_chooser_core.h"
@@ -313,6 +314,9 @@ void states(Router &router, const std::function<void(const QString &)> &save)
     waitState(router, [](const TelegramBloc &b) { return b.state()->step == 0; });
     bloc->add<ToggleTelegramEnabledEvent>(false);
     waitState(router, [](const TelegramBloc &b) { return !b.model().isEnabled; });
+    // No toast of these steps is left for the next pictures.
+    if (DialogHost *host = DialogHost::of(p); host && host->currentToast())
+        host->currentToast()->dismissNow();
     shots::settle(300);
 }
 

@@ -50,13 +50,13 @@ void setLink(QLabel *label, const QString &address)
 KitLabel::Style titleStyle()
 {
     return [](const AppDesign &d, WidthTier t) {
-        return t == WidthTier::narrow ? d.p1(d.text, 900) : t == WidthTier::medium ? d.h4(d.text, 900) : d.h3(d.text, 900);
+        return t == WidthTier::wide ? d.h4(d.text, 900) : d.p1(d.text, 900);
     };
 }
 
 KitLabel::Style bodyStyle()
 {
-    return [](const AppDesign &d, WidthTier t) { return t == WidthTier::wide ? d.p1(d.text) : d.p2(d.text); };
+    return [](const AppDesign &d, WidthTier) { return d.p2(d.text); };
 }
 
 // Holds the opener until it has answered; a failure shows nothing.
@@ -226,6 +226,7 @@ void TelegramStepTwoView::apply(const std::shared_ptr<const TelegramState> &stat
     }
     m_code->setText(codeText(state->startCode));
     refreshStartLink();
+    fitHeight();
     refreshButtons();
 }
 
@@ -271,11 +272,28 @@ void TelegramStepTwoView::rebuild()
         }
     }
     const AppDesign &d = design();
-    const TextStyle link = tier() == WidthTier::wide ? d.p1() : d.p2();
+    const TextStyle link = d.p2();
     m_botFatherLink->setFont(link.font(font()));
     m_startLink->setFont(link.font(font()));
     update();
     KitWidget::rebuild();
+}
+
+void TelegramStepTwoView::resizeEvent(QResizeEvent *event)
+{
+    KitWidget::resizeEvent(event);
+    fitHeight();
+}
+
+void TelegramStepTwoView::fitHeight()
+{
+    // Wrapped texts need more height at a narrower width: the card asks
+    // for what the columns need at this width, so nothing overlaps.
+    if (!layout() || !layout()->hasHeightForWidth())
+        return;
+    const int wanted = layout()->heightForWidth(width());
+    if (wanted > 0 && wanted != minimumHeight())
+        setMinimumHeight(wanted);
 }
 
 void TelegramStepTwoView::paintEvent(QPaintEvent *)

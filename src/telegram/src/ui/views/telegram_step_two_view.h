@@ -50,8 +50,10 @@ public:
 protected:
     void rebuild() override;
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void fitHeight();
     void apply(const std::shared_ptr<const TelegramState> &state);
     void refreshButtons();
     void refreshStartLink();
