@@ -2,9 +2,13 @@
 
 #include "app/core/data/services/alerts/alert_columns_loader.h"
 #include "app/core/data/services/alerts/alert_storage_keys.h"
+#include "app/core/data/services/local_storage/implements/secure_storage.h"
 #include "app/core/data/services/local_storage/local_storage.h"
 #include "app/core/data/services/local_storage/storage_keys.h"
 #include "app/core/data/services/telegram/decode_telegram_bots.h"
+#include "telegram/src/data/services/keyring_probe.h"
+
+#include <stdexcept>
 
 LoadTelegramServiceImpl::LoadTelegramServiceImpl(std::shared_ptr<LocalStorage> preferences, AlertsBuilder builder,
                                                  std::shared_ptr<LocalStorage> secureStorage)
@@ -28,6 +32,17 @@ QCoro::Task<TelegramSettingsLoad> LoadTelegramServiceImpl::call()
         const std::optional<QStringList> selected = co_await selectedRead;
         const std::optional<QStringList> flags = co_await flagsRead;
         const std::optional<QStringList> bots = co_await botsRead;
+        // The keyring store reads "no keyring" as "nothing stored": a list
+        // that is not there must not pass for an empty one when the keyring
+        // did not answer at all.
+        if (!bots) {
+            if (auto keyring = std::dynamic_pointer_cast<SecureStorage>(secure)) {
+                QCoro::Task<bool> probing =
+                    KeyringProbe::answers(keyring->serviceName(), QString(StorageKeys::telegramBotList));
+                if (!co_await probing)
+                    throw std::runtime_error("The keyring does not answer");
+            }
+        }
 
         TelegramSettingsLoad load;
         load.columns = AlertColumnsLoader::build(builder, selected, flags);
