@@ -29,9 +29,11 @@ TelegramTextBox::TelegramTextBox(QString text, QWidget *parent) : KitWidget(pare
 
 void TelegramTextBox::setText(const QString &text)
 {
-    // Justified needs rich text; the text itself is shown as it is.
+    // Justified needs rich text; the text itself is shown as it is, in the
+    // design's text colour.
     m_label->setProperty("plainText", text);
-    m_label->setText(QStringLiteral("<div align=\"justify\">%1</div>").arg(text.toHtmlEscaped()));
+    m_label->setText(QStringLiteral("<div align=\"justify\" style=\"color:%1\">%2</div>")
+                         .arg(design().text.name(), text.toHtmlEscaped()));
 }
 
 QString TelegramTextBox::text() const { return m_label->property("plainText").toString(); }
@@ -46,8 +48,11 @@ void TelegramTextBox::rebuild()
     QPalette pal = m_label->palette();
     pal.setColor(QPalette::WindowText, d.text);
     m_label->setPalette(pal);
-    m_scroll->viewport()->setStyleSheet(QStringLiteral("background: transparent;"));
-    m_label->setStyleSheet(QStringLiteral("background: transparent;"));
+    QPalette clear = m_scroll->viewport()->palette();
+    clear.setColor(QPalette::Window, Qt::transparent);
+    m_scroll->viewport()->setPalette(clear);
+    m_scroll->setPalette(clear);
+    setText(text());
     update();
     KitWidget::rebuild();
 }
