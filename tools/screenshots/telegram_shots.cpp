@@ -32,6 +32,8 @@
 #include <QTcpSocket>
 #include <QUrl>
 
+#include <cstdio>
+
 using namespace Telegram;
 
 namespace {
@@ -169,8 +171,10 @@ void create(Router &router, int n, const QString &username)
 void states(Router &router, const std::function<void(const QString &)> &save)
 {
     TelegramPage *p = page(router);
-    if (!p)
+    if (!p) {
+        std::fprintf(stderr, "the Telegram page is not shown\n");
         return;
+    }
     const bool dialogs = p->window()->width() == 1280;
     auto bloc = p->bloc();
     // Alerts on, two alerts chosen.
