@@ -4,6 +4,7 @@
 #include "app/core/ui/controls/button_core.h"
 #include "app/core/ui/controls/tooltip_core.h"
 #include "app/core/ui/popups/show_snackbar.h"
+#include "app/core/ui/widgets/loading_list_core.h"
 #include "platform/bloc/bloc_subscription.h"
 #include "platform/modular/route_context.h"
 #include "platform/navigation/navigator.h"
@@ -20,14 +21,16 @@ using namespace EditTasks;
 
 namespace {
 
-QWidget *band(QWidget *parent, QLabel *label)
+QWidget *band(QWidget *parent, QWidget *content)
 {
     auto *box = new QWidget(parent);
     box->setMinimumHeight(500);
     auto *layout = new QVBoxLayout(box);
-    layout->addWidget(label, 0, Qt::AlignCenter);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignCenter);
+    layout->addWidget(content, 0, Qt::AlignCenter);
+    if (auto *label = qobject_cast<QLabel *>(content)) {
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignCenter);
+    }
     return box;
 }
 
@@ -50,8 +53,8 @@ EditTasksPage::EditTasksPage(Services services, std::optional<QString> id, QWidg
     outer->addWidget(holder);
     m_stack = new QStackedLayout(holder);
 
-    m_loadingText = new QLabel(QStringLiteral("Carregando tarefa..."));
-    m_loading = band(holder, m_loadingText);
+    m_spinner = new LoadingListCore;
+    m_loading = band(holder, m_spinner);
     m_message = new QLabel;
     m_error = band(holder, m_message);
 
@@ -108,12 +111,10 @@ void EditTasksPage::rebuild()
 {
     if (m_message) {
         const AppDesign &d = design();
-        for (QLabel *label : {m_message, m_loadingText}) {
-            label->setFont(d.p1(d.secondaryText).font(font()));
-            QPalette palette = label->palette();
-            palette.setColor(QPalette::WindowText, d.secondaryText);
-            label->setPalette(palette);
-        }
+        m_message->setFont(d.p1(d.secondaryText).font(font()));
+        QPalette palette = m_message->palette();
+        palette.setColor(QPalette::WindowText, d.secondaryText);
+        m_message->setPalette(palette);
     }
     TaskFormPage::rebuild();
 }

@@ -8,6 +8,7 @@
 class ButtonCore;
 class EditTasksBloc;
 class GetStatusService;
+class LoadingListCore;
 class Navigator;
 class QLabel;
 class QStackedLayout;
@@ -16,7 +17,7 @@ struct RouteContext;
 
 // The edit-task page at "/scheduled_task_list/edit_tasks/<id>": loads the
 // row, fills the form (without "Imediatamente") and, on "Agendar Tarefa",
-// rewrites the row by its id. While loading it shows a waiting band, and a
+// rewrites the row by its id. While loading it shows the list loader in a band, and a
 // failed load shows its message instead of the form.
 class EditTasksPage : public TaskFormPage
 {
@@ -42,6 +43,7 @@ public:
     QLabel *messageLabel() const { return m_message; }
     bool showsForm() const;
     bool showsLoading() const;
+    LoadingListCore *loadingIndicator() const { return m_spinner; }
     bool mainEnabled() const;
 
 protected:
@@ -58,7 +60,7 @@ private:
     QString m_id;
     QStackedLayout *m_stack = nullptr;
     QWidget *m_loading = nullptr;
-    QLabel *m_loadingText = nullptr;
+    LoadingListCore *m_spinner = nullptr;
     QWidget *m_error = nullptr;
     QLabel *m_message = nullptr;
     QWidget *m_formPage = nullptr;

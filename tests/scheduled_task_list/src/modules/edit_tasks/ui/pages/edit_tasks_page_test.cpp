@@ -8,6 +8,7 @@
 #include "app/core/ui/controls/tooltip_core.h"
 #include "app/core/ui/controls/weekday_picker_core.h"
 #include "app/core/ui/popups/popup_core.h"
+#include "app/core/ui/widgets/loading_list_core.h"
 #include "scheduled_task_list/src/modules/edit_tasks/interactor/edit_tasks_bloc.h"
 #include "scheduled_task_list/src/ui/components/event_checkbox_component.h"
 #include "scheduled_task_list/src/ui/components/event_test_checkbox_component.h"
@@ -176,6 +177,12 @@ TEST_F(EditTasksPageTest, LeavingWhileTheLoadOrTheUpdateWaitsTouchesNothingThatI
     const int id = store(future(2, "09:00:00.000"), "Desligar PC", "Uma vez");
     // Left while the row is being read.
     ASSERT_TRUE(router->navigate(QStringLiteral("/scheduled_task_list/edit_tasks/") + QString::number(id)));
+    // Until the row is read the band holds the list loader.
+    auto *loading = router->currentPage() ? router->currentPage()->findChild<EditTasksPage *>() : nullptr;
+    ASSERT_NE(loading, nullptr);
+    ASSERT_TRUE(loading->showsLoading());
+    ASSERT_NE(loading->loadingIndicator(), nullptr);
+    EXPECT_TRUE(loading->loadingIndicator()->isVisibleTo(loading));
     ASSERT_TRUE(router->navigate(QStringLiteral("/")));
     pumpEvents(500ms);
     EXPECT_TRUE(toasts->messages.isEmpty());
