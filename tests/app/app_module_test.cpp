@@ -71,6 +71,7 @@ const QMap<QString, QString> builtScreens{
     {"/remote_connection/", "RemoteConnectionPage"},
     {"/ups_history_management/", "UpsHistoryManagementPage"},
     {"/telegram/", "TelegramPage"},
+    {"/scheduled_task_list/", "ScheduledTaskListPage"},
 };
 
 // Keeps the program's files in a temporary folder for one test.

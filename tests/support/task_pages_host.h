@@ -13,6 +13,7 @@
 #include "app/core/ui/popups/snack_bar_core.h"
 #include "app/root/app_window.h"
 #include "app/utils/design_system/app_theme_bloc/app_theme_bloc.h"
+#include "platform/di/binder.h"
 #include "platform/modular/router.h"
 #include "support/shutdown_log.h"
 #include "support/simulator_process.h"
@@ -60,7 +61,8 @@ protected:
         UpsSimulatorFixture::SetUp();
         saved = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
-        router = std::make_unique<Router>(std::make_unique<AppModule>());
+        router = std::make_unique<Router>(std::make_unique<AppModule>(), nullptr,
+                                          [this](Binder &host) { bindHost(host); });
         window = std::make_unique<AppWindow>();
         widget = new AppWidget(*router, window.get());
         auto tutorials = router->rootInjector()->get<TutorialStatusService>();
@@ -84,6 +86,9 @@ protected:
         qputenv("XDG_DATA_HOME", saved);
         UpsSimulatorFixture::TearDown();
     }
+
+    // The host's own services for every module (a clock, a save dialog).
+    virtual void bindHost(Binder &) {}
 
     template <typename P>
     P *go(const QString &path)

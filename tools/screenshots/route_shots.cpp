@@ -9,6 +9,9 @@ QList<RouteShots> routeShots()
         oberixShots(),
         upsHistoryManagementShots(),
         telegramShots(),
+        taskListShots(),
+        newTaskShots(),
+        editTaskShots(),
     };
     return shots + settingsPagesShots();
 }

@@ -36,3 +36,6 @@ RouteShots upsHistoryManagementShots();
 RouteShots telegramShots();
 // The loopback fake of the Bot API the Telegram states create bots on.
 QString telegramShotsApiUrl();
+RouteShots taskListShots();
+RouteShots newTaskShots();
+RouteShots editTaskShots();

@@ -46,6 +46,7 @@
 #include "app/core/data/services/ups_serial/implements/get_specs_service_impl.h"
 #include "app/core/data/services/ups_serial/implements/ups_serial_service_impl.h"
 #include "app/core/utils/app_support_directory.h"
+#include "platform/cron/cron_clock.h"
 #include "platform/cron/cron_scheduler.h"
 #include "platform/di/binder.h"
 #include "platform/di/holding.h"
@@ -140,9 +141,11 @@ void CoreModule::binds(Binder &binder) const
     // Notifications: the channels, the dispatch and the Oberix link.
     bindNotifications(binder);
 
-    // The one shared cron-style scheduler.
-    binder.singleton<CronScheduler>([schedulerAtQuit](Injector &) {
-        auto scheduler = std::make_shared<CronScheduler>();
+    // The one shared cron-style scheduler, on the system clock unless the
+    // host gives a clock of its own (tests drive time by hand).
+    binder.singleton<CronScheduler>([schedulerAtQuit](Injector &i) {
+        const std::shared_ptr<CronClock> clock = i.tryGet<CronClock>();
+        auto scheduler = clock ? std::make_shared<CronScheduler>(clock) : std::make_shared<CronScheduler>();
         *schedulerAtQuit = scheduler;
         return scheduler;
     });

@@ -130,6 +130,15 @@ public:
         m_count = 0;
     }
 
+    // The screen changed the table itself (rows deleted or stored again):
+    // the next load counts again and reads its page without the shown
+    // page's keys.
+    void tableChanged()
+    {
+        m_counted = false;
+        m_page.keys.reset();
+    }
+
     // A row just stored goes on top of page 1, whatever the sort: a full page
     // keeps its length, the total grows by one and the page count follows
     // it. Nothing changes (false) unless page 1 is shown: not while a load

@@ -72,6 +72,9 @@ protected:
             this->emitState(successState(m_list.page(), m_list.filters()));
     }
 
+    // The screen changed the table itself; see PagedList::tableChanged.
+    void tableChanged() { m_list.tableChanged(); }
+
     // A row just stored; shown with the filters still applied.
     void insertLiveRow(Row row)
     {

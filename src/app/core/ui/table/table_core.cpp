@@ -12,6 +12,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kInset = 24;
@@ -104,6 +106,12 @@ TableCore::~TableCore() = default;
 void TableCore::setProps(Props props)
 {
     m_props = std::move(props);
+    // A selected row no longer shown (one just deleted) is no longer
+    // selected: the actions would act on rows the user cannot see.
+    m_selectedIds.removeIf([this](qint64 id) {
+        return std::none_of(m_props.rows.cbegin(), m_props.rows.cend(),
+                            [id](const TableRow &row) { return row.value(QStringLiteral("id")).toLongLong() == id; });
+    });
     apply();
 }
 

@@ -258,6 +258,18 @@ TEST(TableCore, SelectionEditAndDelete)
     click(all->selectAll());
     EXPECT_TRUE(table->selectedIds().isEmpty());
     EXPECT_EQ(header()->iconActions(), nullptr);
+
+    // Rows that go (deleted) leave the selection; the others stay selected.
+    tickRow(0);
+    tickRow(2);
+    TableCore::Props next = table->props();
+    next.rows = {rows[1], rows[2]};
+    table->setProps(next);
+    EXPECT_EQ(table->selectedIds(), (QList<qint64>{3}));
+    next.rows = {rows[1]};
+    table->setProps(next);
+    EXPECT_TRUE(table->selectedIds().isEmpty());
+    EXPECT_EQ(header()->iconActions(), nullptr);
 }
 
 } // namespace

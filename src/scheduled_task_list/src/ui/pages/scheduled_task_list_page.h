@@ -1,0 +1,70 @@
+#pragma once
+
+#include "app/core/models/task_model.h"
+#include "app/core/ui/table/column_type.h"
+#include "app/core/ui/table/table_row.h"
+#include "app/core/ui/widgets/kit_widget.h"
+#include "app/utils/data_table_control.h"
+#include "scheduled_task_list/src/interactor/models/scheduled_tasks_filters.h"
+#include "scheduled_task_list/src/ui/components/scheduled_tasks_filter.h"
+
+#include <QPointer>
+
+#include <memory>
+
+class FilterCore;
+class ListScreenBody;
+class Navigator;
+class ScheduledTaskListBloc;
+class ScheduledTaskListState;
+class SnackBarCore;
+class TableCore;
+struct RouteContext;
+struct ScheduledTaskListModel;
+
+// The scheduled-task list: the table of the state holder's page with its
+// filter panel and chips, "Nova tarefa", edit of one selected task, delete
+// of the selected ones with "Desfazer" on the toast that reports it, and an
+// error toast for every failure.
+class ScheduledTaskListPage : public KitWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ScheduledTaskListPage(const RouteContext &context, QWidget *parent = nullptr);
+    ScheduledTaskListPage(std::shared_ptr<ScheduledTaskListBloc> bloc, Navigator *navigator,
+                          QWidget *parent = nullptr);
+    ~ScheduledTaskListPage() override;
+
+    static QList<ColumnType> columns();
+    static TableRow rowOf(const ScheduledTaskListModel &row);
+    // "Uma tarefa foi deletada", or the number and " tarefas foram deletadas".
+    static QString deletedText(qsizetype count);
+
+    const std::shared_ptr<ScheduledTaskListBloc> &bloc() const { return m_bloc; }
+    const DataTableControl &control() const { return m_control; }
+    ListScreenBody *body() const { return m_body; }
+    TableCore *table() const;
+    // The filter dialog while it is open.
+    FilterCore *filterDialog() const;
+    ScheduledTasksFilter *filterPanel() const;
+
+private:
+    void apply(const std::shared_ptr<const ScheduledTaskListState> &state);
+    void announce(const std::shared_ptr<const ScheduledTaskListState> &state);
+    void offerUndo(const QList<TaskModel> &tasks);
+    void reload(const ScheduledTasksFilterMap &filters);
+    QWidget *openFilterPanel();
+    void applyFilters(const QList<FilterQuery> &queries, const ScheduledTasksFilterMap &filters);
+    void removeFilter(const QString &key);
+    // The filter map of the state shown (empty before the first page).
+    ScheduledTasksFilterMap shownFilters() const;
+
+    std::shared_ptr<ScheduledTaskListBloc> m_bloc;
+    Navigator *m_navigator = nullptr;
+    DataTableControl m_control;
+    ListScreenBody *m_body = nullptr;
+    QPointer<FilterCore> m_filterDialog;
+    // A child of the dialog: gone with it.
+    QPointer<ScheduledTasksFilter> m_filterPanel;
+};

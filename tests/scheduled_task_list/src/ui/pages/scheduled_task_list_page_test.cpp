@@ -1,0 +1,542 @@
+#include "scheduled_task_list/src/ui/pages/scheduled_task_list_page.h"
+
+#include "app/core/data/services/export_data/export_data_service.h"
+#include "app/core/data/services/export_data/save_file_dialog.h"
+#include "app/core/data/services/schedule_tasks/add_scheduled_task_service.h"
+#include "app/core/data/services/schedule_tasks/implements/schedule_tasks_service_impl.h"
+#include "app/core/data/services/sqlite/sqlite_service.h"
+#include "app/core/ui/list_screen/list_screen_body.h"
+#include "app/core/ui/popups/snack_bar_core.h"
+#include "app/core/ui/table/data_table_row.h"
+#include "app/core/ui/table/filter_chip_core.h"
+#include "app/core/ui/table/filter_chips.h"
+#include "app/core/ui/table/filter_core.h"
+#include "app/core/ui/table/header_button.h"
+#include "app/core/ui/table/icon_actions.h"
+#include "app/core/ui/table/table_core.h"
+#include "app/core/ui/table/table_footer.h"
+#include "app/core/ui/table/table_header.h"
+#include "app/core/ui/controls/button_core.h"
+#include "platform/di/injector.h"
+#include "scheduled_task_list/src/interactor/scheduled_task_list_bloc.h"
+#include "scheduled_task_list/src/modules/edit_tasks/ui/pages/edit_tasks_page.h"
+#include "scheduled_task_list/src/modules/schedule_tasks/ui/pages/schedule_tasks_page.h"
+#include "support/export_file_readers.h"
+#include "support/kit_host.h"
+#include "support/manual_timekeeper.h"
+#include "support/task_pages_host.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+class AnsweringSaveFileDialog : public SaveFileDialog
+{
+public:
+    QString path;
+    QCoro::Task<std::optional<QString>> getSavePath(QString, QString, QString) override
+    {
+        const std::optional<QString> chosen = path;
+        co_return chosen;
+    }
+};
+
+// The engine's clock starts on this day, far enough ahead that no page
+// finds these tasks in the past.
+const QDate day(2031, 3, 5);
+const QDateTime start(day, QTime(14, 7, 9));
+
+QDateTime at(int days, int hour, int minute) { return QDateTime(day.addDays(days), QTime(hour, minute)); }
+
+class ScheduledTaskListPageTest : public TaskPagesHost
+{
+protected:
+    void SetUp() override
+    {
+        clock = std::make_shared<ManualTimekeeper>(start);
+        dialog = std::make_shared<AnsweringSaveFileDialog>();
+        dialog->path = QDir(home.path()).filePath(QStringLiteral("tarefas.csv"));
+        TaskPagesHost::SetUp();
+        auto service = router->rootInjector()->get<ScheduleTasksService>();
+        tasks = dynamic_cast<ScheduleTasksServiceImpl *>(service.get());
+        ASSERT_NE(tasks, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return tasks->isLoaded(); }));
+        QObject::connect(tasks, &ScheduleTasksServiceImpl::taskHandled, tasks, [this](int id) { fired << id; });
+        // The beeper on, so that a task disabling it sends the toggle.
+        ASSERT_TRUE(simulator.set(QStringLiteral("bit 0 0")));
+    }
+
+    void bindHost(Binder &host) override
+    {
+        host.instance<CronClock>(clock);
+        host.instance<SaveFileDialog>(dialog);
+    }
+
+    // Stores a task and registers its job, as the new-task page does.
+    int store(const QDateTime &date, ScheduleEvent event, ScheduleFrequency frequency,
+              std::optional<int> minutes = std::nullopt)
+    {
+        auto adding = router->rootInjector()->get<AddScheduledTaskService>();
+        const TaskModel task = waitForTask(adding->call(TaskModel{std::nullopt, event, frequency, date, minutes}));
+        tasks->call(task, minutes);
+        return *task.id;
+    }
+
+    // Twelve tasks of every frequency; the first three fall due within the
+    // first minutes of the clock.
+    void seed()
+    {
+        ids.shutdownSoon = store(at(0, 14, 8), ScheduleEvent::shutdownPC, ScheduleFrequency::once);
+        ids.beepOn = store(at(0, 14, 9), ScheduleEvent::enableBeep, ScheduleFrequency::weekly);
+        ids.beepOff = store(at(0, 14, 10), ScheduleEvent::disableBeep, ScheduleFrequency::daily);
+        store(at(1, 8, 0), ScheduleEvent::minutesTest, ScheduleFrequency::monthly, 7);
+        store(at(2, 9, 0), ScheduleEvent::minutesTest, ScheduleFrequency::once, 10);
+        store(at(3, 10, 0), ScheduleEvent::minutesTest, ScheduleFrequency::weekly, 120);
+        store(at(4, 11, 0), ScheduleEvent::quickTest, ScheduleFrequency::monthly);
+        store(at(5, 12, 0), ScheduleEvent::lowBatteryTest, ScheduleFrequency::once);
+        store(at(6, 13, 0), ScheduleEvent::shutdownPCAndNobreak, ScheduleFrequency::weekly);
+        store(at(7, 14, 0), ScheduleEvent::shutdownPCAndRestartNobreak, ScheduleFrequency::monthly);
+        store(at(8, 15, 0), ScheduleEvent::shutdownPC, ScheduleFrequency::daily);
+        ids.latest = store(at(9, 16, 0), ScheduleEvent::enableBeep, ScheduleFrequency::daily);
+    }
+
+    ScheduledTaskListPage *open()
+    {
+        ScheduledTaskListPage *page = go<ScheduledTaskListPage>(QStringLiteral("/scheduled_task_list/"));
+        EXPECT_TRUE(waitForTable(page));
+        return page;
+    }
+
+    ScheduledTaskListPage *page() const
+    {
+        QWidget *current = router->currentPage();
+        return current ? current->findChild<ScheduledTaskListPage *>() : nullptr;
+    }
+
+    bool waitForTable(ScheduledTaskListPage *shown = nullptr)
+    {
+        return waitUntil([&] {
+            ScheduledTaskListPage *p = shown ? shown : page();
+            return p && p->bloc()->stateIs<SuccessScheduledTaskListState>() && p->body()->showsTable();
+        }, 10s);
+    }
+
+    const SuccessScheduledTaskListState *shown() const
+    {
+        return page() ? page()->bloc()->stateAs<SuccessScheduledTaskListState>() : nullptr;
+    }
+
+    // The shown rows as "dd/MM/yyyy HH:mm events frequency", top first.
+    QStringList shownRows() const
+    {
+        QStringList rows;
+        if (const auto *state = shown()) {
+            for (const ScheduledTaskListModel &row : state->page.items)
+                rows << row.dateTime.toString("dd/MM/yyyy HH:mm") + ' ' + row.events + ' ' + row.frequency;
+        }
+        return rows;
+    }
+
+    QStringList eventsShown() const
+    {
+        QStringList events;
+        if (const auto *state = shown()) {
+            for (const ScheduledTaskListModel &row : state->page.items)
+                events << row.events;
+        }
+        return events;
+    }
+
+    QList<int> storedIds()
+    {
+        auto db = waitForTask(router->rootInjector()->get<SQLiteService>()->openDatabase());
+        QList<int> list;
+        for (const SqlRow &row : waitForTask(db->query("SELECT id FROM scheduled_tasks ORDER BY id")))
+            list << int(row.value("id").toLongLong());
+        return list;
+    }
+
+    QStringList storedRows()
+    {
+        auto db = waitForTask(router->rootInjector()->get<SQLiteService>()->openDatabase());
+        QStringList list;
+        for (const SqlRow &row : waitForTask(
+                 db->query("SELECT date_time, events, frequency FROM scheduled_tasks ORDER BY date_time")))
+            list << row.value("date_time").toString() + ' ' + row.value("events").toString() + ' '
+                        + row.value("frequency").toString();
+        return list;
+    }
+
+    void execute(const QString &sql)
+    {
+        auto db = waitForTask(router->rootInjector()->get<SQLiteService>()->openDatabase());
+        waitForTask(db->execute(sql));
+    }
+
+    TableCore *table() const { return page()->table(); }
+
+    void tick(int id)
+    {
+        for (DataTableRow *row : table()->rowWidgets()) {
+            if (row->row().value("id").toInt() == id) {
+                click(row->checkbox());
+                return;
+            }
+        }
+        ADD_FAILURE() << "no row " << id;
+    }
+
+    ScheduledTasksFilter *openFilters()
+    {
+        click(table()->header()->filterButton());
+        QCoreApplication::processEvents();
+        return page()->filterPanel();
+    }
+
+    QStringList chipTexts() const
+    {
+        QStringList texts;
+        for (FilterChipCore *chip : table()->header()->filterChips()->chips())
+            texts << chip->model().text();
+        return texts;
+    }
+
+    void removeChip(const QString &column)
+    {
+        for (FilterChipCore *chip : table()->header()->filterChips()->chips()) {
+            if (chipColumn(chip) == column) {
+                click(chip->closeMark());
+                return;
+            }
+        }
+        ADD_FAILURE() << "no chip " << column.toStdString();
+    }
+
+    static QString chipColumn(FilterChipCore *chip)
+    {
+        // The range chip has no value; the others read "label: value".
+        if (!chip->model().value)
+            return QStringLiteral("created_at");
+        if (chip->model().label == QLatin1String("Evento"))
+            return QStringLiteral("events");
+        return QStringLiteral("frequency");
+    }
+
+    // Lets engine time pass second by second (the status poll runs with
+    // it) until the clock reads `until`.
+    bool runTo(const QDateTime &until)
+    {
+        while (clock->now() < until) {
+            clock->advance(1s);
+            QCoreApplication::processEvents();
+            if (!waitUntil([&] { return tasks->isIdle(); }, 10s))
+                return false;
+        }
+        pumpEvents(200ms);
+        return true;
+    }
+
+    SnackBarCore *toast(const QString &message) const
+    {
+        for (SnackBarCore *bar : window->findChildren<SnackBarCore *>()) {
+            if (bar->props().message == message && !bar->isLeaving())
+                return bar;
+        }
+        return nullptr;
+    }
+
+    bool toastSaid(const QString &message, int times = 1)
+    {
+        return waitUntil([&] { return toasts->messages.count(message) >= times; }, 10s);
+    }
+
+    struct {
+        int shutdownSoon = 0;
+        int beepOn = 0;
+        int beepOff = 0;
+        int latest = 0;
+    } ids;
+    std::shared_ptr<ManualTimekeeper> clock;
+    std::shared_ptr<AnsweringSaveFileDialog> dialog;
+    ScheduleTasksServiceImpl *tasks = nullptr;
+    QList<int> fired;
+};
+
+TEST_F(ScheduledTaskListPageTest, FirstDisplayShowsTheLatestTenAndTheTableActions)
+{
+    seed();
+    ScheduledTaskListPage *list = open();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(shownRows().size(), 10);
+    EXPECT_EQ(shownRows().first(), "14/03/2031 16:00 Bipe Diariamente");
+    EXPECT_EQ(shownRows().last(), "05/03/2031 14:10 Bipe (desativar) Diariamente");
+    EXPECT_EQ(table()->props().totalItems, 12);
+    EXPECT_TRUE(table()->props().showNewTask);
+    EXPECT_TRUE(table()->props().selectable);
+    EXPECT_FALSE(table()->props().showSettings);
+    EXPECT_FALSE(table()->props().showCleanTests);
+    QStringList labels;
+    for (const ColumnType &column : table()->props().columns)
+        labels << column.label;
+    EXPECT_EQ(labels, (QStringList{"Data & Hora da Execução", "Eventos", "Frequência"}));
+
+    // Page 2 holds the two earliest.
+    table()->props().onChangePage(2);
+    ASSERT_TRUE(waitUntil([&] { return shown() && shown()->page.page == 2; }, 10s));
+    EXPECT_EQ(shownRows(), (QStringList{"05/03/2031 14:09 Bipe Semanalmente", "05/03/2031 14:08 Desligar PC Uma vez"}));
+
+    // Only a column of the table sorts; any other name sorts by execution.
+    DataTableControl control;
+    control.onChangeOrderBy(QStringLiteral("id; DROP TABLE scheduled_tasks"));
+    list->bloc()->add<LoadScheduledTaskListEvent>(control);
+    ASSERT_TRUE(waitUntil([&] { return shown() && shown()->page.page == 1; }, 10s));
+    EXPECT_EQ(shownRows().first(), "14/03/2031 16:00 Bipe Diariamente");
+    EXPECT_EQ(storedIds().size(), 12);
+}
+
+TEST_F(ScheduledTaskListPageTest, FiltersAndChipsSelectByEventFrequencyAndExecutionTime)
+{
+    seed();
+    ASSERT_NE(open(), nullptr);
+
+    // Every minutes test, of any number of digits.
+    ScheduledTasksFilter *panel = openFilters();
+    ASSERT_NE(panel, nullptr);
+    panel->eventFilter()->props().onChanged(QStringLiteral("Teste bateria (minutos)"));
+    panel->core()->filterButton()->props().onPressed();
+    ASSERT_TRUE(waitUntil([&] { return shown() && shown()->page.totalItems == 3; }, 10s));
+    EXPECT_EQ(eventsShown(), (QStringList{"Teste bateria (120m)", "Teste bateria (10m)", "Teste bateria (7m)"}));
+    EXPECT_EQ(chipTexts(), (QStringList{"Evento: Teste bateria (minutos)"}));
+
+    // A test leaves no daily frequency to choose, and daily no test.
+    panel = openFilters();
+    ASSERT_NE(panel, nullptr);
+    QStringList frequencies;
+    for (const SelectListModel &item : panel->frequencyFilter()->props().items)
+        frequencies << item.label;
+    EXPECT_EQ(frequencies, (QStringList{"Uma vez", "Semanalmente", "Mensalmente"}));
+    panel->frequencyFilter()->props().onChanged(QStringLiteral("Semanalmente"));
+    // Execution from the 6th, 00:00, to the 9th, 23:59.
+    panel->pickStartDate(QDateTime(day.addDays(1), QTime(0, 0)));
+    panel->pickEndDate(QDateTime(day.addDays(4), QTime(23, 59, 59)));
+    panel->core()->filterButton()->props().onPressed();
+    ASSERT_TRUE(waitUntil([&] { return shown() && shown()->page.totalItems == 1; }, 10s));
+    EXPECT_EQ(shownRows(), (QStringList{"08/03/2031 10:00 Teste bateria (120m) Semanalmente"}));
+    EXPECT_EQ(chipTexts().size(), 3);
+
+    // Without the event the range and the frequency still hold.
+    removeChip(QStringLiteral("events"));
+    ASSERT_TRUE(waitUntil([&] { return shown() && chipTexts().size() == 2; }, 10s));
+    EXPECT_EQ(shownRows(), (QStringList{"08/03/2031 10:00 Teste bateria (120m) Semanalmente"}));
+    // Without the range, every weekly task: no hidden bound left.
+    removeChip(QStringLiteral("created_at"));
+    ASSERT_TRUE(waitUntil([&] { return shown() && chipTexts().size() == 1; }, 10s));
+    EXPECT_EQ(shown()->page.totalItems, 3);
+    EXPECT_EQ(chipTexts(), (QStringList{"Frequência: Semanalmente"}));
+    EXPECT_EQ(page()->control().filters().size(), 1);
+    removeChip(QStringLiteral("frequency"));
+    ASSERT_TRUE(waitUntil([&] { return shown() && shown()->page.totalItems == 12; }, 10s));
+    EXPECT_TRUE(page()->control().filters().isEmpty());
+
+    // Daily leaves no test to choose.
+    panel = openFilters();
+    ASSERT_NE(panel, nullptr);
+    panel->frequencyFilter()->props().onChanged(QStringLiteral("Diariamente"));
+    QStringList events;
+    for (const SelectListModel &item : panel->eventFilter()->props().items)
+        events << item.label;
+    EXPECT_EQ(events, (QStringList{"Desligar PC", "Desligar PC + UPS", "Desligar PC + Reiniciar UPS"}));
+    // Only the range: the range chip alone brings every row back.
+    panel->core()->clearButton()->props().onPressed();
+    ASSERT_TRUE(waitUntil([&] { return shown() && shown()->page.totalItems == 12 && chipTexts().isEmpty(); }, 10s));
+    panel = openFilters();
+    ASSERT_NE(panel, nullptr);
+    panel->pickStartDate(QDateTime(day.addDays(8), QTime(0, 0)));
+    panel->core()->filterButton()->props().onPressed();
+    ASSERT_TRUE(waitUntil([&] { return shown() && shown()->page.totalItems == 2; }, 10s));
+    removeChip(QStringLiteral("created_at"));
+    ASSERT_TRUE(waitUntil([&] { return shown() && shown()->page.totalItems == 12; }, 10s));
+    EXPECT_TRUE(chipTexts().isEmpty());
+}
+
+TEST_F(ScheduledTaskListPageTest, ExportWritesWhatTheFiltersSelect)
+{
+    seed();
+    ASSERT_NE(open(), nullptr);
+    ScheduledTasksFilter *panel = openFilters();
+    ASSERT_NE(panel, nullptr);
+    panel->frequencyFilter()->props().onChanged(QStringLiteral("Mensalmente"));
+    panel->core()->filterButton()->props().onPressed();
+    ASSERT_TRUE(waitUntil([&] { return shown() && shown()->page.totalItems == 3; }, 10s));
+    // The table's own sort is not the export's.
+    table()->props().onSort(QStringLiteral("events"));
+    ASSERT_TRUE(waitForTable());
+    table()->props().onExport(ExportType::csv);
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(dialog->path); }, 10s));
+    auto exportData = router->rootInjector()->get<ExportDataService>();
+    ASSERT_TRUE(waitUntil([&] { return !exportData->currentTable().has_value(); }, 10s));
+    EXPECT_EQ(exportfiles::parseCsv(dialog->path),
+              (QList<QStringList>{{"Data & Hora da Execução", "Eventos", "Frequência"},
+                                  {"12/03/2031 14:00:00", "Desligar PC + Reiniciar UPS", "Mensalmente"},
+                                  {"09/03/2031 11:00:00", "Teste bateria (10s)", "Mensalmente"},
+                                  {"06/03/2031 08:00:00", "Teste bateria (7m)", "Mensalmente"}}));
+}
+
+TEST_F(ScheduledTaskListPageTest, DeletingTwoTasksDropsTheirRowsAndJobsAndUndoBringsThemBack)
+{
+    seed();
+    ASSERT_NE(open(), nullptr);
+    // Both on one page of 25: the 14:08 and the 14:10 task, around the
+    // kept one of 14:09.
+    table()->props().onChangeRowsPerPage(25);
+    ASSERT_TRUE(waitUntil([&] { return shown() && shown()->page.items.size() == 12; }, 10s));
+    tick(ids.shutdownSoon);
+    tick(ids.beepOff);
+    ASSERT_EQ(table()->selectedIds().size(), 2);
+    // Two selected: delete only.
+    ASSERT_NE(table()->header()->iconActions(), nullptr);
+    EXPECT_FALSE(table()->header()->iconActions()->editButton()->isVisibleTo(table()->header()->iconActions()));
+    click(table()->header()->iconActions()->deleteButton());
+
+    ASSERT_TRUE(toastSaid(QStringLiteral("2 tarefas foram deletadas")));
+    ASSERT_TRUE(waitForTable());
+    EXPECT_EQ(shown()->page.items.size(), 10);
+    EXPECT_EQ(shown()->deletedTasks->size(), 2);
+    EXPECT_FALSE(storedIds().contains(ids.shutdownSoon));
+    EXPECT_FALSE(storedIds().contains(ids.beepOff));
+    EXPECT_FALSE(tasks->scheduledIds().contains(ids.shutdownSoon));
+    EXPECT_FALSE(tasks->scheduledIds().contains(ids.beepOff));
+    EXPECT_TRUE(table()->selectedIds().isEmpty());
+    EXPECT_EQ(table()->header()->iconActions(), nullptr);
+    SnackBarCore *undo = toast(QStringLiteral("2 tarefas foram deletadas"));
+    ASSERT_NE(undo, nullptr);
+    EXPECT_EQ(undo->props().type, SnackBarType::alert);
+
+    // Past both minutes: the deleted tasks never fire, the kept one does.
+    ASSERT_TRUE(runTo(at(0, 14, 9).addSecs(30)));
+    ASSERT_TRUE(waitUntil([&] { return fired.contains(ids.beepOn); }, 10s));
+    EXPECT_FALSE(fired.contains(ids.shutdownSoon));
+    EXPECT_TRUE(shutdownLog.calls().isEmpty());
+
+    // "Desfazer": both back with new ids and jobs.
+    const QList<int> before = storedIds();
+    undo->pressAction();
+    ASSERT_TRUE(waitUntil([&] { return storedIds().size() == 12; }, 10s));
+    ASSERT_TRUE(waitUntil([&] { return shown() && shown()->page.items.size() == 12 && !shown()->deletedTasks; }, 10s));
+    QList<int> restored = storedIds();
+    for (int id : before)
+        restored.removeAll(id);
+    ASSERT_EQ(restored.size(), 2);
+    EXPECT_FALSE(restored.contains(ids.shutdownSoon));
+    EXPECT_FALSE(restored.contains(ids.beepOff));
+    for (int id : restored)
+        EXPECT_TRUE(tasks->scheduledIds().contains(id)) << id;
+    EXPECT_TRUE(storedRows().contains("2031-03-05 14:10:00.000 Bipe (desativar) Diariamente"));
+    EXPECT_TRUE(storedRows().contains("2031-03-05 14:08:00.000 Desligar PC Uma vez"));
+
+    // The restored beeper task still disables: at 14:10 it sends the toggle.
+    simulator.clearReceived();
+    ASSERT_TRUE(runTo(at(0, 14, 10).addSecs(30)));
+    ASSERT_TRUE(waitUntil([&] { return fired.contains(restored.last()) || fired.contains(restored.first()); }, 10s));
+    EXPECT_TRUE(simulator.waitForCommand(QStringLiteral("Q")));
+}
+
+TEST_F(ScheduledTaskListPageTest, AFailedDeletionIsReportedAndAFailedUndoToo)
+{
+    seed();
+    ASSERT_NE(open(), nullptr);
+    tick(ids.latest);
+    execute("ALTER TABLE scheduled_tasks RENAME TO kept_tasks");
+    click(table()->header()->iconActions()->deleteButton());
+    ASSERT_TRUE(toastSaid(ScheduledTaskListBloc::deleteErrorMessage));
+    EXPECT_TRUE(page()->body()->showsError());
+    EXPECT_EQ(page()->body()->errorView()->text(), ScheduledTaskListBloc::deleteErrorMessage);
+    // The job was never cancelled: nothing was deleted.
+    EXPECT_TRUE(tasks->scheduledIds().contains(ids.latest));
+    execute("ALTER TABLE kept_tasks RENAME TO scheduled_tasks");
+
+    // An undo whose minute was taken meanwhile stores nothing at all.
+    ASSERT_TRUE(router->navigate(QStringLiteral("/")));
+    ScheduledTaskListPage *list = open();
+    ASSERT_NE(list, nullptr);
+    tick(ids.latest);
+    click(table()->header()->iconActions()->deleteButton());
+    ASSERT_TRUE(toastSaid(QStringLiteral("Uma tarefa foi deletada")));
+    SnackBarCore *undo = toast(QStringLiteral("Uma tarefa foi deletada"));
+    ASSERT_NE(undo, nullptr);
+    const int taker = store(at(9, 16, 0), ScheduleEvent::quickTest, ScheduleFrequency::once);
+    const QList<int> before = storedIds();
+    undo->pressAction();
+    ASSERT_TRUE(toastSaid(ScheduledTaskListBloc::undoErrorMessage));
+    EXPECT_TRUE(page()->body()->showsError());
+    EXPECT_EQ(storedIds(), before);
+    EXPECT_TRUE(tasks->scheduledIds().contains(taker));
+}
+
+TEST_F(ScheduledTaskListPageTest, EditAndNewTaskOpenTheirPagesBelowTheList)
+{
+    seed();
+    ASSERT_NE(open(), nullptr);
+    tick(ids.latest);
+    IconActions *actions = table()->header()->iconActions();
+    ASSERT_NE(actions, nullptr);
+    ASSERT_TRUE(actions->editButton()->isVisibleTo(actions));
+    click(actions->editButton());
+    EditTasksPage *edit = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        QWidget *current = router->currentPage();
+        edit = current ? current->findChild<EditTasksPage *>() : nullptr;
+        return edit && edit->showsForm();
+    }, 10s));
+    EXPECT_EQ(router->currentPath(), "/scheduled_task_list/edit_tasks/" + QString::number(ids.latest));
+    EXPECT_EQ(edit->event(), ScheduleEvent::enableBeep);
+    EXPECT_EQ(edit->frequency(), ScheduleFrequency::daily);
+
+    // Back on the list: a new page on page 1 again.
+    click(edit->cancelButton());
+    ASSERT_TRUE(waitUntil([&] { return router->currentPath() == "/scheduled_task_list/"; }, 10s));
+    ASSERT_TRUE(waitForTable());
+    EXPECT_EQ(shown()->page.page, 1);
+    click(table()->header()->findChild<QWidget *>(QStringLiteral("newTaskButton")));
+    ASSERT_TRUE(waitUntil([&] {
+        QWidget *current = router->currentPage();
+        return router->currentPath() == "/scheduled_task_list/schedule_tasks/" && current
+               && current->findChild<ScheduleTasksPage *>();
+    }, 10s));
+}
+
+TEST_F(ScheduledTaskListPageTest, LeavingWhileADeletionOrAnUndoWaitsStillFinishesTheirWork)
+{
+    seed();
+    ASSERT_NE(open(), nullptr);
+    const std::shared_ptr<ScheduledTaskListBloc> bloc = page()->bloc();
+    tick(ids.latest);
+    click(table()->header()->iconActions()->deleteButton());
+    ASSERT_TRUE(router->navigate(QStringLiteral("/")));
+    ASSERT_TRUE(waitUntil([&] { return bloc->isClosed(); }, 10s));
+    ASSERT_TRUE(waitUntil([&] { return !storedIds().contains(ids.latest); }, 10s));
+    EXPECT_FALSE(tasks->scheduledIds().contains(ids.latest));
+    pumpEvents(300ms);
+    EXPECT_FALSE(toasts->messages.contains(QStringLiteral("Uma tarefa foi deletada")));
+
+    // An undo whose list is left: the row and its job both come back.
+    ScheduledTaskListPage *again = open();
+    ASSERT_NE(again, nullptr);
+    const std::shared_ptr<ScheduledTaskListBloc> second = page()->bloc();
+    std::optional<TaskModel> task = ScheduledTaskListBloc::taskOf(
+        {{"id", 999}, {"date_time", "14/03/2031 16:00"}, {"events", "Bipe"}, {"frequency", "Diariamente"}});
+    ASSERT_TRUE(task);
+    second->add<UndoDeleteScheduledTaskListEvent>(QList<TaskModel>{*task});
+    ASSERT_TRUE(router->navigate(QStringLiteral("/")));
+    ASSERT_TRUE(waitUntil([&] { return second->isClosed(); }, 10s));
+    ASSERT_TRUE(waitUntil([&] { return storedIds().size() == 12; }, 10s));
+    EXPECT_TRUE(tasks->scheduledIds().contains(storedIds().last()));
+}
+
+} // namespace
