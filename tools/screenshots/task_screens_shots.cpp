@@ -7,6 +7,7 @@
 #include "shot_helpers.h"
 
 #include "app/core/ui/controls/button_core.h"
+#include "app/core/ui/controls/checkbox_core.h"
 #include "app/core/ui/controls/checkbox_with_label_core.h"
 #include "app/core/ui/controls/date_picker_core.h"
 #include "app/core/ui/controls/select_core.h"
@@ -17,6 +18,7 @@
 #include "app/core/ui/popups/snack_bar_core.h"
 #include "app/core/ui/table/data_table_row.h"
 #include "app/core/ui/table/filter_core.h"
+#include "app/core/ui/table/header_button.h"
 #include "app/core/ui/table/icon_actions.h"
 #include "app/core/ui/table/table_core.h"
 #include "app/core/ui/table/table_header.h"
@@ -91,6 +93,16 @@ bool seed(Router &router)
                              QString::fromUtf8(row.events), QString::fromUtf8(row.frequency)});
         }
     });
+}
+
+// Toasts go at once, so that none stands over the next route's pictures.
+void dismissToasts(Router &router)
+{
+    QWidget *page = router.currentPage();
+    if (!page || !page->window())
+        return;
+    for (SnackBarCore *toast : page->window()->findChildren<SnackBarCore *>())
+        toast->dismissNow();
 }
 
 // --- the list ---
@@ -170,7 +182,8 @@ void listStates(Router &router, const std::function<void(const QString &)> &save
         const auto *state = page->bloc()->stateAs<SuccessScheduledTaskListState>();
         return state && !state->deletedTasks && state->page.totalItems == 12;
     });
-    shots::settle(800);
+    dismissToasts(router);
+    shots::settle(300);
 }
 
 // --- the new-task page ---
@@ -293,6 +306,7 @@ void editStates(Router &router, const std::function<void(const QString &)> &save
     shots::settle(400);
     if (shown)
         save(QStringLiteral("bad_id"));
+    dismissToasts(router);
     router.navigate(back);
 }
 

@@ -17,6 +17,8 @@
 #include "app/core/ui/table/table_footer.h"
 #include "app/core/ui/table/table_header.h"
 #include "app/core/ui/controls/button_core.h"
+#include "app/core/ui/controls/checkbox_core.h"
+#include "app/core/ui/widgets/icon_button.h"
 #include "platform/di/injector.h"
 #include "scheduled_task_list/src/interactor/scheduled_task_list_bloc.h"
 #include "scheduled_task_list/src/modules/edit_tasks/ui/pages/edit_tasks_page.h"
