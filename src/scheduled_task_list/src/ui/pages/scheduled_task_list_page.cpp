@@ -74,12 +74,7 @@ ScheduledTasksFilter *ScheduledTaskListPage::filterPanel() const
     return m_filterDialog ? m_filterPanel.data() : nullptr;
 }
 
-ScheduledTasksFilterMap ScheduledTaskListPage::shownFilters() const
-{
-    if (const auto *success = m_bloc->stateAs<SuccessScheduledTaskListState>())
-        return success->filters;
-    return m_bloc->currentFilters();
-}
+ScheduledTasksFilterMap ScheduledTaskListPage::shownFilters() const { return m_filters; }
 
 void ScheduledTaskListPage::announce(const std::shared_ptr<const ScheduledTaskListState> &state)
 {
@@ -198,6 +193,7 @@ QWidget *ScheduledTaskListPage::openFilterPanel()
 void ScheduledTaskListPage::applyFilters(const QList<FilterQuery> &queries, const ScheduledTasksFilterMap &filters)
 {
     m_control.onChangeFilter(queries);
+    m_filters = filters;
     reload(filters);
 }
 
@@ -208,5 +204,6 @@ void ScheduledTaskListPage::removeFilter(const QString &key)
     // well as out of the map.
     const ScheduledTasksFilterMap remaining = FilterMaps::withoutChip(shownFilters(), key);
     m_control.onChangeFilter(FilterMaps::queriesOf<ScheduledTasksFilters>(remaining, &ScheduledTasksFilter::toQuery));
+    m_filters = remaining;
     reload(remaining);
 }

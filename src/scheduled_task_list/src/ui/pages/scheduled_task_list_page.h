@@ -57,12 +57,16 @@ private:
     QWidget *openFilterPanel();
     void applyFilters(const QList<FilterQuery> &queries, const ScheduledTasksFilterMap &filters);
     void removeFilter(const QString &key);
-    // The filter map of the state shown (empty before the first page).
+    // The filters the control applies, as a map. A deletion or an undo
+    // shows every task without chips, but the control keeps its filters:
+    // the next load shows their chips again, so no filter is ever in force
+    // unseen.
     ScheduledTasksFilterMap shownFilters() const;
 
     std::shared_ptr<ScheduledTaskListBloc> m_bloc;
     Navigator *m_navigator = nullptr;
     DataTableControl m_control;
+    ScheduledTasksFilterMap m_filters;
     ListScreenBody *m_body = nullptr;
     QPointer<FilterCore> m_filterDialog;
     // A child of the dialog: gone with it.

@@ -449,6 +449,27 @@ TEST_F(ScheduledTaskListPageTest, DeletingTwoTasksDropsTheirRowsAndJobsAndUndoBr
     EXPECT_TRUE(simulator.waitForCommand(QStringLiteral("Q")));
 }
 
+TEST_F(ScheduledTaskListPageTest, AfterADeletionTheNextPageShowsTheFiltersStillInForce)
+{
+    seed();
+    ASSERT_NE(open(), nullptr);
+    ScheduledTasksFilter *panel = openFilters();
+    ASSERT_NE(panel, nullptr);
+    panel->frequencyFilter()->props().onChanged(QStringLiteral("Diariamente"));
+    panel->core()->filterButton()->props().onPressed();
+    ASSERT_TRUE(waitUntil([&] { return shown() && shown()->page.totalItems == 3; }, 10s));
+    tick(ids.latest);
+    click(table()->header()->iconActions()->deleteButton());
+    // Every remaining task, without chips.
+    ASSERT_TRUE(waitUntil([&] { return shown() && shown()->deletedTasks && shown()->page.totalItems == 11; }, 10s));
+    EXPECT_TRUE(chipTexts().isEmpty());
+    // The next table action loads by the control: its filter shows again.
+    table()->props().onChangePage(1);
+    ASSERT_TRUE(waitUntil([&] { return shown() && !shown()->deletedTasks; }, 10s));
+    EXPECT_EQ(shown()->page.totalItems, 2);
+    EXPECT_EQ(chipTexts(), (QStringList{"Frequência: Diariamente"}));
+}
+
 TEST_F(ScheduledTaskListPageTest, AFailedDeletionIsReportedAndAFailedUndoToo)
 {
     seed();
