@@ -53,6 +53,9 @@ export HOME="$WORK/home" XDG_DATA_HOME="$WORK/data" XDG_CONFIG_HOME="$WORK/confi
 export UPS_SERIAL_EXTRA_PORTS="$WORK/ttyUPS=0403:6001"
 export QT_QPA_PLATFORM=offscreen
 export PATH="$ROOT/tests/support/bin:$PATH"
+# Refuse to go on when `shutdown` would still be anything but the stand-in.
+[ "$(command -v shutdown)" = "$ROOT/tests/support/bin/shutdown" ] \
+  || { echo "refusing to run: shutdown resolves to '$(command -v shutdown)', not the recording stand-in" >&2; exit 1; }
 export VANTELO_SHUTDOWN_LOG="$WORK/shutdown.log"
 # Leaks of the toolkit's own one-time allocations are not ours to judge here.
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=0:exitcode=86"

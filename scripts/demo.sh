@@ -40,6 +40,9 @@ done
 echo "UPS simulator on $DEMO_DIR/ttyUPS (commands logged to $DEMO_DIR/ups.log)"
 
 export PATH="$ROOT/tests/support/bin:$PATH"
+# Refuse to go on when `shutdown` would still be anything but the stand-in.
+[ "$(command -v shutdown)" = "$ROOT/tests/support/bin/shutdown" ] \
+  || { echo "refusing to run: shutdown resolves to '$(command -v shutdown)', not the recording stand-in" >&2; exit 1; }
 export VANTELO_SHUTDOWN_LOG="$DEMO_DIR/shutdown.log"
 export UPS_SERIAL_EXTRA_PORTS="$DEMO_DIR/ttyUPS=0403:6001"
 

@@ -23,6 +23,10 @@ public:
         qputenv("VANTELO_SHUTDOWN_EXIT", m_previousExit);
     }
 
+    // The folder of the recording stand-in.
+    static QString standInFolder() { return QStringLiteral(VANTELO_SOURCE_DIR "/tests/support/bin"); }
+    static QString standIn() { return standInFolder() + QStringLiteral("/shutdown"); }
+
     void setExitCode(int code) { qputenv("VANTELO_SHUTDOWN_EXIT", QByteArray::number(code)); }
 
     QString path() const { return m_dir.filePath(QStringLiteral("shutdown.log")); }

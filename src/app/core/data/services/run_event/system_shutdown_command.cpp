@@ -5,13 +5,26 @@
 
 #include <qcoro/qcoroprocess.h>
 
-SystemShutdownCommand::SystemShutdownCommand(std::chrono::milliseconds timeout) : m_timeout(timeout) {}
+SystemShutdownCommand::SystemShutdownCommand(std::chrono::milliseconds timeout, QStringList fallbackFolders)
+    : m_timeout(timeout), m_fallbackFolders(std::move(fallbackFolders))
+{
+}
+
+QString SystemShutdownCommand::program() const
+{
+    const QString name = QStringLiteral("shutdown");
+    const QString onPath = QStandardPaths::findExecutable(name);
+    if (!onPath.isEmpty() || m_fallbackFolders.isEmpty())
+        return onPath;
+    return QStandardPaths::findExecutable(name, m_fallbackFolders);
+}
 
 QCoro::Task<void> SystemShutdownCommand::run(QString argument) const
 {
-    const QString program = QStandardPaths::findExecutable(QStringLiteral("shutdown"));
+    const QString program = this->program();
     if (program.isEmpty())
-        throw ShutdownCommandError("shutdown: command not found on PATH");
+        throw ShutdownCommandError("shutdown: command not found on PATH nor in "
+                                   + m_fallbackFolders.join(QStringLiteral(", ")).toStdString());
 
     QProcess process;
     process.setProcessChannelMode(QProcess::SeparateChannels);

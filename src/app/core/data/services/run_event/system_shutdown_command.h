@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <qcoro/qcorotask.h>
 
@@ -14,15 +15,22 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Runs the operating system's `shutdown`, found through PATH, with exactly one
-// argument ("+N" schedules the power-off in N minutes, "-c" takes it back),
-// and waits for it to exit. A command that cannot be found or started, exits
+// Runs the operating system's `shutdown` with exactly one argument ("+N"
+// schedules the power-off in N minutes, "-c" takes it back), and waits for it
+// to exit. It is looked up on PATH first, then in the fallback folders: a
+// desktop user's PATH usually holds no sbin folder, where the command lives. A command that cannot be found or started, exits
 // with a non-zero code, crashes or hangs is a failure: the caller must never
 // report a shutdown that was not scheduled.
 class SystemShutdownCommand
 {
 public:
-    explicit SystemShutdownCommand(std::chrono::milliseconds timeout = std::chrono::seconds(30));
+    explicit SystemShutdownCommand(std::chrono::milliseconds timeout = std::chrono::seconds(30),
+                                   QStringList fallbackFolders = defaultFallbackFolders());
+
+    static QStringList defaultFallbackFolders() { return {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")}; }
+
+    // The command that `run` would start, or an empty text when there is none.
+    QString program() const;
 
     // Throws ShutdownCommandError.
     QCoro::Task<void> run(QString argument) const;
@@ -32,4 +40,5 @@ public:
 
 private:
     std::chrono::milliseconds m_timeout;
+    QStringList m_fallbackFolders;
 };
