@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/data/errors/ups_command_not_sent_error.h"
 #include "app/core/data/errors/ups_not_connected_error.h"
 #include "app/core/data/services/ups_serial/ups_serial_service.h"
 #include "app/core/models/status_model.h"
@@ -46,11 +47,20 @@ public:
     void cancelShutdown() override { queue(QStringLiteral("C")); }
     void toggleBeep() override { queue(QStringLiteral("Q")); }
 
+    // With `writeFails`, every command queued is taken as never written.
+    QCoro::Task<void> lastCommandWritten() override
+    {
+        if (writeFails)
+            throw UPSCommandNotSentError(commands.value(commands.size() - 1), QStringLiteral("Failed to write port"));
+        co_return;
+    }
+
     QCoro::Task<void> connectToUps() override { co_return; }
     bool isConnected() const override { return connected; }
 
     QStringList commands;
     bool connected = true;
+    bool writeFails = false;
     std::optional<SpecsModel> specs = SpecsModel{12.0};
 
 private:

@@ -464,7 +464,7 @@ void RootPage::onWindowClose()
         return;
     std::optional<RunningAction> ongoing = m_ongoing ? m_ongoing() : std::nullopt;
     // Only a page on screen answers: one being replaced stays quiet.
-    if (!isVisible())
+    if (!isVisible() || (m_closeDialog && !m_closeDialog->isClosed()))
         return;
     QPointer<AppWindow> window = m_window;
     auto *popup = new PreventClosePopup(
@@ -477,7 +477,7 @@ void RootPage::onWindowClose()
                 window->destroyWindow();
         },
         std::move(ongoing));
-    showDialog(this, popup);
+    m_closeDialog = showDialog(this, popup);
 }
 
 void RootPage::showSupport()

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class DialogRoute;
 class AppBloc;
 class BreadcrumbCore;
 class AppThemeBloc;
@@ -88,6 +89,8 @@ private:
     std::shared_ptr<OngoingRunWatcher> m_runs;
     OngoingAction m_ongoing;
     QPointer<AppWindow> m_window;
+    // The close dialog while it is open: a second close request opens none.
+    QPointer<DialogRoute> m_closeDialog;
     QWidget *m_child = nullptr;
     QWidget *m_appBar = nullptr;
     QWidget *m_body = nullptr;

@@ -267,3 +267,27 @@ TEST(RootPage, HelpAsksForThePagesTutorial)
         }
     }
 }
+
+TEST(RootPage, ASecondCloseRequestOpensNoSecondDialog)
+{
+    Frame frame;
+    DialogHost *dialogs = DialogHost::of(frame.page);
+    frame.host.window.close();
+    QCoreApplication::processEvents();
+    DialogRoute *first = dialogs->top();
+    ASSERT_NE(first, nullptr);
+    frame.host.window.close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs->top(), first);
+    EXPECT_EQ(frame.page->window()->findChildren<PreventClosePopup *>().size(), 1);
+
+    // Once it is closed, the next request opens one again.
+    first->close();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    frame.host.window.close();
+    QCoreApplication::processEvents();
+    ASSERT_NE(dialogs->top(), nullptr);
+    EXPECT_FALSE(dialogs->top()->isClosed());
+    EXPECT_EQ(frame.page->window()->findChildren<PreventClosePopup *>().size(), 1);
+}

@@ -21,10 +21,11 @@ public:
     static constexpr double upsDelayMinutes = 2.0;
 
     // Throws ShutdownCommandError when the computer's shutdown fails; the
-    // UPS is then left on.
+    // UPS is then left on. A UPS command that could not be written fails the
+    // call too (the computer's shutdown stays scheduled).
     QCoro::Task<void> call() override;
     // `shutdown -c` first, then "C" (sent even when `shutdown -c` failed,
-    // whose error is thrown afterwards).
+    // whose error is thrown afterwards); completes once "C" has been written.
     QCoro::Task<void> cancel() override;
     bool shutsComputerDown() const override { return true; }
 

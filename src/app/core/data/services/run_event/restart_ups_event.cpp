@@ -5,12 +5,13 @@
 
 QCoro::Task<void> RestartUPSEvent::call()
 {
-    queueUpsCommand([this] { m_ups.restart(1, 1); });
-    co_return;
+    UpsSerialService &ups = m_ups;
+    QCoro::Task<void> delivered = deliverUpsCommand(ups, [&ups] { ups.restart(1, 1); });
+    co_await delivered;
 }
 
 QCoro::Task<void> RestartUPSEvent::cancel()
 {
-    queueCancelShutdown();
-    co_return;
+    QCoro::Task<void> cancelled = cancelUpsShutdown();
+    co_await cancelled;
 }

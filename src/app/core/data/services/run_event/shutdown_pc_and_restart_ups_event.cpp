@@ -5,5 +5,5 @@
 
 void ShutdownPCAndRestartUPSEvent::queueUpsPart()
 {
-    queueUpsCommand([this] { m_ups.restart(upsDelayMinutes, 1); });
+    m_ups.restart(upsDelayMinutes, 1);
 }

@@ -5,5 +5,5 @@
 
 void ShutdownPCAndUPSEvent::queueUpsPart()
 {
-    queueUpsCommand([this] { m_ups.shutdown(upsDelayMinutes); });
+    m_ups.shutdown(upsDelayMinutes);
 }

@@ -5,8 +5,10 @@
 
 QCoro::Task<void> ShutdownUPSEvent::call()
 {
-    callWithMinutes(minutes);
-    co_return;
+    UpsSerialService &ups = m_ups;
+    const double delay = minutes;
+    QCoro::Task<void> delivered = deliverUpsCommand(ups, [&ups, delay] { ups.shutdown(delay); });
+    co_await delivered;
 }
 
 void ShutdownUPSEvent::callWithMinutes(double delayMinutes)
@@ -16,6 +18,6 @@ void ShutdownUPSEvent::callWithMinutes(double delayMinutes)
 
 QCoro::Task<void> ShutdownUPSEvent::cancel()
 {
-    queueCancelShutdown();
-    co_return;
+    QCoro::Task<void> cancelled = cancelUpsShutdown();
+    co_await cancelled;
 }

@@ -11,7 +11,9 @@ public:
     // Every run through the mediator uses 1 minute.
     double minutes = 1.0;
 
-    // A delay outside 0.2..10 minutes throws ArgumentError before anything is sent.
+    // A delay outside 0.2..10 minutes throws ArgumentError before anything
+    // is sent; completes once the command has been written, and fails when
+    // it could not be.
     QCoro::Task<void> call() override;
     // The automatic shutdown's own delay, leaving `minutes` untouched.
     void callWithMinutes(double delayMinutes);

@@ -3,7 +3,9 @@
 #include "app/core/data/services/run_event/queue_ups_command.h"
 #include "app/core/data/services/ups_serial/ups_serial_service.h"
 
-void UpsShutdownEvent::queueCancelShutdown()
+QCoro::Task<void> UpsShutdownEvent::cancelUpsShutdown()
 {
-    queueUpsCommand([this] { m_ups.cancelShutdown(); });
+    UpsSerialService &ups = m_ups;
+    QCoro::Task<void> delivered = deliverUpsCommand(ups, [&ups] { ups.cancelShutdown(); });
+    co_await delivered;
 }

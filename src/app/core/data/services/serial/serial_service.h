@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFuture>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
@@ -15,8 +16,10 @@ public:
     // Failures of the exchange, and a full queue, are passed on.
     virtual QCoro::Task<QString> sendAndRead(QString command) = 0;
     // Queues the command and returns at once; a full queue (StateError) is
-    // its only failure. The write itself is not waited for.
-    virtual void send(QString command) = 0;
+    // its only failure here. The returned future finishes once the command
+    // has been written, or fails (the port closed before its turn, a failed
+    // write); nobody has to wait for it.
+    virtual QFuture<void> send(QString command) = 0;
     // Closes the port. Exchanges still queued fail without touching it.
     virtual void dispose() = 0;
 };

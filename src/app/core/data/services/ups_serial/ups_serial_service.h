@@ -45,6 +45,13 @@ public:
     virtual void cancelShutdown() = 0;               // "C"
     virtual void toggleBeep() = 0;                   // "Q"
 
+    // Completes once the command last handed to one of the commands above
+    // has been written to the port; throws UPSCommandNotSentError when it
+    // was not (the port went, or the write failed, first). Call it right
+    // after that command, before anything else can hand over another.
+    // Completes at once when there is nothing to wait for.
+    virtual QCoro::Task<void> lastCommandWritten() { co_return; }
+
     // Looks for the UPS until a port answers the identification; returns at
     // once when connected. Only one search runs at a time.
     virtual QCoro::Task<void> connectToUps() = 0;

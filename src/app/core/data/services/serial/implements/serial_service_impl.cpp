@@ -2,6 +2,7 @@
 
 #include "platform/errors/state_error.h"
 
+#include <QPromise>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -73,15 +74,24 @@ QCoro::Task<QString> SerialServiceImpl::sendAndRead(QString command)
     co_return co_await queued;
 }
 
-void SerialServiceImpl::send(QString command)
+QFuture<void> SerialServiceImpl::send(QString command)
 {
     const std::shared_ptr<SerialPort> port = m_port;
-    m_scheduler.enqueue([port, command]() -> QCoro::Task<void> {
-        if (port->isDisposed())
-            co_return;
-        QCoro::Task<void> sending = port->send(command);
-        co_await sending;
+    auto written = std::make_shared<QPromise<void>>();
+    written->start();
+    QFuture<void> future = written->future();
+    m_scheduler.enqueue([port, command, written]() -> QCoro::Task<void> {
+        try {
+            if (port->isDisposed())
+                throw StateError(QStringLiteral("Port is not open"));
+            QCoro::Task<void> sending = port->send(command);
+            co_await sending;
+        } catch (...) {
+            written->setException(std::current_exception());
+        }
+        written->finish();
     });
+    return future;
 }
 
 void SerialServiceImpl::dispose()

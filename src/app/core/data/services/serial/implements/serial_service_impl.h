@@ -32,7 +32,7 @@ public:
     static bool isIdentification(const QString &reply);
 
     QCoro::Task<QString> sendAndRead(QString command) override;
-    void send(QString command) override;
+    QFuture<void> send(QString command) override;
     void dispose() override;
 
     QString portName() const;

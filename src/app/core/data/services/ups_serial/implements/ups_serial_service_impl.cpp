@@ -1,5 +1,6 @@
 #include "app/core/data/services/ups_serial/implements/ups_serial_service_impl.h"
 
+#include "app/core/data/errors/ups_command_not_sent_error.h"
 #include "app/core/data/errors/ups_not_connected_error.h"
 #include "app/core/data/errors/ups_response_not_recognized_error.h"
 #include "app/core/models/status_model.h"
@@ -11,6 +12,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 
+#include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotimer.h>
 
 #include <chrono>
@@ -93,13 +95,19 @@ QCoro::Task<void> UpsSerialServiceImpl::connectToUps()
     const std::shared_ptr<UpsSerialBindings> bindings = m_bindings;
     for (;;) {
         std::shared_ptr<SerialServiceImpl> found;
+        QString error;
         try {
             QCoro::Task<std::shared_ptr<SerialServiceImpl>> pass = SerialServiceImpl::find(bindings);
             found = co_await pass;
         } catch (const std::exception &e) {
             // A failed listing ends this pass only; the next one may succeed.
-            qCWarning(lcUpsDiscovery).noquote() << "error: " + QString::fromLocal8Bit(e.what());
+            error = QString::fromLocal8Bit(e.what());
         }
+        // The same failure pass after pass (no serial library yet) is logged once.
+        if (self && !error.isEmpty() && error != self->m_lastDiscoveryError)
+            qCWarning(lcUpsDiscovery).noquote() << "error: " + error;
+        if (self)
+            self->m_lastDiscoveryError = error;
         if (!self) {
             if (found)
                 found->dispose();
@@ -162,13 +170,37 @@ QCoro::Task<QString> UpsSerialServiceImpl::_send(QString command)
 
 void UpsSerialServiceImpl::_sendSync(const QString &command)
 {
+    m_lastWrite.reset();
     const std::shared_ptr<SerialService> serial = _ensureConnected();
     try {
-        serial->send(command);
+        m_lastWrite = serial->send(command);
+        m_lastCommand = command;
     } catch (...) {
         _handleError();
         throw;
     }
+}
+
+QCoro::Task<void> UpsSerialServiceImpl::lastCommandWritten()
+{
+    if (!m_lastWrite)
+        co_return;
+    // Copies: the service may be gone, or have sent another, when this resumes.
+    QFuture<void> write = *m_lastWrite;
+    const QString command = m_lastCommand;
+    QString reason;
+    try {
+        co_await write;
+        write.waitForFinished(); // rethrows the write's error
+        if (write.isCanceled())
+            reason = QStringLiteral("the request queue went");
+    } catch (const std::exception &e) {
+        reason = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        reason = QStringLiteral("unknown failure");
+    }
+    if (!reason.isEmpty())
+        throw UPSCommandNotSentError(command, reason);
 }
 
 void UpsSerialServiceImpl::_handleError()

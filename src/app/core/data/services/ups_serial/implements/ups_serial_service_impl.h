@@ -34,6 +34,7 @@ public:
     void cancelTest() override;
     void cancelShutdown() override;
     void toggleBeep() override;
+    QCoro::Task<void> lastCommandWritten() override;
     QCoro::Task<void> connectToUps() override;
     bool isConnected() const override;
 
@@ -60,6 +61,10 @@ private:
 
     std::shared_ptr<UpsSerialBindings> m_bindings;
     std::shared_ptr<SerialService> _serial;
+    // The write of the command last handed over, and its text.
+    std::optional<QFuture<void>> m_lastWrite;
+    QString m_lastCommand;
     int m_errorCounter = 0;
+    QString m_lastDiscoveryError;
     bool m_connecting = false;
 };
