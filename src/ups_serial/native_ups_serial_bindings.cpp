@@ -28,16 +28,18 @@ NativeUpsSerialBindings::~NativeUpsSerialBindings()
 
 void *NativeUpsSerialBindings::library()
 {
-    std::call_once(m_loadOnce, [this] {
-        // The executable's run path leads to the build's own library.
-        m_library = dlopen(m_libraryName.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
-        if (!m_library) {
-            const char *error = dlerror();
-            m_loadError = error ? QString::fromLocal8Bit(error) : m_libraryName + QStringLiteral(": cannot be loaded");
-        }
-    });
-    if (!m_library)
-        throw std::runtime_error(m_loadError.toStdString());
+    // Not loaded yet: every call tries again, so a library installed while
+    // the program runs is used from the next discovery pass on.
+    const std::lock_guard<std::mutex> lock(m_loadMutex);
+    if (m_library)
+        return m_library;
+    // The executable's run path leads to the build's own library.
+    m_library = dlopen(m_libraryName.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!m_library) {
+        const char *error = dlerror();
+        throw std::runtime_error(error ? std::string(error)
+                                       : (m_libraryName + QStringLiteral(": cannot be loaded")).toStdString());
+    }
     return m_library;
 }
 

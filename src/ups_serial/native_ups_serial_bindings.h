@@ -9,7 +9,8 @@
 
 // The bindings to libups_serial.so, opened by name through the dynamic loader
 // on first use. Each function is looked up on its first call; a library or a
-// function that cannot be found fails that call with the loader's message.
+// function that cannot be found fails that call with the loader's message,
+// and the next call looks for the library again.
 class NativeUpsSerialBindings final : public UpsSerialBindings
 {
 public:
@@ -37,8 +38,7 @@ private:
     void *function(Function which);
 
     QString m_libraryName;
-    std::once_flag m_loadOnce;
+    std::mutex m_loadMutex;
     void *m_library = nullptr;
-    QString m_loadError;
     std::atomic<void *> m_functions[FunctionCount] = {};
 };

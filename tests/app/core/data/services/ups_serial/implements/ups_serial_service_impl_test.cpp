@@ -1,3 +1,4 @@
+#include "app/core/data/errors/ups_command_not_sent_error.h"
 #include "app/core/data/errors/ups_not_connected_error.h"
 #include "app/core/data/errors/ups_response_not_recognized_error.h"
 #include "app/core/data/services/ups_serial/implements/get_connection_state_service_impl.h"
@@ -11,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -298,4 +301,54 @@ TEST(UpsSerialServiceWithoutUps, OnlyTheFirstListenerHearsTheCurrentState)
     QSignalSpy second(&connection, &GetConnectionStateService::connectionStateChanged);
     EXPECT_FALSE(second.wait(300));
     EXPECT_FALSE(connection.isConnected());
+}
+
+TEST_F(UpsSerialServiceTest, LastCommandWrittenTellsWhetherTheCommandWentOut)
+{
+    auto service = makeService();
+    ASSERT_TRUE(waitConnected(*service));
+    // Nothing handed over yet: nothing to wait for.
+    EXPECT_NO_THROW(waitForTask(service->lastCommandWritten()));
+
+    QCoro::Task<StatusModel> poll = service->getStatus();
+    service->cancelShutdown();
+    EXPECT_NO_THROW(waitForTask(service->lastCommandWritten()));
+    EXPECT_TRUE(simulator.receivedCommands().contains(QStringLiteral("C")));
+
+    // Commands still waiting when the port is dropped never go out.
+    for (int i = 0; i < 5; ++i)
+        service->toggleBeep();
+    service->cancelShutdown();
+    QCoro::Task<void> lastWritten = service->lastCommandWritten();
+    EXPECT_THROW(service->toggleBeep(), StateError);
+    EXPECT_THROW(waitForTask(std::move(lastWritten)), UPSCommandNotSentError);
+}
+
+namespace {
+
+int discoveryErrors = 0;
+
+void countDiscoveryErrors(QtMsgType, const QMessageLogContext &context, const QString &message)
+{
+    if (QByteArray(context.category) == "vantelo.ups.discovery" && message.startsWith(QStringLiteral("error: ")))
+        ++discoveryErrors;
+}
+
+} // namespace
+
+TEST_F(UpsSerialServiceTest, ALibraryThatAppearsLaterIsUsed)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("libups_serial.so"));
+    discoveryErrors = 0;
+    const QtMessageHandler previous = qInstallMessageHandler(&countDiscoveryErrors);
+    UpsSerialServiceImpl service(std::make_shared<NativeUpsSerialBindings>(path));
+    QTest::qWait(5000); // passes a second apart fail meanwhile
+    qInstallMessageHandler(previous);
+    EXPECT_FALSE(service.isConnected());
+    EXPECT_EQ(discoveryErrors, 1);
+
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VANTELO_BUILD_DIR "/lib/libups_serial.so"), path));
+    EXPECT_TRUE(waitConnected(service));
+    EXPECT_NO_THROW(waitForTask(service.getStatus()));
 }
