@@ -74,11 +74,12 @@ struct EventEngine {
 
     void execute(BaseEvent &event) { waitForTask(mediator->executeEvent(event)); }
 
-    // Lets `seconds` pass with `reading` as the last one.
+    // Lets `seconds` pass with `reading` arriving every second, as the poll
+    // delivers it (none: no UPS).
     void pass(int seconds, const std::optional<StatusModel> &reading)
     {
         for (int i = 0; i < seconds; ++i) {
-            status.setLast(reading);
+            status.publish(reading);
             clock.advance(std::chrono::seconds(1));
             QCoreApplication::processEvents();
         }
@@ -94,6 +95,17 @@ struct EventEngine {
     std::optional<QString> storedKey()
     {
         return waitForTask(storage->get<QString>(EventMediator::ongoingEventKey));
+    }
+
+    // Lets `seconds` pass while the last reading stays `reading` but no new
+    // one arrives (the poll has stalled).
+    void stall(int seconds, const std::optional<StatusModel> &reading)
+    {
+        for (int i = 0; i < seconds; ++i) {
+            status.setLast(reading);
+            clock.advance(std::chrono::seconds(1));
+            QCoreApplication::processEvents();
+        }
     }
 
     static StatusModel testing() { return Reading::withBits(Reading::mains(), StatusModel::TestBit); }

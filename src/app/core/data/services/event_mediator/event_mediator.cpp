@@ -2,6 +2,7 @@
 
 #include "app/core/data/errors/event_execution_exception.h"
 #include "app/core/data/errors/ups_not_connected_error.h"
+#include "app/core/data/services/run_event/system_shutdown_command.h"
 #include "app/core/data/services/event_mediator/events_and_failures_saving_handler_service.h"
 #include "app/core/data/services/event_tracking/shutdown_tracking_service.h"
 #include "app/core/data/services/event_tracking/test_tracking_service.h"
@@ -16,8 +17,10 @@
 #include "app/core/data/services/run_event/toggle_beep_event.h"
 #include "app/core/utils/local_date_time_text.h"
 #include "app/core/utils/run_detached.h"
+#include "platform/errors/argument_error.h"
 #include "platform/timing/timekeeper.h"
 
+#include <QLoggingCategory>
 #include <QPointer>
 
 #include <QJsonDocument>
@@ -25,9 +28,28 @@
 
 #include <qcoro/qcorosignal.h>
 
+Q_LOGGING_CATEGORY(lcEvents, "vantelo.events")
+
 namespace {
 
 const QString failedAlert = QStringLiteral("Falha no evento");
+
+// The user reads what failed in Portuguese; the English detail goes to the log.
+QString failureReason(const QString &description, const std::exception &error)
+{
+    qCWarning(lcEvents).noquote() << description << "failed:" << QString::fromLocal8Bit(error.what());
+    if (dynamic_cast<const ShutdownCommandError *>(&error))
+        return QStringLiteral("o comando de desligamento do computador falhou");
+    if (dynamic_cast<const UPSException *>(&error))
+        return QStringLiteral("o comando não chegou ao UPS");
+    return QStringLiteral("ocorreu um erro inesperado");
+}
+
+QCoro::Task<void> rethrowing(std::exception_ptr failure)
+{
+    std::rethrow_exception(failure);
+    co_return;
+}
 
 } // namespace
 
@@ -89,9 +111,25 @@ QCoro::Task<void> EventMediator::executeEvent(BaseEvent &event)
     std::shared_ptr<EventRun> run = makeRun(event);
     QCoro::Task<void> started = event.call();
     if (started.isReady()) {
-        // Argument errors surface here, before anything is pushed.
-        co_await std::move(started);
-        runDetached(trackEvent(std::move(run), std::nullopt));
+        // Argument errors surface here, before anything is pushed. A shutdown
+        // action that failed at once (no UPS to send to, no `shutdown`
+        // command) is a run that failed: recorded and reported as such.
+        std::exception_ptr failure;
+        try {
+            co_await std::move(started);
+        } catch (const ArgumentError &) {
+            throw;
+        } catch (...) {
+            if (!dynamic_cast<ShutdownEvent *>(&event))
+                throw;
+            failure = std::current_exception();
+        }
+        if (failure) {
+            QCoro::Task<void> failed = rethrowing(failure);
+            runDetached(trackEvent(std::move(run), std::move(failed)));
+        } else {
+            runDetached(trackEvent(std::move(run), std::nullopt));
+        }
     } else {
         runDetached(trackEvent(std::move(run), std::move(started)));
     }
@@ -102,12 +140,9 @@ QCoro::Task<void> EventMediator::executeBeep(BaseEvent &event)
     auto &beep = static_cast<ToggleBeepEvent &>(event);
     const std::optional<bool> target = beep.targetState;
     const bool wasOn = beep.isBeeperOn();
-    try {
-        co_await beep.call();
-    } catch (const UPSNotConnectedError &) {
-        // Nothing was sent, so there is nothing to record.
-        co_return;
-    }
+    // With no UPS nothing is sent and nothing recorded here; the error tells
+    // the caller (a scheduled task records that it could not run).
+    co_await beep.call();
     runDetached(m_savingHandler.saveBeep(target, wasOn));
 }
 
@@ -145,7 +180,7 @@ QCoro::Task<void> EventMediator::trackEvent(std::shared_ptr<EventRun> run,
                 } catch (const std::exception &error) {
                     started = false;
                     if (!run->cancelled)
-                        reportFailure(*run, QString::fromStdString(error.what()));
+                        reportFailure(*run, failureReason(run->description, error));
                 }
                 run->callInFlight = false;
                 if (run->cancelDeferred)
@@ -210,8 +245,8 @@ void EventMediator::startCancel(const EventRun &run)
             std::rethrow_exception(error);
         } catch (const std::exception &e) {
             raiseError(QStringLiteral("Falha ao cancelar o evento!"),
-                       QStringLiteral("O evento %1 não pôde ser cancelado: %2")
-                           .arg(description, QString::fromStdString(e.what())));
+                       QStringLiteral("O evento %1 não pôde ser cancelado: %2.")
+                           .arg(description, failureReason(description, e)));
         }
     });
 }
@@ -246,7 +281,7 @@ void EventMediator::reportFailure(const EventRun &run, const QString &reason)
 {
     startRecord(run.description, failedAlert, true);
     raiseError(QStringLiteral("Falha na execução do evento!"),
-               QStringLiteral("O evento %1 não foi executado: %2").arg(run.description, reason));
+               QStringLiteral("O evento %1 não foi executado: %2.").arg(run.description, reason));
 }
 
 void EventMediator::startRecord(const QString &description, const QString &alert, bool failure)

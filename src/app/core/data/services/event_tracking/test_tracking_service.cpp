@@ -37,6 +37,15 @@ QString TestTrackingService::nominalDuration(const TestEvent &event, std::option
     return durationText(qint64(minutes.value_or(0)) * 60);
 }
 
+qint64 TestTrackingService::nominalMs(const TestEvent &event, std::optional<double> minutes)
+{
+    if (dynamic_cast<const QuickTestEvent *>(&event))
+        return 10000;
+    if (dynamic_cast<const MinutesTestEvent *>(&event))
+        return qint64(minutes.value_or(0)) * 60000;
+    return 0; // until low battery: no length known beforehand
+}
+
 QCoro::Task<void> TestTrackingService::call(std::shared_ptr<EventRun> run)
 {
     try {
@@ -58,18 +67,39 @@ QCoro::Task<void> TestTrackingService::follow(std::shared_ptr<EventRun> run)
         runDetached(m_mediator->save(*run, *run->start));
     }
 
+    // When the test should be over, for a stall to be told from a long
+    // test: on the monotonic clock, from the stored start when resuming.
+    const qint64 trackedFromMs = m_timekeeper.monotonicMs();
+    const qint64 nominalEndMs = run->resumed
+        ? trackedFromMs + nominalMs(*event, run->minutes) - run->start->msecsTo(m_timekeeper.now())
+        : run->stopwatchStartMs + nominalMs(*event, run->minutes);
+    qint64 lastReadingMs = trackedFromMs;
+    QObject readings;
+    QObject::connect(&m_status, &GetStatusService::statusReceived, &readings,
+                     [this, &lastReadingMs](const std::optional<StatusModel> &reading) {
+                         if (reading)
+                             lastReadingMs = m_timekeeper.monotonicMs();
+                     });
+
     co_await m_timekeeper.sleep(1s);
     bool sawTest = false;
+    bool stalled = false;
     for (;;) {
         co_await m_timekeeper.sleep(1s);
         if (run->cancelled)
             co_return;
         const std::optional<StatusModel> last = m_status.lastStatus();
-        if (!last)
-            continue;
-        if (!(last->status & StatusModel::TestBit))
+        if (last && !(last->status & StatusModel::TestBit))
             break;
-        sawTest = true;
+        if (last)
+            sawTest = true;
+        // No reading (the UPS silent or away) well past the test's end: its
+        // result cannot be known, and the actions must not stay blocked.
+        const qint64 nowMs = m_timekeeper.monotonicMs();
+        if (nowMs - nominalEndMs >= stallLimitMs && nowMs - lastReadingMs >= stallLimitMs) {
+            stalled = true;
+            break;
+        }
     }
 
     // A resumed test is measured from its stored start; one begun here on
@@ -79,7 +109,7 @@ QCoro::Task<void> TestTrackingService::follow(std::shared_ptr<EventRun> run)
     const double seconds = double(elapsedMs) / 1000.0;
     const double minutes = seconds / 60.0;
 
-    if (!sawTest) {
+    if (!sawTest || stalled) {
         // No reading of this run showed the test: the command never reached
         // the UPS, or the test had ended before a resumed run began.
         run->outcome = EventRun::Outcome::unknown;

@@ -138,8 +138,8 @@ struct Engine {
     void execute(BaseEvent &event) { waitForTask(mediator->executeEvent(event)); }
 
     // `seconds` of readings as the poll would have them: kept as the last one
-    // and, when `publish`, sent to the observers.
-    void pass(int seconds, const StatusModel &reading, bool publish = false)
+    // and published (the observers and the test tracker hear of each).
+    void pass(int seconds, const StatusModel &reading, bool publish = true)
     {
         for (int i = 0; i < seconds; ++i) {
             clock.advance(std::chrono::seconds(1));

@@ -6,6 +6,7 @@
 #include "app/core/data/services/ups_serial/implements/ups_serial_service_impl.h"
 #include "platform/cron/cron_scheduler.h"
 #include "support/event_engine_fixture.h"
+#include "support/scoped_path.h"
 #include "support/simulator_process.h"
 #include "ups_serial/native_ups_serial_bindings.h"
 
@@ -106,6 +107,7 @@ public:
     void cancelTest() override { m_test.ups->cancelTest(); }
     void cancelShutdown() override { m_test.ups->cancelShutdown(); }
     void toggleBeep() override { m_test.ups->toggleBeep(); }
+    QCoro::Task<void> lastCommandWritten() override { return m_test.ups->lastCommandWritten(); }
     QCoro::Task<void> connectToUps() override { return m_test.ups->connectToUps(); }
     bool isConnected() const override { return m_test.ups && m_test.ups->isConnected(); }
 
@@ -221,4 +223,84 @@ TEST_F(EngineOnSimulatorTest, AutomaticShutdownOnAMainsFailure)
     EXPECT_EQ(records.rows.last(), (Row{QStringLiteral("Shutdown"), QStringLiteral("Shutdown não executado"), false}));
     EXPECT_EQ(notifier.events.last(), (Event{EventType::shutdownSuspended, std::nullopt}));
     EXPECT_FALSE(simulator.receivedCommands().contains(QStringLiteral("C")));
+}
+
+TEST_F(EngineOnSimulatorTest, AutomaticShutdownFindsTheCommandOutsidePath)
+{
+    // A desktop user's PATH has no sbin folder: the command is found in the
+    // fallback folder, and the UPS is switched off only after it.
+    waitForTask(storage->set(ShutdownObserverService::enabledKey, true));
+    waitForTask(storage->set(ShutdownObserverService::awakeTimeKey, 1));
+    waitForTask(storage->set(ShutdownObserverService::shutdownTimerKey, 2));
+    waitForTask(storage->set(ShutdownObserverService::popupKey, 30));
+    ScopedPath path("/nonexistent");
+    const SystemShutdownCommand command(30s, {ShutdownLog::standInFolder()});
+    ShutdownPCEvent shutdownPC(command);
+    ShutdownUPSEvent shutdownUPS(*placeholderUps(), command);
+    observer = std::make_unique<ShutdownObserverService>(*status, *storage, shutdownUPS, records, shutdownPC,
+                                                         notifier, *clock);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return observer->isEnabled(); }, 5000));
+
+    ASSERT_TRUE(second());
+    ASSERT_TRUE(simulator.set(QStringLiteral("mains fail")));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(second());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shutdownLog.calls() == QStringList{QStringLiteral("+1")}; }, 10000));
+    simulator.clearReceived();
+    for (int i = 0; i < 60; ++i)
+        ASSERT_TRUE(second());
+    EXPECT_TRUE(simulator.waitForCommand(QStringLiteral("S02")));
+    EXPECT_FALSE(records.rows.isEmpty());
+    EXPECT_EQ(records.rows.first(), (Row{QStringLiteral("Shutdown"), QStringLiteral("Shutdown iniciado"), false}));
+}
+
+TEST_F(EngineOnSimulatorTest, CancelBeforeQuitReachesTheUpsThoughAStatusExchangeIsUnderWay)
+{
+    // What "Cancelar evento e Encerrar" does: the action's own cancel, then
+    // the teardown at quit, which closes the port. This test owns the link.
+    status.reset();
+    ShutdownUPSEvent shutdownUPS(*placeholderUps());
+    for (int press = 1; press <= 20; ++press) {
+        SCOPED_TRACE(press);
+        if (!ups) {
+            ups = std::make_unique<UpsSerialServiceImpl>(std::make_shared<NativeUpsSerialBindings>());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return ups->isConnected(); }, 30000));
+        }
+        waitForTask(shutdownUPS.call());
+        simulator.clearReceived();
+        QCoro::Task<StatusModel> poll = ups->getStatus();
+        QCoro::Task<void> cancel = shutdownUPS.cancel();
+        ASSERT_NO_THROW(waitForTask(std::move(cancel), 15s));
+        ups.reset();
+        EXPECT_TRUE(simulator.waitForCommand(QStringLiteral("C"), 1, 3000));
+        EXPECT_TRUE(simulator.receivedCommands().contains(QStringLiteral("Q1")));
+    }
+}
+
+TEST_F(EngineOnSimulatorTest, ATestWhoseUpsGoesAwayEndsAsUnknown)
+{
+    startMediator();
+    ASSERT_TRUE(second());
+    minutes.minutes = 1;
+    waitForTask(mediator->executeEvent(minutes));
+    ASSERT_TRUE(simulator.waitForCommand(QStringLiteral("T01")));
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(second());
+    ASSERT_TRUE(simulator.unplug());
+
+    // Engine time runs on without readings (the link finds the UPS gone at
+    // its next polls): a minute past the test's end the run is over, its
+    // result unknown.
+    int seconds = 0;
+    for (; seconds < 300 && mediator->ongoingEvent(); ++seconds) {
+        clock->advance(1s);
+        QTest::qWait(20);
+    }
+    EXPECT_FALSE(ups->isConnected());
+    EXPECT_EQ(mediator->ongoingEvent(), nullptr);
+    EXPECT_GE(seconds, 60);
+    EXPECT_EQ(notifier.types(), QList<EventType>{EventType::unknownTestResult});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !records.rows.isEmpty(); }, 5000));
+    EXPECT_EQ(records.rows, (QList<Row>{{QStringLiteral("Teste bateria (1m)"), QStringLiteral("Nenhum"), false}}));
+    EXPECT_TRUE(autonomy.rows.isEmpty());
 }

@@ -1,3 +1,4 @@
+#include "app/core/data/errors/ups_not_connected_error.h"
 #include "support/event_engine_fixture.h"
 
 #include <QSignalSpy>
@@ -200,6 +201,41 @@ TEST_F(MediatorTest, NoReadingKeepsTheTestWaiting)
     EXPECT_EQ(notifier.types(), QList<EventType>{EventType::quickTestSuccess});
 }
 
+TEST_F(MediatorTest, ATestWhoseReadingsStopEndsAsUnknown)
+{
+    // A 5-minute test; after two minutes no new reading comes: the UPS is
+    // away, or the poll is stuck on its last reading.
+    struct Case {
+        const char *name;
+        bool keepsLastReading;
+    };
+    for (const Case c : {Case{"no UPS", false}, Case{"the last reading stays", true}}) {
+        SCOPED_TRACE(c.name);
+        notifier.events.clear();
+        records.rows.clear();
+        autonomy.rows.clear();
+        minutes.minutes = 5;
+        execute(minutes);
+        pass(120, testing());
+        const std::optional<StatusModel> last = c.keepsLastReading ? std::optional(testing()) : std::nullopt;
+        // Not before a minute past the test's nominal end.
+        stall(3 * 60 + 58, last);
+        EXPECT_EQ(mediator->ongoingEvent(), &minutes);
+        stall(3, last);
+        EXPECT_EQ(mediator->ongoingEvent(), nullptr);
+        EXPECT_EQ(notifier.events, (QList<Event>{{EventType::unknownTestResult, QStringLiteral("Teste bateria (5m)")}}));
+        EXPECT_TRUE(settle([&] { return !records.rows.isEmpty(); }));
+        EXPECT_EQ(records.rows, (QList<Row>{{QStringLiteral("Teste bateria (5m)"), QStringLiteral("Nenhum"), false}}));
+        EXPECT_TRUE(autonomy.rows.isEmpty());
+        EXPECT_TRUE(settle([this] { return !storedKey().has_value(); }));
+        // The actions are free again.
+        execute(quick);
+        EXPECT_EQ(mediator->ongoingEvent(), &quick);
+        mediator->cancelLastEvent();
+        pass(3, Reading::mains());
+    }
+}
+
 TEST_F(MediatorTest, BeeperActions)
 {
     struct Case {
@@ -232,10 +268,14 @@ TEST_F(MediatorTest, BeeperActions)
     }
     EXPECT_EQ(notifier.events.size(), 0);
 
+    // No UPS: nothing is sent or recorded, and the caller learns of it (a
+    // scheduled task records that it did not run).
     ups.connected = false;
     records.rows.clear();
-    execute(beep);
+    ups.commands.clear();
+    EXPECT_THROW(execute(beep), UPSNotConnectedError);
     EXPECT_TRUE(records.rows.isEmpty());
+    EXPECT_TRUE(ups.commands.isEmpty());
 }
 
 TEST_F(MediatorTest, NoReadingCountsAsBeeperOn)

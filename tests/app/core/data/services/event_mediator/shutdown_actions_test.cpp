@@ -1,4 +1,5 @@
 #include "support/event_engine_fixture.h"
+#include "support/scoped_path.h"
 
 #include <gtest/gtest.h>
 
@@ -128,4 +129,53 @@ TEST_F(ShutdownActionsTest, ComputerShutdownAfterAnAutomaticOneStillUsesOneMinut
     execute(shutdownPC);
     EXPECT_TRUE(settle([&] { return shutdownLog.calls().size() == 2; }));
     EXPECT_EQ(shutdownLog.calls(), (QStringList{QStringLiteral("+5"), QStringLiteral("+1")}));
+}
+
+TEST_F(ShutdownActionsTest, UpsCommandThatNeverWentOutIsAFailureNotAStart)
+{
+    struct Way {
+        const char *name;
+        bool connected;
+        bool writeFails;
+    };
+    for (const Way way : {Way{"no UPS connected", false, false}, Way{"the write failed", true, true}}) {
+        for (const Action &a : actions()) {
+            if (a.upsCommands.isEmpty())
+                continue;
+            SCOPED_TRACE(std::string(way.name) + ": " + a.name);
+            reset();
+            ups.connected = way.connected;
+            ups.writeFails = way.writeFails;
+            execute(*a.event);
+            EXPECT_TRUE(settle([&] { return !records.rows.isEmpty(); }));
+            EXPECT_EQ(records.rows, (QList<Row>{{a.event->description(), QStringLiteral("Falha no evento"), true}}));
+            EXPECT_EQ(notifier.errors, QStringList{QStringLiteral("O evento %1 não foi executado: o comando não chegou "
+                                                                  "ao UPS.")
+                                                       .arg(a.event->description())});
+            EXPECT_TRUE(notifier.events.isEmpty());
+            EXPECT_EQ(mediator->ongoingEvent(), nullptr);
+            // The actions are free again.
+            pass(1, Reading::mains());
+            ups.connected = true;
+            ups.writeFails = false;
+            ASSERT_NO_THROW(execute(shutdownUPS));
+            EXPECT_EQ(mediator->ongoingEvent(), &shutdownUPS);
+            mediator->cancelLastEvent();
+            pass(1, Reading::mains());
+        }
+    }
+}
+
+TEST_F(ShutdownActionsTest, MissingShutdownCommandIsAFailureNotAnError)
+{
+    // No `shutdown` anywhere: the run fails as a failed run, in Portuguese.
+    ScopedPath path("/nonexistent");
+    QTemporaryDir empty;
+    ShutdownPCEvent lonely(SystemShutdownCommand(std::chrono::seconds(30), {empty.path()}));
+    ASSERT_NO_THROW(execute(lonely));
+    EXPECT_TRUE(settle([&] { return !records.rows.isEmpty(); }));
+    EXPECT_EQ(records.rows, (QList<Row>{{QStringLiteral("Desligar PC"), QStringLiteral("Falha no evento"), true}}));
+    EXPECT_EQ(notifier.errors, QStringList{QStringLiteral("O evento Desligar PC não foi executado: o comando de "
+                                                          "desligamento do computador falhou.")});
+    EXPECT_EQ(mediator->ongoingEvent(), nullptr);
 }

@@ -238,3 +238,19 @@ TEST(ScheduleTasksServiceImpl, ScheduleFieldsAndNextRuns)
 }
 
 } // namespace
+
+TEST(ScheduleTasksServiceImpl, ABeeperTaskWithoutAUpsIsRecordedAsNotRun)
+{
+    TaskRig rig(at(2025, 5, 1, 7, 59, 30));
+    rig.add(ScheduleEvent::enableBeep, ScheduleFrequency::once, at(2025, 5, 1, 8, 0));
+    rig.add(ScheduleEvent::disableBeep, ScheduleFrequency::once, at(2025, 5, 1, 8, 1));
+    rig.engine.ups.connected = false;
+    rig.create();
+
+    rig.runTo(at(2025, 5, 1, 8, 2));
+    ASSERT_TRUE(waitUntil([&] { return rig.engine.records.rows.size() == 2; }, 5s));
+    EXPECT_EQ(rig.engine.records.rows,
+              (QList<Row>{{QStringLiteral("Bipe"), QStringLiteral("Evento não executado"), true},
+                          {QStringLiteral("Bipe"), QStringLiteral("Evento não executado"), true}}));
+    EXPECT_EQ(rig.commands(QStringLiteral("Q")), 0);
+}
