@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-QCoro::Task<StatusModel> StatusSavingTransaction::call(StatusModel reading, QString cutoff)
+QCoro::Task<StatusModel> StatusSavingTransaction::call(StatusModel reading, std::optional<QString> cutoff)
 {
     if (!reading.battery)
         throw std::invalid_argument("A status reading is stored with its battery charge");
@@ -14,7 +14,8 @@ QCoro::Task<StatusModel> StatusSavingTransaction::call(StatusModel reading, QStr
             QStringLiteral("INSERT INTO status_history (input_voltage, output_voltage, power, frequency, "
                            "battery_charge, battery_voltage, temperature, status) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
             values);
-        executor.remove(QStringLiteral("status_history"), QStringLiteral("created_at <= ?"), {cutoff});
+        if (cutoff)
+            executor.remove(QStringLiteral("status_history"), QStringLiteral("created_at <= ?"), {*cutoff});
         return newId;
     });
     const qint64 id = co_await saving;

@@ -5,6 +5,8 @@
 
 #include <QCoroTask>
 
+#include <optional>
+
 // Stores one reading and removes the rows at or before the retention cut-off
 // in one transaction, so no reader ever sees one without the other.
 class StatusSavingTransaction
@@ -12,10 +14,10 @@ class StatusSavingTransaction
 public:
     explicit StatusSavingTransaction(SQLiteService &sqlite) : m_sqlite(sqlite) {}
 
-    // `cutoff` is a local time "yyyy-MM-dd HH:mm:ss". The reading must carry
-    // its battery charge (std::invalid_argument otherwise). Returns the
-    // reading with its new id.
-    QCoro::Task<StatusModel> call(StatusModel reading, QString cutoff);
+    // `cutoff` is a local time "yyyy-MM-dd HH:mm:ss"; none removes nothing.
+    // The reading must carry its battery charge (std::invalid_argument
+    // otherwise). Returns the reading with its new id.
+    QCoro::Task<StatusModel> call(StatusModel reading, std::optional<QString> cutoff);
 
 private:
     SQLiteService &m_sqlite;

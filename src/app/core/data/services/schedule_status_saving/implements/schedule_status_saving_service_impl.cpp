@@ -76,26 +76,36 @@ QCoro::Task<void> ScheduleStatusSavingServiceImpl::loadSettings(quint64 generati
     QPointer<ScheduleStatusSavingServiceImpl> self(this);
     std::optional<bool> enabled;
     std::optional<QString> text;
+    bool unreadable = false;
     try {
         enabled = co_await m_storage.get<bool>(StorageKeys::isDataRecordingEnabled);
         if (!self)
             co_return;
-        text = co_await m_storage.get<QString>(StorageKeys::statusRecording);
+        if (enabled.value_or(false)) {
+            text = co_await m_storage.get<QString>(StorageKeys::statusRecording);
+        }
     } catch (...) {
-        // An unreadable setting is treated as absent: recording goes on.
+        // A setting of the wrong type: whether custom recording is on, or
+        // what it keeps, cannot be known.
+        unreadable = true;
     }
     if (!self || generation != m_generation)
         co_return;
 
+    // A damaged or incomplete record must neither stop recording nor delete
+    // history by a retention it does not give.
     StatusRecordingModel settings = StatusRecordingModel::defaults();
-    if (enabled.value_or(false) && text) {
-        // A damaged or incomplete record must not stop all recording.
+    bool keepEveryRow = unreadable;
+    if (!unreadable && enabled.value_or(false) && text) {
         const std::optional<StatusRecordingModel> stored = StatusRecordingModel::fromJson(*text);
         if (stored && stored->isUsable())
             settings = *stored;
+        else
+            keepEveryRow = true;
     }
     cancel();
     m_data = settings;
+    m_keepEveryRow = keepEveryRow;
     if (m_connection.isConnected())
         start();
     emit settingsApplied();
@@ -108,8 +118,9 @@ QCoro::Task<void> ScheduleStatusSavingServiceImpl::saveToDatabase()
     if (!last || !estimate || !m_data)
         co_return;
     const StatusModel reading = last->copyWith(*estimate);
-    const QString cutoff =
-        limitDate(m_scheduler.clock().now(), *m_data).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    std::optional<QString> cutoff;
+    if (!m_keepEveryRow)
+        cutoff = limitDate(m_scheduler.clock().now(), *m_data).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     QPointer<ScheduleStatusSavingServiceImpl> self(this);
     try {
         QCoro::Task<StatusModel> saving = m_statusSaving.call(reading, cutoff);

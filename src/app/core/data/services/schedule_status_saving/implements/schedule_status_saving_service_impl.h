@@ -46,6 +46,10 @@ public:
     // The settings in use; none until the first read has ended.
     std::optional<StatusRecordingModel> settings() const { return m_data; }
     bool isRunning() const;
+    // While custom recording is on but its record cannot be read, rows are
+    // stored at the default period and none is removed: a retention guessed
+    // from a damaged record could delete months of history.
+    bool keepsEveryRow() const { return m_keepEveryRow; }
 
     // The job's fields for a period of `seconds` (at least 1).
     static CronSchedule scheduleFor(int seconds);
@@ -70,6 +74,7 @@ private:
     BatteryChargeService &m_batteryCharge;
 
     std::optional<StatusRecordingModel> m_data;
+    bool m_keepEveryRow = false;
     CronJobHandle m_job;
     // Bumped by every settings change: only the newest read is applied.
     quint64 m_generation = 0;

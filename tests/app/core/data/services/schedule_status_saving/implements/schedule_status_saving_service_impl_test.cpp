@@ -139,18 +139,21 @@ TEST_F(ScheduleStatusSavingTest, StoredSettingsDecideThePeriodAndTheRetention)
         std::optional<bool> enabled;
         std::optional<QString> record;
         StatusRecordingModel expected;
+        bool keepsEveryRow; // a record that cannot be read deletes nothing
     };
     const StatusRecordingModel defaults = StatusRecordingModel::defaults();
     const std::vector<Case> cases = {
-        {"enabled", true, week2Every10, {RecordingInterval::week, 2, 10, 1000}},
-        {"never enabled", std::nullopt, std::nullopt, defaults},
-        {"disabled with a record", false, week2Every10, defaults},
-        {"enabled without a record", true, std::nullopt, defaults},
-        {"damaged record", true, QStringLiteral("{\"recordingInterval\":"), defaults},
+        {"enabled", true, week2Every10, {RecordingInterval::week, 2, 10, 1000}, false},
+        {"never enabled", std::nullopt, std::nullopt, defaults, false},
+        {"disabled with a record", false, week2Every10, defaults, false},
+        {"disabled with a damaged record", false, QStringLiteral("{"), defaults, false},
+        {"enabled without a record", true, std::nullopt, defaults, false},
+        {"damaged record", true, QStringLiteral("{\"recordingInterval\":"), defaults, true},
         {"unknown unit", true, QStringLiteral("{\"recordingInterval\":\"hour\",\"maxRecordingPeriod\":1,"
-                                               "\"recordingToDatabasePeriod\":5}"), defaults},
-        {"no period", true, QStringLiteral("{\"recordingInterval\":\"day\",\"maxRecordingPeriod\":1}"), defaults},
-        {"period 0", true, StatusRecordingModel{RecordingInterval::day, 1, 0, {}}.toJson(), defaults},
+                                               "\"recordingToDatabasePeriod\":5}"), defaults, true},
+        {"no period", true, QStringLiteral("{\"recordingInterval\":\"day\",\"maxRecordingPeriod\":1}"), defaults,
+         true},
+        {"period 0", true, StatusRecordingModel{RecordingInterval::day, 1, 0, {}}.toJson(), defaults, true},
     };
     for (const Case &c : cases) {
         waitForTask(preferences.remove(StorageKeys::isDataRecordingEnabled));
@@ -158,7 +161,36 @@ TEST_F(ScheduleStatusSavingTest, StoredSettingsDecideThePeriodAndTheRetention)
         store(c.enabled, c.record);
         create();
         EXPECT_EQ(service->settings(), c.expected) << c.name;
+        EXPECT_EQ(service->keepsEveryRow(), c.keepsEveryRow) << c.name;
         EXPECT_TRUE(service->isRunning()) << c.name;
+        service.reset();
+    }
+}
+
+TEST_F(ScheduleStatusSavingTest, AWronglyTypedSettingDeletesNothing)
+{
+    const QDateTime now = clock->now();
+    addRow(now.addDays(-200));
+    addRow(now.addDays(-3));
+    struct Case {
+        const char *name;
+        QVariant enabled;
+        QVariant record;
+    };
+    const std::vector<Case> cases = {
+        {"record stored as a number", true, 7},
+        {"switch stored as a text", QStringLiteral("sim"), StatusRecordingModel::defaults().toJson()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        waitForTask(preferences.set(StorageKeys::isDataRecordingEnabled, c.enabled, false));
+        waitForTask(preferences.set(StorageKeys::statusRecording, c.record, false));
+        const int before = rowCount();
+        create();
+        EXPECT_TRUE(service->keepsEveryRow());
+        EXPECT_EQ(service->settings(), StatusRecordingModel::defaults());
+        run(60s, 60s);
+        expectRows(before + 1);
         service.reset();
     }
 }

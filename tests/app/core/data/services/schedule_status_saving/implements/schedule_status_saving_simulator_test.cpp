@@ -2,6 +2,7 @@
 
 #include "app/core/data/services/get_status/implements/get_status_service_impl.h"
 #include "app/core/data/services/local_storage/implements/shared_preferences_storage.h"
+#include "app/core/data/services/local_storage/storage_keys.h"
 #include "app/core/data/services/status_history/status_saving_transaction.h"
 #include "app/core/data/services/ups_serial/implements/get_connection_state_service_impl.h"
 #include "app/core/data/services/ups_serial/implements/ups_serial_service_impl.h"
@@ -10,9 +11,11 @@
 #include "support/fake_cron_clock.h"
 #include "support/simulator_process.h"
 #include "support/temporary_database.h"
+#include "support/wait_for_task.h"
 #include "support/wait_until.h"
 #include "ups_serial/native_ups_serial_bindings.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 using namespace std::chrono_literals;
@@ -68,6 +71,41 @@ TEST_F(StatusRecordingSimulatorTest, RowsStopWhileTheUpsIsUnpluggedAndResumeAfte
     ASSERT_TRUE(simulator.replug());
     ASSERT_TRUE(waitUntil([&] { return status.lastStatus().has_value() && recording.isRunning(); }, 60s));
     EXPECT_TRUE(minutePasses());
+}
+
+TEST_F(StatusRecordingSimulatorTest, ADamagedRecordLeavesEveryOldRowInPlace)
+{
+    // Months of history, then custom recording whose record is damaged.
+    const QDateTime now = clock->now();
+    for (int days : {400, 90, 30, 2, 1})
+        db.insert(QStringLiteral("INSERT INTO status_history (input_voltage, output_voltage, power, frequency, "
+                                 "battery_charge, battery_voltage, temperature, status, created_at) "
+                                 "VALUES (220, 220, 10, 60, 100, 27, 30, 0, ?)"),
+                  {now.addDays(-days).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
+    waitForTask(preferences.set(StorageKeys::isDataRecordingEnabled, true, false));
+    waitForTask(preferences.set(StorageKeys::statusRecording, QStringLiteral("{\"recordingInterval\":\"day\",\"max"), false));
+
+    UpsSerialServiceImpl ups(std::make_shared<NativeUpsSerialBindings>());
+    GetConnectionStateServiceImpl connection(ups);
+    GetStatusServiceImpl status(&ups, &pollScheduler);
+    charge.estimate = 100;
+    ScheduleStatusSavingServiceImpl recording(recordingScheduler, preferences, saving, status, connection, charge);
+    ASSERT_TRUE(waitUntil([&] { return status.lastStatus().has_value() && recording.isRunning(); }, 60s));
+    EXPECT_TRUE(recording.keepsEveryRow());
+
+    for (int minute = 0; minute < 3; ++minute)
+        ASSERT_TRUE(minutePasses());
+    EXPECT_EQ(rowCount(), 5 + 3);
+
+    // A readable record brings the retention back.
+    QSignalSpy applied(&recording, &ScheduleStatusSavingServiceImpl::settingsApplied);
+    waitForTask(preferences.set(StorageKeys::statusRecording,
+                                StatusRecordingModel{RecordingInterval::day, 7, 60, {}}.toJson()));
+    ASSERT_TRUE(waitUntil([&] { return applied.count() > 0 && recording.isRunning(); }, 10s));
+    EXPECT_FALSE(recording.keepsEveryRow());
+    // The next store removes what is older than a week.
+    clock->advance(60s);
+    EXPECT_TRUE(waitUntil([&] { return rowCount() == 2 + 3 + 1; }, 5s)) << rowCount();
 }
 
 } // namespace
