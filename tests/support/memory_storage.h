@@ -5,6 +5,10 @@
 
 #include <QHash>
 
+#include <qcoro/qcorotimer.h>
+
+#include <chrono>
+
 // A settings store in memory with the stores' observer rules (set notifies
 // unless asked not to, setList always, remove never). Values keep the type
 // they were written with.
@@ -13,6 +17,10 @@ class MemoryStorage : public LocalStorage
 public:
     QCoro::Task<std::optional<QVariant>> getValue(QString key, QMetaType type) override
     {
+        if (m_readDelay.count() > 0) {
+            QCoro::Task<void> waiting = QCoro::sleepFor(m_readDelay);
+            co_await waiting;
+        }
         if (!m_values.contains(key))
             co_return std::nullopt;
         QVariant value = m_values.value(key);
@@ -32,6 +40,10 @@ public:
     }
     QCoro::Task<std::optional<QStringList>> getList(QString key) override
     {
+        if (m_readDelay.count() > 0) {
+            QCoro::Task<void> waiting = QCoro::sleepFor(m_readDelay);
+            co_await waiting;
+        }
         if (!m_values.contains(key))
             co_return std::nullopt;
         co_return m_values.value(key).toStringList();
@@ -50,6 +62,9 @@ public:
     void addObserver(IStorageObserver *observer) override { m_observers.add(observer); }
     void removeObserver(IStorageObserver *observer) override { m_observers.remove(observer); }
 
+    // Every read answers only after `delay`, as a slow keyring does.
+    void setReadDelay(std::chrono::milliseconds delay) { m_readDelay = delay; }
+
     // Direct access for fixtures, without notifying.
     void put(const QString &key, const QVariant &value) { m_values.insert(key, value); }
     bool contains(const QString &key) const { return m_values.contains(key); }
@@ -58,4 +73,5 @@ public:
 private:
     QHash<QString, QVariant> m_values;
     StorageObservers m_observers;
+    std::chrono::milliseconds m_readDelay{0};
 };

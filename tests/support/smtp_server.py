@@ -36,13 +36,28 @@ class Handler:
         if self.refuse_data:
             return "554 5.6.0 Message refused"
         message = email.message_from_bytes(envelope.content, policy=email.policy.default)
-        parts = {}
-        if message.is_multipart():
-            for part in message.iter_parts():
-                parts[part.get_content_type()] = part.get_content()
-            body = ""
-        else:
-            body = message.get_content()
+        # The body is what a mail client shows: the HTML (else the plain text),
+        # found inside nested multiparts (alternative, related). "text" and
+        # "html" are the first part of each type; every other leaf part is
+        # listed with what a mail client looks at to show it inline.
+        body_part = message.get_body(preferencelist=("html", "plain")) if message.is_multipart() else message
+        texts = {}
+        parts = []
+        for part in message.walk():
+            if part.is_multipart():
+                continue
+            content_type = part.get_content_type()
+            if content_type in ("text/plain", "text/html") and part.get_content_disposition() != "attachment":
+                texts.setdefault(content_type, part.get_content())
+                continue
+            payload = part.get_payload(decode=True) or b""
+            parts.append({
+                "content_type": content_type,
+                "content_id": str(part["Content-ID"] or ""),
+                "disposition": part.get_content_disposition() or "",
+                "size": len(payload),
+                "png": payload.startswith(b"\x89PNG\r\n\x1a\n"),
+            })
         record = {
             "mail_from": envelope.mail_from,
             "rcpt_tos": envelope.rcpt_tos,
@@ -50,11 +65,12 @@ class Handler:
             "to": str(message["To"]),
             "subject": str(message["Subject"]),
             "content_type": message.get_content_type(),
-            "charset": message.get_content_charset(),
+            "charset": body_part.get_content_charset() if body_part is not None else None,
             "mime_version": str(message["MIME-Version"]),
-            "body": body,
-            "text": parts.get("text/plain", ""),
-            "html": parts.get("text/html", ""),
+            "body": body_part.get_content() if body_part is not None else "",
+            "text": texts.get("text/plain", ""),
+            "html": texts.get("text/html", ""),
+            "parts": parts,
             "date": str(message["Date"]),
             "message_id": str(message["Message-ID"]),
             "tls": server.transport.get_extra_info("ssl_object") is not None,

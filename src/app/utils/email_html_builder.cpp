@@ -1,5 +1,7 @@
 #include "app/utils/email_html_builder.h"
 
+#include "app/utils/email_logo.h"
+
 namespace {
 
 const char *const templateText = R"(<!DOCTYPE html PUBLIC "-//W3C//DTD XHTML 1.0 Transitional//EN" "http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd">
@@ -21,7 +23,7 @@ img { border: 0; outline: none; text-decoration: none; -ms-interpolation-mode: b
 <body>
 <table width="100%" border="0" cellpadding="0" cellspacing="0"><tr><td align="center">
 <table class="container" width="900" border="0" cellpadding="0" cellspacing="0" style="width: 900px;">
-<tr><td style="background-color: #00B26B; padding: 20px;" align="left"><img src="cid:corvane-logo" width="167" height="33" alt="Corvane" style="display: block;" /></td></tr>
+<tr><td style="background-color: #00B26B; padding: 20px;" align="left"><img src="cid:%3" width="167" height="33" alt="Corvane" style="display: block;" /></td></tr>
 <tr><td class="padded" style="background-color: #141414; padding-top: 40px; color: #ffffff; font-family: Arial, Helvetica, sans-serif; font-size: 20px; font-weight: bold;" align="center">%1</td></tr>
 <tr><td class="padded" style="background-color: #141414; padding-top: 20px; padding-bottom: 20px; color: #ffffff; font-family: Arial, Helvetica, sans-serif; font-size: 16px;" align="center">%2</td></tr>
 <tr><td style="background-color: #141414; display: none; mso-hide: all;"></td></tr>
@@ -37,5 +39,10 @@ img { border: 0; outline: none; text-decoration: none; -ms-interpolation-mode: b
 QString buildEmailHtml(const QString &message, const QString &title)
 {
     // One pass, so a "%2" inside the title stays text.
-    return QString::fromUtf8(templateText).arg(title.toHtmlEscaped(), message.toHtmlEscaped());
+    return QString::fromUtf8(templateText).arg(title.toHtmlEscaped(), message.toHtmlEscaped(), EmailLogo::contentId());
+}
+
+QList<InlineImage> emailHtmlImages()
+{
+    return {InlineImage{EmailLogo::contentId(), "image/png", EmailLogo::png()}};
 }

@@ -1,9 +1,19 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
-// One HTML mail, with an optional plain-text alternative.
+// A picture the HTML body shows through "cid:" + `contentId`.
+struct InlineImage {
+    QString contentId;
+    QByteArray mimeType;
+    QByteArray data;
+};
+
+// One HTML mail, with an optional plain-text alternative and the pictures
+// its body refers to.
 struct EmailMessage {
     QString senderAddress;
     QString senderName;
@@ -11,4 +21,5 @@ struct EmailMessage {
     QString subject;
     QString html;
     QString text; // empty: the mail is HTML only
+    QList<InlineImage> inlineImages = {};
 };

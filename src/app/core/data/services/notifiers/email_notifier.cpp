@@ -11,6 +11,8 @@
 
 #include <QTimer>
 
+#include <qcoro/qcorosignal.h>
+
 EmailNotifier::EmailNotifier(SendEmailService &sendEmail, LocalStorage &secureStorage)
     : m_sendEmail(sendEmail)
     , m_storage(secureStorage)
@@ -49,6 +51,8 @@ QCoro::Task<void> EmailNotifier::config()
     } catch (const std::exception &) {
         // An unreadable record leaves the notifier as it was.
     }
+    if (self)
+        self->markConfigured();
 }
 
 void EmailNotifier::onUpdate(const QString &key, const QVariant &value)
@@ -57,15 +61,37 @@ void EmailNotifier::onUpdate(const QString &key, const QVariant &value)
         return;
     try {
         take(value.toString());
+        markConfigured();
     } catch (const std::exception &) {
     }
 }
 
 QCoro::Task<void> EmailNotifier::send(Event event)
 {
+    QCoro::Task<bool> firstRead = waitForFirstRead();
+    if (!co_await firstRead)
+        co_return;
     if (!m_userEmail || !m_recipients)
         throw InternalEmailServerError();
     EmailMessage message{*m_userEmail, QStringLiteral("Corvane"), *m_recipients, QStringLiteral("Evento do UPS"),
-                         buildEmailHtml(event.notificationMessage(), event.type.title())};
+                         buildEmailHtml(event.notificationMessage(), event.type.title()), QString(), emailHtmlImages()};
     co_await m_sendEmail.call(std::move(message));
+}
+
+void EmailNotifier::markConfigured()
+{
+    if (m_configured)
+        return;
+    m_configured = true;
+    emit configured();
+}
+
+QCoro::Task<bool> EmailNotifier::waitForFirstRead()
+{
+    if (m_configured)
+        co_return true;
+    QPointer<EmailNotifier> self(this);
+    auto read = qCoro(this, &EmailNotifier::configured, firstReadWait);
+    co_await read;
+    co_return bool(self);
 }

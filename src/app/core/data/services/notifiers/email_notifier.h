@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QStringList>
 
+#include <chrono>
 #include <optional>
 
 class LocalStorage;
@@ -25,15 +26,27 @@ public:
     // Throws an EmailException; InternalEmailServerError while no record is known.
     QCoro::Task<void> send(Event event) override;
 
+    // Events raised at start-up wait this long at most for the first read
+    // of the settings, which the keyring may answer slowly.
+    static constexpr std::chrono::seconds firstReadWait{10};
+
     QStringList listeningTo() const override;
     void onUpdate(const QString &key, const QVariant &value) override;
 
+signals:
+    // The first read of the settings has ended, whatever its outcome.
+    void configured();
+
 private:
     QCoro::Task<void> config();
+    void markConfigured();
+    // False when the notifier went meanwhile.
+    QCoro::Task<bool> waitForFirstRead();
     void take(const QString &recordText);
 
     SendEmailService &m_sendEmail;
     LocalStorage &m_storage;
+    bool m_configured = false;
     std::optional<QStringList> m_recipients;
     std::optional<QString> m_userEmail;
 };

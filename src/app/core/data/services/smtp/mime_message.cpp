@@ -12,10 +12,10 @@ QByteArray encodedWord(const QString &text)
     return "=?UTF-8?B?" + text.toUtf8().toBase64() + "?=";
 }
 
-QByteArray base64Lines(const QString &text)
+QByteArray base64Lines(const QByteArray &data)
 {
     QByteArray out;
-    const QByteArray body = text.toUtf8().toBase64();
+    const QByteArray body = data.toBase64();
     for (qsizetype i = 0; i < body.size(); i += 76)
         out += body.mid(i, 76) + "\r\n";
     return out;
@@ -24,7 +24,34 @@ QByteArray base64Lines(const QString &text)
 QByteArray part(const char *type, const QString &text)
 {
     return QByteArray("Content-Type: ") + type + "; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
-           base64Lines(text);
+           base64Lines(text.toUtf8());
+}
+
+// Base64 never holds "=_", so the boundary cannot occur inside a part.
+QByteArray newBoundary()
+{
+    return "=_" + QUuid::createUuid().toByteArray(QUuid::Id128);
+}
+
+// The HTML entity: the HTML alone, or multipart/related with the pictures
+// it shows, so that every "cid:" of the body has its part.
+QByteArray htmlEntity(const EmailMessage &message)
+{
+    if (message.inlineImages.isEmpty())
+        return part("text/html", message.html);
+    const QByteArray boundary = newBoundary();
+    QByteArray out = "Content-Type: multipart/related; type=\"text/html\"; boundary=\"" + boundary + "\"\r\n\r\n";
+    out += "--" + boundary + "\r\n" + part("text/html", message.html);
+    for (const InlineImage &image : message.inlineImages) {
+        out += "--" + boundary + "\r\n";
+        out += "Content-Type: " + image.mimeType + "\r\n";
+        out += "Content-Transfer-Encoding: base64\r\n";
+        out += "Content-ID: <" + image.contentId.toLatin1() + ">\r\n";
+        out += "Content-Disposition: inline\r\n\r\n";
+        out += base64Lines(image.data);
+    }
+    out += "--" + boundary + "--\r\n";
+    return out;
 }
 
 QByteArray mailbox(const QString &name, const QString &address)
@@ -54,12 +81,11 @@ QByteArray MimeMessage::build(const EmailMessage &message, const QDateTime &date
     out += "Message-ID: <" + messageId.toLatin1() + ">\r\n";
     out += "MIME-Version: 1.0\r\n";
     if (message.text.isEmpty())
-        return out + part("text/html", message.html);
-    // Base64 never holds "=_", so the boundary cannot occur inside a part.
-    const QByteArray boundary = "=_" + QUuid::createUuid().toByteArray(QUuid::Id128);
+        return out + htmlEntity(message);
+    const QByteArray boundary = newBoundary();
     out += "Content-Type: multipart/alternative; boundary=\"" + boundary + "\"\r\n\r\n";
     out += "--" + boundary + "\r\n" + part("text/plain", message.text);
-    out += "--" + boundary + "\r\n" + part("text/html", message.html);
+    out += "--" + boundary + "\r\n" + htmlEntity(message);
     out += "--" + boundary + "--\r\n";
     return out;
 }

@@ -7,8 +7,10 @@
 #include <QString>
 
 // The wire form of a mail: headers with encoded words and a base64 UTF-8
-// HTML body (with a plain-text alternative when the mail has one), CRLF
-// line ends.
+// HTML body, CRLF line ends. A mail with a plain-text alternative is
+// multipart/alternative (the text, then the HTML); a mail with inline
+// pictures carries its HTML as multipart/related: the HTML first, then each
+// picture under its Content-ID.
 struct MimeMessage {
     static QByteArray build(const EmailMessage &message, const QDateTime &date, const QString &messageId);
 

@@ -82,6 +82,34 @@ TEST_F(SmtpFixture, SendsMimeMailOverStartTlsAndImplicitTls)
     }
 }
 
+TEST_F(SmtpFixture, AMailWithATextAlternativeAndAPictureCarriesAllThree)
+{
+    // alternative[text/plain, related[text/html, image/png]]: a client that
+    // shows the HTML finds its picture, one that shows text finds the text.
+    LoopbackSmtpServer server(Mode::starttls);
+    ASSERT_TRUE(server.isReady());
+    SendEmailServiceImpl sender = service(server);
+    const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(200, 'x');
+    EmailMessage message{LoopbackSmtpServer::user,       "Corvane", {"ana@loopback.test"}, "Evento do UPS",
+                         "<p><img src=\"cid:logo\"/></p>", "Olá",    {{"logo", "image/png", png}}};
+    waitForTask(sender.call(std::move(message), settings(server, false)));
+
+    const QList<QJsonObject> mails = server.mails();
+    ASSERT_EQ(mails.size(), 1);
+    const QJsonObject &m = mails.first();
+    EXPECT_EQ(m["content_type"].toString(), "multipart/alternative");
+    EXPECT_EQ(m["text"].toString().trimmed(), "Olá");
+    EXPECT_EQ(m["html"].toString().trimmed(), "<p><img src=\"cid:logo\"/></p>");
+    EXPECT_EQ(m["body"].toString().trimmed(), "<p><img src=\"cid:logo\"/></p>");
+    const QJsonArray parts = m["parts"].toArray();
+    ASSERT_EQ(parts.size(), 1);
+    const QJsonObject logo = parts.first().toObject();
+    EXPECT_EQ(logo["content_type"].toString(), "image/png");
+    EXPECT_EQ(logo["content_id"].toString(), "<logo>");
+    EXPECT_EQ(logo["disposition"].toString(), "inline");
+    EXPECT_EQ(logo["size"].toInt(), png.size());
+}
+
 TEST_F(SmtpFixture, FailuresMapToTheirErrors)
 {
     LoopbackSmtpServer starttls(Mode::starttls, "nobody");
