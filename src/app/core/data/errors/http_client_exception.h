@@ -34,3 +34,19 @@ class HttpConnectionError : public HttpClientException
 public:
     using HttpClientException::HttpClientException;
 };
+
+// The server answered, but not with a JSON object (an HTML error page from a
+// proxy or the server itself): an answer all the same, with its status.
+class HttpUnreadableReplyError : public HttpClientException
+{
+public:
+    explicit HttpUnreadableReplyError(int status)
+        : HttpClientException("Reply is not a JSON object (HTTP status " + std::to_string(status) + ")"), m_status(status)
+    {
+    }
+
+    int status() const { return m_status; }
+
+private:
+    int m_status;
+};

@@ -9,6 +9,8 @@
 
 #include <QTimer>
 
+#include <qcoro/qcorosignal.h>
+
 #include <stdexcept>
 
 TelegramNotifier::TelegramNotifier(TelegramSendMessageService &sendMessage, LocalStorage &secureStorage)
@@ -43,6 +45,8 @@ QCoro::Task<void> TelegramNotifier::config()
     } catch (const std::exception &) {
         // A bad stored element keeps the list it had.
     }
+    if (self)
+        self->markConfigured();
 }
 
 void TelegramNotifier::onUpdate(const QString &key, const QVariant &value)
@@ -51,6 +55,7 @@ void TelegramNotifier::onUpdate(const QString &key, const QVariant &value)
         return;
     try {
         m_bots = DecodeTelegramBots::call(value.toStringList());
+        markConfigured();
     } catch (const std::exception &) {
     }
 }
@@ -62,12 +67,44 @@ QString TelegramNotifier::textFor(const Event &event)
 
 QCoro::Task<void> TelegramNotifier::send(Event event)
 {
+    QCoro::Task<bool> firstRead = waitForFirstRead();
+    if (!co_await firstRead)
+        co_return;
     if (!m_bots)
-        throw std::logic_error("Telegram bot list not read yet");
+        throw std::logic_error("Telegram bot list not read");
     const QList<BotModel> bots = *m_bots;
+    // One bot's failure keeps none of the others from their message; the
+    // first failure is passed on once every bot has been tried.
+    std::exception_ptr failure;
     for (const BotModel &bot : bots) {
         QString text = textFor(event);
         QString token = bot.token;
-        co_await m_sendMessage.call(bot.chat.id, std::move(text), std::move(token));
+        try {
+            QCoro::Task<void> sending = m_sendMessage.call(bot.chat.id, std::move(text), std::move(token));
+            co_await sending;
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
     }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void TelegramNotifier::markConfigured()
+{
+    if (m_configured)
+        return;
+    m_configured = true;
+    emit configured();
+}
+
+QCoro::Task<bool> TelegramNotifier::waitForFirstRead()
+{
+    if (m_configured)
+        co_return true;
+    QPointer<TelegramNotifier> self(this);
+    auto read = qCoro(this, &TelegramNotifier::configured, firstReadWait);
+    co_await read;
+    co_return bool(self);
 }

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 
+#include <chrono>
 #include <optional>
 
 class LocalStorage;
@@ -23,18 +24,32 @@ public:
     ~TelegramNotifier() override;
 
     NotificationType type() const override { return NotificationType::telegram; }
-    // A refused message is ignored; a client failure ends the loop and is rethrown.
+    // A refused message is ignored; a failure for one bot is rethrown once
+    // every bot has been tried. Waits for the first read of the bot list
+    // (at most `firstReadWait`).
     QCoro::Task<void> send(Event event) override;
+
+    // Events raised at start-up wait this long at most for the first read
+    // of the settings, which the keyring may answer slowly.
+    static constexpr std::chrono::seconds firstReadWait{10};
 
     QStringList listeningTo() const override;
     void onUpdate(const QString &key, const QVariant &value) override;
 
     static QString textFor(const Event &event);
 
+signals:
+    // The first read of the settings has ended, whatever its outcome.
+    void configured();
+
 private:
     QCoro::Task<void> config();
+    void markConfigured();
+    // False when the notifier went meanwhile.
+    QCoro::Task<bool> waitForFirstRead();
 
     TelegramSendMessageService &m_sendMessage;
     LocalStorage &m_storage;
+    bool m_configured = false;
     std::optional<QList<BotModel>> m_bots;
 };

@@ -75,6 +75,8 @@ TEST(TelegramNotifierTest, SendsToEveryBotInOrder)
     server.setHandler([](const LoopbackHttpServer::Request &r) {
         if (r.path.startsWith("/botslow"))
             return Reply{200, {}, true};
+        if (r.path.startsWith("/botproxied"))
+            return Reply{502, "<html><body>Bad Gateway</body></html>", false};
         return Reply::json(r.path.startsWith("/botfirst") ? 401 : 200, {{"ok", true}});
     });
     TelegramHttpDecorator http(server.url(), 300ms);
@@ -93,15 +95,39 @@ TEST(TelegramNotifierTest, SendsToEveryBotInOrder)
     EXPECT_EQ(server.requests()[1].json(),
               (QJsonObject{{"chat_id", 2}, {"text", lowBattery.title() + "\n" + lowBattery.getNotificationMessage("20")}}));
 
-    // An unreachable first bot ends the loop with a client failure.
+    // An error page is a reply like any other: the bots after it still get
+    // their message, and nothing is reported.
+    server.clearRequests();
+    waitForTask(secure.setList(StorageKeys::telegramBotList, {bot("proxied", 1), bot("second", 2)}));
+    EXPECT_NO_THROW(waitForTask(notifier.send(Event{EventType::gridFailure, std::nullopt})));
+    ASSERT_EQ(server.requests().size(), 2);
+    EXPECT_EQ(server.requests()[1].path, "/botsecond/sendMessage");
+
+    // An unreachable bot keeps none of the others from their message; its
+    // client failure is passed on afterwards.
     server.clearRequests();
     waitForTask(secure.setList(StorageKeys::telegramBotList, {bot("slow", 1), bot("second", 2)}));
     EXPECT_THROW(waitForTask(notifier.send(Event{EventType::gridFailure, std::nullopt})), HttpTimeoutError);
-    EXPECT_EQ(server.requests().size(), 1);
+    ASSERT_EQ(server.requests().size(), 2);
+    EXPECT_EQ(server.requests()[1].path, "/botsecond/sendMessage");
 
     // No bot: nothing is sent.
     server.clearRequests();
     waitForTask(secure.setList(StorageKeys::telegramBotList, {}));
     waitForTask(notifier.send(Event{EventType::gridFailure, std::nullopt}));
     EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST(TelegramNotifierTest, AnEventRaisedBeforeTheFirstReadOfTheBotsStillGoesOut)
+{
+    LoopbackHttpServer server;
+    server.setHandler([](const LoopbackHttpServer::Request &) { return Reply::json(200, {{"ok", true}}); });
+    TelegramHttpDecorator http(server.url(), 1000ms);
+    TelegramSendMessageServiceImpl sendMessage(http);
+    MemoryStorage secure;
+    secure.put(StorageKeys::telegramBotList, QStringList{bot("first", 1)});
+    secure.setReadDelay(800ms); // the keyring answers late
+    TelegramNotifier notifier(sendMessage, secure);
+    EXPECT_NO_THROW(waitForTask(notifier.send(Event{EventType::lowBattery, "20"})));
+    EXPECT_EQ(server.requests().size(), 1);
 }

@@ -95,6 +95,6 @@ QCoro::Task<HttpResponseModel> HttpClient::post(HttpRequestModel request, Header
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(reply->readAll(), &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject())
-        throw HttpClientException("Reply is not a JSON object (HTTP status " + std::to_string(status.toInt()) + ")");
+        throw HttpUnreadableReplyError(status.toInt());
     co_return HttpResponseModel{status.toInt(), document.object()};
 }
