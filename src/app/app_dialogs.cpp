@@ -3,6 +3,7 @@
 #include "app/app_bloc/app_bloc.h"
 #include "app/core/data/errors/email_exception.h"
 #include "app/core/data/errors/oberix_exception.h"
+#include "app/core/data/errors/user_facing_error.h"
 #include "app/core/data/services/event_mediator/event_mediator.h"
 #include "app/core/ui/oberix_popup/oberix_popup_core.h"
 #include "app/core/ui/popups/dialog_host.h"
@@ -26,11 +27,11 @@ void closeRoute(const QPointer<DialogRoute> &route)
         route->close();
 }
 
-PopupCore *errorPopup(const QString &message)
+PopupCore *errorPopup(const UserFacingError &error)
 {
     PopupCore::Props props;
-    props.title = QStringLiteral("Erro!");
-    props.subtitle = message;
+    props.title = error.title;
+    props.subtitle = error.message;
     props.status = PopupStatus::error;
     props.primaryText = QStringLiteral("Ok");
     return new PopupCore(std::move(props));
@@ -164,8 +165,8 @@ void AppDialogs::showEvent(QWidget *context, const EventOrFailureSuccessState &s
     props.primaryText = type.primaryButtonText().value_or(QStringLiteral("Ok"));
     if (type.primaryButtonText()) {
         // The run the dialog was raised for: a later action is not touched.
-        const OngoingRunWatcher::Ticket ticket = m_services.runs ? m_services.runs->current()
-                                                                 : OngoingRunWatcher::Ticket{};
+        const OngoingRunWatcher::Ticket ticket =
+            state.run ? *state.run : m_services.runs ? m_services.runs->current() : OngoingRunWatcher::Ticket{};
         std::weak_ptr<OngoingRunWatcher> runs = m_services.runs;
         Navigator *navigator = &m_navigator;
         auto route = std::make_shared<QPointer<DialogRoute>>();
@@ -192,10 +193,9 @@ void AppDialogs::showError(QWidget *context, const EventOrFailureErrorState &sta
         showOberixError(context, state.error);
     } catch (const EmailException &error) {
         showDialog(context, new EmailErrorPopupCore(error));
-    } catch (const std::exception &error) {
-        showDialog(context, errorPopup(QString::fromUtf8(error.what())));
     } catch (...) {
-        showDialog(context, errorPopup(QStringLiteral("Erro desconhecido")));
+        // Its family's Portuguese texts; an English detail only reaches the log.
+        showDialog(context, errorPopup(UserFacingError::of(state.error)));
     }
 }
 

@@ -48,8 +48,10 @@ void AppModule::binds(Binder &binder) const
     // Sources the core does not offer (yet) are left out, not an error.
     binder
         .singleton<AppBloc>([](Injector &i) {
-            return std::make_shared<AppBloc>(i.tryGet<ShowTutorialService>(), i.tryGet<AppNotifier>(),
-                                             i.tryGet<ExportDataService>(), i.tryGet<BatteryChangeService>());
+            auto bloc = std::make_shared<AppBloc>(i.tryGet<ShowTutorialService>(), i.tryGet<AppNotifier>(),
+                                                  i.tryGet<ExportDataService>(), i.tryGet<BatteryChangeService>());
+            bloc->setRunWatcher(i.tryGet<OngoingRunWatcher>());
+            return bloc;
         })
         .onDispose([](AppBloc &bloc) { bloc.close(); });
     // Tells one run of the mediator's action from the next, for the dialogs

@@ -1,8 +1,15 @@
 #include "app/app_dialogs.h"
+#include "app/root/ongoing_run_watcher.h"
+#include "support/event_engine_fixture.h"
 
 #include "app/app_bloc/app_bloc.h"
 #include "app/core/data/errors/email_exception.h"
+#include "app/core/data/errors/event_execution_exception.h"
+#include "app/core/data/errors/notification_channel_error.h"
 #include "app/core/data/errors/oberix_exception.h"
+#include "app/core/data/errors/ups_not_connected_error.h"
+#include "app/core/data/services/run_event/system_shutdown_command.h"
+#include "platform/errors/state_error.h"
 #include "app/core/data/services/notifiers/app_notifier.h"
 #include "app/core/ui/controls/button_core.h"
 #include "app/core/ui/controls/select_core.h"
@@ -104,11 +111,10 @@ TEST_F(DialogsTest, EventDialogsFollowTheKind)
     };
     const Case cases[] = {
         {EventType::quickTestSuccess, true, QStringLiteral("Evento concluído!"), PopupStatus::success, "Ok", false},
-        {EventType::shutdownInitiated, true, EventType(EventType::shutdownInitiated).title(), PopupStatus::error, "Ok",
-         false},
-        {EventType::gridFailure, true, EventType(EventType::gridFailure).title(), PopupStatus::error, "Ok", false},
-        {EventType::unknownTestResult, true, EventType(EventType::unknownTestResult).title(), PopupStatus::error,
-         "Ver na Listagem", true},
+        {EventType::shutdownInitiated, true, QStringLiteral("Shutdown iniciado"), PopupStatus::error, "Ok", false},
+        {EventType::gridFailure, true, QStringLiteral("Falha na rede elétrica!"), PopupStatus::error, "Ok", false},
+        {EventType::unknownTestResult, true, QStringLiteral("Um evento não foi registrado adequadamente!"),
+         PopupStatus::error, "Ver na Listagem", true},
         {EventType::beepActivated, false, {}, {}, {}, false},
         {EventType::beepDeactivated, false, {}, {}, {}, false},
     };
@@ -160,8 +166,48 @@ TEST_F(DialogsTest, ErrorsOpenTheDialogOfTheirKind)
     EXPECT_TRUE(other->findChildren<QLabel *>().size() > 1);
     bool hasText = false;
     for (QLabel *label : other->findChildren<QLabel *>())
-        hasText = hasText || label->text() == "disco cheio";
+        hasText = hasText || label->text() == "Algo deu errado, por favor, tente novamente.";
     EXPECT_TRUE(hasText);
+}
+
+TEST_F(DialogsTest, ErrorDialogsShowTheirFamilysPortugueseTextsOnly)
+{
+    struct Case {
+        const char *name;
+        std::exception_ptr error;
+        QString title;
+        QString message;
+    };
+    const std::vector<Case> cases = {
+        {"computer shutdown", std::make_exception_ptr(ShutdownCommandError("shutdown: command not found on PATH")),
+         "Falha ao desligar o computador!", "O comando de desligamento do computador não pôde ser executado."},
+        {"UPS link", std::make_exception_ptr(UPSNotConnectedError()), "Falha na comunicação com o UPS!",
+         "O comando não chegou ao UPS. Verifique a conexão USB com o UPS e tente novamente."},
+        {"action", std::make_exception_ptr(EventExecutionException("Falha ao cancelar o evento!", "O evento X não pôde ser cancelado.")),
+         "Falha ao cancelar o evento!", "O evento X não pôde ser cancelado."},
+        {"channel", std::make_exception_ptr(NotificationChannelError(NotificationType::telegram)),
+         "Falha no envio pelo Telegram!",
+         "Não foi possível enviar a notificação pelo Telegram. Verifique os bots cadastrados e tente novamente."},
+        {"internal", std::make_exception_ptr(StateError(QStringLiteral("No Oberix trigger code stored"))), "Erro!",
+         "Algo deu errado, por favor, tente novamente."},
+        {"malformed", std::make_exception_ptr(std::invalid_argument("Malformed bot record")), "Erro!",
+         "Algo deu errado, por favor, tente novamente."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = openRoutes().size();
+        notifier->addError(c.error);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return openRoutes().size() == before + 1; }, 5000));
+        auto *popup = qobject_cast<PopupCore *>(openRoutes().last()->content());
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->titleLabel()->text(), c.title);
+        QStringList texts;
+        for (QLabel *label : popup->findChildren<QLabel *>())
+            texts << label->text();
+        EXPECT_TRUE(texts.contains(c.message)) << texts.join(" | ").toStdString();
+        for (const QString &english : {"shutdown:", "PATH", "Oberix trigger", "Malformed", "UPS is not connected"})
+            EXPECT_FALSE(texts.join(' ').contains(QString::fromLatin1(english))) << english;
+    }
 }
 
 TEST_F(DialogsTest, AnExportClosesOnlyItsOwnDialog)
@@ -219,6 +265,48 @@ TEST_F(DialogsTest, StatesWaitUntilAPageStands)
     ASSERT_EQ(openRoutes().size(), 2);
     EXPECT_NE(qobject_cast<PopupCore *>(openRoutes()[0]->content()), nullptr);
     EXPECT_NE(qobject_cast<ExportingPopupCore *>(openRoutes()[1]->content()), nullptr);
+}
+
+TEST(EventDialogRuns, CancelActsOnTheRunTheEventWasRaisedFor)
+{
+    EventEngine engine;
+    engine.start();
+    auto runs = std::make_shared<OngoingRunWatcher>(engine.mediator.get());
+    ShellHost host;
+    RecordingNavigator navigator;
+    auto notifier = std::make_shared<AppNotifier>();
+    auto bloc = std::make_shared<AppBloc>(nullptr, notifier, nullptr, nullptr);
+    bloc->setRunWatcher(runs);
+    QWidget *page = host.put(new QWidget);
+    bool pageStands = false;
+    AppDialogs::Services services;
+    services.runs = runs;
+    AppDialogs dialogs(bloc, navigator, [&]() -> QWidget * { return pageStands ? page : nullptr; }, services);
+
+    // "Desligar UPS" starts and announces itself while no page stands yet.
+    engine.execute(engine.shutdownUPS);
+    (void)notifier->send(Event{EventType::shutdownUPS, std::nullopt});
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    // That run ends and the same action starts again before the dialog shows.
+    engine.pass(61, Reading::mains());
+    ASSERT_EQ(engine.mediator->ongoingEvent(), nullptr);
+    engine.execute(engine.shutdownUPS);
+    ASSERT_EQ(engine.mediator->ongoingEvent(), &engine.shutdownUPS);
+
+    pageStands = true;
+    dialogs.flush();
+    DialogHost *dialogHost = DialogHost::of(page);
+    ASSERT_FALSE(dialogHost->routes().isEmpty());
+    auto *popup = qobject_cast<PopupCore *>(dialogHost->routes().last()->content());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->primaryButton()->props().label, QStringLiteral("Cancelar evento"));
+    popup->primaryButton()->props().onPressed();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    // The later run goes on.
+    EXPECT_EQ(engine.mediator->ongoingEvent(), &engine.shutdownUPS);
+    EXPECT_FALSE(engine.ups.commands.contains(QStringLiteral("C")));
 }
 
 TEST(BatteryChangeDialog, OpensWithTheRecordAndSavesOnlyAPickedDate)

@@ -26,7 +26,12 @@ AppBloc::AppBloc(std::shared_ptr<ShowTutorialService> showTutorial, std::shared_
                                         [this](const QList<TutorialContent> &pages) { add<ShowTutorialEvent>(pages, true); });
     if (appNotifier) {
         _eventsAndFailuresSubscription = connect(appNotifier.get(), &AppNotifier::eventSent, this,
-                                                 [this](const Event &event) { add<ShowEventOrFailureEvent>(event); });
+                                                 [this](const Event &event) {
+                                                     std::optional<OngoingRunWatcher::Ticket> run;
+                                                     if (m_runs)
+                                                         run = m_runs->current();
+                                                     add<ShowEventOrFailureEvent>(event, run);
+                                                 });
         _eventsAndFailuresErrorSubscription =
             connect(appNotifier.get(), &AppNotifier::errorAdded, this,
                     [this](std::exception_ptr error) { add<ShowEventOrFailureErrorEvent>(error); });
@@ -87,7 +92,7 @@ void AppBloc::_handleShowTutorialEvent(const ShowTutorialEvent &event)
 
 void AppBloc::_handleShowEventOrFailureEvent(const ShowEventOrFailureEvent &event)
 {
-    publish(std::make_shared<EventOrFailureSuccessState>(event.event));
+    publish(std::make_shared<EventOrFailureSuccessState>(event.event, event.run));
 }
 
 void AppBloc::_handleShowEventOrFailureErrorEvent(const ShowEventOrFailureErrorEvent &event)

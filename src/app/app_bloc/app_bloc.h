@@ -11,6 +11,7 @@
 #include <memory>
 
 class AppNotifier;
+class OngoingRunWatcher;
 class BatteryChangeService;
 class ExportDataService;
 class ShowTutorialService;
@@ -33,6 +34,9 @@ public:
             std::shared_ptr<ExportDataService> exportDataService,
             std::shared_ptr<BatteryChangeService> batteryChangeService, QObject *parent = nullptr);
     ~AppBloc() override;
+
+    // Stamps every in-app event with the mediator's run of the moment.
+    void setRunWatcher(std::shared_ptr<OngoingRunWatcher> runs) { m_runs = std::move(runs); }
 
     // The one listener; the states that waited for it are handed over first.
     void setListener(Listener listener);
@@ -63,5 +67,6 @@ private:
     QMetaObject::Connection _batteryChangeSubscription;
 
     Listener m_listener;
+    std::shared_ptr<OngoingRunWatcher> m_runs;
     std::deque<std::shared_ptr<const AppState>> m_waiting;
 };

@@ -4,9 +4,11 @@
 #include "app/core/models/battery_change_model.h"
 #include "app/core/models/event.h"
 #include "app/core/models/export_data_notification_type.h"
+#include "app/root/ongoing_run_watcher.h"
 #include "app/utils/tutorial/tutorial_content.h"
 
 #include <exception>
+#include <optional>
 
 // What the app-wide state holder is asked to do.
 struct AppEvent
@@ -23,8 +25,13 @@ struct ShowTutorialEvent : AppEvent
 
 struct ShowEventOrFailureEvent : AppEvent
 {
-    explicit ShowEventOrFailureEvent(Event event) : event(std::move(event)) {}
+    explicit ShowEventOrFailureEvent(Event event, std::optional<OngoingRunWatcher::Ticket> run = std::nullopt)
+        : event(std::move(event)), run(run)
+    {
+    }
     Event event;
+    // The mediator's run when the event was raised.
+    std::optional<OngoingRunWatcher::Ticket> run;
 };
 
 struct ShowEventOrFailureErrorEvent : AppEvent

@@ -4,6 +4,7 @@
 #include "app/core/models/battery_change_model.h"
 #include "app/core/models/event.h"
 #include "app/core/models/export_data_notification_type.h"
+#include "app/root/ongoing_run_watcher.h"
 #include "app/utils/tutorial/tutorial_content.h"
 
 #include <exception>
@@ -33,8 +34,14 @@ struct EventOrFailureState : AppState
 
 struct EventOrFailureSuccessState : EventOrFailureState
 {
-    explicit EventOrFailureSuccessState(Event event) : event(std::move(event)) {}
+    explicit EventOrFailureSuccessState(Event event, std::optional<OngoingRunWatcher::Ticket> run = std::nullopt)
+        : event(std::move(event)), run(run)
+    {
+    }
     Event event;
+    // The run its dialog acts on: the one going on when the event was
+    // raised, however long the dialog waits to be shown.
+    std::optional<OngoingRunWatcher::Ticket> run;
 };
 
 struct EventOrFailureErrorState : EventOrFailureState

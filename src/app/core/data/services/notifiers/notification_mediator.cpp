@@ -1,8 +1,14 @@
 #include "app/core/data/services/notifiers/notification_mediator.h"
 
+#include "app/core/data/errors/email_exception.h"
 #include "app/core/data/errors/http_client_exception.h"
+#include "app/core/data/errors/notification_channel_error.h"
 #include "app/core/data/services/notifiers/app_notifier.h"
 #include "app/core/data/services/notifiers/notification_configuration.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcNotifications, "vantelo.notifications")
 
 NotificationMediator::NotificationMediator(NotificationConfiguration &email, NotificationConfiguration &telegram,
                                            NotificationConfiguration &oberix, QList<INotifier *> notifiers,
@@ -34,6 +40,19 @@ void NotificationMediator::onUpdate(const NotificationConfigs &configs)
     }
 }
 
+namespace {
+
+// Any other failure of the e-mail channel is its family's "something went
+// wrong"; the other channels name themselves.
+std::exception_ptr channelError(NotificationType type)
+{
+    if (type == NotificationType::email)
+        return std::make_exception_ptr(InternalEmailServerError());
+    return std::make_exception_ptr(NotificationChannelError(type));
+}
+
+} // namespace
+
 QCoro::Task<void> NotificationMediator::call(Event event)
 {
     // A rebuild of the list during this dispatch does not disturb it.
@@ -49,8 +68,15 @@ QCoro::Task<void> NotificationMediator::call(Event event)
             co_await notifier->send(std::move(copy));
         } catch (const HttpClientException &) {
             // Unreachable hosts and time-outs are not worth a dialog.
-        } catch (...) {
+        } catch (const TitledException &) {
             m_appNotifier.addError(std::current_exception());
+        } catch (const std::exception &e) {
+            // An internal failure, with an English text: the user reads the
+            // channel's own Portuguese one.
+            qCWarning(lcNotifications).noquote() << "channel failed:" << QString::fromLocal8Bit(e.what());
+            m_appNotifier.addError(channelError(notifier->type()));
+        } catch (...) {
+            m_appNotifier.addError(channelError(notifier->type()));
         }
     }
 }

@@ -1,5 +1,7 @@
 #include "app/core/data/services/status_observer/shutdown_observer_service.h"
 
+#include <QDebug>
+
 #include "app/core/data/errors/event_execution_exception.h"
 #include "app/core/data/services/event_mediator/events_and_failures_saving_handler_service.h"
 #include "app/core/data/services/get_status/get_status_service.h"
@@ -231,7 +233,9 @@ QCoro::Task<void> ShutdownObserverService::record(QString alert, bool failure)
 
 void ShutdownObserverService::raiseError(const QString &message)
 {
+    // The English detail is for the log; the user reads what failed.
+    qWarning().noquote() << "automatic shutdown:" << message;
     m_notifications.reportError(std::make_exception_ptr(EventExecutionException(
         QStringLiteral("Falha no desligamento automático!"),
-        QStringLiteral("O comando de desligamento do computador falhou: %1").arg(message))));
+        QStringLiteral("O comando de desligamento do computador falhou."))));
 }

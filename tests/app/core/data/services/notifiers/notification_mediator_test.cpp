@@ -2,6 +2,7 @@
 
 #include "app/core/data/errors/email_exception.h"
 #include "app/core/data/errors/http_client_exception.h"
+#include "app/core/data/errors/titled_exception.h"
 #include "app/core/data/services/local_storage/storage_keys.h"
 #include "app/core/data/services/notifiers/app_notifier.h"
 #include "app/core/data/services/notifiers/email_notifier_configuration.h"
@@ -179,16 +180,46 @@ TEST_F(MediatorFixture, FailuresAreRoutedAndNeverReachTheCaller)
     secure.put(StorageKeys::isOberixEnabled, true);
     start();
     QSignalSpy errors(&app, &AppNotifier::errorAdded);
+    // What reaches the error dialog: the family and its Portuguese title,
+    // per channel (e-mail first, then Telegram).
+    struct Reported {
+        bool emailFamily; // of the Telegram channel's report
+        QString emailTitle;
+        QString telegramTitle;
+    };
     const struct {
+        const char *name;
         std::function<void()> fail;
-        bool reported;
+        std::optional<Reported> reported;
     } cases[] = {
-        {[] { throw HttpTimeoutError(std::chrono::seconds(5)); }, false},
-        {[] { throw HttpConnectionError("refused"); }, false},
-        {[] { throw EmailAuthenticationError(); }, true},
-        {[] { throw std::logic_error("other"); }, true},
+        {"time-out", [] { throw HttpTimeoutError(std::chrono::seconds(5)); }, std::nullopt},
+        {"refused connection", [] { throw HttpConnectionError("refused"); }, std::nullopt},
+        {"a failure with its own texts", [] { throw EmailAuthenticationError(); },
+         Reported{true, QStringLiteral("Falha de autenticação"), QStringLiteral("Falha de autenticação")}},
+        {"an internal failure in English", [] { throw std::logic_error("other"); },
+         Reported{false, QStringLiteral("Erro!"), QStringLiteral("Falha no envio pelo Telegram!")}},
+    };
+    const auto titleOf = [](const QVariant &error) {
+        try {
+            std::rethrow_exception(error.value<std::exception_ptr>());
+        } catch (const TitledException &e) {
+            EXPECT_FALSE(QString::fromUtf8(e.what()).contains(QStringLiteral("other")));
+            return e.title();
+        } catch (...) {
+        }
+        return QStringLiteral("not a titled error");
+    };
+    const auto isEmailFamily = [](const QVariant &error) {
+        try {
+            std::rethrow_exception(error.value<std::exception_ptr>());
+        } catch (const EmailException &) {
+            return true;
+        } catch (...) {
+        }
+        return false;
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
         errors.clear();
         email.fail = c.fail;
         telegram.fail = c.fail;
@@ -196,7 +227,10 @@ TEST_F(MediatorFixture, FailuresAreRoutedAndNeverReachTheCaller)
         EXPECT_EQ(dispatch(EventType::gridFailure), (QStringList{"app", "email", "telegram", "oberix"}));
         if (c.reported) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return errors.size() == 2; }, 5000));
-            EXPECT_THROW(std::rethrow_exception(errors.first().first().value<std::exception_ptr>()), std::exception);
+            EXPECT_TRUE(isEmailFamily(errors[0][0]));
+            EXPECT_EQ(isEmailFamily(errors[1][0]), c.reported->emailFamily);
+            EXPECT_EQ(titleOf(errors[0][0]), c.reported->emailTitle);
+            EXPECT_EQ(titleOf(errors[1][0]), c.reported->telegramTitle);
         } else {
             QTest::qWait(50);
             EXPECT_TRUE(errors.isEmpty());
