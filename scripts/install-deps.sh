@@ -10,6 +10,7 @@ PACKAGES=(
   libcurl4-openssl-dev qtkeychain-qt6-dev libsecret-1-0 gnome-keyring dbus
   xvfb xauth fonts-dejavu-core fonts-inter fontconfig desktop-file-utils
   libgtest-dev libgmock-dev poppler-utils unzip sqlite3 python3-aiosmtpd python3-xlsxwriter openssl zbar-tools
+  qt6-translations-l10n
 )
 
 missing=()

@@ -3,6 +3,7 @@
 #include "app/root/app_window.h"
 #include "app/root/autostart_entry.h"
 #include "app/root/desktop_host_bindings.h"
+#include "app/root/qt_translations.h"
 #include "app/root/single_instance_guard.h"
 #include "platform/modular/router.h"
 #include "platform/posix/termination_signals.h"
@@ -15,6 +16,9 @@ int main(int argc, char *argv[])
     // The application-support folder is $XDG_DATA_HOME/vantelo.
     QApplication::setOrganizationName(QString());
     QApplication::setApplicationName(QStringLiteral("vantelo"));
+    // What the tray and the desktop's window list show.
+    QApplication::setApplicationDisplayName(QStringLiteral("Vantelo"));
+    QtTranslations::install(app);
     // Hiding the window (to the tray) never ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
 
