@@ -26,11 +26,17 @@ QCoro::Task<void> HeartbeatScheduler::start()
     }
     HeartbeatService *heartbeat = &m_heartbeat;
     std::shared_ptr<OberixMediator *> mediator = m_mediator;
+    // A beat's reply that comes after a stop or a new start belongs to a
+    // link that is no more: it must not stop the one running now.
+    const quint64 armed = ++*m_generation;
+    std::shared_ptr<quint64> generation = m_generation;
     m_task = m_scheduler.schedule(CronSchedule{.seconds = CronField::every(30)},
-                                  [heartbeat, mediator]() -> QCoro::Task<> {
+                                  [heartbeat, mediator, generation, armed]() -> QCoro::Task<> {
                                       // A failed call (time-out, no answer) waits for the next beat.
                                       auto beating = heartbeat->call();
                                       const OberixShortResponseModel reply = co_await beating;
+                                      if (*generation != armed)
+                                          co_return;
                                       if (reply.code != oberixSuccessCode)
                                           stopLinkDetached(*mediator, reply.code);
                                   });
@@ -38,6 +44,7 @@ QCoro::Task<void> HeartbeatScheduler::start()
 
 QCoro::Task<void> HeartbeatScheduler::stop()
 {
+    ++*m_generation;
     if (m_task) {
         m_task->cancel();
         m_task.reset();

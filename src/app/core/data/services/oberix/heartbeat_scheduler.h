@@ -28,4 +28,6 @@ private:
     // Shared with the job, which may run once more after this object is gone.
     std::shared_ptr<OberixMediator *> m_mediator = std::make_shared<OberixMediator *>(nullptr);
     std::optional<CronJobHandle> m_task;
+    // Which start the armed job belongs to; shared with the job.
+    std::shared_ptr<quint64> m_generation = std::make_shared<quint64>(0);
 };
