@@ -46,6 +46,30 @@ size_t readPayload(char *buffer, size_t size, size_t count, void *user)
     return n;
 }
 
+// Follows the SMTP dialogue as it goes: which command was sent last and how
+// the server answered it. Only command verbs and reply codes are looked at:
+// the lines may carry the login.
+struct Dialogue {
+    QByteArray lastCommand;
+    bool recipientRefused = false;
+};
+
+int followDialogue(CURL *, curl_infotype type, char *data, size_t size, void *user)
+{
+    auto *dialogue = static_cast<Dialogue *>(user);
+    const QByteArray line = QByteArray::fromRawData(data, qsizetype(size));
+    if (type == CURLINFO_HEADER_OUT) {
+        const qsizetype blank = line.indexOf(' ');
+        dialogue->lastCommand = (blank < 0 ? line : line.left(blank)).trimmed().toUpper();
+    } else if (type == CURLINFO_HEADER_IN && line.size() >= 3) {
+        bool ok = false;
+        const int code = line.left(3).toInt(&ok);
+        if (ok && code >= 500 && code < 600 && dialogue->lastCommand == "RCPT")
+            dialogue->recipientRefused = true;
+    }
+    return 0;
+}
+
 struct CurlDeleter {
     void operator()(CURL *curl) const { curl_easy_cleanup(curl); }
 };
@@ -70,7 +94,11 @@ SendEmailServiceImpl::Outcome runExchange(const Job &job)
     Reader reader{&job.payload};
     CURL *h = curl.get();
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(h, CURLOPT_VERBOSE, 0L);
+    Dialogue dialogue;
+    // Verbose only feeds the dialogue to followDialogue; nothing is printed.
+    curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, followDialogue);
+    curl_easy_setopt(h, CURLOPT_DEBUGDATA, &dialogue);
+    curl_easy_setopt(h, CURLOPT_VERBOSE, 1L);
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
     curl_easy_setopt(h, CURLOPT_URL, job.url.constData());
@@ -95,6 +123,7 @@ SendEmailServiceImpl::Outcome runExchange(const Job &job)
     outcome.curlCode = curl_easy_perform(h);
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &outcome.smtpCode);
     outcome.error = QString::fromUtf8(errorBuffer);
+    outcome.recipientRefused = dialogue.recipientRefused;
     return outcome;
 }
 
@@ -165,7 +194,7 @@ void SendEmailServiceImpl::raiseFor(const Outcome &outcome)
     default:
         break;
     }
-    if (code == CURLE_SEND_ERROR && outcome.error.startsWith(QLatin1String("RCPT")))
+    if (outcome.recipientRefused)
         throw InvalidRecipientsError();
     if (code == CURLE_WEIRD_SERVER_REPLY || code == CURLE_SEND_ERROR || code == CURLE_RECV_ERROR ||
         code == CURLE_UPLOAD_FAILED)

@@ -31,6 +31,8 @@ public:
         int curlCode = 0;
         long smtpCode = 0;
         QString error; // curl's own text; never shown or logged
+        // The server answered a recipient (RCPT) with a permanent refusal (5xx).
+        bool recipientRefused = false;
     };
     // Throws the EmailException for a failed outcome; returns for success.
     static void raiseFor(const Outcome &outcome);

@@ -8,6 +8,7 @@
 #include "support/wait_for_task.h"
 
 #include <QJsonArray>
+#include <curl/curl.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -155,4 +156,30 @@ TEST_F(SmtpFixture, MissingStoredServerIsAnInternalError)
 {
     SendEmailServiceImpl sender(noStored);
     expectError<InternalEmailServerError>(sender.call(mail()), "Algo deu errado, por favor, tente novamente.");
+}
+
+TEST(SendEmailOutcome, ARefusedRecipientIsToldByTheReplyCodeNotByCurlsText)
+{
+    struct Case {
+        const char *name;
+        SendEmailServiceImpl::Outcome outcome;
+        bool invalidRecipients;
+    };
+    const std::vector<Case> cases = {
+        {"5xx to RCPT", {CURLE_SEND_ERROR, 550, QStringLiteral("whatever the library says"), true}, true},
+        {"5xx to RCPT, curl's other wording", {CURLE_WEIRD_SERVER_REPLY, 553, QString(), true}, true},
+        {"curl's text alone", {CURLE_SEND_ERROR, 451, QStringLiteral("RCPT failed: 451"), false}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        bool invalid = false;
+        try {
+            SendEmailServiceImpl::raiseFor(c.outcome);
+            ADD_FAILURE() << "no error";
+        } catch (const InvalidRecipientsError &) {
+            invalid = true;
+        } catch (const EmailException &) {
+        }
+        EXPECT_EQ(invalid, c.invalidRecipients);
+    }
 }
