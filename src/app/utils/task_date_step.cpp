@@ -1,16 +1,23 @@
 #include "app/utils/task_date_step.h"
 
-namespace {
+#include <algorithm>
 
-QDate addMonths(const QDate &base, int months)
+int TaskDateStep::monthDay(const QDate &date)
 {
-    const QDate first = QDate(base.year(), base.month(), 1).addMonths(months);
-    const int last = first.daysInMonth();
-    const int day = base.day() == base.daysInMonth() ? last : std::min(base.day(), last);
-    return QDate(first.year(), first.month(), day);
+    return date.day() == date.daysInMonth() ? 31 : date.day();
 }
 
-} // namespace
+QDate TaskDateStep::onMonthDay(const QDate &date, int day)
+{
+    const QDate first(date.year(), date.month(), 1);
+    return first.addDays(std::clamp(day, 1, first.daysInMonth()) - 1);
+}
+
+QDateTime TaskDateStep::monthly(const QDateTime &base, int day, int count)
+{
+    const QDate first = QDate(base.date().year(), base.date().month(), 1).addMonths(count);
+    return QDateTime(onMonthDay(first, day), base.time(), base.timeSpec());
+}
 
 std::optional<QDateTime> TaskDateStep::step(const QDateTime &base, ScheduleFrequency frequency, int count)
 {
@@ -20,7 +27,7 @@ std::optional<QDateTime> TaskDateStep::step(const QDateTime &base, ScheduleFrequ
     case ScheduleFrequency::weekly:
         return base.addDays(7LL * count);
     case ScheduleFrequency::monthly:
-        return QDateTime(addMonths(base.date(), count), base.time(), base.timeSpec());
+        return monthly(base, monthDay(base.date()), count);
     case ScheduleFrequency::once:
     case ScheduleFrequency::immediately:
         break;

@@ -26,4 +26,16 @@ struct TaskDateStep {
 
     // `date` at its whole minute, in local time.
     static QDateTime wholeMinute(const QDateTime &date);
+
+    // The day of the month a monthly step keeps: the day of `date`, or 31
+    // when `date` is the last day of its month (it stays on the month's end).
+    static int monthDay(const QDate &date);
+
+    // `day` in the month of `date`, lowered to the end of a shorter month.
+    static QDate onMonthDay(const QDate &date, int day);
+
+    // `count` months after `base` on `day` of the month (see onMonthDay), at
+    // the time of `base`. A job that knows its own day uses this rather than
+    // step(): a date lowered to 29 February still means the 30th in March.
+    static QDateTime monthly(const QDateTime &base, int day, int count);
 };

@@ -97,6 +97,30 @@ TEST(TaskDateStep, MonthlyStepsAreCountedFromTheFirstDate)
     EXPECT_EQ(TaskDateStep::step(thirtieth, ScheduleFrequency::once, 1), std::nullopt);
 }
 
+TEST(TaskDateStep, AJobThatKnowsItsDayGetsItBackAfterAShorterMonth)
+{
+    // The last day of a month stands for the month's end; other days for themselves.
+    EXPECT_EQ(TaskDateStep::monthDay(QDate(2024, 2, 29)), 31);
+    EXPECT_EQ(TaskDateStep::monthDay(QDate(2024, 4, 30)), 31);
+    EXPECT_EQ(TaskDateStep::monthDay(QDate(2024, 1, 30)), 30);
+    EXPECT_EQ(TaskDateStep::monthDay(QDate(2023, 2, 28)), 31);
+    const struct {
+        QDate month;
+        int day;
+        QDate on;
+    } days[] = {
+        {QDate(2024, 2, 10), 30, QDate(2024, 2, 29)}, {QDate(2023, 2, 1), 29, QDate(2023, 2, 28)},
+        {QDate(2024, 3, 31), 30, QDate(2024, 3, 30)}, {QDate(2024, 4, 5), 31, QDate(2024, 4, 30)},
+        {QDate(2024, 5, 5), 1, QDate(2024, 5, 1)},
+    };
+    for (const auto &d : days)
+        EXPECT_EQ(TaskDateStep::onMonthDay(d.month, d.day), d.on) << d.on.toString(Qt::ISODate).toStdString();
+    // Stored clamped on 29 February, the job of the 30th goes back to the 30th.
+    EXPECT_EQ(TaskDateStep::monthly(at(2024, 2, 29, 9, 5), 30, 1), at(2024, 3, 30, 9, 5));
+    EXPECT_EQ(TaskDateStep::monthly(at(2024, 1, 30, 9, 5), 30, 1), at(2024, 2, 29, 9, 5));
+    EXPECT_EQ(TaskDateStep::monthly(at(2024, 11, 30, 9, 5), 31, 3), at(2025, 2, 28, 9, 5));
+}
+
 TEST(TaskDateStep, DailyAndWeeklyKeepTheWallClockAcrossADaylightSavingChange)
 {
     // Brazil's clocks went forward at midnight on 4 November 2018 and back

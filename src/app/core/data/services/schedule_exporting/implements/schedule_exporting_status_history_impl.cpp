@@ -9,6 +9,7 @@
 
 #include <QPointer>
 
+
 namespace {
 
 const QString timeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
@@ -128,9 +129,12 @@ void ScheduleExportingStatusHistoryImpl::start()
     if (!m_data || m_job.isActive())
         return;
     QPointer<ScheduleExportingStatusHistoryImpl> self(this);
-    m_job = m_scheduler.schedule(scheduleFor(*m_data->exportingDate, *m_data->exportingFrequency),
-                                 [self]() -> QCoro::Task<> {
-                                     if (!self)
+    const QDateTime date = *m_data->exportingDate;
+    const ExportingFrequency frequency = *m_data->exportingFrequency;
+    m_monthlyDay = TaskDateStep::monthDay(date.toLocalTime().date());
+    m_job = m_scheduler.schedule(scheduleFor(date, frequency),
+                                 [self, date, frequency]() -> QCoro::Task<> {
+                                     if (!self || !isExportDay(date, frequency, self->m_scheduler.clock().now()))
                                          co_return;
                                      const qint64 minute = minuteOf(self->m_scheduler.clock().now());
                                      if (self->m_exportedMinute == minute)
@@ -172,7 +176,10 @@ QCoro::Task<void> ScheduleExportingStatusHistoryImpl::rescheduleExport(quint64 g
         co_return;
     const QDateTime now = m_scheduler.clock().now();
     const QDateTime base = m_data->exportingDate.value_or(now);
-    const StatusExportingModel next = m_data->copyWith(reschedule(base, *m_data->exportingFrequency, now));
+    // The job's own day: a date lowered to the end of February still means
+    // the 30th in March.
+    const StatusExportingModel next =
+        m_data->copyWith(reschedule(base, *m_data->exportingFrequency, now, m_monthlyDay));
     QPointer<ScheduleExportingStatusHistoryImpl> self(this);
     try {
         // Not notified: the job stays as it is.
@@ -194,15 +201,17 @@ QList<FilterQuery> ScheduleExportingStatusHistoryImpl::getFilters(ExportingFrequ
 }
 
 QDateTime ScheduleExportingStatusHistoryImpl::reschedule(const QDateTime &date, ExportingFrequency frequency,
-                                                         const QDateTime &now)
+                                                         const QDateTime &now, int dayOfMonth)
 {
+    const int monthDay = dayOfMonth > 0 ? dayOfMonth : TaskDateStep::monthDay(date.date());
     // Counted from the base each time, so a clamped day (29 February) does
     // not stay clamped in later years.
     QDateTime next = date;
     for (int steps = 1; steps < 100000; ++steps) {
         switch (frequency) {
         case ExportingFrequency::monthly:
-            next = *TaskDateStep::step(date, ScheduleFrequency::monthly, steps);
+            // Its day in every month, lowered to the end of a shorter one.
+            next = TaskDateStep::monthly(date, monthDay, steps);
             break;
         default:
             next = step(date, frequency, steps);
@@ -227,7 +236,12 @@ CronSchedule ScheduleExportingStatusHistoryImpl::scheduleFor(const QDateTime &da
         schedule.weekday = CronField::value(local.date().dayOfWeek());
         break;
     case ExportingFrequency::monthly:
-        schedule.dayOfMonth = CronField::value(local.date().day());
+        // The 29th to the 31st are missing from some months: the job looks
+        // at every day, and isExportDay picks the month's own.
+        if (TaskDateStep::monthDay(local.date()) > 28)
+            schedule.dayOfMonth = CronField::any();
+        else
+            schedule.dayOfMonth = CronField::value(local.date().day());
         break;
     case ExportingFrequency::annually:
         schedule.dayOfMonth = CronField::value(local.date().day());
@@ -235,4 +249,13 @@ CronSchedule ScheduleExportingStatusHistoryImpl::scheduleFor(const QDateTime &da
         break;
     }
     return schedule;
+}
+
+bool ScheduleExportingStatusHistoryImpl::isExportDay(const QDateTime &date, ExportingFrequency frequency,
+                                                     const QDateTime &now)
+{
+    if (frequency != ExportingFrequency::monthly)
+        return true;
+    const QDate today = now.toLocalTime().date();
+    return today == TaskDateStep::onMonthDay(today, TaskDateStep::monthDay(date.toLocalTime().date()));
 }

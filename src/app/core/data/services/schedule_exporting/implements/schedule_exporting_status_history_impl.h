@@ -52,9 +52,16 @@ public:
     static QList<FilterQuery> getFilters(ExportingFrequency frequency, const QDateTime &now);
     // The first date, stepping from `date` by one unit of `frequency`, that
     // is not before `now`.
-    static QDateTime reschedule(const QDateTime &date, ExportingFrequency frequency, const QDateTime &now);
+    // A monthly date keeps `dayOfMonth` (by default the day of `date`, the
+    // 31st for the last day of a month), lowered to the end of shorter months.
+    static QDateTime reschedule(const QDateTime &date, ExportingFrequency frequency, const QDateTime &now,
+                                int dayOfMonth = 0);
     // The job's fields for the stored date.
     static CronSchedule scheduleFor(const QDateTime &date, ExportingFrequency frequency);
+    // Whether the job of an export set for `date` exports on the day of
+    // `now`: a monthly one for the 29th to the 31st does so on the last day
+    // of a shorter month.
+    static bool isExportDay(const QDateTime &date, ExportingFrequency frequency, const QDateTime &now);
 
     // The newest settings read has been applied.
     bool isSettled() const { return m_appliedGeneration == m_generation; }
@@ -84,4 +91,6 @@ private:
     // The minute (local, in ms) of an export made outside the job: the job
     // does not export a second time in it.
     std::optional<qint64> m_exportedMinute;
+    // The day of the month the running job exports on (31: the month's end).
+    int m_monthlyDay = 0;
 };

@@ -311,8 +311,58 @@ TEST(ScheduleExportingStatusHistoryImpl, NextDatesFiltersAndFields)
               QStringLiteral("- 45 7 - - 1"));
     EXPECT_EQ(Impl::scheduleFor(at(2024, 3, 1, 10, 0), ExportingFrequency::annually).toString(),
               QStringLiteral("- 0 10 1 3 -"));
+    // The 29th to the 31st: the job looks at every day, and exports on the
+    // month's own day, the last one in a shorter month.
     EXPECT_EQ(Impl::scheduleFor(at(2024, 1, 31, 10, 0), ExportingFrequency::monthly).toString(),
-              QStringLiteral("- 0 10 31 - -"));
+              QStringLiteral("- 0 10 * - -"));
+    EXPECT_EQ(Impl::scheduleFor(at(2024, 1, 28, 10, 0), ExportingFrequency::monthly).toString(),
+              QStringLiteral("- 0 10 28 - -"));
+    const struct {
+        QDateTime set;
+        QDate day;
+        bool exports;
+    } days[] = {
+        {at(2024, 1, 31, 10, 0), QDate(2024, 2, 29), true},  {at(2024, 1, 31, 10, 0), QDate(2024, 2, 28), false},
+        {at(2024, 1, 31, 10, 0), QDate(2024, 4, 30), true},  {at(2024, 1, 31, 10, 0), QDate(2024, 5, 30), false},
+        {at(2024, 1, 30, 10, 0), QDate(2023, 2, 28), true},  {at(2024, 1, 30, 10, 0), QDate(2024, 3, 30), true},
+        {at(2024, 1, 30, 10, 0), QDate(2024, 3, 31), false}, {at(2024, 1, 29, 10, 0), QDate(2024, 2, 29), true},
+        {at(2024, 1, 29, 10, 0), QDate(2025, 2, 28), true},  {at(2024, 1, 29, 10, 0), QDate(2024, 1, 30), false},
+    };
+    for (const auto &d : days)
+        EXPECT_EQ(Impl::isExportDay(d.set, ExportingFrequency::monthly, QDateTime(d.day, QTime(10, 0))), d.exports)
+            << d.set.toString(Qt::ISODate).toStdString() << " on " << d.day.toString(Qt::ISODate).toStdString();
+    const struct {
+        QDateTime date;
+        QDateTime now;
+        QDateTime next;
+    } months[] = {
+        {at(2024, 1, 30, 10, 0), at(2024, 1, 30, 10, 0, 5), at(2024, 2, 29, 10, 0)},
+        {at(2024, 1, 30, 10, 0), at(2024, 2, 29, 10, 0, 5), at(2024, 3, 30, 10, 0)},
+        {at(2023, 1, 29, 10, 0), at(2023, 1, 29, 10, 0, 5), at(2023, 2, 28, 10, 0)},
+        {at(2024, 2, 29, 10, 0), at(2024, 2, 29, 10, 0, 5), at(2024, 3, 31, 10, 0)},
+    };
+    for (const auto &m : months)
+        EXPECT_EQ(Impl::reschedule(m.date, ExportingFrequency::monthly, m.now), m.next)
+            << m.date.toString(Qt::ISODate).toStdString();
+}
+
+TEST_F(ScheduleExportingTest, AMonthlyExportForThe30thRunsOnTheLastDayOfFebruary)
+{
+    start(at(2024, 1, 30, 9, 4, 30));
+    addRow(QStringLiteral("2024-01-20 10:00:00"));
+    store(true, record(ExportType::csv, ExportingFrequency::monthly, at(2024, 1, 30, 9, 5)));
+    create();
+    advanceTo(at(2024, 1, 30, 9, 5, 1), 1);
+    EXPECT_EQ(storedDate(), at(2024, 2, 29, 9, 5));
+
+    clock->jump(std::chrono::milliseconds(clock->now().msecsTo(at(2024, 2, 28, 9, 4, 50))));
+    clock->advanceTo(at(2024, 2, 28, 9, 6));
+    pumpEvents(200ms);
+    EXPECT_EQ(exportStatus.calls, 1);
+    clock->jump(std::chrono::milliseconds(clock->now().msecsTo(at(2024, 2, 29, 9, 4, 50))));
+    advanceTo(at(2024, 2, 29, 9, 5, 1), 2);
+    EXPECT_EQ(exportStatus.calls, 2);
+    EXPECT_EQ(storedDate(), at(2024, 3, 30, 9, 5));
 }
 
 } // namespace
