@@ -65,7 +65,7 @@ TEST(EventTypeTest, PlaceholdersTakeTheValue)
     EXPECT_EQ(input.getAlertDescription(QStringLiteral("127")), "Tensão de entrada (127VAC)");
     EXPECT_EQ(input.getAlertDescription(std::nullopt), "Tensão de entrada (_VAC)");
     EXPECT_EQ(EventType(EventType::changeBatteryWarning).getNotificationMessage(QStringLiteral("12")),
-              "Já se passaram 121212 meses de uso do UPS. Recomendamos que seja realizada a troca da bateria "
+              "Já se passaram 12 meses de uso do UPS. Recomendamos que seja realizada a troca da bateria "
               "para prevenir possíveis falhas.");
     EXPECT_EQ(EventType(EventType::blockedEvent).getDescription(QStringLiteral("Desligar PC")), "Desligar PC");
     EXPECT_EQ(EventType(EventType::testSuccess).getNotificationMessage(QStringLiteral("5")),
