@@ -219,8 +219,18 @@ TEST_F(EstimatorFixture, UpsOffReadsAsEmpty)
     feed(reading(12.0, true, 0));
     feed(reading(12.0, true, 0), 101);
     ASSERT_EQ(estimator.state(), ChargeState::discharging);
+    EXPECT_DOUBLE_EQ(*estimator.value(), 68.72); // the discharge curve at 12.0 V
+    // The output off with no input: the battery is taken as empty at once,
+    // whatever voltage it still shows, and stays so.
     StatusModel off = reading(12.0, true, 0);
     off.outputVoltage = 0;
-    feed(off, 100);
-    EXPECT_LT(*estimator.value(), 68.72);
+    feed(off);
+    EXPECT_DOUBLE_EQ(*estimator.value(), 0.0);
+    feed(off, 99);
+    EXPECT_DOUBLE_EQ(*estimator.value(), 0.0);
+    EXPECT_EQ(estimator.state(), ChargeState::discharging);
+    // An output at 10 V still counts as off; above it, the voltage counts again.
+    off.outputVoltage = 10;
+    feed(off);
+    EXPECT_DOUBLE_EQ(*estimator.value(), 0.0);
 }

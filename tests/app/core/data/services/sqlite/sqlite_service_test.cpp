@@ -45,6 +45,61 @@ TEST(SQLiteServiceTest, FirstOpenCreatesTheSchemaAtVersionOne)
                     .hasMatch());
 }
 
+TEST(SQLiteServiceTest, EveryColumnIsDeclaredAsTheFileFormatRequires)
+{
+    // One line per column: name, declared type, NOT NULL, default, primary key.
+    const auto columns = [](TemporaryDatabase &db, const QString &table) {
+        QStringList lines;
+        for (const SqlRow &c : db.query(QStringLiteral("PRAGMA table_info(%1)").arg(table))) {
+            QString line = c.value("name").toString() + QLatin1Char(' ') + c.value("type").toString();
+            if (c.value("pk").toInt() == 1)
+                line += QStringLiteral(" PRIMARY KEY");
+            if (c.value("notnull").toInt() == 1)
+                line += QStringLiteral(" NOT NULL");
+            if (!c.value("dflt_value").isNull())
+                line += QStringLiteral(" DEFAULT ") + c.value("dflt_value").toString();
+            lines << line;
+        }
+        return lines;
+    };
+    const QString local = QStringLiteral("created_at DATETIME NOT NULL DEFAULT datetime('now','localtime')");
+    const QString utc = QStringLiteral("created_at DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP");
+    const QString id = QStringLiteral("id INTEGER PRIMARY KEY");
+    const QList<QPair<QString, QStringList>> expected = {
+        {"status_history",
+         {id, "input_voltage INTEGER NOT NULL", "output_voltage INTEGER NOT NULL", "power INTEGER NOT NULL",
+          "frequency INTEGER NOT NULL", "battery_charge INTEGER NOT NULL", "battery_voltage INTEGER NOT NULL",
+          "temperature INTEGER NOT NULL", "status INTEGER NOT NULL", local}},
+        {"events_and_failures",
+         {id, "event_description TEXT NOT NULL", "alert_description TEXT NOT NULL", "is_failure BOOLEAN NOT NULL",
+          local}},
+        {"autonomy_tests", {id, "duration TEXT NOT NULL", "test_performed TEXT NOT NULL", local}},
+        {"scheduled_tasks",
+         {id, "date_time DATETIME NOT NULL", "events TEXT NOT NULL", "frequency TEXT NOT NULL", local}},
+        {"email_server_settings",
+         {id, "email_server TEXT NOT NULL", "port TEXT NOT NULL", "user_smtp TEXT NOT NULL",
+          "password_smtp TEXT NOT NULL", "recipient_email TEXT NOT NULL", "isSSL BOOLEAN NOT NULL",
+          "isEmail BOOLEAN NOT NULL", "isPopup BOOLEAN NOT NULL", utc}},
+        {"email_messages", {id, "event TEXT NOT NULL", "description TEXT NOT NULL", utc}},
+        {"snmp_configuration",
+         {id, "ip_address TEXT NOT NULL", "snmp_port TEXT NOT NULL", "snmp_trap_port TEXT NOT NULL", utc}},
+    };
+    TemporaryDatabase db;
+    for (const auto &[table, lines] : expected) {
+        SCOPED_TRACE(table.toStdString());
+        EXPECT_EQ(columns(db, table), lines);
+        // Ids are never reused, and date_time is the one UNIQUE column.
+        const QString sql = db.query(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?"), {table})
+                                .value(0)
+                                .value("sql")
+                                .toString();
+        EXPECT_TRUE(sql.contains(QStringLiteral("id INTEGER PRIMARY KEY AUTOINCREMENT"))) << sql.toStdString();
+        EXPECT_EQ(sql.count(QStringLiteral("UNIQUE")), table == QStringLiteral("scheduled_tasks") ? 1 : 0);
+        if (table == QStringLiteral("scheduled_tasks"))
+            EXPECT_TRUE(sql.contains(QStringLiteral("date_time DATETIME NOT NULL UNIQUE"))) << sql.toStdString();
+    }
+}
+
 TEST(SQLiteServiceTest, AReopenKeepsRowsAndDoesNotRunTheSchemaAgain)
 {
     TemporaryDatabase db;
