@@ -205,7 +205,7 @@ TEST_F(DialogsTest, ErrorDialogsShowTheirFamilysPortugueseTextsOnly)
         for (QLabel *label : popup->findChildren<QLabel *>())
             texts << label->text();
         EXPECT_TRUE(texts.contains(c.message)) << texts.join(" | ").toStdString();
-        for (const QString &english : {"shutdown:", "PATH", "Oberix trigger", "Malformed", "UPS is not connected"})
+        for (const char *english : {"shutdown:", "PATH", "Oberix trigger", "Malformed", "UPS is not connected"})
             EXPECT_FALSE(texts.join(' ').contains(QString::fromLatin1(english))) << english;
     }
 }

@@ -220,13 +220,16 @@ TEST_F(EstimatorFixture, UpsOffReadsAsEmpty)
     feed(reading(12.0, true, 0), 101);
     ASSERT_EQ(estimator.state(), ChargeState::discharging);
     EXPECT_DOUBLE_EQ(*estimator.value(), 68.72); // the discharge curve at 12.0 V
-    // The output off with no input: the battery is taken as empty at once,
-    // whatever voltage it still shows, and stays so.
+    // The output off with no input: the curve is fed 10.2 V (0 %) whatever
+    // the battery still shows. The first such reading walks the estimate one
+    // point down towards the calibrated value, the next reaches 0, and it stays.
     StatusModel off = reading(12.0, true, 0);
     off.outputVoltage = 0;
     feed(off);
+    EXPECT_DOUBLE_EQ(*estimator.value(), 67.72);
+    feed(off);
     EXPECT_DOUBLE_EQ(*estimator.value(), 0.0);
-    feed(off, 99);
+    feed(off, 98);
     EXPECT_DOUBLE_EQ(*estimator.value(), 0.0);
     EXPECT_EQ(estimator.state(), ChargeState::discharging);
     // An output at 10 V still counts as off; above it, the voltage counts again.
