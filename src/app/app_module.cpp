@@ -48,10 +48,8 @@ void AppModule::binds(Binder &binder) const
     // Sources the core does not offer (yet) are left out, not an error.
     binder
         .singleton<AppBloc>([](Injector &i) {
-            auto bloc = std::make_shared<AppBloc>(i.tryGet<ShowTutorialService>(), i.tryGet<AppNotifier>(),
-                                                  i.tryGet<ExportDataService>(), i.tryGet<BatteryChangeService>());
-            bloc->setRunWatcher(i.tryGet<OngoingRunWatcher>());
-            return bloc;
+            return std::make_shared<AppBloc>(i.tryGet<ShowTutorialService>(), i.tryGet<AppNotifier>(),
+                                             i.tryGet<ExportDataService>(), i.tryGet<BatteryChangeService>());
         })
         .onDispose([](AppBloc &bloc) { bloc.close(); });
     // Tells one run of the mediator's action from the next, for the dialogs

@@ -47,6 +47,9 @@ AppWidget::AppWidget(Router &router, AppWindow *window, QWidget *parent)
     const auto &injector = m_router.rootInjector();
     AppDialogs::Services services;
     services.runs = injector->tryGet<OngoingRunWatcher>();
+    // Each in-app event is stamped with the run going on when it is raised.
+    if (auto bloc = injector->tryGet<AppBloc>())
+        bloc->setRunWatcher(services.runs);
     services.fileOpener = injector->tryGet<FileOpener>();
     if (!services.fileOpener)
         services.fileOpener = std::make_shared<DesktopFileOpener>();
