@@ -1,6 +1,7 @@
 #include "app/app_module.h"
 #include "app/app_widget.h"
 #include "app/root/app_window.h"
+#include "app/root/application_identity.h"
 #include "app/root/autostart_entry.h"
 #include "app/root/desktop_host_bindings.h"
 #include "app/root/qt_translations.h"
@@ -13,11 +14,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    // The application-support folder is $XDG_DATA_HOME/vantelo.
-    QApplication::setOrganizationName(QString());
-    QApplication::setApplicationName(QStringLiteral("vantelo"));
-    // What the tray and the desktop's window list show.
-    QApplication::setApplicationDisplayName(QStringLiteral("Vantelo"));
+    ApplicationIdentity::apply();
     QtTranslations::install(app);
     // Hiding the window (to the tray) never ends the program.
     QApplication::setQuitOnLastWindowClosed(false);

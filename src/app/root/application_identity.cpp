@@ -1,0 +1,10 @@
+#include "app/root/application_identity.h"
+
+#include <QGuiApplication>
+
+void ApplicationIdentity::apply()
+{
+    QCoreApplication::setOrganizationName(QString());
+    QCoreApplication::setApplicationName(QStringLiteral("vantelo"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Vantelo"));
+}
