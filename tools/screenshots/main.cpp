@@ -16,6 +16,9 @@
 #include "app/core/ui/tutorial/tutorial_popup_core.h"
 #include "app/core/ui/widgets/icon_button.h"
 #include "app/root/app_window.h"
+#include "app/root/application_identity.h"
+#include "app/root/desktop_host_bindings.h"
+#include "app/root/qt_translations.h"
 #include "app/root/drawer_component.h"
 #include "app/root/drawer_expansion_widget.h"
 #include "app/root/root_page.h"
@@ -276,7 +279,8 @@ int main(int argc, char *argv[])
     qputenv("XDG_DATA_HOME", work.filePath(QStringLiteral("data")).toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", work.filePath(QStringLiteral("config")).toLocal8Bit());
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("vantelo"));
+    ApplicationIdentity::apply();
+    QtTranslations::install(app);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
@@ -339,8 +343,11 @@ int main(int argc, char *argv[])
     qputenv("VANTELO_REACHABILITY_ENDPOINTS", reachable.address().toLocal8Bit());
     qputenv("VANTELO_TELEGRAM_API_URL", telegramShotsApiUrl().toLocal8Bit());
 
-    auto router = std::make_unique<Router>(std::make_unique<AppModule>());
+    // The window before the router, so the desktop's dialogs stand over it.
+    std::unique_ptr<Router> router;
     AppWindow window;
+    router = std::make_unique<Router>(std::make_unique<AppModule>(), nullptr,
+                                      [&window](Binder &host) { bindDesktopServices(host, &window); });
     auto *root = new AppWidget(*router, &window);
     router->start();
     window.resize(windowSize(widths.first()));

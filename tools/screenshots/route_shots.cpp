@@ -12,6 +12,8 @@ QList<RouteShots> routeShots()
         taskListShots(),
         newTaskShots(),
         editTaskShots(),
+        closeDialogShots(),
+        saveDialogShots(),
     };
     return shots + settingsPagesShots();
 }

@@ -39,3 +39,5 @@ QString telegramShotsApiUrl();
 RouteShots taskListShots();
 RouteShots newTaskShots();
 RouteShots editTaskShots();
+RouteShots closeDialogShots();
+RouteShots saveDialogShots();
