@@ -40,8 +40,14 @@ void PreventClosePopup::rebuild()
     }
     m_popup = new PopupCore(std::move(props), this);
     layout()->addWidget(m_popup);
+    m_popup->show();
     adjustSize();
     updateGeometry();
+}
+
+QSize PreventClosePopup::sizeHint() const
+{
+    return m_popup ? m_popup->sizeHint() : QWidget::sizeHint();
 }
 
 void PreventClosePopup::onSecondaryButtonPressed()

@@ -28,6 +28,10 @@ public:
     ApplicationClosingStatus closingStatus() const { return _closingStatus; }
     PopupCore *popup() const { return m_popup; }
 
+    // The popup's own size, asked afresh: the layout's cached one is that of
+    // the popup before it was styled, too short for the warning.
+    QSize sizeHint() const override;
+
     void onSecondaryButtonPressed();
     QCoro::Task<void> onPrimaryButtonPressed();
 

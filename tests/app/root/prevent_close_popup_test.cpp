@@ -113,6 +113,34 @@ TEST(PreventClosePopup, TheWarningNamesTheRunningEvent)
         << subtitle(*popup).toStdString();
 }
 
+TEST(PreventClosePopup, TheWarningIsShownWholeAtEveryWidth)
+{
+    // The warning replaces the first question in the open dialog: the dialog
+    // grows with it, so no button is cut off or scrolled away.
+    for (ApplicationClosingStatus warning :
+         {ApplicationClosingStatus::testInProgress, ApplicationClosingStatus::shutdownInProgress}) {
+        for (int width : {800, 1280, 1920}) {
+            SCOPED_TRACE(width);
+            ShellHost host(width);
+            Outcome outcome;
+            auto *popup = new PreventClosePopup({}, {}, action(warning, outcome));
+            showDialog(&host.window, popup);
+            QTest::qWait(50);
+            QTest::mouseClick(popup->popup()->secondaryButton(), Qt::LeftButton, {},
+                              popup->popup()->secondaryButton()->rect().center());
+            ASSERT_NE(popup->closingStatus(), ApplicationClosingStatus::none);
+            QTest::qWait(400); // past the entrance
+            for (QWidget *button : {static_cast<QWidget *>(popup->popup()->primaryButton()),
+                                    static_cast<QWidget *>(popup->popup()->secondaryButton())}) {
+                const QRect shown = QRect(button->mapTo(popup->parentWidget(), QPoint()), button->size());
+                EXPECT_TRUE(popup->parentWidget()->rect().contains(shown))
+                    << "button at " << shown.y() << ".." << shown.bottom() << " in a dialog "
+                    << popup->parentWidget()->height() << " high";
+            }
+        }
+    }
+}
+
 TEST(PreventClosePopup, CancelAndQuitEndsOnlyOnceTheCancelHasGoneOut)
 {
     for (bool cancelFails : {false, true}) {
