@@ -313,7 +313,8 @@ TEST_F(UpsSerialServiceTest, LastCommandWrittenTellsWhetherTheCommandWentOut)
     QCoro::Task<StatusModel> poll = service->getStatus();
     service->cancelShutdown();
     EXPECT_NO_THROW(waitForTask(service->lastCommandWritten()));
-    EXPECT_TRUE(simulator.receivedCommands().contains(QStringLiteral("C")));
+    // Written by us; the simulator logs it once it has read it.
+    EXPECT_TRUE(simulator.waitForCommand(QStringLiteral("C")));
 
     // Commands still waiting when the port is dropped never go out.
     for (int i = 0; i < 5; ++i)
