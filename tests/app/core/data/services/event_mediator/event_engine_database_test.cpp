@@ -293,7 +293,8 @@ std::vector<Case> actionCases()
         {"computer shutdown, started and cancelled",
          [](Engine &e) {
              e.execute(e.shutdownPC);
-             e.settle([&] { return e.shutdownLog.calls().size() == 1; });
+             // The command has run once its start is stored, not once the stand-in logged it.
+             e.settle([&] { return e.shutdownLog.calls().size() == 1 && e.eventRows().size() == 1; });
              e.pass(5, Reading::mains());
              e.mediator->cancelLastEvent();
              e.settle([&] { return e.shutdownLog.calls().size() == 2; });
