@@ -42,6 +42,8 @@ public:
     int heartbeatCode = 1000;
     int refreshCode = 1000;
     int pushCode = 1000;
+    // How long each heartbeat's answer is held back, so a test can see what stands while it waits.
+    int heartbeatDelayMs = 0;
     Mode mode = Mode::answer;
 
     FakeOberixServer()
@@ -81,8 +83,12 @@ private:
             return tokenReply(authorizeCode);
         if (path == QByteArray(prefix) + "/account/token/update")
             return tokenReply(refreshCode);
-        const int code = path.endsWith("/account/heartbeat") ? heartbeatCode : pushCode;
-        return LoopbackHttpServer::Reply::json(200, {{"code", code}, {"desc", "desc"}});
+        const bool heartbeat = path.endsWith("/account/heartbeat");
+        LoopbackHttpServer::Reply reply =
+            LoopbackHttpServer::Reply::json(200, {{"code", heartbeat ? heartbeatCode : pushCode}, {"desc", "desc"}});
+        if (heartbeat)
+            reply.delayMs = heartbeatDelayMs;
+        return reply;
     }
 
     LoopbackHttpServer m_server;

@@ -216,6 +216,7 @@ TEST_F(OberixPageTest, TheTestShowsTheWaitingPopupThenTheResultInItsPlace)
         {170021, "Falha no teste de conexão"},
     };
     link.store();
+    server.heartbeatDelayMs = 300;
     for (const auto &c : cases) {
         server.heartbeatCode = c.code;
         open({}, 150ms);
