@@ -21,6 +21,47 @@
 namespace {
 
 constexpr int kShadow = 6; // room for the elevation shadow
+constexpr int kSide = 32;
+
+// Holds the title and the body. It asks for its whole content; a window too
+// low for it gets a scroll bar, and the title and body move together while
+// the buttons stay in sight under them.
+class TitleAndBodyScroll : public QScrollArea
+{
+public:
+    explicit TitleAndBodyScroll(QWidget *parent) : QScrollArea(parent)
+    {
+        setObjectName(QStringLiteral("tutorialScroll"));
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        viewport()->setAutoFillBackground(false);
+    }
+    QSize sizeHint() const override
+    {
+        QWidget *content = widget();
+        if (!content)
+            return {};
+        QSize size = content->sizeHint();
+        if (content->hasHeightForWidth())
+            size.setHeight(content->heightForWidth(size.width()));
+        return size;
+    }
+    // As low as the window needs; never narrower than the body.
+    QSize minimumSizeHint() const override { return {widget() ? widget()->minimumSizeHint().width() : 0, 0}; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // A content that asks for another size (a new width tier) reaches the
+        // card through this area's own size hint.
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
+};
 
 void applyStyle(QLabel *label, const TextStyle &style)
 {
@@ -35,14 +76,24 @@ void applyStyle(QLabel *label, const TextStyle &style)
 TutorialContentCore::TutorialContentCore(Props props, QWidget *parent) : KitWidget(parent), m_props(std::move(props))
 {
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(kShadow + 32, kShadow + 32, kShadow + 32, kShadow + 32);
+    // The scroll spans the card's width, so its bar (only in a very low
+    // window) runs in the right margin, not over the body.
+    column->setContentsMargins(kShadow, kShadow + kSide, kShadow, kShadow + kSide);
     column->setSpacing(0);
 
+    m_scroll = new TitleAndBodyScroll(this);
+    auto *scrolled = new QWidget;
+    scrolled->setObjectName(QStringLiteral("tutorialScrolled"));
+    scrolled->setAutoFillBackground(false);
+    auto *scrolledColumn = new QVBoxLayout(scrolled);
+    scrolledColumn->setContentsMargins(kSide, 0, kSide, 0);
+    scrolledColumn->setSpacing(0);
+
     auto *titleRow = new QHBoxLayout;
-    m_title = new QLabel(m_props.content.title, this);
+    m_title = new QLabel(m_props.content.title, scrolled);
     m_title->setWordWrap(true);
     titleRow->addWidget(m_title, 1);
-    m_close = new IconButton(this);
+    m_close = new IconButton(scrolled);
     m_close->setObjectName(QStringLiteral("tutorialClose"));
     m_close->setIcon(QStringLiteral("assets/icons/close.svg"));
     m_close->setOnPressed([this] {
@@ -50,10 +101,10 @@ TutorialContentCore::TutorialContentCore(Props props, QWidget *parent) : KitWidg
             m_props.onClose();
     });
     titleRow->addWidget(m_close, 0, Qt::AlignTop);
-    column->addLayout(titleRow);
-    column->addSpacing(16);
+    scrolledColumn->addLayout(titleRow);
+    scrolledColumn->addSpacing(16);
 
-    m_body = new QWidget(this);
+    m_body = new QWidget(scrolled);
     auto *bodyColumn = new QVBoxLayout(m_body);
     bodyColumn->setContentsMargins(0, 0, 0, 0);
     bodyColumn->setSpacing(16);
@@ -72,10 +123,13 @@ TutorialContentCore::TutorialContentCore(Props props, QWidget *parent) : KitWidg
     m_text->setContentsMargins(4, 4, 4, 4);
     m_textBox->setWidget(m_text);
     bodyColumn->addWidget(m_textBox);
-    column->addWidget(m_body, 0, Qt::AlignHCenter);
+    scrolledColumn->addWidget(m_body, 0, Qt::AlignHCenter);
+    m_scroll->setWidget(scrolled);
+    column->addWidget(m_scroll, 1);
     column->addSpacing(16);
 
     auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(kSide, 0, kSide, 0);
     buttons->setSpacing(0);
     if (m_props.showSkip) {
         m_skip = new ButtonCore({.label = QStringLiteral("Pular tutorial"),

@@ -37,6 +37,8 @@ public:
     QLabel *titleLabel() const { return m_title; }
     QLabel *textLabel() const { return m_text; }
     QScrollArea *textBox() const { return m_textBox; }
+    // The title and the body, which scroll together in a very low window.
+    QScrollArea *titleAndBody() const { return m_scroll; }
     IconButton *closeButton() const { return m_close; }
     ButtonCore *skipButton() const { return m_skip; }
     ButtonCore *previousButton() const { return m_previous; }
@@ -56,6 +58,7 @@ private:
 
     Props m_props;
     int m_currentImage = 0;
+    QScrollArea *m_scroll = nullptr;
     QWidget *m_body = nullptr;
     QLabel *m_title = nullptr;
     IconButton *m_close = nullptr;

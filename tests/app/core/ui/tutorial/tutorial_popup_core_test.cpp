@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -212,4 +213,46 @@ TEST(TutorialPopupCore, TheDialogGrowsAndShrinksWithTheWindowItIsShownIn)
         EXPECT_GE(popup->width(), page->sizeHint().width());
         EXPECT_GE(popup->height(), page->sizeHint().height());
     }
+}
+
+TEST(TutorialPopupCore, InAVeryLowWindowTheTitleAndBodyScrollTogetherOverTheButtons)
+{
+    KitHost host(1280, true, 420);
+    DialogRoute *route = openTutorial(host, "home");
+    auto *popup = qobject_cast<TutorialPopupCore *>(route->content());
+    ASSERT_NE(popup, nullptr);
+    TutorialContentCore *page = popup->page(0);
+    QScrollArea *scroll = page->titleAndBody();
+    ASSERT_NE(scroll, nullptr);
+    QScrollBar *bar = scroll->verticalScrollBar();
+    const auto at = [&](QWidget *w) { return w->mapTo(page, QPoint()); };
+
+    // The card fits the window; its picture keeps its whole height and the
+    // buttons stand whole inside the card.
+    EXPECT_LE(popup->height(), host.window()->height());
+    EXPECT_EQ(page->carrousel()->controller()->height(), 288);
+    const QRect button(at(page->mainButton()), page->mainButton()->size());
+    EXPECT_TRUE(page->rect().contains(button));
+    ASSERT_GT(bar->maximum(), 0);
+
+    // Scrolled to the end: title and body move by the same amount, the
+    // buttons stay where they are, and the text box comes into sight.
+    const QPoint title = at(page->titleLabel());
+    const QPoint body = at(page->carrousel());
+    bar->setValue(bar->maximum());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(title.y() - at(page->titleLabel()).y(), bar->maximum());
+    EXPECT_EQ(body.y() - at(page->carrousel()).y(), bar->maximum());
+    EXPECT_EQ(at(page->mainButton()), button.topLeft());
+    const QRect box(page->textBox()->mapTo(scroll->viewport(), QPoint()), page->textBox()->size());
+    EXPECT_TRUE(scroll->viewport()->rect().contains(box));
+    // The body is not cut at the side by the bar.
+    EXPECT_LE(page->textBox()->mapTo(scroll->viewport(), QPoint()).x() + page->textBox()->width(),
+              scroll->viewport()->width());
+
+    // With room again, nothing scrolls.
+    host.window()->resize(1280, 1000);
+    pumpEvents(std::chrono::milliseconds(100));
+    EXPECT_EQ(bar->maximum(), 0);
+    EXPECT_FALSE(bar->isVisible());
 }
