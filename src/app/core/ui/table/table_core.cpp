@@ -95,6 +95,9 @@ TableCore::TableCore(Props props, QWidget *parent) : KitWidget(parent), m_props(
 
     m_footer = new TableFooter({}, m_box);
     column->addWidget(m_footer);
+    // The footer's parts change size after the table's own build (they
+    // rebuild for a new window on their own): the box follows them.
+    m_footer->installEventFilter(this);
 
     m_builtTier = tier();
     buildHeaderCells();
@@ -207,9 +210,23 @@ void TableCore::apply()
                 if (m_props.onChangeRowsPerPage)
                     m_props.onChangeRowsPerPage(rows);
             }});
+    fitFooter();
+}
+
+void TableCore::fitFooter()
+{
     // A table of few columns is still as wide as its footer's parts, side
     // by side, so none of them is cut while the window has room.
-    m_box->setMaximumWidth(qMax(width, m_footer->sizeHint().width()));
+    const int widest = qMax(tableWidth(), m_footer->sizeHint().width());
+    if (m_box->maximumWidth() != widest)
+        m_box->setMaximumWidth(widest);
+}
+
+bool TableCore::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_footer && event->type() == QEvent::LayoutRequest)
+        fitFooter();
+    return KitWidget::eventFilter(watched, event);
 }
 
 void TableCore::placeScroll()

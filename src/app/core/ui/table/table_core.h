@@ -80,8 +80,10 @@ public:
 protected:
     void rebuild() override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void fitFooter();
     int drawnWidth(const ColumnType &column) const;
     void apply();
     void applyHeader();

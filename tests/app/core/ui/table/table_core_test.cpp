@@ -290,6 +290,11 @@ TEST(TableFooter, InANarrowTablePartsNeverTouchAndKeepEqualRoomBetweenThem)
             QCoreApplication::processEvents();
             TableFooter *footer = table->footer();
             EXPECT_EQ(footer->rangeLabel()->text(), "111 a 120 de 123");
+            // The whole range text shows.
+            EXPECT_FALSE(footer->rangeLabel()->isElided()) << footer->rangeLabel()->shownText().toStdString();
+            EXPECT_GE(footer->rangeLabel()->width(), footer->rangeLabel()->sizeHint().width());
+            EXPECT_TRUE(footer->rect().contains(QRect(footer->pagingButton(3)->mapTo(footer, QPoint()),
+                                                      footer->pagingButton(3)->size())));
 
             // The parts in order, each ending before the next begins.
             QList<QRect> parts;
