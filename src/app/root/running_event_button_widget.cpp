@@ -41,15 +41,18 @@ public:
             update();
         });
         // Hovered or open, the circle grows to 1.1 in 200 ms, and back.
+        m_scale.setParent(this);
+        m_scale.setObjectName(QStringLiteral("runningEventsButtonScale"));
         m_scale.setDuration(200);
         m_scale.setStartValue(1.0);
         m_scale.setEndValue(1.0);
-        connect(&m_scale, &QVariantAnimation::valueChanged, this, [this] { update(); });
+        connect(&m_scale, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
+            m_shown = v.toReal();
+            update();
+        });
     }
-    qreal scale() const
-    {
-        return m_scale.state() == QAbstractAnimation::Running ? m_scale.currentValue().toReal() : target();
-    }
+    // As drawn now; it eases to the target in 200 ms.
+    qreal scale() const { return m_shown; }
     void setRadius(int r)
     {
         m_radius = r;
@@ -115,6 +118,7 @@ private:
     QVariantAnimation m_scale;
     int m_radius = 28;
     int m_angle = 0;
+    qreal m_shown = 1.0;
     bool m_hovered = false;
     bool m_highlighted = false;
 };
@@ -161,6 +165,7 @@ public:
         m_scale = scale;
         update();
     }
+    qreal scale() const { return m_scale; }
 
 protected:
     void draw(QPainter *painter) override
@@ -168,10 +173,12 @@ protected:
         QPoint offset;
         const QPixmap source = sourcePixmap(Qt::LogicalCoordinates, &offset);
         const QRectF box(offset, QSizeF(source.size()) / source.devicePixelRatio());
+        // About the visible card's corner, inside the shadows' room.
+        const QPointF corner = box.bottomRight() - QPointF(Card::shadowRoom.right(), Card::shadowRoom.bottom());
         painter->save();
-        painter->translate(box.bottomRight());
+        painter->translate(corner);
         painter->scale(m_scale, m_scale);
-        painter->translate(-box.bottomRight());
+        painter->translate(-corner);
         painter->drawPixmap(offset, source);
         painter->restore();
     }
@@ -191,12 +198,14 @@ RunningEventButtonWidget::RunningEventButtonWidget(std::shared_ptr<OngoingRunWat
     m_button = new RoundButton([this] { toggle(); }, this);
     // Slides in from one size right and down to its place in 700 ms, once.
     _controller = new QVariantAnimation(this);
+    _controller->setObjectName(QStringLiteral("runningEventsSlideIn"));
     _controller->setDuration(700);
     _controller->setStartValue(0.0);
     _controller->setEndValue(1.0);
     connect(_controller, &QVariantAnimation::valueChanged, this, [this] { placeParts(); });
     // Opens and closes the card in 200 ms.
     _cardController = new QVariantAnimation(this);
+    _cardController->setObjectName(QStringLiteral("runningEventsCardScale"));
     _cardController->setDuration(200);
     _cardController->setStartValue(0.0);
     _cardController->setEndValue(1.0);
@@ -262,6 +271,14 @@ void RunningEventButtonWidget::toggle()
 bool RunningEventButtonWidget::isSlidingIn() const
 {
     return _controller->state() == QAbstractAnimation::Running;
+}
+
+qreal RunningEventButtonWidget::cardScale() const
+{
+    if (!m_card)
+        return 0;
+    auto *effect = dynamic_cast<ScaleEffect *>(m_card->graphicsEffect());
+    return effect ? effect->scale() : 1.0;
 }
 
 bool RunningEventButtonWidget::isCardAnimating() const

@@ -39,6 +39,8 @@ public:
     void onCancel();
     bool isSlidingIn() const;
     bool isCardAnimating() const;
+    // The card's scale as drawn now (0 closed, 1 open), about its bottom-right corner.
+    qreal cardScale() const;
 
     QSize sizeHint() const override;
 

@@ -9,9 +9,13 @@
 #include "support/event_engine_fixture.h"
 #include "support/fake_export_data_service.h"
 
+#include "support/kit_host.h"
+
 #include <gtest/gtest.h>
 
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QVariantAnimation>
 
 namespace {
 
@@ -172,4 +176,176 @@ TEST_F(RunningEventsTest, TheCloseDialogsCancelLeavesALaterRunAlone)
     EXPECT_EQ(mediator->ongoingEvent(), &shutdownPC);
     mediator->cancelLastEvent();
     EXPECT_TRUE(settle([this] { return shutdownLog.calls().size() == 4; }));
+}
+
+namespace {
+
+QVariantAnimation *animation(QWidget *in, const char *name)
+{
+    auto *found = in->findChild<QVariantAnimation *>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    if (found)
+        found->pause(); // driven by the test from here on
+    return found;
+}
+
+int lightness(const QImage &image, QPoint at) { return image.pixelColor(at).lightness(); }
+
+} // namespace
+
+TEST_F(RunningEventsTest, SlidesInOnceFromOneSizeRightAndDown)
+{
+    execute(quick);
+    auto *widget = button();
+    QVariantAnimation *slide = animation(widget, "runningEventsSlideIn");
+    ASSERT_TRUE(slide);
+    EXPECT_EQ(slide->duration(), 700);
+    EXPECT_EQ(slide->loopCount(), 1);
+    QWidget *round = widget->roundButton();
+    const QPoint rest(widget->width() - round->width(), widget->height() - round->height());
+    const QSize size = widget->size();
+    struct Step
+    {
+        int ms;
+        QPoint at;
+    };
+    for (const Step &s : {Step{0, rest + QPoint(size.width(), size.height())},
+                          Step{350, rest + QPoint(qRound(size.width() / 2.0), qRound(size.height() / 2.0))},
+                          Step{700, rest}}) {
+        slide->setCurrentTime(s.ms);
+        EXPECT_EQ(round->pos(), s.at) << s.ms << " ms";
+    }
+    EXPECT_EQ(slide->state(), QAbstractAnimation::Stopped);
+    EXPECT_FALSE(widget->isSlidingIn());
+}
+
+TEST_F(RunningEventsTest, TheCardScalesOpenAndClosedFromItsBottomRightCornerIn200Ms)
+{
+    execute(quick);
+    ShellHost light(1280, false);
+    QWidget *page = light.put(new QWidget);
+    auto *widget = new RunningEventButtonWidget(runs, exports, page);
+    widget->show();
+    QCoreApplication::processEvents();
+    animation(widget, "runningEventsSlideIn")->setCurrentTime(700);
+    const AppDesign &design = AppDesign::light();
+
+    widget->toggle();
+    QVariantAnimation *scale = animation(widget, "runningEventsCardScale");
+    ASSERT_TRUE(scale);
+    EXPECT_EQ(scale->duration(), 200);
+    EXPECT_EQ(scale->easingCurve().type(), QEasingCurve::Linear);
+    EXPECT_DOUBLE_EQ(scale->endValue().toReal(), 1.0);
+    ASSERT_NE(widget->card(), nullptr);
+    // The visible card, found on the open card by its surface colour.
+    scale->setCurrentTime(200);
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(widget->cardScale(), 1.0);
+    const QImage open = light.window.grab().toImage();
+    const QPoint cardAt = widget->card()->mapTo(&light.window, QPoint());
+    const int midX = cardAt.x() + widget->card()->width() / 2;
+    int top = -1, bottom = -1;
+    for (int y = cardAt.y(); y < cardAt.y() + widget->card()->height(); ++y) {
+        if (open.pixelColor(midX, y) == design.surface) {
+            bottom = y;
+            if (top < 0)
+                top = y;
+        }
+    }
+    ASSERT_GT(bottom - top, 40);
+    const int right = [&] {
+        int x = midX;
+        while (open.pixelColor(x + 1, bottom - 16) == design.surface)
+            ++x;
+        return x;
+    }();
+
+    // Its two 10 % black shadows: the one 8 px down reaches further below
+    // than the other reaches above; well away the page is untouched.
+    const QPoint far(5, 5);
+    EXPECT_LT(lightness(open, {midX, bottom + 8}), lightness(open, far) - 8);
+    EXPECT_LT(lightness(open, {midX, bottom + 8}), lightness(open, {midX, top - 4}));
+    EXPECT_LE(lightness(open, {midX, top - 4}), lightness(open, far));
+
+    // Closing: the same 200 ms backwards. Halfway, the card is drawn at half
+    // size against its bottom-right corner.
+    widget->toggle();
+    EXPECT_TRUE(widget->isCardAnimating());
+    scale->pause();
+    EXPECT_DOUBLE_EQ(scale->startValue().toReal(), 1.0);
+    EXPECT_DOUBLE_EQ(scale->endValue().toReal(), 0.0);
+    scale->setCurrentTime(100);
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(widget->cardScale(), 0.5, 0.01);
+    const QImage half = light.window.grab().toImage();
+    const int height = bottom - top;
+    EXPECT_EQ(half.pixelColor(right - 4, bottom - 6), design.surface);
+    EXPECT_EQ(half.pixelColor(right - 4, bottom - height / 2 + 6), design.surface);
+    EXPECT_NE(half.pixelColor(right - 4, top + 10), design.surface);
+    EXPECT_NE(half.pixelColor(right - (right - midX) * 2 + 10, bottom - 10), design.surface);
+    // At the end the card is gone and the round button back to its size.
+    scale->setCurrentTime(200);
+    EXPECT_EQ(widget->card(), nullptr);
+    EXPECT_FALSE(widget->isOpen());
+}
+
+TEST_F(RunningEventsTest, TheRoundButtonGrowsToATenthMoreWhileHoveredOrOpen)
+{
+    execute(quick);
+    auto *widget = button();
+    animation(widget, "runningEventsSlideIn")->setCurrentTime(700);
+    QWidget *round = widget->roundButton();
+    const AppDesign &design = AppDesign::dark();
+    // Radius 28 at 1280: the pixel 28.5 to 29.5 px right of the centre lies
+    // outside the circle at 1.0 and inside it at 1.1 (30.8).
+    const QPoint probe = round->rect().center() + QPoint(29, 0);
+    EXPECT_NE(pixelAt(round, probe), design.primary);
+
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QCoreApplication::sendEvent(round, &enter);
+    QVariantAnimation *grow = animation(widget, "runningEventsButtonScale");
+    ASSERT_TRUE(grow);
+    EXPECT_EQ(grow->duration(), 200);
+    EXPECT_DOUBLE_EQ(grow->startValue().toReal(), 1.0);
+    EXPECT_DOUBLE_EQ(grow->endValue().toReal(), 1.1);
+    grow->setCurrentTime(200);
+    EXPECT_EQ(pixelAt(round, probe), design.primary);
+
+    // Open, it stays large after the pointer leaves; closed, it shrinks back.
+    widget->toggle();
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(round, &leave);
+    EXPECT_EQ(pixelAt(round, probe), design.primary);
+    widget->toggle();
+    grow->pause();
+    EXPECT_DOUBLE_EQ(grow->endValue().toReal(), 1.0);
+    grow->setCurrentTime(200);
+    EXPECT_NE(pixelAt(round, probe), design.primary);
+}
+
+TEST_F(RunningEventsTest, TheSunIconsPulseFromSixTenthsToFullEvery960Ms)
+{
+    execute(quick);
+    auto *widget = button();
+    widget->toggle();
+    ASSERT_NE(widget->card(), nullptr);
+    QVariantAnimation *pulse = animation(widget->card(), "runningEventsPulse");
+    ASSERT_TRUE(pulse);
+    EXPECT_EQ(pulse->duration(), 960);
+    EXPECT_EQ(pulse->loopCount(), -1);
+    auto *sun = widget->card()->findChild<QWidget *>("runningEntryPulse");
+    ASSERT_NE(sun, nullptr);
+    auto *opacity = qobject_cast<QGraphicsOpacityEffect *>(sun->graphicsEffect());
+    ASSERT_NE(opacity, nullptr);
+    struct Step
+    {
+        int ms;
+        qreal opacity;
+    };
+    // 0.6 to 1.2 over each run; above 1 it shows fully opaque.
+    for (const Step &s : {Step{0, 0.6}, Step{480, 0.9}, Step{800, 1.0}, Step{960 + 240, 0.75}, Step{5 * 960 + 480, 0.9}}) {
+        pulse->setCurrentTime(s.ms);
+        EXPECT_NEAR(opacity->opacity(), s.opacity, 0.001) << s.ms << " ms";
+    }
+    EXPECT_NE(pulse->state(), QAbstractAnimation::Stopped);
 }
