@@ -33,6 +33,7 @@ public:
         : KitWidget(parent), m_look(std::move(look)), m_onTap(std::move(onTap)), m_hover(new QVariantAnimation(this))
     {
         // The background eases into the hover colour and back in 200 ms.
+        m_hover->setObjectName(QStringLiteral("drawerRowHover"));
         m_hover->setDuration(200);
         m_hover->setStartValue(0.0);
         m_hover->setEndValue(1.0);
@@ -125,6 +126,7 @@ DrawerExpansionWidget::DrawerExpansionWidget(Props props, QWidget *parent)
 {
     setObjectName(QStringLiteral("drawerGroup:") + m_props.title);
     // The header's arrow turns half a turn in 300 ms as the group opens, and back.
+    m_turn->setObjectName(QStringLiteral("drawerArrowTurn"));
     m_turn->setDuration(300);
     m_turn->setStartValue(0.0);
     m_turn->setEndValue(1.0);
@@ -157,8 +159,9 @@ void DrawerExpansionWidget::setExpanded(bool expanded)
 {
     if (m_expanded == expanded)
         return;
-    m_expanded = expanded;
+    // Read the drawn turn first: it follows the flag once nothing runs.
     const qreal from = arrowTurn();
+    m_expanded = expanded;
     m_turn->stop();
     m_turn->setStartValue(from);
     m_turn->setEndValue(expanded ? 1.0 : 0.0);

@@ -11,12 +11,14 @@
 #include "app/root/menu_item_widget.h"
 #include "app/root/prevent_close_popup.h"
 #include "shell_host.h"
+#include "support/kit_host.h"
 
 #include <gtest/gtest.h>
 
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTest>
+#include <QVariantAnimation>
 
 #include <optional>
 
@@ -290,4 +292,82 @@ TEST(RootPage, ASecondCloseRequestOpensNoSecondDialog)
     ASSERT_NE(dialogs->top(), nullptr);
     EXPECT_FALSE(dialogs->top()->isClosed());
     EXPECT_EQ(frame.page->window()->findChildren<PreventClosePopup *>().size(), 1);
+}
+
+namespace {
+
+QVariantAnimation *driven(QObject *in, const char *name)
+{
+    auto *found = in->findChild<QVariantAnimation *>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    // Left running: its time moves only while events are processed, and the
+    // test sets it directly in between.
+    return found;
+}
+
+bool near(const QColor &a, const QColor &b)
+{
+    return std::abs(a.red() - b.red()) <= 1 && std::abs(a.green() - b.green()) <= 1 && std::abs(a.blue() - b.blue()) <= 1;
+}
+
+} // namespace
+
+TEST(RootPage, TheGroupArrowTurnsHalfATurnIn300MsEachWay)
+{
+    Frame frame;
+    frame.page->openDrawer();
+    DrawerExpansionWidget *group = frame.page->drawer()->controlPanelGroup();
+    EXPECT_EQ(group->arrowTurn(), 0.0);
+    struct Step
+    {
+        int ms;
+        qreal turn;
+    };
+    for (bool expand : {true, false}) {
+        SCOPED_TRACE(expand ? "opening" : "closing");
+        frame.expand("Painel de Controle");
+        EXPECT_EQ(group->isExpanded(), expand);
+        QVariantAnimation *turn = driven(group, "drawerArrowTurn");
+        ASSERT_TRUE(turn);
+        EXPECT_EQ(turn->duration(), 300);
+        EXPECT_EQ(turn->easingCurve().type(), QEasingCurve::Linear);
+        const qreal end = expand ? 1.0 : 0.0;
+        for (const Step &s : {Step{0, 1 - end}, Step{150, 0.5}, Step{300, end}}) {
+            turn->setCurrentTime(s.ms);
+            EXPECT_DOUBLE_EQ(group->arrowTurn(), s.turn) << s.ms << " ms";
+        }
+        EXPECT_EQ(turn->state(), QAbstractAnimation::Stopped);
+    }
+}
+
+TEST(RootPage, AGroupRowEasesIntoTheHoverColourAndBackIn200Ms)
+{
+    Frame frame;
+    frame.page->openDrawer();
+    frame.expand("Painel de Controle");
+    QWidget *row = frame.named(QStringLiteral("drawerEntry:Histórico do UPS"));
+    ASSERT_NE(row, nullptr);
+    const AppDesign &d = AppDesign::dark();
+    const QPoint blank(row->width() - 3, 3);
+    const auto mid = QColor((d.background.red() + d.hover.red()) / 2, (d.background.green() + d.hover.green()) / 2,
+                            (d.background.blue() + d.hover.blue()) / 2);
+    EXPECT_EQ(pixelAt(row, blank), d.background);
+
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QCoreApplication::sendEvent(row, &enter);
+    QVariantAnimation *hover = driven(row, "drawerRowHover");
+    ASSERT_TRUE(hover);
+    EXPECT_EQ(hover->duration(), 200);
+    hover->setCurrentTime(100);
+    EXPECT_TRUE(near(pixelAt(row, blank), mid)) << pixelAt(row, blank).name().toStdString();
+    hover->setCurrentTime(200);
+    EXPECT_EQ(pixelAt(row, blank), d.hover);
+
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(row, &leave);
+    EXPECT_EQ(hover->duration(), 200);
+    hover->setCurrentTime(100);
+    EXPECT_TRUE(near(pixelAt(row, blank), mid));
+    hover->setCurrentTime(200);
+    EXPECT_EQ(pixelAt(row, blank), d.background);
 }
