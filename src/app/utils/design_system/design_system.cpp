@@ -11,6 +11,7 @@
 DesignSystem::DesignSystem(const AppDesign &design, const AppTheme &theme, QWidget *parent)
     : QWidget(parent), m_design(&design), m_theme(&theme), m_transition(new QVariantAnimation(this))
 {
+    m_transition->setObjectName(QStringLiteral("themeTransition"));
     m_transition->setDuration(themeTransitionMs);
     m_transition->setStartValue(0.0);
     m_transition->setEndValue(1.0);

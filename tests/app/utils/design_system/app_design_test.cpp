@@ -5,6 +5,9 @@
 #include "support/kit_host.h"
 
 #include <QFontInfo>
+#include <QVariantAnimation>
+
+#include <tuple>
 #include <gtest/gtest.h>
 
 namespace {
@@ -125,3 +128,31 @@ TEST(AppFonts, DesignFamilyResolvesToBundledFace)
 }
 
 } // namespace
+
+TEST(DesignSystem, ANewThemeEasesTheToolkitColoursIn200MsWhileTheTokensSwitchAtOnce)
+{
+    KitHost host(1280, true);
+    auto *probe = host.add(new RebuildCounter);
+    auto *transition = host.design()->findChild<QVariantAnimation *>("themeTransition");
+    ASSERT_NE(transition, nullptr);
+    const QColor from = AppTheme::dark().palette().color(QPalette::Window);
+    const QColor to = AppTheme::light().palette().color(QPalette::Window);
+    ASSERT_NE(from, to);
+
+    host.design()->setDesign(AppDesign::light(), AppTheme::light());
+    EXPECT_EQ(&DesignSystem::of(probe), &AppDesign::light());
+    EXPECT_EQ(probe->rebuilds, 1);
+    ASSERT_TRUE(host.design()->isThemeTransitioning());
+    EXPECT_EQ(transition->duration(), 200);
+    EXPECT_EQ(transition->easingCurve().type(), QEasingCurve::Linear);
+    const auto window = [&] { return host.design()->palette().color(QPalette::Window); };
+    EXPECT_EQ(window(), from);
+    transition->setCurrentTime(100);
+    const QColor half = window();
+    for (auto [a, b, c] : {std::tuple{from.red(), to.red(), half.red()}, std::tuple{from.green(), to.green(), half.green()},
+                           std::tuple{from.blue(), to.blue(), half.blue()}})
+        EXPECT_NEAR(c, (a + b) / 2.0, 1.0);
+    transition->setCurrentTime(200);
+    EXPECT_EQ(window(), to);
+    EXPECT_FALSE(host.design()->isThemeTransitioning());
+}

@@ -22,6 +22,7 @@ qreal decelerate(qreal t) { return 1 - (1 - t) * (1 - t); }
 AlertCardCore::AlertCardCore(Props props, QWidget *parent)
     : KitWidget(parent), m_animationController(new QVariantAnimation(this)), m_heightEase(new QVariantAnimation(this))
 {
+    m_heightEase->setObjectName(QStringLiteral("alertCardHeightEase"));
     m_heightEase->setDuration(300);
     m_heightEase->setStartValue(0.0);
     m_heightEase->setEndValue(1.0);
@@ -32,6 +33,7 @@ AlertCardCore::AlertCardCore(Props props, QWidget *parent)
         update();
     });
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_animationController->setObjectName(QStringLiteral("alertCardExpand"));
     m_animationController->setStartValue(0.0);
     m_animationController->setEndValue(1.0);
     m_animationController->setDuration(500);

@@ -40,6 +40,8 @@ private:
 CheckboxWithLabelCore::CheckboxWithLabelCore(Props props, QWidget *parent)
     : KitWidget(parent), m_fade(new QVariantAnimation(this)), m_boxAnimation(new QVariantAnimation(this))
 {
+    m_boxAnimation->setObjectName(QStringLiteral("checkboxBoxAnimation"));
+    m_fade->setObjectName(QStringLiteral("checkboxTickFade"));
     m_boxAnimation->setDuration(250);
     m_boxAnimation->setStartValue(0.0);
     m_boxAnimation->setEndValue(1.0);

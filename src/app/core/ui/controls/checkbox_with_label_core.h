@@ -32,6 +32,8 @@ public:
     qreal shownBoxSize() const { return m_shownBox; }
     QColor shownBorderColor() const { return m_shownBorder; }
     bool isBoxAnimating() const;
+    // The tick's opacity as drawn now: it fades in or out in 250 ms.
+    qreal tickOpacity() const { return m_tickOpacity; }
     QLabel *labelWidget() const { return m_label; }
 
 protected:

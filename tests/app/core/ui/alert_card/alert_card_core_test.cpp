@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QVariantAnimation>
+
 namespace {
 
 AlertCardCore::Props props(const QString &title, bool readOnly = false)
@@ -71,3 +73,42 @@ TEST(AlertCardCore, ReadOnlyIgnoresBodyButNotItsControls)
 }
 
 } // namespace
+
+TEST(AlertCardCore, AToggleJumpsToThreeQuartersAndTheHeightEasesThereIn300Ms)
+{
+    KitHost host(1200);
+    auto *card = host.add(new AlertCardCore(props(QStringLiteral("Teste de autonomia"))));
+    auto *expand = card->findChild<QVariantAnimation *>("alertCardExpand");
+    auto *ease = card->findChild<QVariantAnimation *>("alertCardHeightEase");
+    ASSERT_TRUE(expand && ease);
+    // 44 collapsed, 214 expanded: t = 0.5 on the decelerate curve is three
+    // quarters of the way.
+    const int threeQuarters = qRound(44 + 170 * 0.75);
+    struct Step
+    {
+        bool expanding;
+        int from;
+        int to;
+    };
+    for (const Step &s : {Step{true, 44, 214}, Step{false, 214, 44}}) {
+        SCOPED_TRACE(s.expanding ? "expanding" : "collapsing");
+        card->toggleExpanded();
+        EXPECT_EQ(expand->duration(), 250);
+        EXPECT_DOUBLE_EQ(expand->startValue().toReal(), 0.5);
+        EXPECT_DOUBLE_EQ(expand->endValue().toReal(), s.expanding ? 1.0 : 0.0);
+        EXPECT_EQ(card->targetHeight(), threeQuarters);
+        // The drawn height does not jump: it eases over 300 ms.
+        EXPECT_EQ(card->cardHeight(), s.from);
+        EXPECT_EQ(ease->duration(), 300);
+        ease->setCurrentTime(150);
+        EXPECT_EQ(card->cardHeight(), qRound(s.from + (threeQuarters - s.from) * 0.5));
+        EXPECT_EQ(card->height(), card->cardHeight() + 2 * AlertCardCore::kMargin);
+        // The other half of the animation, then the ease to its end.
+        expand->setCurrentTime(250);
+        EXPECT_EQ(card->targetHeight(), s.to);
+        ease->setCurrentTime(300);
+        EXPECT_EQ(card->cardHeight(), s.to);
+        EXPECT_EQ(expand->state(), QAbstractAnimation::Stopped);
+        EXPECT_EQ(ease->state(), QAbstractAnimation::Stopped);
+    }
+}

@@ -108,3 +108,24 @@ TEST(SelectCore, EnablingADisabledSelectDrawsItsTextAsEnabled)
     EXPECT_TRUE(select->field()->isEnabled());
     EXPECT_EQ(select->field()->editor()->palette().color(QPalette::Active, QPalette::Text), design.hint);
 }
+
+TEST(SelectCore, TheListCastsTwoShadowsUpAndToEitherSide)
+{
+    KitHost host(1280, false);
+    auto *select = host.add(new SelectCore({.items = items(3), .label = QStringLiteral("Lista")}));
+    click(select->field()->editor());
+    ASSERT_NE(select->listWidget(), nullptr);
+    QTRY_COMPARE(select->listWidget()->height(), 150);
+    QWidget *list = select->listWidget();
+    const QRect r(list->mapTo(host.window(), QPoint()), list->size());
+    const QImage image = host.window()->grab().toImage();
+    const auto light = [&](int x, int y) { return image.pixelColor(x, y).lightness(); };
+    const int page = light(r.center().x(), r.bottom() + 60);
+    // Black at 30 %: darker just outside the left, right and top edges.
+    EXPECT_LT(light(r.left() - 3, r.center().y()), page - 10);
+    EXPECT_LT(light(r.right() + 3, r.center().y()), page - 10);
+    EXPECT_LT(light(r.center().x(), r.top() - 3), page - 10);
+    // Both are shifted up by 2, so they reach less far below than above.
+    EXPECT_LT(light(r.center().x(), r.top() - 6), light(r.center().x(), r.bottom() + 6));
+    EXPECT_EQ(light(r.right() + 30, r.center().y()), page);
+}

@@ -4,6 +4,7 @@
 #include "support/kit_host.h"
 
 #include <QLabel>
+#include <QVariantAnimation>
 #include <gtest/gtest.h>
 
 namespace {
@@ -76,3 +77,66 @@ TEST(CheckboxWithLabelCore, LabelTapTogglesWhileEnabled)
 }
 
 } // namespace
+
+namespace {
+
+QColor between(const QColor &a, const QColor &b, qreal t)
+{
+    return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
+                            a.blueF() + (b.blueF() - a.blueF()) * t);
+}
+
+bool near(const QColor &a, const QColor &b)
+{
+    return std::abs(a.red() - b.red()) <= 1 && std::abs(a.green() - b.green()) <= 1 && std::abs(a.blue() - b.blue()) <= 1;
+}
+
+} // namespace
+
+TEST(CheckboxWithLabelCore, TheBoxEasesItsBorderAndSizeAndTheTickFadesIn250Ms)
+{
+    KitHost host(1280);
+    const AppDesign &d = AppDesign::dark();
+    CheckboxWithLabelCore::Props p{.value = false, .label = QStringLiteral("Falha na rede")};
+    auto *box = host.add(new CheckboxWithLabelCore(p));
+    auto *border = box->findChild<QVariantAnimation *>("checkboxBoxAnimation");
+    auto *tick = box->findChild<QVariantAnimation *>("checkboxTickFade");
+    ASSERT_TRUE(border && tick);
+    EXPECT_EQ(box->shownBorderColor(), d.outline);
+    EXPECT_EQ(box->tickOpacity(), 0.0);
+
+    // Ticked: the border goes from outline to primary and the tick fades in.
+    p.value = true;
+    box->setProps(p);
+    EXPECT_EQ(border->duration(), 250);
+    EXPECT_EQ(tick->duration(), 250);
+    border->setCurrentTime(125);
+    tick->setCurrentTime(125);
+    EXPECT_TRUE(near(box->shownBorderColor(), between(d.outline, d.primary, 0.5)))
+        << box->shownBorderColor().name().toStdString();
+    EXPECT_NEAR(box->tickOpacity(), 0.5, 0.01);
+    border->setCurrentTime(250);
+    tick->setCurrentTime(250);
+    EXPECT_EQ(box->shownBorderColor(), d.primary);
+    EXPECT_EQ(box->tickOpacity(), 1.0);
+
+    // A wide window: the box grows from 20 to 25, and back when narrower.
+    struct Step
+    {
+        int window;
+        qreal from;
+        qreal to;
+    };
+    for (const Step &s : {Step{1920, 20, 25}, Step{1280, 25, 20}}) {
+        SCOPED_TRACE(s.window);
+        host.setWidth(s.window);
+        ASSERT_TRUE(box->isBoxAnimating());
+        // Not a jump: at most a frame of the animation has passed.
+        EXPECT_NEAR(box->shownBoxSize(), s.from, 1.5);
+        border->setCurrentTime(125);
+        EXPECT_NEAR(box->shownBoxSize(), (s.from + s.to) / 2, 0.01);
+        border->setCurrentTime(250);
+        EXPECT_EQ(box->shownBoxSize(), s.to);
+        EXPECT_FALSE(box->isBoxAnimating());
+    }
+}
