@@ -256,6 +256,18 @@ TEST_P(RouteWalk, EveryRouteAndDialogTakesTheWindowsDesignAndWidthClass)
             settle();
             check(look + QString::fromUtf8(path));
         }
+        // The open drawer with each top-level group and its nested one
+        // expanded (opening one top-level group closes the other).
+        for (const auto &[group, nested] :
+             {std::pair{"Painel de Controle", "Agendamento de tarefas"}, std::pair{"Configurações", "Conexão"}}) {
+            if (!page()->isDrawerOpen())
+                tap(page()->findChild<IconButton *>(QStringLiteral("menuButton")));
+            expand(group);
+            expand(nested);
+            pumpEvents(400ms); // the arrows' half turn
+            check(look + QStringLiteral("drawer, ") + QString::fromUtf8(group));
+        }
+        tap(page()->findChild<IconButton *>(QStringLiteral("menuButton")));
     }
 
     // App-wide dialogs, over the status history, in the light theme.

@@ -7,6 +7,7 @@
 // screens add (route_shots.h). Reachability asks a loopback server, so no
 // public host is asked.
 #include "route_shots.h"
+#include "simulator_control.h"
 
 #include "app/app_module.h"
 #include "app/app_widget.h"
@@ -112,7 +113,14 @@ public:
         m_process.setProgram(executable);
         m_process.setArguments({QStringLiteral("--link"), link});
         m_process.start();
-        return m_process.waitForStarted(5000) && waitUntil([&] { return QFileInfo::exists(link); }, 10000);
+        // Its first line says it is ready; the answers to control lines follow.
+        return m_process.waitForStarted(5000) && waitUntil([&] { return m_process.canReadLine(); }, 10000)
+               && m_process.readLine().startsWith("ready") && waitUntil([&] { return QFileInfo::exists(link); }, 10000);
+    }
+    bool control(const QString &line)
+    {
+        m_process.write((line + QLatin1Char('\n')).toUtf8());
+        return waitUntil([&] { return m_process.canReadLine(); }, 5000) && m_process.readLine().startsWith("ok");
     }
     ~Simulator()
     {
@@ -267,9 +275,13 @@ private:
     std::shared_ptr<AppThemeBloc> m_theme;
 };
 
+Simulator *theSimulator = nullptr;
+
 QSize windowSize(int width) { return {width, width >= 1920 ? 1080 : width >= 1280 ? 800 : 600}; }
 
 } // namespace
+
+bool simulatorControl(const QString &line) { return theSimulator && theSimulator->control(line); }
 
 int main(int argc, char *argv[])
 {
@@ -331,7 +343,11 @@ int main(int argc, char *argv[])
     if (parser.isSet(themeOption))
         themes = {parser.value(themeOption) != QLatin1String("light")};
 
+    // A screen's states may fail the mains: the recording stand-in answers
+    // for the computer's shutdown command.
+    qputenv("PATH", QByteArray(VANTELO_SOURCE_DIR "/tests/support/bin:") + qgetenv("PATH"));
     Simulator simulator;
+    theSimulator = &simulator;
     const QString link = work.filePath(QStringLiteral("ttyUPS"));
     const QString simulatorPath = QCoreApplication::applicationDirPath() + QStringLiteral("/ups-simulator");
     if (!simulator.start(simulatorPath, link)) {

@@ -14,6 +14,8 @@ QList<RouteShots> routeShots()
         editTaskShots(),
         closeDialogShots(),
         saveDialogShots(),
+        blockMonitoringShots(),
+        emailServerShots(),
     };
     return shots + settingsPagesShots();
 }

@@ -29,6 +29,8 @@ QList<RouteShots> routeShots();
 RouteShots eventsLogShots();
 RouteShots statusHistoryShots();
 RouteShots autonomyTestShots();
+RouteShots blockMonitoringShots();
+RouteShots emailServerShots();
 // The automatic-shutdown, proxy, server and remote-connection pages.
 QList<RouteShots> settingsPagesShots();
 RouteShots oberixShots();

@@ -60,12 +60,10 @@ protected:
             SvgIcon::paint(&p, QRectF(x, (height() - size) / 2.0, size, size), m_look.icon, color);
             x += size + 12;
         }
-        const TextStyle style = m_look.strong ? (wide ? d.h4(color, 900) : d.p1(color, 900))
-                                              : (wide ? d.p1(color, 900) : d.p2(color, 900));
-        p.setFont(style.font(font()));
+        p.setFont(textFont());
         p.setPen(color);
+        p.drawText(textRect(), Qt::AlignVCenter | Qt::AlignLeft, m_look.text);
         const int arrowSize = byTier(tier(), 20, 25, 30);
-        p.drawText(QRect(x, 0, width() - x - arrowSize - 24, height()), Qt::AlignVCenter | Qt::AlignLeft, m_look.text);
         if (m_look.arrow) {
             const QRectF r(width() - 16 - arrowSize, (height() - arrowSize) / 2.0, arrowSize, arrowSize);
             p.save();
@@ -81,6 +79,16 @@ protected:
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap)
             m_onTap();
     }
+    void resizeEvent(QResizeEvent *event) override
+    {
+        KitWidget::resizeEvent(event);
+        markElided();
+    }
+    void rebuild() override
+    {
+        KitWidget::rebuild();
+        markElided();
+    }
     void enterEvent(QEnterEvent *) override { hoverTo(true); }
     void leaveEvent(QEvent *) override { hoverTo(false); }
 
@@ -93,6 +101,28 @@ public:
     }
 
 private:
+    QFont textFont() const
+    {
+        const AppDesign &d = design();
+        const bool wide = tier() == WidthTier::wide;
+        const TextStyle style = m_look.strong ? (wide ? d.h4({}, 900) : d.p1({}, 900))
+                                              : (wide ? d.p1({}, 900) : d.p2({}, 900));
+        return style.font(font());
+    }
+    // After the icon; only a row with an arrow keeps room for it.
+    QRect textRect() const
+    {
+        int x = m_look.indent;
+        if (!m_look.icon.isEmpty())
+            x += (tier() == WidthTier::wide ? 30 : 20) + 12;
+        const int right = m_look.arrow ? byTier(tier(), 20, 25, 30) + 24 : 8;
+        return QRect(x, 0, qMax(0, width() - x - right), height());
+    }
+    // Read by checks of whole screens: the drawer left the text no room.
+    void markElided()
+    {
+        setProperty("textElided", QFontMetrics(textFont()).horizontalAdvance(m_look.text) > textRect().width());
+    }
     static QColor mix(const QColor &from, const QColor &to, qreal t)
     {
         return QColor::fromRgbF(from.redF() + (to.redF() - from.redF()) * t,

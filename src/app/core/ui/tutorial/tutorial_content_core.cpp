@@ -38,6 +38,8 @@ public:
         setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         viewport()->setAutoFillBackground(false);
+        // The card's surface shows through.
+        setStyleSheet(QStringLiteral("QScrollArea#tutorialScroll, QWidget#tutorialScrolled { background: transparent; }"));
     }
     QSize sizeHint() const override
     {

@@ -1,0 +1,47 @@
+// The block diagram during a mains failure, from the simulator's live
+// readings; its plain picture is the diagram on the mains.
+#include "route_shots.h"
+#include "shot_helpers.h"
+#include "simulator_control.h"
+
+#include "app/core/ui/controls/button_core.h"
+#include "block_monitoring/src/interactor/block_monitoring_bloc.h"
+#include "block_monitoring/src/ui/pages/block_monitoring_page.h"
+
+namespace {
+
+// Two readings after a change, so the whole diagram shows it.
+bool twoReadings(BlockMonitoringPage *page)
+{
+    const auto seen = std::make_shared<int>(0);
+    const QMetaObject::Connection counting =
+        QObject::connect(page->bloc().get(), &BlocBase::stateChanged, page, [seen] { ++*seen; });
+    const bool done = shots::waitFor(
+        [&] { return page->bloc()->stateIs<BlockMonitoring::ConnectedState>() && *seen >= 2; }, 20000);
+    QObject::disconnect(counting);
+    return done;
+}
+
+void states(Router &router, const std::function<void(const QString &)> &save)
+{
+    auto *page = shots::pageOf<BlockMonitoringPage>(router);
+    if (!page)
+        return;
+    if (simulatorControl(QStringLiteral("mains fail")) && simulatorControl(QStringLiteral("set load 078"))
+        && twoReadings(page)) {
+        // The mains-failure notice stands over the page: closed, as a user would.
+        shots::settle(300);
+        shots::closeDialogs(page);
+        shots::settle(300);
+        save(QStringLiteral("on_battery"));
+    }
+    simulatorControl(QStringLiteral("mains return"));
+    simulatorControl(QStringLiteral("set load 034"));
+    twoReadings(page);
+    shots::settle(300);
+    shots::closeDialogs(page);
+}
+
+} // namespace
+
+RouteShots blockMonitoringShots() { return {QStringLiteral("/block_monitoring/"), {}, states}; }
