@@ -14,6 +14,7 @@
 #include "app/core/data/services/schedule_tasks/load_scheduled_tasks_service.h"
 #include "app/core/data/services/schedule_tasks/update_scheduled_task_service.h"
 #include "app/core/utils/run_detached.h"
+#include "app/utils/task_date_step.h"
 #include "platform/cron/cron_scheduler.h"
 #include "platform/errors/argument_error.h"
 
@@ -109,14 +110,28 @@ std::optional<CronSchedule> ScheduleTasksServiceImpl::scheduleFor(const TaskMode
         schedule.weekday = CronField::value(date.date().dayOfWeek());
         break;
     case ScheduleFrequency::monthly:
-        schedule.dayOfMonth = CronField::value(date.date().day());
+        if (TaskDateStep::monthDay(date.date()) > 28)
+            schedule.dayOfMonth = CronField::any();
+        else
+            schedule.dayOfMonth = CronField::value(date.date().day());
         break;
     }
     return schedule;
 }
 
-std::optional<QDateTime> ScheduleTasksServiceImpl::nextRun(const CronSchedule &schedule, const QDateTime &after)
+bool ScheduleTasksServiceImpl::runsOn(const TaskModel &task, const QDate &day)
 {
+    if (task.frequency != ScheduleFrequency::monthly || !task.date)
+        return true;
+    return day == TaskDateStep::onMonthDay(day, TaskDateStep::monthDay(task.date->toLocalTime().date()));
+}
+
+std::optional<QDateTime> ScheduleTasksServiceImpl::nextRun(const TaskModel &task, const QDateTime &after)
+{
+    const std::optional<CronSchedule> found = scheduleFor(task);
+    if (!found)
+        return std::nullopt;
+    const CronSchedule &schedule = *found;
     const QDateTime local = after.toLocalTime();
     QDate day = local.date();
     const QTime start = QTime(local.time().hour(), local.time().minute());
@@ -124,7 +139,7 @@ std::optional<QDateTime> ScheduleTasksServiceImpl::nextRun(const CronSchedule &s
     for (int days = 0; days < 8 * 366; ++days, day = day.addDays(1)) {
         const bool dayMatches = (!schedule.dayOfMonth || schedule.dayOfMonth->matches(day.day()))
             && (!schedule.month || schedule.month->matches(day.month()))
-            && (!schedule.weekday || schedule.weekday->matches(day.dayOfWeek()));
+            && (!schedule.weekday || schedule.weekday->matches(day.dayOfWeek())) && runsOn(task, day);
         if (!dayMatches)
             continue;
         for (int minute = 0; minute < 24 * 60; ++minute) {
@@ -147,9 +162,9 @@ ScheduleTasksServiceImpl::Entry ScheduleTasksServiceImpl::makeEntry(const TaskMo
     if (!schedule)
         throw ArgumentError(QStringLiteral("task"), QStringLiteral("a scheduled task has a date and is not immediate"));
     QPointer<ScheduleTasksServiceImpl> self(this);
-    CronJobHandle job = m_scheduler.schedule(*schedule, [self, task, minutes, schedule = *schedule]() -> QCoro::Task<> {
+    CronJobHandle job = m_scheduler.schedule(*schedule, [self, task, minutes]() -> QCoro::Task<> {
         if (self)
-            co_await self->handleTask(task, minutes, schedule);
+            co_await self->handleTask(task, minutes);
     });
     return Entry{*task.id, job, *schedule};
 }
@@ -189,18 +204,19 @@ QCoro::Task<void> ScheduleTasksServiceImpl::cancelTask(int id)
     co_return;
 }
 
-QCoro::Task<void> ScheduleTasksServiceImpl::handleTask(TaskModel task, std::optional<int> minutes,
-                                                       CronSchedule schedule)
+QCoro::Task<void> ScheduleTasksServiceImpl::handleTask(TaskModel task, std::optional<int> minutes)
 {
     // A one-off task dated in a later year waits for that year.
     if (task.frequency == ScheduleFrequency::once && now().date().year() != task.date->toLocalTime().date().year())
+        co_return;
+    if (!runsOn(task, now().date()))
         co_return;
     QPointer<ScheduleTasksServiceImpl> self(this);
     ++m_handling;
     runDetached(runEvent(task, minutes));
     if (!self)
         co_return;
-    QCoro::Task<void> rescheduling = handleRescheduleTask(task, minutes, schedule);
+    QCoro::Task<void> rescheduling = handleRescheduleTask(task, minutes);
     co_await rescheduling;
     if (!self)
         co_return;
@@ -208,8 +224,7 @@ QCoro::Task<void> ScheduleTasksServiceImpl::handleTask(TaskModel task, std::opti
     emit taskHandled(*task.id);
 }
 
-QCoro::Task<void> ScheduleTasksServiceImpl::handleRescheduleTask(const TaskModel &task, std::optional<int> minutes,
-                                                                 const CronSchedule &schedule)
+QCoro::Task<void> ScheduleTasksServiceImpl::handleRescheduleTask(const TaskModel &task, std::optional<int> minutes)
 {
     if (task.frequency == ScheduleFrequency::once) {
         QCoro::Task<void> cancelling = cancelTask(*task.id);
@@ -218,7 +233,7 @@ QCoro::Task<void> ScheduleTasksServiceImpl::handleRescheduleTask(const TaskModel
     }
     // The job's own next run, whole minute: the row then shows what will
     // happen, and a restart builds the same job from it.
-    const std::optional<QDateTime> next = nextRun(schedule, now());
+    const std::optional<QDateTime> next = nextRun(task, now());
     if (!next)
         co_return;
     try {

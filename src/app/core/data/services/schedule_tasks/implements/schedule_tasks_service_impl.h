@@ -68,11 +68,17 @@ public:
     // No job run is between its start and the rewrite of its row.
     bool isIdle() const { return m_handling == 0; }
 
-    // The job's fields for a task (none for an immediate one).
+    // The job's fields for a task (none for an immediate one). A monthly
+    // task past the 28th looks at every day, as its day is missing from
+    // some months; runsOn() then picks the month's own.
     static std::optional<CronSchedule> scheduleFor(const TaskModel &task);
-    // The first whole minute after `after` that `schedule` matches (local
-    // time); none within eight years.
-    static std::optional<QDateTime> nextRun(const CronSchedule &schedule, const QDateTime &after);
+    // Whether the task's job runs on `day` when its fields match: a monthly
+    // task runs on its day of the month, lowered to the end of a shorter
+    // month (TaskDateStep::onMonthDay), the same date its row is moved to.
+    static bool runsOn(const TaskModel &task, const QDate &day);
+    // The first whole minute after `after` at which the task's job runs
+    // (local time); none within eight years, or for an immediate task.
+    static std::optional<QDateTime> nextRun(const TaskModel &task, const QDateTime &after);
 
 signals:
     // The start-up load has ended.
@@ -89,11 +95,10 @@ private:
 
     QCoro::Task<void> scheduleTasksFromDatabase();
     Entry makeEntry(const TaskModel &task, std::optional<int> minutes);
-    QCoro::Task<void> handleTask(TaskModel task, std::optional<int> minutes, CronSchedule schedule);
+    QCoro::Task<void> handleTask(TaskModel task, std::optional<int> minutes);
     QCoro::Task<void> runEvent(TaskModel task, std::optional<int> minutes);
     QCoro::Task<void> execute(BaseEvent &event, std::function<void()> apply, std::function<void()> restore);
-    QCoro::Task<void> handleRescheduleTask(const TaskModel &task, std::optional<int> minutes,
-                                           const CronSchedule &schedule);
+    QCoro::Task<void> handleRescheduleTask(const TaskModel &task, std::optional<int> minutes);
     QDateTime now() const;
 
     CronScheduler &m_scheduler;

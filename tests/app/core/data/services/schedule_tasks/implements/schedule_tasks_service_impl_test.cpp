@@ -98,8 +98,8 @@ TEST(ScheduleTasksServiceImpl, TasksRunOncePerPeriodAndMoveTheirRowsToTheJobsNex
          "2025-05-04 08:00:00.000", true},
         {"weekly, two weeks running", ScheduleFrequency::weekly, at(2025, 5, 1, 8, 0), at(2025, 5, 16, 9, 0), 3,
          "2025-05-22 08:00:00.000", true},
-        // No 30 June run: after 31 May the row shows the job's own next run.
-        {"monthly on the 31st", ScheduleFrequency::monthly, at(2025, 5, 31, 8, 0), at(2025, 7, 2, 9, 0), 1,
+        // June has no 31st: the task runs on its last day.
+        {"monthly on the 31st", ScheduleFrequency::monthly, at(2025, 5, 31, 8, 0), at(2025, 7, 2, 9, 0), 2,
          "2025-07-31 08:00:00.000", true},
         {"monthly, two months", ScheduleFrequency::monthly, at(2025, 5, 2, 8, 0), at(2025, 6, 3, 9, 0), 2,
          "2025-07-02 08:00:00.000", true},
@@ -114,6 +114,48 @@ TEST(ScheduleTasksServiceImpl, TasksRunOncePerPeriodAndMoveTheirRowsToTheJobsNex
         EXPECT_EQ(rig.commands(QStringLiteral("Q")), c.runs);
         EXPECT_EQ(rig.storedDate(*task.id), c.storedAfter);
         EXPECT_EQ(rig.service->scheduledIds().contains(*task.id), c.jobStays);
+    }
+}
+
+TEST(ScheduleTasksServiceImpl, MonthlyTasksLateInTheMonthRunOnTheLastDayOfShorterMonths)
+{
+    struct Case {
+        const char *name;
+        QDateTime date;
+        QDateTime until;
+        QList<QDate> runs;
+    };
+    const std::vector<Case> cases = {
+        {"on the 31st", at(2025, 1, 31, 8, 0), at(2025, 7, 1, 9, 0),
+         {QDate(2025, 1, 31), QDate(2025, 2, 28), QDate(2025, 3, 31), QDate(2025, 4, 30), QDate(2025, 5, 31),
+          QDate(2025, 6, 30)}},
+        {"on the 31st, a leap year", at(2028, 1, 31, 8, 0), at(2028, 3, 2, 9, 0),
+         {QDate(2028, 1, 31), QDate(2028, 2, 29)}},
+        {"on the 29th", at(2025, 1, 29, 8, 0), at(2025, 4, 1, 9, 0),
+         {QDate(2025, 1, 29), QDate(2025, 2, 28), QDate(2025, 3, 29)}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TaskRig rig(c.date.addSecs(-30));
+        const TaskModel task = rig.add(ScheduleEvent::enableBeep, ScheduleFrequency::monthly, c.date);
+        rig.create();
+        // Each run, and the date its row is moved to: the next run.
+        QList<QDate> runs;
+        QStringList stored;
+        QObject::connect(rig.service.get(), &ScheduleTasksServiceImpl::taskHandled, rig.service.get(),
+                         [&](int id) {
+                             runs << rig.engine.clock.now().toLocalTime().date();
+                             stored << rig.storedDate(id);
+                         });
+        rig.runTo(c.until);
+        EXPECT_EQ(runs, c.runs);
+        QStringList expected;
+        for (qsizetype i = 1; i < c.runs.size(); ++i)
+            expected << QDateTime(c.runs.at(i), QTime(8, 0)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+        EXPECT_EQ(stored.mid(0, expected.size()), expected);
+        EXPECT_TRUE(waitUntil([&] { return rig.commands(QStringLiteral("Q")) >= c.runs.size(); }, 5s));
+        EXPECT_EQ(rig.commands(QStringLiteral("Q")), c.runs.size());
+        EXPECT_EQ(rig.service->scheduledIds(), QList<int>{*task.id});
     }
 }
 
@@ -220,18 +262,29 @@ TEST(ScheduleTasksServiceImpl, ScheduleFieldsAndNextRuns)
          at(2025, 5, 2, 8, 0)},
         {"weekly on a Sunday", ScheduleFrequency::weekly, at(2025, 5, 4, 22, 15), "- 15 22 - - 7",
          at(2025, 5, 4, 22, 15), at(2025, 5, 11, 22, 15)},
-        {"monthly on the 31st", ScheduleFrequency::monthly, at(2025, 1, 31, 8, 0), "- 0 8 31 - -",
-         at(2025, 1, 31, 8, 0, 5), at(2025, 3, 31, 8, 0)},
+        {"monthly on the 28th", ScheduleFrequency::monthly, at(2025, 1, 28, 8, 0), "- 0 8 28 - -",
+         at(2025, 1, 28, 8, 0, 5), at(2025, 2, 28, 8, 0)},
+        {"monthly on the 31st, February of a common year", ScheduleFrequency::monthly, at(2025, 1, 31, 8, 0),
+         "- 0 8 * - -", at(2025, 1, 31, 8, 0, 5), at(2025, 2, 28, 8, 0)},
+        {"monthly on the 31st, February of a leap year", ScheduleFrequency::monthly, at(2028, 1, 31, 8, 0),
+         "- 0 8 * - -", at(2028, 1, 31, 8, 0, 5), at(2028, 2, 29, 8, 0)},
+        {"monthly on the 31st, after 28 February", ScheduleFrequency::monthly, at(2025, 1, 31, 8, 0),
+         "- 0 8 * - -", at(2025, 2, 28, 8, 0), at(2025, 3, 31, 8, 0)},
         {"monthly on the 29th, February of a common year", ScheduleFrequency::monthly, at(2025, 1, 29, 8, 0),
-         "- 0 8 29 - -", at(2025, 1, 29, 8, 0, 5), at(2025, 3, 29, 8, 0)},
+         "- 0 8 * - -", at(2025, 1, 29, 8, 0, 5), at(2025, 2, 28, 8, 0)},
+        {"monthly on the 30th, after February", ScheduleFrequency::monthly, at(2025, 1, 30, 8, 0), "- 0 8 * - -",
+         at(2025, 2, 28, 8, 0), at(2025, 3, 30, 8, 0)},
+        // A task on a month's last day stays on the month's end.
+        {"monthly on 30 April", ScheduleFrequency::monthly, at(2025, 4, 30, 8, 0), "- 0 8 * - -",
+         at(2025, 4, 30, 8, 0), at(2025, 5, 31, 8, 0)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const std::optional<CronSchedule> schedule =
-            ScheduleTasksServiceImpl::scheduleFor(TaskModel{1, ScheduleEvent::quickTest, c.frequency, c.date, {}});
+        const TaskModel task{1, ScheduleEvent::quickTest, c.frequency, c.date, {}};
+        const std::optional<CronSchedule> schedule = ScheduleTasksServiceImpl::scheduleFor(task);
         ASSERT_TRUE(schedule);
         EXPECT_EQ(schedule->toString(), c.fields);
-        EXPECT_EQ(ScheduleTasksServiceImpl::nextRun(*schedule, c.after), c.next);
+        EXPECT_EQ(ScheduleTasksServiceImpl::nextRun(task, c.after), c.next);
     }
     EXPECT_FALSE(ScheduleTasksServiceImpl::scheduleFor(
         TaskModel{1, ScheduleEvent::quickTest, ScheduleFrequency::immediately, at(2025, 1, 1, 0, 0), {}}));
