@@ -6,6 +6,8 @@
 #include "scheduled_task_list/src/data/services/export_scheduled_task_list_service.h"
 #include "scheduled_task_list/src/data/services/restore_scheduled_tasks_service.h"
 
+#include <QScopeGuard>
+
 const QString ScheduledTaskListBloc::loadErrorMessage = QStringLiteral("Falha ao carregar dados.");
 const QString ScheduledTaskListBloc::deleteErrorMessage = QStringLiteral("Erro ao deletar as tarefas selecionadas.");
 const QString ScheduledTaskListBloc::undoErrorMessage = QStringLiteral("Erro ao recuperar os dados apagados.");
@@ -99,8 +101,12 @@ QCoro::Task<> ScheduledTaskListBloc::_deleteScheduledTaskList(const DeleteSchedu
         if (const std::optional<TaskModel> task = taskOf(row))
             deleted.append(*task);
     }
-    if (ids.isEmpty())
+    if (ids.isEmpty() || m_deleting)
         co_return;
+    // The handler holds the state holder alive until it ends, so the flag
+    // is always cleared.
+    m_deleting = true;
+    const auto endDeleting = qScopeGuard([this] { m_deleting = false; });
     emitState(loadingState());
     tableChanged();
     const Services services = m_services;

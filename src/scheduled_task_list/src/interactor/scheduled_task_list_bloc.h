@@ -55,4 +55,7 @@ private:
     QCoro::Task<> _handleUndoDeleteScheduledTaskListEvent(const UndoDeleteScheduledTaskListEvent &event);
 
     Services m_services;
+    // A delete is running: a second press would delete nothing and
+    // announce the deletion once more.
+    bool m_deleting = false;
 };

@@ -449,6 +449,46 @@ TEST_F(ScheduledTaskListPageTest, DeletingTwoTasksDropsTheirRowsAndJobsAndUndoBr
     EXPECT_TRUE(simulator.waitForCommand(QStringLiteral("Q")));
 }
 
+TEST_F(ScheduledTaskListPageTest, ASecondDeletePressWhileTheFirstRunsIsIgnoredAndALaterDeletionToastsAgain)
+{
+    const QString deleted = QStringLiteral("Uma tarefa foi deletada");
+    seed();
+    ASSERT_NE(open(), nullptr);
+    tick(ids.latest);
+    const QPointer<RoundIconButton> remove = table()->header()->iconActions()->deleteButton();
+    click(remove);
+    ASSERT_FALSE(remove.isNull());
+    click(remove);
+    ASSERT_TRUE(toastSaid(deleted));
+    ASSERT_TRUE(waitUntil([&] { return shown() && shown()->deletedTasks; }, 10s));
+    pumpEvents(300ms);
+    EXPECT_EQ(toasts->messages.count(deleted), 1);
+    EXPECT_EQ(shown()->page.totalItems, 11);
+    EXPECT_FALSE(storedIds().contains(ids.latest));
+
+    // Once it has ended, the next deletion is announced again.
+    tick(ids.beepOn);
+    click(table()->header()->iconActions()->deleteButton());
+    ASSERT_TRUE(toastSaid(deleted, 2));
+    ASSERT_TRUE(waitUntil([&] { return shown() && shown()->page.totalItems == 10; }, 10s));
+    EXPECT_FALSE(tasks->scheduledIds().contains(ids.beepOn));
+
+    // Two presses, then the list is left while the deletion waits: it still
+    // ends, once, without a toast.
+    tick(ids.beepOff);
+    const std::shared_ptr<ScheduledTaskListBloc> bloc = page()->bloc();
+    const QPointer<RoundIconButton> again = table()->header()->iconActions()->deleteButton();
+    click(again);
+    ASSERT_FALSE(again.isNull());
+    click(again);
+    ASSERT_TRUE(router->navigate(QStringLiteral("/")));
+    ASSERT_TRUE(waitUntil([&] { return bloc->isClosed(); }, 10s));
+    ASSERT_TRUE(waitUntil([&] { return storedIds().size() == 9; }, 10s));
+    EXPECT_FALSE(tasks->scheduledIds().contains(ids.beepOff));
+    pumpEvents(300ms);
+    EXPECT_EQ(toasts->messages.count(deleted), 2);
+}
+
 TEST_F(ScheduledTaskListPageTest, AfterADeletionTheNextPageShowsTheFiltersStillInForce)
 {
     seed();
