@@ -117,6 +117,10 @@ QCoro::Task<void> SerialPort::send(QString text)
 {
     const std::shared_ptr<State> state = m_state;
     state->ensureUsable();
+    // Whatever is left of an earlier reply (a second line, a stray CR, a reply
+    // that came after its time-out) would otherwise be taken as the answer to
+    // this command; the worker's flush drops what the driver still holds.
+    state->remainder.clear();
     const QByteArray bytes = (text + QChar(Terminator)).toLatin1();
     state->busy = true;
     // Built outside the co_await: GCC 12 destroys a capturing lambda inside a

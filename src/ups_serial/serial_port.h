@@ -14,7 +14,8 @@
 // One open serial port: writes a command followed by CR, paced one character
 // every 10 ms, and reads replies up to the next CR. The blocking library calls
 // run in short-lived pool workers; everything else runs on the caller's
-// event loop.
+// event loop. Writing a command first discards every byte not yet read, so
+// each reply answers its own command.
 //
 // Errors: the constructor throws ArgumentError / StateError / FileSystemError /
 // std::runtime_error for the library's open results; send throws

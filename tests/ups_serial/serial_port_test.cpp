@@ -33,8 +33,7 @@ struct FramingCase
 {
     const char *name;
     std::vector<QByteArray> chunks;
-    QStringList replies;
-    QString afterFinalChunk; // read with one more chunk "\r": what remained
+    QString reply;
     friend void PrintTo(const FramingCase &c, std::ostream *os) { *os << c.name; }
 };
 
@@ -44,7 +43,7 @@ class SerialPortFraming : public ::testing::TestWithParam<FramingCase>
 
 } // namespace
 
-TEST_P(SerialPortFraming, RepliesEndAtCarriageReturnAndKeepTheRest)
+TEST_P(SerialPortFraming, ReplyEndsAtCarriageReturnAndTheNextCommandDropsTheRest)
 {
     const FramingCase &c = GetParam();
     auto fake = std::make_shared<FakeUpsSerialBindings>();
@@ -52,19 +51,20 @@ TEST_P(SerialPortFraming, RepliesEndAtCarriageReturnAndKeepTheRest)
         fake->pushRead(chunk);
     SerialPort port(QStringLiteral("/dev/fake"), fake);
 
-    for (const QString &expected : c.replies)
-        EXPECT_EQ(waitForTask(port.sendAndRead(QStringLiteral("Q1"))), expected);
-    fake->pushRead("\r");
-    EXPECT_EQ(waitForTask(port.sendAndRead(QStringLiteral("Q1"))), c.afterFinalChunk);
+    EXPECT_EQ(waitForTask(port.sendAndRead(QStringLiteral("Q1"))), c.reply);
+    // Nothing received before this command belongs to its reply.
+    fake->pushRead("Z\r");
+    EXPECT_EQ(waitForTask(port.sendAndRead(QStringLiteral("Q1"))), QStringLiteral("Z"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Chunks, SerialPortFraming,
     ::testing::Values(
-        FramingCase{"threeChunks", {"(21", "8.0 00", "1\r"}, {QStringLiteral("(218.0 001")}, QString()},
-        FramingCase{"restKeptForNextReply", {"ABC\rXY", "Z\r"}, {QStringLiteral("ABC"), QStringLiteral("XYZ")}, QString()},
-        FramingCase{"twoRepliesInOneChunk", {"AB\rCD\rE", "F"}, {QStringLiteral("AB"), QStringLiteral("CD")}, QStringLiteral("EF")},
-        FramingCase{"bytesAreLatin1", {QByteArray("\xe9\x01\r", 3)}, {QString::fromLatin1("\xe9\x01", 2)}, QString()}),
+        FramingCase{"threeChunks", {"(21", "8.0 00", "1\r"}, QStringLiteral("(218.0 001")},
+        FramingCase{"restAfterTheCarriageReturn", {"ABC\rXY"}, QStringLiteral("ABC")},
+        FramingCase{"twoRepliesInOneChunk", {"AB\rCD\rE"}, QStringLiteral("AB")},
+        FramingCase{"strayCarriageReturnAtTheEnd", {"AB\r\r"}, QStringLiteral("AB")},
+        FramingCase{"bytesAreLatin1", {QByteArray("\xe9\x01\r", 3)}, QString::fromLatin1("\xe9\x01", 2)}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(SerialPort, OpensWith2400BaudAndMapsOpenFailures)
@@ -132,19 +132,20 @@ TEST(SerialPort, WriteFailureStopsTheCommand)
     EXPECT_EQ(fake->written(), QByteArray("Q"));
 }
 
-TEST(SerialPort, ReadFailuresKeepWhatWasReceived)
+TEST(SerialPort, AReplyCutShortByAReadFailureIsNotFinishedByTheNextCommand)
 {
     auto fake = std::make_shared<FakeUpsSerialBindings>();
     SerialPort port(QStringLiteral("/dev/fake"), fake);
 
+    // The end of the reply arrives only after the read timed out.
     fake->pushRead("AB");
     fake->pushReadResult(-1);
     EXPECT_EQ(messageOf<TimeoutError>(port.sendAndRead(QStringLiteral("Q1"))), "Failed to read port");
     fake->pushRead("C");
     fake->pushReadResult(0);
     EXPECT_EQ(messageOf<StateError>(port.sendAndRead(QStringLiteral("Q1"))), "Port is not open");
-    fake->pushRead("\r");
-    EXPECT_EQ(waitForTask(port.sendAndRead(QStringLiteral("Q1"))), QStringLiteral("ABC"));
+    fake->pushRead("DE\r");
+    EXPECT_EQ(waitForTask(port.sendAndRead(QStringLiteral("Q1"))), QStringLiteral("DE"));
 }
 
 TEST(SerialPort, EndlessReplyWithoutTerminatorIsCappedAndDropped)

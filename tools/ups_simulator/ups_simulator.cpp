@@ -406,7 +406,9 @@ QString UpsSimulator::control(const QString &rawLine)
         return QStringLiteral("ok");
     }
     if (verb == QLatin1String("next")) {
-        m_nextReply = rest;
+        // "\r" stands for a CR inside the reply: two lines in one reply, or a
+        // stray CR.
+        m_nextReply = QString(rest).replace(QLatin1String("\\r"), QLatin1String("\r"));
         return QStringLiteral("ok");
     }
     if (verb == QLatin1String("mode")) {

@@ -121,4 +121,59 @@ TEST_F(GetStatusSimulatorTest, UnpluggingClearsTheLastReadingAndQuietsTheStream)
     EXPECT_TRUE(waitUntil([&] { return service.lastStatus().has_value(); }, 60s));
 }
 
+struct StaleReplyCase
+{
+    const char *name;
+    QStringList controls; // sent before the odd poll; "%normal" is the current status line
+    QStringList after;    // sent after it
+};
+
+TEST_F(GetStatusSimulatorTest, NoPartOfAnOddReplyBecomesTheNextReading)
+{
+    const QString onBattery = QStringLiteral("(000.0 000.0 220.0 023 00.0 12.1 25.0 10000000");
+    const StaleReplyCase cases[] = {
+        {"twoLinesInOneReply", {QStringLiteral("next %normal\\r") + onBattery}, {}},
+        {"strayCarriageReturn", {QStringLiteral("next %normal\\r")}, {}},
+        {"strayCarriageReturnInside", {QStringLiteral("next (215.0 215.0\\r220.0 023 60.0 13.6 25.0 00000000")}, {}},
+        {"replyAfterItsTimeOut", {QStringLiteral("delay 900"), QStringLiteral("next ") + onBattery},
+         {QStringLiteral("delay 0")}},
+    };
+    for (const StaleReplyCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto clock = std::make_shared<FakeCronClock>(QDateTime::currentDateTime());
+        CronScheduler scheduler(clock);
+        GetStatusServiceImpl service(ups.get(), &scheduler);
+        QList<std::optional<StatusModel>> readings;
+        QObject::connect(&service, &GetStatusService::statusReceived,
+                         [&](const std::optional<StatusModel> &status) { readings << status; });
+        const auto poll = [&] {
+            const qsizetype before = readings.size();
+            clock->advance(1s);
+            return waitUntil([&] { return readings.size() > before; });
+        };
+
+        ASSERT_TRUE(simulator.set(QStringLiteral("set temperature 25.0")));
+        ASSERT_TRUE(poll());
+        const QString normal = simulator.statusLine();
+        for (const QString &line : c.controls)
+            ASSERT_TRUE(simulator.set(QString(line).replace(QStringLiteral("%normal"), normal)));
+        ASSERT_TRUE(poll());
+        for (const QString &line : c.after)
+            ASSERT_TRUE(simulator.set(line));
+        pump(1000ms); // a late reply has come by now
+
+        // Each later reading is the reply to its own "Q1": no lag, no stale line.
+        for (const int degrees : {31, 32, 33}) {
+            ASSERT_TRUE(simulator.set(QStringLiteral("set temperature %1.0").arg(degrees)));
+            ASSERT_TRUE(poll());
+            ASSERT_TRUE(readings.last());
+            EXPECT_EQ(readings.last()->temperature, degrees);
+        }
+        for (const auto &reading : readings)
+            if (reading)
+                EXPECT_FALSE(reading->gridFailure()) << "a false mains failure";
+        EXPECT_TRUE(ups->isConnected());
+    }
+}
+
 } // namespace
