@@ -1,10 +1,20 @@
 #include "app/utils/severity_utils.h"
 
 #include <cmath>
+#include <limits>
 
 int SeverityUtils::round(double value)
 {
-    return static_cast<int>(std::round(value));
+    // A cast of a value outside int's range is undefined (on x86 it gives
+    // INT_MIN): saturate instead, and read NaN as 0.
+    if (std::isnan(value))
+        return 0;
+    const double rounded = std::round(value);
+    if (rounded >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (rounded <= static_cast<double>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(rounded);
 }
 
 WithSeverity<int> SeverityUtils::inputVoltage(bool stabilizerActive, bool gridFailure, double volts)

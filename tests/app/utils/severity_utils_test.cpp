@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 struct IntCase {
@@ -132,6 +135,25 @@ TEST(SeverityUtilsTest, PowerSource)
     }
     EXPECT_EQ(PowerSource(PowerSource::battery).label(), "Bateria");
     EXPECT_EQ(PowerSource(PowerSource::powerGrid).label(), "Rede\nElétrica");
+}
+
+TEST(SeverityUtilsTest, RoundingSaturatesInsteadOfOverflowing)
+{
+    const int max = std::numeric_limits<int>::max();
+    const int min = std::numeric_limits<int>::min();
+    const struct
+    {
+        double value;
+        int rounded;
+    } cases[] = {
+        {2.5, 3}, {-2.5, -3}, {1e299, max}, {1e20, max}, {-1e20, min}, {2147483647.6, max}, {std::nan(""), 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SeverityUtils::round(c.value), c.rounded) << c.value;
+    // An absurd temperature is still danger, never a negative value.
+    const auto hot = SeverityUtils::temperature(1e299);
+    EXPECT_EQ(hot.value, max);
+    EXPECT_EQ(hot.severity, Severity::danger);
 }
 
 } // namespace

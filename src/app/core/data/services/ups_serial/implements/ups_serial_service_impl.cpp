@@ -216,8 +216,12 @@ void UpsSerialServiceImpl::_handleError()
 
 bool UpsSerialServiceImpl::isStatusReply(const QString &reply)
 {
-    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral(
-        R"(\(([0-9]+\.[0-9]+) ([0-9]+\.[0-9]+|@@@\.@) ([0-9]+\.[0-9]+) ([0-9]{3}) ([0-9]+\.[0-9]+) ([0-9]+\.[0-9]+) ([0-9]+\.[0-9]+) ([01]{8}))")));
+    // Every number field of the reply is at most five characters wide (as in
+    // "215.0" or "13.60"): a longer one is line noise, not a reading, and
+    // would reach the grading and the database as an absurd value.
+    static const QString number = QStringLiteral(R"((?=[0-9.]{3,5} )[0-9]+\.[0-9]+)");
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(
+        QStringLiteral(R"(\(%1 (?:%1|@@@\.@) %1 [0-9]{3} %1 %1 %1 [01]{8})").arg(number)));
     return pattern.match(reply).hasMatch();
 }
 
