@@ -30,3 +30,11 @@ class UniqueConstraintException : public DatabaseException
 public:
     using DatabaseException::DatabaseException;
 };
+
+// The file was written by a newer version of the program: it is opened
+// read-only and nothing is ever written into it.
+class NewerDatabaseVersionException : public DatabaseException
+{
+public:
+    using DatabaseException::DatabaseException;
+};

@@ -1,0 +1,68 @@
+#include "app/core/data/errors/storage_failure_error.h"
+
+namespace {
+
+QString titleOf(StorageFailureKind kind)
+{
+    switch (kind) {
+    case StorageFailureKind::dataFolder:
+        return QStringLiteral("Pasta de dados inacessível");
+    case StorageFailureKind::settingsDamaged:
+        return QStringLiteral("Configurações redefinidas");
+    case StorageFailureKind::settingsUnreadable:
+        return QStringLiteral("Configurações não lidas");
+    case StorageFailureKind::settingsWrite:
+        return QStringLiteral("Configurações não salvas");
+    case StorageFailureKind::databaseUnavailable:
+        return QStringLiteral("Banco de dados indisponível");
+    case StorageFailureKind::databaseDamaged:
+        return QStringLiteral("Banco de dados danificado");
+    case StorageFailureKind::databaseNewer:
+        return QStringLiteral("Banco de dados de versão mais nova");
+    case StorageFailureKind::diskFull:
+        return QStringLiteral("Disco cheio");
+    }
+    return QStringLiteral("Erro!");
+}
+
+QString messageOf(StorageFailureKind kind)
+{
+    switch (kind) {
+    case StorageFailureKind::dataFolder:
+        return QStringLiteral("Não foi possível usar a pasta de dados %1. O nobreak continua sendo monitorado e o "
+                              "desligamento automático segue as configurações que puderam ser lidas, mas "
+                              "configurações e registros podem não ser salvos.");
+    case StorageFailureKind::settingsDamaged:
+        return QStringLiteral("O arquivo de configurações estava danificado e não pôde ser lido: todas as "
+                              "configurações voltaram ao padrão, inclusive o desligamento automático. Uma cópia do "
+                              "arquivo foi guardada em %1.");
+    case StorageFailureKind::settingsUnreadable:
+        return QStringLiteral("Não foi possível abrir o arquivo de configurações %1. O programa segue com as "
+                              "configurações padrão e não altera o arquivo enquanto não conseguir lê-lo.");
+    case StorageFailureKind::settingsWrite:
+        return QStringLiteral("Não foi possível gravar as configurações em %1. As alterações valem enquanto o "
+                              "programa estiver aberto, e a gravação será tentada novamente.");
+    case StorageFailureKind::databaseUnavailable:
+        return QStringLiteral("Não foi possível usar o banco de dados %1. O monitoramento continua; os registros de "
+                              "eventos ficam guardados na memória e serão gravados quando o banco voltar a funcionar.");
+    case StorageFailureKind::databaseDamaged:
+        return QStringLiteral("O arquivo %1 não é um banco de dados válido. O monitoramento continua; os registros "
+                              "de eventos ficam guardados na memória e serão gravados quando o banco voltar a "
+                              "funcionar.");
+    case StorageFailureKind::databaseNewer:
+        return QStringLiteral("O banco de dados %1 foi gravado por uma versão mais nova do Vantelo e não será "
+                              "alterado. O monitoramento continua; os registros de eventos ficam guardados apenas na memória "
+                              "enquanto o programa estiver aberto.");
+    case StorageFailureKind::diskFull:
+        return QStringLiteral("Não há espaço livre para gravar em %1. O monitoramento continua; os registros de "
+                              "eventos ficam guardados na memória e serão gravados quando houver espaço.");
+    }
+    return QString();
+}
+
+} // namespace
+
+StorageFailureError::StorageFailureError(StorageFailureKind kind, const QString &path)
+    : TitledException(titleOf(kind), messageOf(kind).arg(path)), m_kind(kind)
+{
+}
