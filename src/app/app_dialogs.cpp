@@ -177,10 +177,21 @@ void AppDialogs::showEvent(QWidget *context, const EventOrFailureSuccessState &s
                 watcher->mediator()->cancelLastEvent();
             closeRoute(*route);
         };
-        *route = showDialog(context, new PopupCore(std::move(props)));
+        *route = showOfKind(context, type.name(), new PopupCore(std::move(props)));
         return;
     }
-    showDialog(context, new PopupCore(std::move(props)));
+    showOfKind(context, type.name(), new PopupCore(std::move(props)));
+}
+
+DialogRoute *AppDialogs::showOfKind(QWidget *context, const QString &kind, QWidget *content)
+{
+    std::erase_if(m_byKind, [](const auto &entry) { return !entry.second || entry.second->isClosed(); });
+    if (const auto older = m_byKind.find(kind); older != m_byKind.end())
+        closeRoute(older->second);
+    DialogRoute *route = showDialog(context, content);
+    if (route)
+        m_byKind[kind] = route;
+    return route;
 }
 
 void AppDialogs::showError(QWidget *context, const EventOrFailureErrorState &state)
@@ -190,12 +201,14 @@ void AppDialogs::showError(QWidget *context, const EventOrFailureErrorState &sta
     try {
         std::rethrow_exception(state.error);
     } catch (const OberixException &) {
+        // One link error dialog at a time already.
         showOberixError(context, state.error);
     } catch (const EmailException &error) {
-        showDialog(context, new EmailErrorPopupCore(error));
+        showOfKind(context, QStringLiteral("error:") + error.title() + error.message(), new EmailErrorPopupCore(error));
     } catch (...) {
         // Its family's Portuguese texts; an English detail only reaches the log.
-        showDialog(context, errorPopup(UserFacingError::of(state.error)));
+        const UserFacingError shown = UserFacingError::of(state.error);
+        showOfKind(context, QStringLiteral("error:") + shown.title + shown.message, errorPopup(shown));
     }
 }
 

@@ -6,8 +6,11 @@
 #include <QObject>
 #include <QPointer>
 
+#include <QString>
+
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 
 class AppBloc;
@@ -67,6 +70,10 @@ private:
     void showExportError(QWidget *context, const ExportStatusErrorState &state);
     void closeExportDialog();
     void markAsPresented();
+    // Shows `content` as the one open dialog of `kind`: an older dialog of
+    // the same kind is closed first, so that unattended events cannot pile
+    // dialogs up.
+    DialogRoute *showOfKind(QWidget *context, const QString &kind, QWidget *content);
 
     std::shared_ptr<AppBloc> m_bloc;
     Navigator &m_navigator;
@@ -75,4 +82,5 @@ private:
     std::deque<std::shared_ptr<const AppState>> m_waiting;
     QPointer<DialogRoute> m_exportDialog;
     QPointer<DialogRoute> m_oberixDialog;
+    std::map<QString, QPointer<DialogRoute>> m_byKind;
 };

@@ -7,6 +7,7 @@
 #include "app/core/data/errors/event_execution_exception.h"
 #include "app/core/data/errors/notification_channel_error.h"
 #include "app/core/data/errors/oberix_exception.h"
+#include "app/core/data/errors/storage_failure_error.h"
 #include "app/core/data/errors/ups_not_connected_error.h"
 #include "app/core/data/services/run_event/system_shutdown_command.h"
 #include "platform/errors/state_error.h"
@@ -195,9 +196,10 @@ TEST_F(DialogsTest, ErrorDialogsShowTheirFamilysPortugueseTextsOnly)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const int before = openRoutes().size();
+        // Equal texts keep one dialog: the newest replaces the older.
+        const QPointer<DialogRoute> before = openRoutes().isEmpty() ? nullptr : openRoutes().last();
         notifier->addError(c.error);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return openRoutes().size() == before + 1; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !openRoutes().isEmpty() && openRoutes().last() != before; }, 5000));
         auto *popup = qobject_cast<PopupCore *>(openRoutes().last()->content());
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(popup->titleLabel()->text(), c.title);
@@ -208,6 +210,51 @@ TEST_F(DialogsTest, ErrorDialogsShowTheirFamilysPortugueseTextsOnly)
         for (const char *english : {"shutdown:", "PATH", "Oberix trigger", "Malformed", "UPS is not connected"})
             EXPECT_FALSE(texts.join(' ').contains(QString::fromLatin1(english))) << english;
     }
+}
+
+TEST_F(DialogsTest, EachKindKeepsOneOpenDialogTheNewest)
+{
+    QList<QPointer<DialogRoute>> replaced;
+    for (int flap = 0; flap < 30; ++flap) {
+        notify(EventType::gridFailure);
+        notify(EventType::gridReestablished);
+        notifier->addError(std::make_exception_ptr(std::runtime_error("disco cheio")));
+        settle();
+        for (DialogRoute *route : openRoutes())
+            replaced << route;
+    }
+    notify(EventType::temperature, QStringLiteral("80"));
+    notifier->addError(std::make_exception_ptr(std::runtime_error("outro erro")));
+    // The errors' English details are not shown: both read as the generic
+    // error, one dialog of it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return openRoutes().size() == 4; }, 5000));
+    // One dialog per event kind and per error text, each the latest of its kind.
+    QStringList titles;
+    for (DialogRoute *route : openRoutes())
+        titles << qobject_cast<PopupCore *>(route->content())->titleLabel()->text();
+    EXPECT_EQ(titles.count(EventType(EventType::gridFailure).title()), 1);
+    EXPECT_EQ(titles.count(EventType(EventType::gridReestablished).title()), 1);
+    EXPECT_EQ(titles.count(QStringLiteral("Erro!")), 1);
+    EXPECT_EQ(top<PopupCore>()->titleLabel()->text(), QStringLiteral("Erro!"));
+    // The replaced dialogs are gone, widgets and all.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    int alive = 0;
+    for (const auto &route : replaced)
+        alive += route ? 1 : 0;
+    EXPECT_LE(alive, 3);
+    EXPECT_EQ(dialogHost()->routes().size(), 4);
+}
+
+TEST_F(DialogsTest, AStorageFailureShowsItsOwnTitleAndMessage)
+{
+    notifier->addError(std::make_exception_ptr(
+        StorageFailureError(StorageFailureKind::settingsDamaged, QStringLiteral("/d/preferences.json.damaged"))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return top<PopupCore>() != nullptr; }, 5000));
+    EXPECT_EQ(top<PopupCore>()->titleLabel()->text(), QStringLiteral("Configurações redefinidas"));
+    bool namesTheCopy = false;
+    for (QLabel *label : top<PopupCore>()->findChildren<QLabel *>())
+        namesTheCopy = namesTheCopy || label->text().contains(QStringLiteral("/d/preferences.json.damaged"));
+    EXPECT_TRUE(namesTheCopy);
 }
 
 TEST_F(DialogsTest, AnExportClosesOnlyItsOwnDialog)
