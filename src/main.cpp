@@ -1,5 +1,7 @@
 #include "app/app_module.h"
 #include "app/app_widget.h"
+#include "app/core/data/services/storage_failures/storage_failure_reporter.h"
+#include "app/core/utils/app_support_directory.h"
 #include "app/root/app_window.h"
 #include "app/root/application_identity.h"
 #include "app/root/autostart_entry.h"
@@ -41,14 +43,24 @@ int main(int argc, char *argv[])
     window.applyStartOptions();
 
     SingleInstanceGuard guard;
-    if (!guard.isFirstInstance())
+    const SingleInstanceGuard::Outcome instance = guard.acquire();
+    if (instance == SingleInstanceGuard::Outcome::anotherInstance)
         return 0;
+    // Any other failure of the lock is no reason to leave the UPS unwatched:
+    // the program runs on what it can read and says why it cannot keep its
+    // files.
+    if (instance == SingleInstanceGuard::Outcome::failed)
+        qWarning("cannot take the single-instance lock: %s", qUtf8Printable(guard.failure()));
 
     // Committing the root module starts the core services.
     // The desktop's dialogs over the window, and its other services.
     router = std::make_unique<Router>(std::make_unique<AppModule>(), nullptr,
                                       [&window](Binder &host) { bindDesktopServices(host, &window); });
     new AppWidget(*router, &window);
+    if (instance == SingleInstanceGuard::Outcome::failed) {
+        if (auto reporter = router->rootInjector()->tryGet<StorageFailureReporter>())
+            reporter->report(StorageFailureKind::dataFolder, AppSupportDirectory::intendedPath(), guard.failure());
+    }
     router->start();
     window.showWindow();
     window.focusWindow();

@@ -30,3 +30,9 @@ QString AppSupportDirectory::preferencesPath()
 {
     return QDir(path()).filePath(QString::fromLatin1(preferencesFileName));
 }
+
+QString AppSupportDirectory::intendedPath()
+{
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return base.isEmpty() ? QStringLiteral("vantelo") : QDir(base).filePath(QStringLiteral("vantelo"));
+}

@@ -13,6 +13,8 @@ public:
     // The folder, created (owner-only) when missing. Throws
     // std::runtime_error when it cannot be found or created.
     static QString path();
+    // Where the folder is, or would be, without creating it (for messages).
+    static QString intendedPath();
 
     static QString databasePath();
     static QString preferencesPath();
