@@ -1,10 +1,13 @@
 #include "app/core/data/errors/storage_exception.h"
 #include "app/core/data/services/local_storage/implements/shared_preferences_storage.h"
+#include "app/core/data/services/storage_failures/storage_failure_reporter.h"
 
 #include <gtest/gtest.h>
 
 #include "support/wait_for_task.h"
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -35,9 +38,34 @@ class SharedPreferencesStorageTest : public ::testing::Test
 {
 protected:
     QString path() const { return dir.filePath(QStringLiteral("preferences.json")); }
-    std::unique_ptr<SharedPreferencesStorage> open() { return std::make_unique<SharedPreferencesStorage>(path()); }
+    std::unique_ptr<SharedPreferencesStorage> open()
+    {
+        return std::make_unique<SharedPreferencesStorage>(path(), &reporter);
+    }
+    void writeFile(const QByteArray &contents)
+    {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+    }
+    QJsonObject readFile() const
+    {
+        QFile file(path());
+        return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
+    }
+    // The errors told to the user, as kind and message.
+    QList<std::pair<StorageFailureKind, QString>> reported;
 
     QTemporaryDir dir;
+    StorageFailureReporter reporter{[this](std::exception_ptr error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const StorageFailureError &e) {
+            reported.append({e.kind(), e.message()});
+        } catch (...) {
+            ADD_FAILURE() << "not a storage failure";
+        }
+    }};
 };
 
 TEST_F(SharedPreferencesStorageTest, ValuesKeepTheirTypesAcrossARestart)
@@ -108,19 +136,76 @@ TEST_F(SharedPreferencesStorageTest, AWriteRightBeforeQuitIsOnDiskAfterRestart)
     EXPECT_EQ(waitForTask(store->get<int>(QStringLiteral("last"))), 2);
 }
 
-TEST_F(SharedPreferencesStorageTest, ADamagedFileIsKeptAsideAndTheStoreStartsEmpty)
+TEST_F(SharedPreferencesStorageTest, ADamagedFileIsKeptAsideReportedOnceAndTheStoreStartsEmpty)
 {
-    {
-        QFile file(path());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("{\"awake_time_key\": 3,");
-    }
+    writeFile("{\"awake_time_key\": 3,");
     auto store = open();
     EXPECT_EQ(waitForTask(store->get<int>(QStringLiteral("awake_time_key"))), std::nullopt);
     EXPECT_TRUE(QFile::exists(path() + QStringLiteral(".damaged")));
+    // Told once, naming the kept copy.
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_EQ(reported[0].first, StorageFailureKind::settingsDamaged);
+    EXPECT_TRUE(reported[0].second.contains(path() + QStringLiteral(".damaged"))) << reported[0].second.toStdString();
+    EXPECT_TRUE(reported[0].second.contains(QStringLiteral("padrão")));
     waitForTask(store->set(QStringLiteral("awake_time_key"), 4));
     store.reset();
     EXPECT_EQ(waitForTask(open()->get<int>(QStringLiteral("awake_time_key"))), 4);
+    EXPECT_EQ(reported.size(), 1);
+}
+
+TEST_F(SharedPreferencesStorageTest, AFileThatCannotBeOpenedIsLeftAloneUntilItCanBeRead)
+{
+    // A folder in the file's place cannot be opened, not even by root.
+    ASSERT_TRUE(QDir().mkpath(path()));
+    {
+        auto store = open();
+        EXPECT_EQ(waitForTask(store->get<bool>(QStringLiteral("is_shutdown_enabled_key"))), std::nullopt);
+        waitForTask(store->set(QStringLiteral("shutdown_timer"), 5));
+        QTest::qWait(50);
+        store->flush();
+        EXPECT_TRUE(store->isHeldBack());
+        EXPECT_TRUE(QFileInfo(path()).isDir()) << "the unreadable file was replaced";
+        EXPECT_FALSE(QFile::exists(path() + QStringLiteral(".damaged")));
+        ASSERT_EQ(reported.size(), 1);
+        EXPECT_EQ(reported[0].first, StorageFailureKind::settingsUnreadable);
+        EXPECT_TRUE(reported[0].second.contains(path()));
+
+        // Readable again: the file's settings come back, with what was set
+        // meanwhile laid over them, at the next write.
+        ASSERT_TRUE(QDir(path()).removeRecursively());
+        writeFile(R"({"is_shutdown_enabled_key": true, "shutdown_timer": 2})");
+        store->setRetryInterval(10);
+        waitForTask(store->set(QStringLiteral("shutdown_popup"), 45));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return readFile().contains(QStringLiteral("shutdown_popup")); }, 5000));
+        EXPECT_FALSE(store->isHeldBack());
+        EXPECT_EQ(waitForTask(store->get<bool>(QStringLiteral("is_shutdown_enabled_key"))), true);
+    }
+    const QJsonObject saved = readFile();
+    EXPECT_EQ(saved.value(QStringLiteral("is_shutdown_enabled_key")).toBool(), true);
+    EXPECT_EQ(saved.value(QStringLiteral("shutdown_timer")).toInt(), 5);
+    EXPECT_EQ(saved.value(QStringLiteral("shutdown_popup")).toInt(), 45);
+    EXPECT_EQ(reported.size(), 1);
+}
+
+TEST_F(SharedPreferencesStorageTest, AFailedWriteIsReportedOnceAndTriedAgain)
+{
+    const QString blocked = dir.filePath(QStringLiteral("data"));
+    writeFile("{}");
+    ASSERT_TRUE(QFile::copy(path(), blocked)); // a file where the folder should be
+    const QString target = blocked + QStringLiteral("/preferences.json");
+    auto store = std::make_unique<SharedPreferencesStorage>(target, &reporter);
+    store->setRetryInterval(20);
+    waitForTask(store->set(QStringLiteral("awake_time_key"), 3));
+    waitForTask(store->set(QStringLiteral("awake_time_key"), 4));
+    QTest::qWait(200); // several retries fail meanwhile
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_EQ(reported[0].first, StorageFailureKind::settingsWrite);
+
+    ASSERT_TRUE(QFile::remove(blocked));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(target); }, 5000));
+    EXPECT_EQ(waitForTask(SharedPreferencesStorage(target).get<int>(QStringLiteral("awake_time_key"))), 4);
+    EXPECT_FALSE(reporter.isReported(StorageFailureKind::settingsWrite));
+    EXPECT_EQ(reported.size(), 1);
 }
 
 TEST_F(SharedPreferencesStorageTest, ObserversSeeSetsInOrderButNotDeletes)

@@ -7,19 +7,34 @@
 #include <QFutureWatcher>
 #include <QJsonObject>
 #include <QObject>
+#include <QSet>
 #include <QTimer>
+
+#include <optional>
+
+class StorageFailureReporter;
 
 // Ordinary settings in one JSON object file. The file is read once, in the
 // background, when the store is created, and every operation waits for that.
 // A write changes memory at once; the file follows in the background,
-// coalesced, replaced atomically. Pending writes are flushed at quit and on
-// destruction. A damaged file is renamed aside and the store starts empty.
+// coalesced, replaced atomically; a failed write is tried again every
+// RetryMs. Pending writes are flushed at quit and on destruction.
+//
+// A file that does not parse is renamed aside (".damaged") and the store
+// starts empty. A file that exists but cannot be opened is left where it is:
+// the store runs on the defaults in memory and never writes over the file
+// until it can be read again (each write looks again); then what was set
+// meanwhile is laid over what the file holds. Each of these, and a failing
+// write, is told to the reporter, if any.
 class SharedPreferencesStorage : public QObject, public LocalStorage
 {
     Q_OBJECT
 
 public:
-    explicit SharedPreferencesStorage(QString filePath, QObject *parent = nullptr);
+    static constexpr int RetryMs = 10000;
+
+    explicit SharedPreferencesStorage(QString filePath, StorageFailureReporter *reporter = nullptr,
+                                      QObject *parent = nullptr);
     ~SharedPreferencesStorage() override;
 
     QCoro::Task<std::optional<QVariant>> getValue(QString key, QMetaType type) override;
@@ -32,12 +47,24 @@ public:
 
     // Writes what is still pending to disk before returning.
     void flush();
+    void setRetryInterval(int ms) { m_retryTimer.setInterval(ms); }
 
     QString filePath() const { return m_filePath; }
 
+    // The file is held back from writes (it exists and could not be read).
+    bool isHeldBack() const { return m_heldBack; }
+
     struct LoadResult {
+        enum Outcome { read, absent, damaged, unreadable };
         QJsonObject values;
-        bool damaged = false;
+        Outcome outcome = absent;
+        QString keptCopy; // where a damaged file now is
+        QString detail;   // why it could not be read
+    };
+    struct SaveResult {
+        bool written = false;
+        std::optional<QJsonObject> readable; // a held-back file that can be read now
+        QString detail;
     };
 
 private:
@@ -45,6 +72,9 @@ private:
     void takeLoadResult(const LoadResult &result);
     void scheduleSave();
     void startSave();
+    void takeSaveResult(const SaveResult &result);
+    void touch(const QString &key);
+    void laySetValuesOver(const QJsonObject &fileValues);
 
     QString m_filePath;
     QFuture<LoadResult> m_load;
@@ -52,6 +82,12 @@ private:
     QJsonObject m_values;
     bool m_dirty = false;
     QTimer m_saveTimer;
-    QFutureWatcher<bool> m_saveWatcher;
+    QFutureWatcher<SaveResult> m_saveWatcher;
+    QFutureWatcher<LoadResult> m_loadWatcher;
+    QTimer m_retryTimer;
     StorageObservers m_observers;
+    StorageFailureReporter *m_reporter;
+    bool m_heldBack = false;
+    bool m_writeFailing = false;
+    QSet<QString> m_touched; // keys set while the file is held back
 };
