@@ -36,6 +36,8 @@
 #include "app/core/data/services/sqlite/sqlite_service.h"
 #include "app/core/data/services/status_history/load_status_history_service.h"
 #include "app/core/data/services/status_history/status_saving_transaction.h"
+#include "app/core/data/services/notifiers/app_notifier.h"
+#include "app/core/data/services/storage_failures/storage_failure_reporter.h"
 #include "app/core/data/services/tutorial/implements/tutorial_status_service_impl.h"
 #include "app/core/data/services/tutorial/show_tutorial_service.h"
 #include "app/core/data/services/tutorial/tutorial_route_observer.h"
@@ -199,9 +201,20 @@ void CoreModule::binds(Binder &binder) const
     // The one database; the first query opens (or creates) its file.
     binder.instance<SQLiteService>(std::make_shared<SQLiteService>());
 
+    // Failures of the program's own files reach the user as in-app errors,
+    // one per kind.
+    binder.lazySingleton<StorageFailureReporter>([](Injector &i) {
+        std::weak_ptr<AppNotifier> notifier = i.get<AppNotifier>();
+        return std::make_shared<StorageFailureReporter>([notifier](std::exception_ptr error) {
+            if (auto app = notifier.lock())
+                app->addError(error);
+        });
+    });
+
     binder
-        .singleton<LocalStorage>([](Injector &) -> std::shared_ptr<LocalStorage> {
-            return std::make_shared<SharedPreferencesStorage>(preferencesPath());
+        .singleton<LocalStorage>([](Injector &i) -> std::shared_ptr<LocalStorage> {
+            auto reporter = i.get<StorageFailureReporter>();
+            return holding<LocalStorage>(new SharedPreferencesStorage(preferencesPath(), reporter.get()), reporter);
         })
         .onDispose([](LocalStorage &storage) {
             // Whatever is still pending reaches the disk before the core goes.
@@ -217,10 +230,12 @@ void CoreModule::binds(Binder &binder) const
         auto saving = i.get<StatusSavingTransaction>();
         auto status = i.get<GetStatusService>();
         auto connection = i.get<GetConnectionStateService>();
-        auto charge = i.get<BatteryChargeService>();
-        return holding<ScheduleStatusSavingService>(
-            new ScheduleStatusSavingServiceImpl(*scheduler, *storage, *saving, *status, *connection, *charge),
-            scheduler, storage, saving, status, connection, charge);
+            auto charge = i.get<BatteryChargeService>();
+        auto reporter = i.get<StorageFailureReporter>();
+        auto *recording = new ScheduleStatusSavingServiceImpl(*scheduler, *storage, *saving, *status, *connection, *charge);
+        recording->setFailureReporter(reporter.get());
+        return holding<ScheduleStatusSavingService>(recording, scheduler, storage, saving, status, connection, charge,
+                                                    reporter);
     });
 
     binder.factory<LoadStatusHistoryService>(overDatabase<LoadStatusHistoryService>());
@@ -293,8 +308,9 @@ void CoreModule::binds(Binder &binder) const
     binder.lazySingleton<EventsAndFailuresSavingHandlerService>(
         [](Injector &i) -> std::shared_ptr<EventsAndFailuresSavingHandlerService> {
             auto insert = i.get<AddEventsAndFailuresToDatabaseService>();
-            return holding<EventsAndFailuresSavingHandlerService>(new EventsAndFailuresSavingHandlerServiceImpl(*insert),
-                                                                  insert);
+            auto reporter = i.get<StorageFailureReporter>();
+            return holding<EventsAndFailuresSavingHandlerService>(
+                new EventsAndFailuresSavingHandlerServiceImpl(*insert, reporter.get()), insert, reporter);
         });
     binder.lazySingleton<AutonomyTestsHandlerService>([](Injector &i) -> std::shared_ptr<AutonomyTestsHandlerService> {
         auto insert = i.get<AddAutonomyTestToDatabaseService>();

@@ -3,6 +3,7 @@
 #include "app/core/data/utils/sqlite_schema.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <SQLiteCpp/Database.h>
@@ -13,6 +14,8 @@ struct SqliteDatabase::Connection {
     QString path;
     std::unique_ptr<SQLite::Database> database;
     std::unique_ptr<SqlExecutor> executor;
+    // The user_version of a file newer than ours (opened read-only), or 0.
+    int newerVersion = 0;
 };
 
 SqliteDatabase::SqliteDatabase(QString filePath)
@@ -38,14 +41,32 @@ SqlExecutor &SqliteDatabase::openConnection(Connection &connection)
     if (connection.executor)
         return *connection.executor;
 
+    const std::string path = connection.path.toStdString();
+    int userVersion = 0;
+    if (QFileInfo::exists(connection.path)) {
+        // Looked at read-only first: a file of a newer version must not be
+        // touched at all (not even by a checkpoint when a writer closes).
+        SQLite::Database probe(path, SQLite::OPEN_READONLY);
+        userVersion = probe.execAndGet("PRAGMA user_version").getInt();
+    }
+    if (userVersion > SqliteSchema::version) {
+        connection.database = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
+        connection.database->setBusyTimeout(5000);
+        connection.newerVersion = userVersion;
+        connection.executor = std::make_unique<SqlExecutor>(*connection.database);
+        return *connection.executor;
+    }
+
     QDir().mkpath(QFileInfo(connection.path).absolutePath());
     // Only the database worker ever uses the connection, so SQLite need not
     // lock it on every call (a row's columns are read one call each).
-    auto database = std::make_unique<SQLite::Database>(connection.path.toStdString(),
-                                                       SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE
-                                                           | SQLITE_OPEN_NOMUTEX);
+    auto database = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE
+                                                                 | SQLITE_OPEN_NOMUTEX);
+    // History is the user's own business, whatever the umask (the journal
+    // files take the same mode).
+    QFile::setPermissions(connection.path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     database->setBusyTimeout(5000);
-    const int userVersion = database->execAndGet("PRAGMA user_version").getInt();
+    userVersion = database->execAndGet("PRAGMA user_version").getInt();
     if (userVersion == 0 || userVersion == SqliteSchema::version) {
         database->exec("PRAGMA journal_mode=WAL");
         auto executor = std::make_unique<SqlExecutor>(*database);
@@ -59,10 +80,25 @@ SqlExecutor &SqliteDatabase::openConnection(Connection &connection)
             executor->execute(SqliteSchema::createIndexes());
         }
     }
-    // Other versions were written by something else: leave the file alone.
+    // Other (older, unknown) versions were written by something else: used
+    // as they are.
     connection.database = std::move(database);
     connection.executor = std::make_unique<SqlExecutor>(*connection.database);
     return *connection.executor;
+}
+
+SqliteDatabase::Failure SqliteDatabase::describeOn(const Connection &connection, std::exception_ptr error)
+{
+    Failure failure = describe(error);
+    if (connection.newerVersion) {
+        failure.newer = true;
+        failure.message = QStringLiteral("The database has user_version %1, newer than this program's %2, and is "
+                                         "never written to (%3)")
+                              .arg(connection.newerVersion)
+                              .arg(SqliteSchema::version)
+                              .arg(failure.message);
+    }
+    return failure;
 }
 
 SqliteDatabase::Failure SqliteDatabase::describe(std::exception_ptr error)
@@ -80,6 +116,8 @@ SqliteDatabase::Failure SqliteDatabase::describe(std::exception_ptr error)
 
 void SqliteDatabase::raise(const Failure &failure)
 {
+    if (failure.newer)
+        throw NewerDatabaseVersionException(failure.message, failure.extendedCode);
     if (DatabaseException::isUniqueViolation(failure.message))
         throw UniqueConstraintException(failure.message, failure.extendedCode);
     throw DatabaseException(failure.message, failure.extendedCode);

@@ -18,8 +18,9 @@
 // (UniqueConstraintException for a duplicate in a UNIQUE column).
 //
 // The file is opened, and on first use given its schema, by the first request;
-// a failed open is tried again by the next one. A file whose user version is
-// neither 0 nor 1 is used as it is.
+// a failed open is tried again by the next one. A file of a newer user
+// version than ours is opened read-only: every write to it fails with
+// NewerDatabaseVersionException. Other versions are used as they are.
 class SqliteDatabase
 {
 public:
@@ -76,7 +77,7 @@ public:
                     outcome.value = work(executor);
                 }
             } catch (...) {
-                outcome.failure = describe(std::current_exception());
+                outcome.failure = describeOn(*connection, std::current_exception());
             }
             return outcome;
         });
@@ -92,6 +93,7 @@ private:
     struct Failure {
         QString message;
         int extendedCode = 0;
+        bool newer = false;
     };
     template <typename T>
     struct Outcome {
@@ -101,6 +103,7 @@ private:
 
     static SqlExecutor &openConnection(Connection &connection);
     static Failure describe(std::exception_ptr error);
+    static Failure describeOn(const Connection &connection, std::exception_ptr error);
     [[noreturn]] static void raise(const Failure &failure);
 
     std::shared_ptr<Connection> m_connection;

@@ -35,3 +35,14 @@ QCoro::Task<std::shared_ptr<SqliteDatabase>> SQLiteService::openDatabase()
     }
     co_return database;
 }
+
+QString SQLiteService::filePath() const
+{
+    if (m_database)
+        return m_database->filePath();
+    try {
+        return m_locate();
+    } catch (const std::exception &) {
+        return {};
+    }
+}

@@ -22,6 +22,9 @@ public:
     // open throws and is tried again by the next call.
     QCoro::Task<std::shared_ptr<SqliteDatabase>> openDatabase();
 
+    // The file's path, for messages; empty when none can be had.
+    QString filePath() const;
+
 private:
     std::shared_ptr<SqliteDatabase> handle();
 

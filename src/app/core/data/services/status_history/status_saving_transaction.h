@@ -19,6 +19,8 @@ public:
     // otherwise). Returns the reading with its new id.
     QCoro::Task<StatusModel> call(StatusModel reading, std::optional<QString> cutoff);
 
+    SQLiteService &sqlite() const { return m_sqlite; }
+
 private:
     SQLiteService &m_sqlite;
 };

@@ -8,6 +8,8 @@
 
 #include <SQLiteCpp/Database.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 QStringList names(const QList<SqlRow> &rows)
@@ -120,16 +122,73 @@ TEST(SQLiteServiceTest, OverlappingOpensGetTheSameHandle)
     EXPECT_EQ(db.database(), waitForTask(db.service->openDatabase()));
 }
 
-TEST(SQLiteServiceTest, AFileOfAnotherVersionIsUsedAsItIs)
+QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(SQLiteServiceTest, AFileOfANewerVersionIsReadButNeverWritten)
 {
     TemporaryDatabase db;
     {
         SQLite::Database raw(db.path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
         raw.exec("CREATE TABLE kept (x TEXT); INSERT INTO kept VALUES ('row'); PRAGMA user_version = 7");
     }
+    const QByteArray before = contentsOf(db.path);
     EXPECT_EQ(db.query(QStringLiteral("SELECT x FROM kept")).size(), 1);
     EXPECT_EQ(db.query(QStringLiteral("PRAGMA user_version")).first().value("user_version").toInt(), 7);
     EXPECT_EQ(names(db.query(QStringLiteral("SELECT name FROM sqlite_master"))), QStringList{"kept"});
+    EXPECT_THROW(db.insert(QStringLiteral("INSERT INTO kept VALUES ('new')")), NewerDatabaseVersionException);
+    EXPECT_THROW(db.insert(QStringLiteral("INSERT INTO events_and_failures (event_description, alert_description, "
+                                          "is_failure) VALUES ('a', 'b', 'false')")),
+                 NewerDatabaseVersionException);
+    db.service.reset();
+    EXPECT_EQ(contentsOf(db.path), before);
+    EXPECT_FALSE(QFile::exists(db.path + QStringLiteral("-wal")));
+}
+
+TEST(SQLiteServiceTest, AnOlderUnknownVersionIsUsedAsItIs)
+{
+    TemporaryDatabase db;
+    {
+        SQLite::Database raw(db.path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        raw.exec("CREATE TABLE kept (x TEXT); PRAGMA user_version = -3");
+    }
+    db.insert(QStringLiteral("INSERT INTO kept VALUES ('row')"));
+    EXPECT_EQ(db.query(QStringLiteral("SELECT x FROM kept")).size(), 1);
+    EXPECT_EQ(names(db.query(QStringLiteral("SELECT name FROM sqlite_master"))), QStringList{"kept"});
+}
+
+TEST(SQLiteServiceTest, AGarbageFileFailsEveryRequestAndStaysAsItIs)
+{
+    TemporaryDatabase db;
+    const QByteArray garbage = QByteArray(4096, 'x');
+    {
+        QFile file(db.path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(garbage);
+    }
+    for (int i = 0; i < 2; ++i) {
+        try {
+            db.database();
+            ADD_FAILURE() << "a garbage file opened";
+        } catch (const DatabaseException &error) {
+            EXPECT_EQ(error.extendedCode() & 0xff, 26) << error.what(); // SQLITE_NOTADB
+        }
+    }
+    EXPECT_EQ(contentsOf(db.path), garbage);
+}
+
+TEST(SQLiteServiceTest, ANewFileIsPrivateToTheUserWhateverTheUmask)
+{
+    const mode_t previous = ::umask(0);
+    TemporaryDatabase db;
+    db.database();
+    ::umask(previous);
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(db.path).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
 TEST(SQLiteServiceTest, ADuplicateTaskDateIsAUniqueErrorAndOtherFailuresAreNot)

@@ -1,5 +1,8 @@
 #include "app/core/data/services/schedule_status_saving/implements/schedule_status_saving_service_impl.h"
 
+#include "app/core/data/errors/database_exception.h"
+#include "app/core/data/services/storage_failures/storage_failure_reporter.h"
+
 #include "app/core/data/services/battery_charge/battery_charge_service.h"
 #include "app/core/data/services/get_status/get_status_service.h"
 #include "app/core/data/services/local_storage/local_storage.h"
@@ -125,10 +128,22 @@ QCoro::Task<void> ScheduleStatusSavingServiceImpl::saveToDatabase()
     try {
         QCoro::Task<StatusModel> saving = m_statusSaving.call(reading, cutoff);
         const StatusModel saved = co_await saving;
-        if (self)
-            emit self->statusSaved(saved);
+        if (!self)
+            co_return;
+        if (self->m_storeFailing && self->m_reporter)
+            self->m_reporter->recovered(self->m_storeFailure);
+        self->m_storeFailing = false;
+        emit self->statusSaved(saved);
+    } catch (const DatabaseException &error) {
+        // A failed store publishes nothing and is told once; the next tick
+        // tries again.
+        if (self && self->m_reporter) {
+            self->m_storeFailing = true;
+            self->m_storeFailure = StorageFailureReporter::kindOf(error);
+            self->m_reporter->report(error, self->m_statusSaving.sqlite().filePath());
+        }
     } catch (...) {
-        // A failed store publishes nothing; the next tick tries again.
+        // A reading without its charge: nothing to store this time.
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/core/data/services/local_storage/i_storage_observer.h"
 #include "app/core/data/services/schedule_status_saving/schedule_status_saving_service.h"
+#include "app/core/data/errors/storage_failure_error.h"
 #include "app/core/models/status_recording_model.h"
 #include "platform/cron/cron_job_handle.h"
 #include "platform/cron/cron_schedule.h"
@@ -18,6 +19,7 @@ class GetConnectionStateService;
 class GetStatusService;
 class LocalStorage;
 class StatusSavingTransaction;
+class StorageFailureReporter;
 
 // Records the status history on its own cron job: every
 // `recordingToDatabasePeriod` seconds the last reading and the current charge
@@ -39,6 +41,9 @@ public:
 
     void start() override;
     void cancel() override;
+
+    // Where failed stores are told (once per kind of failure); none by default.
+    void setFailureReporter(StorageFailureReporter *reporter) { m_reporter = reporter; }
 
     QStringList listeningTo() const override;
     void onUpdate(const QString &key, const QVariant &value) override;
@@ -78,4 +83,7 @@ private:
     CronJobHandle m_job;
     // Bumped by every settings change: only the newest read is applied.
     quint64 m_generation = 0;
+    StorageFailureReporter *m_reporter = nullptr;
+    bool m_storeFailing = false;
+    StorageFailureKind m_storeFailure{};
 };
