@@ -61,6 +61,9 @@ void AutostartEntry::enable() const
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         throw FileSystemError(QStringLiteral("Cannot write the autostart entry"), path);
+    // Readable by the session that starts it, whatever the umask.
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                        QFileDevice::ReadOther);
     file.write(contents().toUtf8());
     if (!file.commit())
         throw FileSystemError(QStringLiteral("Cannot write the autostart entry"), path);

@@ -7,6 +7,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 namespace {
 
 class AutostartEntryTest : public ::testing::Test
@@ -83,5 +85,18 @@ TEST_F(AutostartEntryTest, EntriesWithAwkwardPathsStayValid)
         check.start(validator, {entry.filePath()});
         ASSERT_TRUE(check.waitForFinished(30000));
         EXPECT_EQ(check.exitCode(), 0) << path.toStdString() << check.readAllStandardOutput().toStdString();
+    }
+}
+
+TEST_F(AutostartEntryTest, TheEntryIsReadableByAllAndWritableByTheOwnerOnlyWhateverTheUmask)
+{
+    for (const mode_t mask : {mode_t(0), mode_t(077), mode_t(0222)}) {
+        const mode_t previous = ::umask(mask);
+        AutostartEntry entry(QStringLiteral("Vantelo"), QStringLiteral("/opt/vantelo/bin/vantelo"));
+        entry.enable();
+        ::umask(previous);
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(entry.filePath()).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0644u) << "umask " << mask;
     }
 }
