@@ -12,7 +12,8 @@ class EventsAndFailuresSavingHandlerService
 public:
     virtual ~EventsAndFailuresSavingHandlerService() = default;
 
-    // One record; completes when it is stored. Throws the database's error.
+    // One record; completes when it is stored (or, in the program's own
+    // writer, kept to be stored once the database takes rows again).
     virtual QCoro::Task<void> save(QString eventDescription, QString alertDescription, bool isFailure) = 0;
 
     // The record of a beeper action: "Bipe" with the beeper state after it,
