@@ -1,0 +1,280 @@
+#!/usr/bin/env bash
+# Runs the real program (build/bin/vantelo, headless) against the UPS
+# simulator with bad files and bad replies, and checks that it starts, keeps
+# polling, tells each failure once and keeps every event record it can.
+# Needs root for the read-only mounts and the small tmpfs (a full disk).
+#
+#     scripts/reliability-check.sh [SCENARIO...]
+#
+# Scenarios (all by default): readonly-folder readonly-parent damaged-settings
+# garbage-database newer-database full-disk bad-replies memory.
+# `memory` takes about 15 minutes: 150 mains flaps and 600 bad replies with
+# nobody at the screen, resident memory sampled before and after.
+set -uo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BIN="${BIN:-$ROOT/build/bin}"
+SCENARIOS=("$@")
+[[ ${#SCENARIOS[@]} -gt 0 ]] || SCENARIOS=(readonly-folder readonly-parent damaged-settings garbage-database
+  newer-database full-disk bad-replies memory)
+
+WORK="$(mktemp -d)"
+SIM_PID=""
+APP_PID=""
+MOUNTS=()
+FAILED=0
+
+stop_app() {
+  if [[ -n "$APP_PID" ]]; then
+    kill -TERM "$APP_PID" 2>/dev/null || true
+    wait "$APP_PID" 2>/dev/null || true
+    APP_PID=""
+  fi
+}
+stop_simulator() {
+  if [[ -n "$SIM_PID" ]]; then
+    echo quit >&3 2>/dev/null || true
+    exec 3>&- || true
+    wait "$SIM_PID" 2>/dev/null || true
+    SIM_PID=""
+  fi
+}
+cleanup() {
+  stop_app
+  stop_simulator
+  for ((i = ${#MOUNTS[@]} - 1; i >= 0; i--)); do umount "${MOUNTS[$i]}" 2>/dev/null || true; done
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() { echo "  FAIL: $*"; FAILED=1; }
+pass() { echo "  ok: $*"; }
+
+# One scenario's folders, the simulator and the environment.
+setup() {
+  S="$WORK/$1"
+  mkdir -p "$S/data" "$S/config" "$S/home" "$S/runtime"
+  chmod 700 "$S/runtime"
+  mkfifo "$S/control"
+  "$BIN/ups-simulator" --link "$S/ttyUPS" --log "$S/ups.log" <"$S/control" >"$S/simulator.out" 2>&1 &
+  SIM_PID=$!
+  exec 3>"$S/control"
+  for _ in $(seq 100); do [[ -e "$S/ttyUPS" ]] && break; sleep 0.1; done
+  export HOME="$S/home" XDG_DATA_HOME="$S/data" XDG_CONFIG_HOME="$S/config" XDG_RUNTIME_DIR="$S/runtime"
+  export UPS_SERIAL_EXTRA_PORTS="$S/ttyUPS=0403:6001"
+  export QT_QPA_PLATFORM=offscreen
+  export PATH="$ROOT/tests/support/bin:${PATH}"
+  export VANTELO_SHUTDOWN_LOG="$S/shutdown.log"
+  export VANTELO_REACHABILITY_ENDPOINTS="http://127.0.0.1:9/"
+  DB="$S/data/vantelo/corvane_nobreak_management_service.db"
+  PREFS="$S/data/vantelo/preferences.json"
+}
+# Settings with the automatic shutdown on (one minute) and recording every 2 s.
+write_settings() {
+  mkdir -p "$(dirname "$1")"
+  cat >"$1" <<'JSON'
+{"is_shutdown_enabled_key": true, "awake_time_key": 1, "shutdown_timer": 1, "shutdown_popup": 5,
+ "is_data_recording_enabled": true,
+ "status_recording_key": "{\"recordingInterval\":\"day\",\"maxRecordingPeriod\":1,\"recordingToDatabasePeriod\":2,\"databaseSize\":null}"}
+JSON
+}
+start_app() {
+  "$BIN/vantelo" >"$S/vantelo.out" 2>&1 &
+  APP_PID=$!
+  sleep "${1:-6}"
+}
+count() { local n; n=$(grep -c "$1" "$2" 2>/dev/null); echo "${n:-0}"; }
+polls() { count ' Q1$' "$S/ups.log"; }
+told() { count "storage failure: " "$S/vantelo.out"; }
+rss_kb() { awk '/VmRSS/ {print $2}' "/proc/$APP_PID/status"; }
+# A mains failure long enough for the automatic shutdown to start, and back.
+mains_flap() {
+  echo "mains fail" >&3
+  sleep "${1:-4}"
+  echo "mains return" >&3
+  sleep "${2:-4}"
+}
+check_common() {
+  local before_polls=$1
+  local now
+  now=$(polls)
+  [[ "$now" -gt "$before_polls" ]] && pass "keeps polling ($now polls)" || fail "no polling after the failure"
+  kill -0 "$APP_PID" 2>/dev/null && pass "still running" || fail "the program ended: $(tail -5 "$S/vantelo.out")"
+}
+finish() {
+  stop_app
+  stop_simulator
+}
+
+scenario_readonly_folder() {
+  echo "read-only data folder (settings readable, nothing writable):"
+  setup readonly-folder
+  write_settings "$PREFS"
+  mount --bind "$S/data/vantelo" "$S/data/vantelo" && MOUNTS+=("$S/data/vantelo")
+  mount -o remount,ro,bind "$S/data/vantelo"
+  start_app 6
+  local p
+  p=$(polls)
+  mains_flap 8 4
+  check_common "$p"
+  [[ "$(told)" -ge 1 ]] && pass "told: $(grep 'storage failure: ' "$S/vantelo.out" | cut -c1-140 | sort -u | tr '\n' '|')" ||
+    fail "nothing told"
+  local kinds
+  kinds=$(grep 'storage failure: ' "$S/vantelo.out" | sed 's/(.*//' | sort | uniq -d)
+  [[ -z "$kinds" ]] && pass "each failure told once" || fail "told more than once: $kinds"
+  grep -q '^+1' "$S/shutdown.log" 2>/dev/null && pass "automatic shutdown ran from the settings read (shutdown $(tr '\n' ' ' <"$S/shutdown.log"))" ||
+    fail "the automatic shutdown did not run"
+  finish
+}
+
+scenario_readonly_parent() {
+  echo "read-only parent folder (no data folder can be made):"
+  setup readonly-parent
+  mount --bind "$S/data" "$S/data" && MOUNTS+=("$S/data")
+  mount -o remount,ro,bind "$S/data"
+  start_app 6
+  check_common 0
+  grep -q 'cannot take the single-instance lock' "$S/vantelo.out" && pass "lock failure logged, the program runs on" ||
+    fail "no lock failure logged"
+  [[ "$(told)" -ge 1 ]] && pass "told: $(grep 'storage failure: ' "$S/vantelo.out" | cut -c1-120 | sort -u | tr '\n' '|')" ||
+    fail "nothing told"
+  finish
+}
+
+scenario_damaged_settings() {
+  echo "damaged settings file:"
+  setup damaged-settings
+  mkdir -p "$(dirname "$PREFS")"
+  printf '{"is_shutdown_enabled_key": tr' >"$PREFS"
+  start_app 6
+  check_common 0
+  [[ -f "$PREFS.damaged" ]] && pass "kept as $(basename "$PREFS.damaged")" || fail "no kept copy"
+  [[ "$(grep -c 'settings file .* is damaged' "$S/vantelo.out")" -eq 1 ]] && pass "told once" || fail "not told once"
+  finish
+}
+
+scenario_garbage_database() {
+  echo "garbage database file:"
+  setup garbage-database
+  write_settings "$PREFS"
+  head -c 65536 /dev/urandom >"$DB"
+  local sum
+  sum=$(sha256sum "$DB" | cut -d' ' -f1)
+  start_app 6
+  mains_flap 3 3
+  check_common 0
+  [[ "$(told)" -eq 1 ]] && pass "told once: $(grep 'storage failure: ' "$S/vantelo.out" | cut -c1-120)" ||
+    fail "told $(told) times"
+  [[ "$(sha256sum "$DB" | cut -d' ' -f1)" == "$sum" ]] && pass "the file is untouched" || fail "the file was changed"
+  finish
+}
+
+scenario_newer_database() {
+  echo "database of a newer version:"
+  setup newer-database
+  write_settings "$PREFS"
+  mkdir -p "$(dirname "$DB")"
+  sqlite3 "$DB" "CREATE TABLE events_and_failures (id INTEGER PRIMARY KEY, event_description TEXT, alert_description TEXT, is_failure BOOLEAN, created_at DATETIME); PRAGMA user_version = 2;"
+  local sum
+  sum=$(sha256sum "$DB" | cut -d' ' -f1)
+  start_app 6
+  mains_flap 3 3
+  check_common 0
+  [[ "$(told)" -eq 1 ]] && pass "told once: $(grep 'storage failure: ' "$S/vantelo.out" | cut -c1-120)" ||
+    fail "told $(told) times"
+  stop_app
+  [[ "$(sha256sum "$DB" | cut -d' ' -f1)" == "$sum" ]] && pass "nothing written into it" || fail "the file was written"
+  finish
+}
+
+scenario_full_disk() {
+  echo "full disk (a 2 MB tmpfs):"
+  setup full-disk
+  mount -t tmpfs -o size=2m tmpfs "$S/data" && MOUNTS+=("$S/data")
+  write_settings "$PREFS"
+  start_app 6
+  # Fill the disk, then fail and return the mains: their records cannot be written.
+  dd if=/dev/zero of="$S/data/filler" bs=64k 2>/dev/null
+  sleep 3
+  local p
+  p=$(polls)
+  mains_flap 3 3
+  check_common "$p"
+  [[ "$(told)" -ge 1 ]] && pass "told: $(grep 'storage failure: ' "$S/vantelo.out" | cut -c1-120 | sort -u | tr '\n' '|')" ||
+    fail "nothing told"
+  local kinds
+  kinds=$(grep 'storage failure: ' "$S/vantelo.out" | sed 's/(.*//' | sort | uniq -d)
+  [[ -z "$kinds" ]] && pass "each failure told once" || fail "told more than once: $kinds"
+  # Space again: the kept records reach the database at the next record.
+  rm -f "$S/data/filler"
+  echo "mains fail" >&3
+  sleep 3
+  echo "mains return" >&3
+  sleep 3
+  stop_app
+  local kept
+  kept=$(sqlite3 "$DB" "SELECT COUNT(*) FROM events_and_failures WHERE alert_description LIKE '%' " 2>/dev/null || echo 0)
+  [[ "$kept" -ge 4 ]] && pass "$kept event records stored, those made while the disk was full included" ||
+    fail "only $kept event records stored"
+  finish
+}
+
+scenario_bad_replies() {
+  echo "bad replies (two lines, stray CR, oversized numbers):"
+  setup bad-replies
+  write_settings "$PREFS"
+  start_app 6
+  local normal
+  normal="(215.0 215.0 220.0 023 60.0 13.6 25.0 00000000"
+  for i in $(seq 1 10); do
+    echo "next $normal\\r(000.0 000.0 220.0 023 00.0 12.1 25.0 10000000" >&3; sleep 1
+    echo "next $normal\\r" >&3; sleep 1
+    echo "next (215.0 215.0 100000000000000000000.0 023 60.0 13.6 25.0 00000000" >&3; sleep 1
+    echo "next (215.0 215.0 220.0 023 60.0 13.6 1000000000000000000000000000000.0 00000000" >&3; sleep 1
+  done
+  sleep 3
+  stop_app
+  local mains absurd
+  mains=$(sqlite3 "$DB" "SELECT COUNT(*) FROM events_and_failures WHERE alert_description LIKE '%Falha%rede%' OR event_description LIKE '%Shutdown%'" 2>/dev/null || echo 0)
+  absurd=$(sqlite3 "$DB" "SELECT COUNT(*) FROM status_history WHERE input_voltage > 1000 OR output_voltage > 1000 OR temperature > 1000" 2>/dev/null || echo 0)
+  local temp
+  temp=$(sqlite3 "$DB" "SELECT COUNT(*) FROM events_and_failures WHERE alert_description LIKE '%-%'" 2>/dev/null || echo 0)
+  [[ "$mains" -eq 0 ]] && pass "no false mains failure or shutdown" || fail "$mains false mains/shutdown records"
+  [[ "$absurd" -eq 0 ]] && pass "no stored row with an absurd value" || fail "$absurd absurd rows"
+  [[ "$temp" -eq 0 ]] && pass "no event with a negative value" || fail "$temp events with negative values"
+  [[ ! -s "$S/shutdown.log" ]] && pass "no shutdown called" || fail "shutdown called: $(tr '\n' ' ' <"$S/shutdown.log")"
+  finish
+}
+
+scenario_memory() {
+  echo "memory over 150 mains flaps and 600 bad replies, nobody at the screen:"
+  setup memory
+  start_app 8
+  for _ in $(seq 10); do mains_flap 2 2; done
+  local start
+  start=$(rss_kb)
+  for _ in $(seq 140); do mains_flap 2 2; done
+  local flaps
+  flaps=$(rss_kb)
+  for i in $(seq 1 600); do
+    if ((i % 2)); then
+      echo "next (215.0 215.0 100000000000000000000.0 023 60.0 13.6 25.0 00000000" >&3
+    else
+      echo "next #garbage$i" >&3
+    fi
+    sleep 1
+  done
+  sleep 5
+  local end
+  end=$(rss_kb)
+  echo "  resident: ${start} kB after 10 flaps, ${flaps} kB after 150, ${end} kB after 600 bad replies"
+  [[ $((flaps - start)) -le 5120 ]] && pass "flat over the flaps ($(((flaps - start) / 1024)) MB)" ||
+    fail "grew $(((flaps - start) / 1024)) MB over the flaps"
+  [[ $((end - flaps)) -le 5120 ]] && pass "flat over the bad replies ($(((end - flaps) / 1024)) MB)" ||
+    fail "grew $(((end - flaps) / 1024)) MB over the bad replies"
+  finish
+}
+
+for scenario in "${SCENARIOS[@]}"; do
+  "scenario_${scenario//-/_}"
+done
+exit "$FAILED"
