@@ -8,7 +8,7 @@
 #
 # Scenarios (all by default): readonly-folder readonly-parent damaged-settings
 # garbage-database newer-database full-disk bad-replies memory.
-# `memory` takes about 20 minutes: 150 mains flaps and 600 bad replies with
+# BAD_REPLY_ROUNDS=N sends 4N bad replies (default 10). `memory` takes about 20 minutes: 150 mains flaps and 600 bad replies with
 # nobody at the screen, resident memory sampled before and after.
 set -uo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -219,13 +219,14 @@ scenario_full_disk() {
 }
 
 scenario_bad_replies() {
-  echo "bad replies (two lines, stray CR, oversized numbers):"
+  local rounds=${BAD_REPLY_ROUNDS:-10}
+  echo "bad replies ($((rounds * 4)): two lines, stray CR, oversized numbers):"
   setup bad-replies
   write_settings "$PREFS"
   start_app 6
   local normal
   normal="(215.0 215.0 220.0 023 60.0 13.6 25.0 00000000"
-  for i in $(seq 1 10); do
+  for i in $(seq 1 "$rounds"); do
     echo "next $normal\\r(000.0 000.0 220.0 023 00.0 12.1 25.0 10000000" >&3; sleep 1
     echo "next $normal\\r" >&3; sleep 1
     echo "next (215.0 215.0 100000000000000000000.0 023 60.0 13.6 25.0 00000000" >&3; sleep 1
