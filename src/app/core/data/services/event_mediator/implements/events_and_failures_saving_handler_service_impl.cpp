@@ -13,6 +13,7 @@ EventsAndFailuresSavingHandlerServiceImpl::EventsAndFailuresSavingHandlerService
 {
     m_state->insert = &insert;
     m_state->reporter = reporter;
+    m_state->retry = &m_retry;
     m_retry.setInterval(RetryMs);
     QObject::connect(&m_retry, &QTimer::timeout, [this] {
         if (m_state->kept.empty())
@@ -27,6 +28,7 @@ EventsAndFailuresSavingHandlerServiceImpl::~EventsAndFailuresSavingHandlerServic
     // A write still in flight finds no one to report to.
     m_state->insert = nullptr;
     m_state->reporter = nullptr;
+    m_state->retry = nullptr;
     if (!m_state->kept.empty())
         qWarning("%d event records could not be stored", int(m_state->kept.size()));
 }
@@ -45,10 +47,13 @@ QCoro::Task<void> EventsAndFailuresSavingHandlerServiceImpl::save(QString eventD
         m_state->kept.pop_front();
     }
     m_state->kept.emplace_back(m_state->nextSerial++, std::move(row));
-    QCoro::Task<void> writing = writeKept(m_state);
+    // Nothing of this object is touched after the wait: it may be gone by
+    // then (at quit).
+    const std::shared_ptr<State> state = m_state;
+    QCoro::Task<void> writing = writeKept(state);
     co_await writing;
-    if (!m_state->kept.empty() && !m_retry.isActive() && m_state->insert)
-        m_retry.start();
+    if (!state->kept.empty() && state->retry && !state->retry->isActive())
+        state->retry->start();
 }
 
 QCoro::Task<void> EventsAndFailuresSavingHandlerServiceImpl::retry()

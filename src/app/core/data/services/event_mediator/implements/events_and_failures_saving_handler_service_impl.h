@@ -43,6 +43,7 @@ private:
     {
         AddEventsAndFailuresToDatabaseService *insert;
         StorageFailureReporter *reporter;
+        QTimer *retry = nullptr; // none once the writer is gone
         std::deque<std::pair<quint64, EventsAndFailuresModel>> kept;
         quint64 nextSerial = 0;
         bool writing = false;
