@@ -203,18 +203,23 @@ void CoreModule::binds(Binder &binder) const
 
     // Failures of the program's own files reach the user as in-app errors,
     // one per kind.
+    // The settings store exists long before (the tutorial state reads it
+    // first) and is told of its reporter here, so that the creation order of
+    // the core stays as it is; what it found meanwhile is told then.
     binder.lazySingleton<StorageFailureReporter>([](Injector &i) {
         std::weak_ptr<AppNotifier> notifier = i.get<AppNotifier>();
-        return std::make_shared<StorageFailureReporter>([notifier](std::exception_ptr error) {
+        auto reporter = std::make_shared<StorageFailureReporter>([notifier](std::exception_ptr error) {
             if (auto app = notifier.lock())
                 app->addError(error);
         });
+        if (auto *preferences = dynamic_cast<SharedPreferencesStorage *>(i.get<LocalStorage>().get()))
+            preferences->setFailureReporter(reporter);
+        return reporter;
     });
 
     binder
-        .singleton<LocalStorage>([](Injector &i) -> std::shared_ptr<LocalStorage> {
-            auto reporter = i.get<StorageFailureReporter>();
-            return holding<LocalStorage>(new SharedPreferencesStorage(preferencesPath(), reporter.get()), reporter);
+        .singleton<LocalStorage>([](Injector &) -> std::shared_ptr<LocalStorage> {
+            return std::make_shared<SharedPreferencesStorage>(preferencesPath());
         })
         .onDispose([](LocalStorage &storage) {
             // Whatever is still pending reaches the disk before the core goes.

@@ -159,14 +159,31 @@ void SharedPreferencesStorage::takeLoadResult(const LoadResult &result)
     m_loaded = true;
     if (m_filePath.isEmpty())
         return;
-    if (result.outcome == LoadResult::damaged) {
-        if (m_reporter)
-            m_reporter->report(StorageFailureKind::settingsDamaged, result.keptCopy,
-                               QStringLiteral("settings file %1 is damaged (%2)").arg(m_filePath, result.detail));
-    } else if (result.outcome == LoadResult::unreadable) {
+    if (result.outcome == LoadResult::unreadable)
         m_heldBack = true;
-        if (m_reporter)
-            m_reporter->report(StorageFailureKind::settingsUnreadable, m_filePath,
+    if (result.outcome == LoadResult::damaged || result.outcome == LoadResult::unreadable)
+        m_loadProblem = result;
+    tellLoadProblem();
+}
+
+void SharedPreferencesStorage::setFailureReporter(std::shared_ptr<StorageFailureReporter> reporter)
+{
+    m_heldReporter = std::move(reporter);
+    m_reporter = m_heldReporter.get();
+    tellLoadProblem();
+}
+
+void SharedPreferencesStorage::tellLoadProblem()
+{
+    if (!m_reporter || !m_loadProblem)
+        return;
+    const LoadResult result = *m_loadProblem;
+    m_loadProblem.reset();
+    if (result.outcome == LoadResult::damaged) {
+        m_reporter->report(StorageFailureKind::settingsDamaged, result.keptCopy,
+                               QStringLiteral("settings file %1 is damaged (%2)").arg(m_filePath, result.detail));
+    } else {
+        m_reporter->report(StorageFailureKind::settingsUnreadable, m_filePath,
                                QStringLiteral("settings file cannot be read: %1").arg(result.detail));
     }
 }

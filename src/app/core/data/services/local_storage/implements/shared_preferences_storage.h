@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QTimer>
 
+#include <memory>
 #include <optional>
 
 class StorageFailureReporter;
@@ -48,6 +49,9 @@ public:
     // Writes what is still pending to disk before returning.
     void flush();
     void setRetryInterval(int ms) { m_retryTimer.setInterval(ms); }
+    // Where failures are told from now on; a load failure found before is
+    // told at once.
+    void setFailureReporter(std::shared_ptr<StorageFailureReporter> reporter);
 
     QString filePath() const { return m_filePath; }
 
@@ -75,6 +79,7 @@ private:
     void takeSaveResult(const SaveResult &result);
     void touch(const QString &key);
     void laySetValuesOver(const QJsonObject &fileValues);
+    void tellLoadProblem();
 
     QString m_filePath;
     QFuture<LoadResult> m_load;
@@ -87,6 +92,8 @@ private:
     QTimer m_retryTimer;
     StorageObservers m_observers;
     StorageFailureReporter *m_reporter;
+    std::shared_ptr<StorageFailureReporter> m_heldReporter;
+    std::optional<LoadResult> m_loadProblem; // told once a reporter is there
     bool m_heldBack = false;
     bool m_writeFailing = false;
     QSet<QString> m_touched; // keys set while the file is held back
