@@ -235,7 +235,7 @@ void CoreModule::binds(Binder &binder) const
         auto saving = i.get<StatusSavingTransaction>();
         auto status = i.get<GetStatusService>();
         auto connection = i.get<GetConnectionStateService>();
-            auto charge = i.get<BatteryChargeService>();
+        auto charge = i.get<BatteryChargeService>();
         auto reporter = i.get<StorageFailureReporter>();
         auto *recording = new ScheduleStatusSavingServiceImpl(*scheduler, *storage, *saving, *status, *connection, *charge);
         recording->setFailureReporter(reporter.get());
