@@ -223,11 +223,17 @@ TEST_F(DialogsTest, EachKindKeepsOneOpenDialogTheNewest)
         for (DialogRoute *route : openRoutes())
             replaced << route;
     }
+    // The errors' English details are not shown: both read as the generic
+    // error, one dialog of it, the newest replacing the older.
+    QPointer<DialogRoute> olderError;
+    for (DialogRoute *route : openRoutes()) {
+        if (qobject_cast<PopupCore *>(route->content())->titleLabel()->text() == QStringLiteral("Erro!"))
+            olderError = route;
+    }
+    ASSERT_TRUE(olderError);
     notify(EventType::temperature, QStringLiteral("80"));
     notifier->addError(std::make_exception_ptr(std::runtime_error("outro erro")));
-    // The errors' English details are not shown: both read as the generic
-    // error, one dialog of it.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return openRoutes().size() == 4; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (!olderError || olderError->isClosed()) && openRoutes().size() == 4; }, 5000));
     // One dialog per event kind and per error text, each the latest of its kind.
     QStringList titles;
     for (DialogRoute *route : openRoutes())
