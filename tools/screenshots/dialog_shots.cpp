@@ -3,17 +3,22 @@
 // - on the home page, "close_dialog" (the window's close button) and
 //   "close_dialog_shutdown" (the same while a shutdown action runs, after
 //   "Encerrar a aplicação": its warning offers "Cancelar evento e Encerrar");
+// - on the home page, "storage_failure_settings_damaged" and
+//   "storage_failure_disk_full": the app-wide errors a failing settings file
+//   or a full disk raise, as the core reports them;
 // - on the events log, "save_dialog" (an export's save dialog, from the
 //   "Exportar" menu, CSV), drawn over the window as the desktop centres it.
 #include "route_shots.h"
 #include "shot_helpers.h"
 
+#include "app/core/data/services/storage_failures/storage_failure_reporter.h"
 #include "app/core/data/utils/export_type.h"
 #include "app/core/ui/controls/button_core.h"
 #include "app/core/ui/popups/dialog_route.h"
 #include "app/core/ui/popups/popup_core.h"
 #include "app/core/ui/table/export_option_core.h"
 #include "app/core/ui/table/header_button.h"
+#include "app/core/utils/app_support_directory.h"
 #include "app/root/app_window.h"
 #include "app/root/ongoing_run_watcher.h"
 #include "app/root/prevent_close_popup.h"
@@ -82,6 +87,25 @@ void shootCloseDialog(Router &router, bool shutdownRuns, const std::function<voi
     shots::settle(300);
 }
 
+// One failure as the core reports it, its dialog once its entrance is over;
+// then the kind counts as working again, so the next run tells it afresh.
+void shootStorageFailure(Router &router, StorageFailureKind kind, const QString &path, const QString &state,
+                         const std::function<void(const QString &)> &save)
+{
+    RootPage *page = rootPage(router);
+    auto reporter = router.rootInjector()->tryGet<StorageFailureReporter>();
+    DialogHost *host = page ? DialogHost::of(page) : nullptr;
+    if (!reporter || !host)
+        return;
+    reporter->report(kind, path, QStringLiteral("screenshot"));
+    shots::waitFor([&] { return host->top() && !host->top()->isClosed(); }, 5000);
+    shots::settle(700);
+    save(state);
+    shots::closeDialogs(page);
+    reporter->recovered(kind);
+    shots::settle(300);
+}
+
 QFileDialog *openFileDialog()
 {
     for (QWidget *widget : QApplication::topLevelWidgets()) {
@@ -139,6 +163,12 @@ RouteShots closeDialogShots()
     return {QStringLiteral("/"), {}, [](Router &router, const std::function<void(const QString &)> &save) {
                 shootCloseDialog(router, false, save);
                 shootCloseDialog(router, true, save);
+                shootStorageFailure(router, StorageFailureKind::settingsDamaged,
+                                    AppSupportDirectory::preferencesPath() + QStringLiteral(".damaged"),
+                                    QStringLiteral("storage_failure_settings_damaged"), save);
+                shootStorageFailure(router, StorageFailureKind::diskFull,
+                                    AppSupportDirectory::databasePath(),
+                                    QStringLiteral("storage_failure_disk_full"), save);
             }};
 }
 

@@ -25,6 +25,14 @@ QString titleOf(StorageFailureKind kind)
     return QStringLiteral("Erro!");
 }
 
+// What the database failures that keep their event records in memory go on to say.
+QString keptUntil(const QString &when)
+{
+    return QStringLiteral("O monitoramento continua; os registros de eventos ficam guardados na memória e serão "
+                          "gravados quando %1.")
+        .arg(when);
+}
+
 QString messageOf(StorageFailureKind kind)
 {
     switch (kind) {
@@ -43,19 +51,17 @@ QString messageOf(StorageFailureKind kind)
         return QStringLiteral("Não foi possível gravar as configurações em %1. As alterações valem enquanto o "
                               "programa estiver aberto, e a gravação será tentada novamente.");
     case StorageFailureKind::databaseUnavailable:
-        return QStringLiteral("Não foi possível usar o banco de dados %1. O monitoramento continua; os registros de "
-                              "eventos ficam guardados na memória e serão gravados quando o banco voltar a funcionar.");
+        return QStringLiteral("Não foi possível usar o banco de dados %1. ")
+               + keptUntil(QStringLiteral("o banco voltar a funcionar"));
     case StorageFailureKind::databaseDamaged:
-        return QStringLiteral("O arquivo %1 não é um banco de dados válido. O monitoramento continua; os registros "
-                              "de eventos ficam guardados na memória e serão gravados quando o banco voltar a "
-                              "funcionar.");
+        return QStringLiteral("O arquivo %1 não é um banco de dados válido. ")
+               + keptUntil(QStringLiteral("o banco voltar a funcionar"));
     case StorageFailureKind::databaseNewer:
         return QStringLiteral("O banco de dados %1 foi gravado por uma versão mais nova do Vantelo e não será "
                               "alterado. O monitoramento continua; os registros de eventos ficam guardados apenas na memória "
                               "enquanto o programa estiver aberto.");
     case StorageFailureKind::diskFull:
-        return QStringLiteral("Não há espaço livre para gravar em %1. O monitoramento continua; os registros de "
-                              "eventos ficam guardados na memória e serão gravados quando houver espaço.");
+        return QStringLiteral("Não há espaço livre para gravar em %1. ") + keptUntil(QStringLiteral("houver espaço"));
     }
     return QString();
 }
