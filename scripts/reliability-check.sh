@@ -85,6 +85,16 @@ start_app() {
 count() { local n; n=$(grep -c "$1" "$2" 2>/dev/null); echo "${n:-0}"; }
 polls() { count ' Q1$' "$S/ups.log"; }
 told() { count "storage failure: " "$S/vantelo.out"; }
+told_kinds() { grep 'storage failure: ' "$S/vantelo.out" | cut -c1-140 | sort -u | tr '\n' '|'; }
+# At least one failure told.
+check_told() { [[ "$(told)" -ge 1 ]] && pass "told: $(told_kinds)" || fail "nothing told"; }
+# At least one failure told, and none of them twice.
+check_told_once_each() {
+  check_told
+  local kinds
+  kinds=$(grep 'storage failure: ' "$S/vantelo.out" | sed 's/(.*//' | sort | uniq -d)
+  [[ -z "$kinds" ]] && pass "each failure told once" || fail "told more than once: $kinds"
+}
 rss_kb() { awk '/VmRSS/ {print $2}' "/proc/$APP_PID/status"; }
 # A mains failure long enough for the automatic shutdown to start, and back.
 mains_flap() {
@@ -116,11 +126,7 @@ scenario_readonly_folder() {
   p=$(polls)
   mains_flap 8 4
   check_common "$p"
-  [[ "$(told)" -ge 1 ]] && pass "told: $(grep 'storage failure: ' "$S/vantelo.out" | cut -c1-140 | sort -u | tr '\n' '|')" ||
-    fail "nothing told"
-  local kinds
-  kinds=$(grep 'storage failure: ' "$S/vantelo.out" | sed 's/(.*//' | sort | uniq -d)
-  [[ -z "$kinds" ]] && pass "each failure told once" || fail "told more than once: $kinds"
+  check_told_once_each
   grep -q '^+1' "$S/shutdown.log" 2>/dev/null && pass "automatic shutdown ran from the settings read (shutdown $(tr '\n' ' ' <"$S/shutdown.log"))" ||
     fail "the automatic shutdown did not run"
   finish
@@ -135,8 +141,7 @@ scenario_readonly_parent() {
   check_common 0
   grep -q 'cannot take the single-instance lock' "$S/vantelo.out" && pass "lock failure logged, the program runs on" ||
     fail "no lock failure logged"
-  [[ "$(told)" -ge 1 ]] && pass "told: $(grep 'storage failure: ' "$S/vantelo.out" | cut -c1-120 | sort -u | tr '\n' '|')" ||
-    fail "nothing told"
+  check_told
   finish
 }
 
@@ -199,11 +204,7 @@ scenario_full_disk() {
   p=$(polls)
   mains_flap 3 3
   check_common "$p"
-  [[ "$(told)" -ge 1 ]] && pass "told: $(grep 'storage failure: ' "$S/vantelo.out" | cut -c1-120 | sort -u | tr '\n' '|')" ||
-    fail "nothing told"
-  local kinds
-  kinds=$(grep 'storage failure: ' "$S/vantelo.out" | sed 's/(.*//' | sort | uniq -d)
-  [[ -z "$kinds" ]] && pass "each failure told once" || fail "told more than once: $kinds"
+  check_told_once_each
   # Space again: the kept records reach the database at the next record.
   rm -f "$S/data/filler"
   echo "mains fail" >&3
