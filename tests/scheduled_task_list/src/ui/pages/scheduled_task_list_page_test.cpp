@@ -584,7 +584,8 @@ TEST_F(ScheduledTaskListPageTest, LeavingWhileADeletionOrAnUndoWaitsStillFinishe
     ASSERT_TRUE(router->navigate(QStringLiteral("/")));
     ASSERT_TRUE(waitUntil([&] { return bloc->isClosed(); }, 10s));
     ASSERT_TRUE(waitUntil([&] { return !storedIds().contains(ids.latest); }, 10s));
-    EXPECT_FALSE(tasks->scheduledIds().contains(ids.latest));
+    // The job is cancelled after the row's deletion is committed.
+    EXPECT_TRUE(waitUntil([&] { return !tasks->scheduledIds().contains(ids.latest); }, 10s));
     pumpEvents(300ms);
     EXPECT_FALSE(toasts->messages.contains(QStringLiteral("Uma tarefa foi deletada")));
 
@@ -599,7 +600,8 @@ TEST_F(ScheduledTaskListPageTest, LeavingWhileADeletionOrAnUndoWaitsStillFinishe
     ASSERT_TRUE(router->navigate(QStringLiteral("/")));
     ASSERT_TRUE(waitUntil([&] { return second->isClosed(); }, 10s));
     ASSERT_TRUE(waitUntil([&] { return storedIds().size() == 12; }, 10s));
-    EXPECT_TRUE(tasks->scheduledIds().contains(storedIds().last()));
+    // The job is registered after the restored row's commit.
+    EXPECT_TRUE(waitUntil([&] { return tasks->scheduledIds().contains(storedIds().last()); }, 10s));
 }
 
 } // namespace
