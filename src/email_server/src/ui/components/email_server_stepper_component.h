@@ -1,17 +1,16 @@
 #pragma once
 
-#include "app/core/ui/widgets/kit_widget.h"
+#include "app/core/ui/widgets/stepper_core.h"
 
 #include <memory>
 
 class EmailServerBloc;
-class QLabel;
-class StepMarker;
+class EmailServerState;
 
 // The two-step header: "Configuração da conexão dos e-mails" and
 // "Configurações dos Alertas". The first step is always reachable from the
 // second; the second only while a record is stored and the switch is on.
-class EmailServerStepperComponent : public KitWidget
+class EmailServerStepperComponent : public StepperCore
 {
     Q_OBJECT
 
@@ -25,25 +24,9 @@ public:
     void tapFirst();
     void tapSecond();
     bool secondReachable() const;
-    QWidget *firstStep() const;
-    QWidget *secondStep() const;
-
-protected:
-    void rebuild() override;
-    // Built before it stands in the window: its styles are looked up again there.
-    void showEvent(QShowEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void layoutSteps();
+    Props propsOf(const EmailServerState &state);
 
     std::shared_ptr<EmailServerBloc> m_bloc;
-    StepMarker *m_first;
-    StepMarker *m_second;
-    QLabel *m_firstLabel;
-    QLabel *m_secondLabel;
-    QWidget *m_firstHit;
-    QWidget *m_secondHit;
 };

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "app/core/ui/widgets/kit_widget.h"
+#include "app/core/ui/widgets/stepper_core.h"
 
 #include <memory>
 
 class OberixBloc;
-class QLabel;
 
 namespace Oberix {
 class OberixState;
@@ -14,7 +13,7 @@ class OberixState;
 // The two markers of the Oberix page, "Sincronização\nAlert Gateway" and
 // "Finalização da\nSincronização", joined by a line. Both lead to their step
 // while the integration is on; neither does anything while it is off.
-class StepperComponent : public KitWidget
+class StepperComponent : public StepperCore
 {
     Q_OBJECT
 
@@ -39,25 +38,11 @@ public:
 
     void tapFirst();
     void tapSecond();
-    QWidget *firstStep() const { return m_firstHit; }
-    QWidget *secondStep() const { return m_secondHit; }
     const Look &look() const { return m_look; }
 
-protected:
-    void rebuild() override;
-    void showEvent(QShowEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
-    void layoutSteps();
+    void apply(const Oberix::OberixState &state);
 
     std::shared_ptr<OberixBloc> m_bloc;
-    class Marker *m_first;
-    class Marker *m_second;
-    QLabel *m_firstLabel;
-    QLabel *m_secondLabel;
-    QWidget *m_firstHit;
-    QWidget *m_secondHit;
     Look m_look{};
 };
