@@ -72,8 +72,6 @@ StepperCore::StepperCore(Props props, QWidget *parent)
       m_firstLabel(new QLabel(this)), m_secondLabel(new QLabel(this)),
       m_firstHit(new HitArea([this] { tap(0); }, this)), m_secondHit(new HitArea([this] { tap(1); }, this))
 {
-    m_firstLabel->setAlignment(Qt::AlignHCenter);
-    m_secondLabel->setAlignment(Qt::AlignHCenter);
     m_firstHit->setObjectName(QStringLiteral("firstStep"));
     m_secondHit->setObjectName(QStringLiteral("secondStep"));
     rebuild();
@@ -105,8 +103,13 @@ void StepperCore::rebuild()
 
     const TextStyle style = fromMedium() ? d.p1({}, 700) : d.p2({}, 700);
     for (auto [label, step] : {std::pair{m_firstLabel, &m_props.first}, std::pair{m_secondLabel, &m_props.second}}) {
-        if (label->text() != step->label)
+        if (label->text() != step->label) {
             label->setText(step->label);
+            // The lines of a longer label centre under each other; a single
+            // line fills its box exactly and stays where the box puts it.
+            label->setAlignment(step->label.contains(QLatin1Char('\n')) ? Qt::AlignHCenter
+                                                                         : Qt::AlignLeft | Qt::AlignVCenter);
+        }
         label->setFont(style.font(font()));
         QPalette pal = label->palette();
         pal.setColor(QPalette::WindowText, step->labelHighlighted ? d.primary : d.divider);
