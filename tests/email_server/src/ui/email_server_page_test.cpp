@@ -271,6 +271,9 @@ TEST_F(PageFixture, TheStepperReachesTheAlertsOnlyWithARecordAndTheSwitchOn)
         bool reachable;
     };
     EXPECT_FALSE(stepper->secondReachable()); // nothing stored, off
+    // The hand over both steps, reachable or not.
+    EXPECT_EQ(stepper->firstStep()->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(stepper->secondStep()->cursor().shape(), Qt::PointingHandCursor);
     click(stepper->secondStep());
     settle();
     EXPECT_EQ(page->shownStep(), 0);

@@ -32,7 +32,9 @@ StepperCore::Props EmailServerStepperComponent::propsOf(const EmailServerState &
         .second = {.label = kSecondLabel,
                    .marker = atOne ? StepMarker::current : StepMarker::idle,
                    .labelHighlighted = isAlertsState(&state) && atOne,
-                   .clickable = reachable(state)},
+                   // The hand stays over the whole stepper; a tap while the
+                   // alerts are out of reach does nothing (tapSecond).
+                   .clickable = true},
         .lineHighlighted = atOne,
         .onTap = [this](int step) { step == 0 ? tapFirst() : tapSecond(); },
     };

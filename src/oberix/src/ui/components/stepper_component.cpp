@@ -38,11 +38,13 @@ void StepperComponent::apply(const OberixState &state)
         .first = {.label = kFirstLabel,
                   .marker = marker(m_look.firstEditIcon, m_look.firstHighlighted),
                   .labelHighlighted = m_look.firstHighlighted,
-                  .clickable = m_look.clickable},
+                  // The hand stays over the whole stepper; the taps do
+                  // nothing while the integration is off.
+                  .clickable = true},
         .second = {.label = kSecondLabel,
                    .marker = marker(m_look.secondEditIcon, m_look.secondHighlighted),
                    .labelHighlighted = m_look.secondLabelHighlighted,
-                   .clickable = m_look.clickable},
+                   .clickable = true},
         .lineHighlighted = m_look.secondHighlighted,
         .onTap = [this](int step) { step == 0 ? tapFirst() : tapSecond(); },
     });

@@ -153,7 +153,9 @@ TEST_F(OberixPageTest, SwitchedOffNothingButTheTutorialWorks)
     EXPECT_FALSE(one->testButton()->isVisible());
     EXPECT_FALSE(one->continueButton()->props().enabled);
     EXPECT_TRUE(one->tutorialButton()->props().enabled);
-    // The markers do nothing.
+    // The markers do nothing, the hand over them all the same.
+    EXPECT_EQ(page->stepper()->firstStep()->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(page->stepper()->secondStep()->cursor().shape(), Qt::PointingHandCursor);
     click(page->stepper()->secondStep());
     settle();
     EXPECT_EQ(page->shownStep(), 0);
