@@ -7,6 +7,7 @@
 
 #include "app/app_module.h"
 #include "app/app_widget.h"
+#include "app/core/data/services/sqlite/sqlite_service.h"
 #include "app/core/data/services/tutorial/tutorial_status_service.h"
 #include "app/core/ui/popups/dialog_host.h"
 #include "app/core/ui/popups/popup_core.h"
@@ -15,6 +16,7 @@
 #include "app/utils/design_system/app_theme_bloc/app_theme_bloc.h"
 #include "platform/di/binder.h"
 #include "platform/modular/router.h"
+#include "support/database_hold.h"
 #include "support/shutdown_log.h"
 #include "support/simulator_process.h"
 #include "support/wait_for_task.h"
@@ -89,6 +91,13 @@ protected:
 
     // The host's own services for every module (a clock, a save dialog).
     virtual void bindHost(Binder &) {}
+
+    // Holds the program's database worker: the requests made meanwhile wait.
+    std::unique_ptr<DatabaseHold> holdDatabase()
+    {
+        auto sqlite = router->rootInjector()->get<SQLiteService>();
+        return std::make_unique<DatabaseHold>(waitForTask(sqlite->openDatabase()));
+    }
 
     template <typename P>
     P *go(const QString &path)

@@ -456,9 +456,12 @@ TEST_F(ScheduledTaskListPageTest, ASecondDeletePressWhileTheFirstRunsIsIgnoredAn
     ASSERT_NE(open(), nullptr);
     tick(ids.latest);
     const QPointer<RoundIconButton> remove = table()->header()->iconActions()->deleteButton();
+    // The first deletion waits behind the held database at the second press.
+    std::unique_ptr<DatabaseHold> hold = holdDatabase();
     click(remove);
     ASSERT_FALSE(remove.isNull());
     click(remove);
+    hold->release();
     ASSERT_TRUE(toastSaid(deleted));
     ASSERT_TRUE(waitUntil([&] { return shown() && shown()->deletedTasks; }, 10s));
     pumpEvents(300ms);
@@ -478,13 +481,17 @@ TEST_F(ScheduledTaskListPageTest, ASecondDeletePressWhileTheFirstRunsIsIgnoredAn
     tick(ids.beepOff);
     const std::shared_ptr<ScheduledTaskListBloc> bloc = page()->bloc();
     const QPointer<RoundIconButton> again = table()->header()->iconActions()->deleteButton();
+    hold = holdDatabase();
     click(again);
     ASSERT_FALSE(again.isNull());
     click(again);
     ASSERT_TRUE(router->navigate(QStringLiteral("/")));
     ASSERT_TRUE(waitUntil([&] { return bloc->isClosed(); }, 10s));
+    EXPECT_TRUE(tasks->scheduledIds().contains(ids.beepOff));
+    hold->release();
     ASSERT_TRUE(waitUntil([&] { return storedIds().size() == 9; }, 10s));
-    EXPECT_FALSE(tasks->scheduledIds().contains(ids.beepOff));
+    // The job is cancelled after the row's deletion is committed.
+    EXPECT_TRUE(waitUntil([&] { return !tasks->scheduledIds().contains(ids.beepOff); }, 10s));
     pumpEvents(300ms);
     EXPECT_EQ(toasts->messages.count(deleted), 2);
 }
@@ -580,9 +587,13 @@ TEST_F(ScheduledTaskListPageTest, LeavingWhileADeletionOrAnUndoWaitsStillFinishe
     ASSERT_NE(open(), nullptr);
     const std::shared_ptr<ScheduledTaskListBloc> bloc = page()->bloc();
     tick(ids.latest);
+    // The deletion waits behind the held database until the list is left.
+    std::unique_ptr<DatabaseHold> hold = holdDatabase();
     click(table()->header()->iconActions()->deleteButton());
     ASSERT_TRUE(router->navigate(QStringLiteral("/")));
     ASSERT_TRUE(waitUntil([&] { return bloc->isClosed(); }, 10s));
+    EXPECT_TRUE(tasks->scheduledIds().contains(ids.latest));
+    hold->release();
     ASSERT_TRUE(waitUntil([&] { return !storedIds().contains(ids.latest); }, 10s));
     // The job is cancelled after the row's deletion is committed.
     EXPECT_TRUE(waitUntil([&] { return !tasks->scheduledIds().contains(ids.latest); }, 10s));
@@ -596,9 +607,13 @@ TEST_F(ScheduledTaskListPageTest, LeavingWhileADeletionOrAnUndoWaitsStillFinishe
     std::optional<TaskModel> task = ScheduledTaskListBloc::taskOf(
         {{"id", 999}, {"date_time", "14/03/2031 16:00"}, {"events", "Bipe"}, {"frequency", "Diariamente"}});
     ASSERT_TRUE(task);
+    const QList<int> jobs = tasks->scheduledIds();
+    hold = holdDatabase();
     second->add<UndoDeleteScheduledTaskListEvent>(QList<TaskModel>{*task});
     ASSERT_TRUE(router->navigate(QStringLiteral("/")));
     ASSERT_TRUE(waitUntil([&] { return second->isClosed(); }, 10s));
+    EXPECT_EQ(tasks->scheduledIds(), jobs);
+    hold->release();
     ASSERT_TRUE(waitUntil([&] { return storedIds().size() == 12; }, 10s));
     // The job is registered after the restored row's commit.
     EXPECT_TRUE(waitUntil([&] { return tasks->scheduledIds().contains(storedIds().last()); }, 10s));

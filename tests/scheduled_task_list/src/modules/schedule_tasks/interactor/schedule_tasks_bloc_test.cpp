@@ -2,6 +2,7 @@
 
 #include "scheduled_task_list/src/modules/schedule_tasks/data/services/delete_scheduled_task_service_impl.h"
 #include "scheduled_task_list/src/modules/schedule_tasks/data/services/update_scheduled_task_by_date_service_impl.h"
+#include "support/database_hold.h"
 #include "support/task_engine_rig.h"
 
 #include <gtest/gtest.h>
@@ -358,9 +359,12 @@ TEST_F(ScheduleTasksBlocTest, AScheduledBeeperTaskAsksAgainAndOtherTasksGoStraig
 TEST_F(ScheduleTasksBlocTest, AHandlerThatEndsAfterTheHolderClosedShowsNothingButKeepsRowAndJobTogether)
 {
     start(at(2026, 3, 5, 9, 0));
+    DatabaseHold hold(db.database());
     bloc->add<ScheduleTaskEvent>(scheduled(ScheduleEvent::shutdownPC, ScheduleFrequency::daily, std::nullopt,
                                            QTime(10, 0)));
     bloc->close(); // the route was left while the row was being stored
+    EXPECT_TRUE(tasks->scheduledIds().isEmpty());
+    hold.release();
     ASSERT_TRUE(waitUntil([&] { return tasks->scheduledIds().size() == 1; }));
     EXPECT_EQ(rows().size(), 1);
     EXPECT_TRUE(states.empty());

@@ -175,7 +175,9 @@ TEST_F(EditTasksPageTest, RescheduleStoresTheChangeAndReplacesATakenMinute)
 TEST_F(EditTasksPageTest, LeavingWhileTheLoadOrTheUpdateWaitsTouchesNothingThatIsGone)
 {
     const int id = store(future(2, "09:00:00.000"), "Desligar PC", "Uma vez");
-    // Left while the row is being read.
+    // Left while the row is being read: the read waits behind the held
+    // database until the page is gone.
+    std::unique_ptr<DatabaseHold> hold = holdDatabase();
     ASSERT_TRUE(router->navigate(QStringLiteral("/scheduled_task_list/edit_tasks/") + QString::number(id)));
     // Until the row is read the band holds the list loader.
     auto *loading = router->currentPage() ? router->currentPage()->findChild<EditTasksPage *>() : nullptr;
@@ -183,26 +185,38 @@ TEST_F(EditTasksPageTest, LeavingWhileTheLoadOrTheUpdateWaitsTouchesNothingThatI
     ASSERT_TRUE(loading->showsLoading());
     ASSERT_NE(loading->loadingIndicator(), nullptr);
     EXPECT_TRUE(loading->loadingIndicator()->isVisibleTo(loading));
+    const std::weak_ptr<EditTasksBloc> reading = loading->bloc();
+    const QPointer<EditTasksPage> left(loading);
     ASSERT_TRUE(router->navigate(QStringLiteral("/")));
-    pumpEvents(500ms);
-    EXPECT_TRUE(toasts->messages.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return left.isNull(); }));
+    // Only the waiting read still holds the closed holder.
+    ASSERT_FALSE(reading.expired());
+    EXPECT_TRUE(reading.lock()->isClosed());
+    hold->release();
+    ASSERT_TRUE(waitUntil([&] { return reading.expired(); })) << "the read never ended";
+    pumpEvents(300ms);
+    EXPECT_TRUE(toasts->messages.isEmpty()) << toasts->messages.join('|').toStdString();
 
     // Left while the change is being stored: the row is rewritten, the gone
     // page shows nothing.
     EditTasksPage *page = open(QString::number(id));
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(page->showsForm());
-    const std::shared_ptr<EditTasksBloc> bloc = page->bloc();
-    QPointer<EditTasksPage> watched(page);
-    bloc->add<EditTasks::UpdateEditTasksEvent>(
+    const std::weak_ptr<EditTasksBloc> storing = page->bloc();
+    const QPointer<EditTasksPage> watched(page);
+    hold = holdDatabase();
+    page->bloc()->add<EditTasks::UpdateEditTasksEvent>(
         QString::number(id), TaskValues{ScheduleEvent::shutdownPCAndNobreak, ScheduleFrequency::once,
                                         QDate::currentDate().addDays(2), QTime(9, 0), std::nullopt});
     ASSERT_TRUE(router->navigate(QStringLiteral("/")));
-    ASSERT_TRUE(waitUntil([&] { return watched.isNull() && bloc->isClosed(); }));
-    pumpEvents(500ms);
-    for (const QString &message : toasts->messages)
-        EXPECT_EQ(message, "Tarefa atualizada com sucesso!");
-    EXPECT_TRUE(waitUntil([&] { return rows() == QStringList{future(2, "09:00:00.000") + " Desligar PC + UPS Uma vez"}; }));
+    ASSERT_TRUE(waitUntil([&] { return watched.isNull(); }));
+    ASSERT_FALSE(storing.expired());
+    EXPECT_TRUE(storing.lock()->isClosed());
+    hold->release();
+    ASSERT_TRUE(waitUntil([&] { return storing.expired(); })) << "the update never ended";
+    pumpEvents(300ms);
+    EXPECT_TRUE(toasts->messages.isEmpty()) << toasts->messages.join('|').toStdString();
+    EXPECT_EQ(rows(), QStringList{future(2, "09:00:00.000") + " Desligar PC + UPS Uma vez"});
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "scheduled_task_list/src/modules/schedule_tasks/ui/pages/schedule_tasks_page.h"
 
 #include "app/core/data/services/event_mediator/event_mediator.h"
+#include "app/core/data/services/schedule_tasks/implements/schedule_tasks_service_impl.h"
 #include "app/core/data/services/schedule_tasks/schedule_tasks_service.h"
 #include "app/core/data/services/sqlite/sqlite_service.h"
 #include "app/core/ui/controls/button_core.h"
@@ -356,20 +357,28 @@ TEST_F(ScheduleTasksPageTest, LeavingTheRouteWhileAHandlerWaitsTouchesNothingTha
     click(page->mainButton());
     ASSERT_TRUE(waitUntil([&] { return popup() != nullptr; }));
     QPointer<DialogRoute> warning = topDialog();
-    // A store is under way too.
+    // A store is under way too, held back until the page is gone.
+    std::unique_ptr<DatabaseHold> hold = holdDatabase();
     bloc->add<ScheduleTaskEvent>(TaskValues{ScheduleEvent::shutdownPC, ScheduleFrequency::daily, std::nullopt,
                                             QTime(11, 0), std::nullopt});
     router->navigate(QStringLiteral("/"));
     ASSERT_TRUE(waitUntil([&] { return watched.isNull() && bloc->isClosed(); }));
     EXPECT_TRUE(warning.isNull() || warning->isClosed());
-    pumpEvents(500ms);
-    // The store may end before the page goes (its toast is then true), never
-    // after: no other toast, no dialog of the gone page.
-    for (const QString &message : toasts->messages)
-        EXPECT_EQ(message, "Tarefa agendada com sucesso!");
+    auto *scheduler = dynamic_cast<ScheduleTasksServiceImpl *>(router->rootInjector()->get<ScheduleTasksService>().get());
+    ASSERT_NE(scheduler, nullptr);
+    EXPECT_TRUE(scheduler->scheduledIds().isEmpty());
+    hold->release();
+    // The store ends after the page went: the row gets its job, and nothing
+    // is shown, neither a toast nor a dialog of the gone page.
+    ASSERT_TRUE(waitUntil([&] { return scheduler->scheduledIds().size() == 1; }, 10s));
+    pumpEvents(300ms);
+    EXPECT_TRUE(toasts->messages.isEmpty()) << toasts->messages.join('|').toStdString();
+    EXPECT_EQ(topDialog(), nullptr);
     auto sqlite = router->rootInjector()->get<SQLiteService>();
     auto database = waitForTask(sqlite->openDatabase());
-    EXPECT_EQ(waitForTask(database->query(QStringLiteral("SELECT id FROM scheduled_tasks"))).size(), 1);
+    const auto stored = waitForTask(database->query(QStringLiteral("SELECT id FROM scheduled_tasks")));
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(scheduler->scheduledIds(), QList<int>{int(stored.first().value("id").toLongLong())});
     // And back: a fresh holder.
     ScheduleTasksPage *again = open();
     ASSERT_NE(again, nullptr);
