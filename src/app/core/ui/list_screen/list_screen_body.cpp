@@ -1,6 +1,8 @@
 #include "app/core/ui/list_screen/list_screen_body.h"
 
+#include "app/core/ui/popups/dialog_route.h"
 #include "app/core/ui/popups/show_snackbar.h"
+#include "app/core/ui/table/filter_core.h"
 #include "app/core/ui/widgets/loading_list_core.h"
 
 #include <QLabel>
@@ -37,6 +39,24 @@ ListScreenBody::ListScreenBody(QWidget *parent) : KitWidget(parent)
     rebuild();
 }
 
+ListScreenBody::~ListScreenBody()
+{
+    if (m_filterDialog) {
+        if (DialogRoute *route = DialogRoute::of(m_filterDialog))
+            route->close();
+    }
+}
+
+ListScreenBody *ListScreenBody::addTo(QWidget *page)
+{
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *body = new ListScreenBody(page);
+    layout->addWidget(body);
+    layout->addStretch(1);
+    return body;
+}
+
 void ListScreenBody::showOnly(QWidget *shown)
 {
     for (QWidget *view : {m_loading, static_cast<QWidget *>(m_error), static_cast<QWidget *>(m_table.data())}) {
@@ -63,6 +83,44 @@ void ListScreenBody::showTable(TableCore::Props props)
     }
     showOnly(m_table);
     updateGeometry();
+}
+
+void ListScreenBody::showWiredTable(TableCore::Props props)
+{
+    props.rowsPerPage = m_control.rowsPerPage();
+    props.isAsc = m_control.isAsc();
+    props.orderBy = m_control.orderBy().value_or(QString());
+    if (m_openFilter)
+        props.filterWidget = m_openFilter;
+    props.onChangePage = [this](int page) {
+        m_control.setPage(page);
+        reload();
+    };
+    props.onChangeRowsPerPage = [this](int rows) {
+        m_control.onChangeRowsPerPage(rows);
+        reload();
+    };
+    props.onSort = [this](const QString &column) {
+        m_control.setPage(1);
+        m_control.onChangeOrderBy(column);
+        reload();
+    };
+    props.onExport = [this](ExportType type) {
+        if (m_export)
+            m_export(type, m_control.filters());
+    };
+    props.onRemoveFilter = [this](const QString &key) {
+        if (m_removeFilter)
+            m_removeFilter(key);
+    };
+    props.navigator = m_navigator;
+    showTable(std::move(props));
+}
+
+void ListScreenBody::reload()
+{
+    if (m_reload)
+        m_reload();
 }
 
 QSize ListScreenBody::sizeHint() const

@@ -9,8 +9,6 @@
 #include "platform/modular/route_context.h"
 #include "platform/navigation/navigator.h"
 
-#include <QVBoxLayout>
-
 const QString AutonomyTestPage::deleteTitle = QStringLiteral("Deseja apagar os testes de autonomia salvos?");
 const QString AutonomyTestPage::deleteText =
     QStringLiteral("Ao confirmar, todos testes de autonomia armazenados no histórico serão deletados.");
@@ -31,14 +29,14 @@ AutonomyTestPage::AutonomyTestPage(const RouteContext &context, QWidget *parent)
 }
 
 AutonomyTestPage::AutonomyTestPage(std::shared_ptr<AutonomyTestBloc> bloc, Navigator *navigator, QWidget *parent)
-    : KitWidget(parent), m_bloc(std::move(bloc)), m_navigator(navigator)
+    : KitWidget(parent), m_bloc(std::move(bloc))
 {
     setObjectName(QStringLiteral("AutonomyTestPage"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_body = new ListScreenBody(this);
-    layout->addWidget(m_body);
-    layout->addStretch(1);
+    m_body = ListScreenBody::addTo(this);
+    // A chip takes every filter whose column contains its key: the range
+    // chip takes both times with it.
+    m_body->wireBloc<AutonomyTestFilter, SuccessAutonomyTestState, LoadAutonomyTestEvent, ExportAutonomyTestEvent>(
+        m_bloc, {.navigator = navigator});
 
     // The body follows the loads; a failed or empty deletion and the
     // confirmation stand over the table without changing it.
@@ -49,17 +47,13 @@ AutonomyTestPage::AutonomyTestPage(std::shared_ptr<AutonomyTestBloc> bloc, Navig
                 return is<LoadingAutonomyTestState>(before);
             return is<LoadingAutonomyTestState>(current) || is<SuccessAutonomyTestState>(current);
         });
-    m_bloc->add<LoadAutonomyTestEvent>(m_control);
+    m_bloc->add<LoadAutonomyTestEvent>(control());
 }
 
 AutonomyTestPage::~AutonomyTestPage()
 {
-    // The dialogs this page opened go with it: their choices would reach a
-    // page that is gone.
-    if (m_filterDialog) {
-        if (DialogRoute *route = DialogRoute::of(m_filterDialog))
-            route->close();
-    }
+    // The confirmation this page opened goes with it: its choice would
+    // reach a page that is gone (the body closes its filter dialog).
     if (m_deleteDialog)
         m_deleteDialog->close();
     if (m_bloc)
@@ -84,22 +78,17 @@ TableRow AutonomyTestPage::rowOf(const AutonomyTestModel &row)
 
 TableCore *AutonomyTestPage::table() const { return m_body->table(); }
 
-FilterCore *AutonomyTestPage::filterDialog() const { return m_filterDialog; }
+const DataTableControl &AutonomyTestPage::control() const { return m_body->control(); }
 
-AutonomyTestFilter *AutonomyTestPage::filterPanel() const { return m_filterDialog ? m_filterPanel.data() : nullptr; }
+FilterCore *AutonomyTestPage::filterDialog() const { return m_body->filterDialog(); }
+
+AutonomyTestFilter *AutonomyTestPage::filterPanel() const { return m_body->filterPanel<AutonomyTestFilter>(); }
 
 PopupCore *AutonomyTestPage::deleteDialog() const
 {
     if (!m_deleteDialog || m_deleteDialog->isClosed())
         return nullptr;
     return qobject_cast<PopupCore *>(m_deleteDialog->content());
-}
-
-AutonomyTestFilterMap AutonomyTestPage::shownFilters() const
-{
-    if (const auto *success = m_bloc->stateAs<SuccessAutonomyTestState>())
-        return success->filters;
-    return m_bloc->currentFilters();
 }
 
 void AutonomyTestPage::react(const std::shared_ptr<const AutonomyTestState> &state)
@@ -152,75 +141,12 @@ void AutonomyTestPage::apply(const std::shared_ptr<const AutonomyTestState> &sta
         return;
     // An emptied table has only its first page.
     if (success->page.totalItems == 0)
-        m_control.setPage(1);
-    QList<TableRow> rows;
-    rows.reserve(success->page.items.size());
-    for (const AutonomyTestModel &item : success->page.items)
-        rows.append(rowOf(item));
-    m_body->showTable({
-        .columns = columns(),
-        .rows = std::move(rows),
-        .page = m_control.page(),
-        .totalPages = success->page.totalPages,
-        .rowsPerPage = m_control.rowsPerPage(),
-        .totalItems = success->page.totalItems,
-        .isAsc = m_control.isAsc(),
-        .orderBy = m_control.orderBy().value_or(QString()),
-        .showCleanTests = true,
-        .filterWidget = [this] { return openFilterPanel(); },
-        .activeFilters = FilterMaps::chipsOf<AutonomyTestFilters>(success->filters),
-        .onChangePage =
-            [this](int page) {
-                m_control.setPage(page);
-                reload(shownFilters());
-            },
-        .onChangeRowsPerPage =
-            [this](int rows) {
-                m_control.onChangeRowsPerPage(rows);
-                reload(shownFilters());
-            },
-        .onSort =
-            [this](const QString &column) {
-                m_control.setPage(1);
-                m_control.onChangeOrderBy(column);
-                reload(shownFilters());
-            },
-        .onExport = [this](ExportType type) { m_bloc->add<ExportAutonomyTestEvent>(type, m_control.filters()); },
-        .onRemoveFilter = [this](const QString &key) { removeFilter(key); },
-        .onCleanTests = [this] { m_bloc->add<PresentPreventivePopupEvent>(); },
-        .navigator = m_navigator,
-    });
-}
-
-void AutonomyTestPage::reload(const AutonomyTestFilterMap &filters)
-{
-    m_bloc->add<LoadAutonomyTestEvent>(m_control, filters);
-}
-
-QWidget *AutonomyTestPage::openFilterPanel()
-{
-    QPointer<AutonomyTestPage> self(this);
-    auto *panel = new AutonomyTestFilter(shownFilters(),
-                                         [self](const QList<FilterQuery> &queries, const AutonomyTestFilterMap &filters) {
-                                             if (self)
-                                                 self->applyFilters(queries, filters);
-                                         });
-    m_filterPanel = panel;
-    m_filterDialog = panel->build();
-    return m_filterDialog;
-}
-
-void AutonomyTestPage::applyFilters(const QList<FilterQuery> &queries, const AutonomyTestFilterMap &filters)
-{
-    m_control.onChangeFilter(queries);
-    reload(filters);
-}
-
-void AutonomyTestPage::removeFilter(const QString &key)
-{
-    // Every filter whose column contains the key goes: the range chip takes
-    // both times with it.
-    const AutonomyTestFilterMap remaining = FilterMaps::withoutChip(shownFilters(), key);
-    m_control.onChangeFilter(FilterMaps::queriesOf(remaining));
-    reload(remaining);
+        m_body->control().setPage(1);
+    m_body->showPage(success->page, &AutonomyTestPage::rowOf,
+                     {
+                         .columns = columns(),
+                         .showCleanTests = true,
+                         .activeFilters = FilterMaps::chipsOf<AutonomyTestFilters>(success->filters),
+                         .onCleanTests = [this] { m_bloc->add<PresentPreventivePopupEvent>(); },
+                     });
 }

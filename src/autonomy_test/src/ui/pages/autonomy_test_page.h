@@ -41,7 +41,7 @@ public:
     static TableRow rowOf(const AutonomyTestModel &row);
 
     const std::shared_ptr<AutonomyTestBloc> &bloc() const { return m_bloc; }
-    const DataTableControl &control() const { return m_control; }
+    const DataTableControl &control() const;
     ListScreenBody *body() const { return m_body; }
     TableCore *table() const;
     // The filter dialog while it is open.
@@ -54,20 +54,8 @@ private:
     void apply(const std::shared_ptr<const AutonomyTestState> &state);
     void react(const std::shared_ptr<const AutonomyTestState> &state);
     void openDeleteDialog();
-    void reload(const AutonomyTestFilterMap &filters);
-    QWidget *openFilterPanel();
-    void applyFilters(const QList<FilterQuery> &queries, const AutonomyTestFilterMap &filters);
-    void removeFilter(const QString &key);
-    // The filter map of the state shown (the one kept by the state holder
-    // while a dialog or error state stands over the table).
-    AutonomyTestFilterMap shownFilters() const;
 
     std::shared_ptr<AutonomyTestBloc> m_bloc;
-    Navigator *m_navigator = nullptr;
-    DataTableControl m_control;
     ListScreenBody *m_body = nullptr;
-    QPointer<FilterCore> m_filterDialog;
-    // A child of the dialog: gone with it.
-    QPointer<AutonomyTestFilter> m_filterPanel;
     QPointer<DialogRoute> m_deleteDialog;
 };

@@ -7,8 +7,6 @@
 #include "events_and_failures/src/interactor/models/events_and_failures_filters.h"
 #include "events_and_failures/src/ui/components/events_and_failures_filter.h"
 
-#include <QPointer>
-
 #include <memory>
 
 class EventsAndFailuresBloc;
@@ -35,7 +33,7 @@ public:
     static TableRow rowOf(const EventsAndFailuresModel &row);
 
     const std::shared_ptr<EventsAndFailuresBloc> &bloc() const { return m_bloc; }
-    const DataTableControl &control() const { return m_control; }
+    const DataTableControl &control() const;
     ListScreenBody *body() const { return m_body; }
     TableCore *table() const;
     // The filter dialog while it is open.
@@ -44,18 +42,7 @@ public:
 
 private:
     void apply(const std::shared_ptr<const EventsAndFailuresState> &state);
-    void reload(const EventsAndFailuresFilterMap &filters);
-    QWidget *openFilterPanel();
-    void applyFilters(const QList<FilterQuery> &queries, const EventsAndFailuresFilterMap &filters);
-    void removeFilter(const QString &key);
-    // The filter map of the state shown (empty before the first page).
-    EventsAndFailuresFilterMap shownFilters() const;
 
     std::shared_ptr<EventsAndFailuresBloc> m_bloc;
-    Navigator *m_navigator = nullptr;
-    DataTableControl m_control;
     ListScreenBody *m_body = nullptr;
-    QPointer<FilterCore> m_filterDialog;
-    // A child of the dialog: gone with it.
-    QPointer<EventsAndFailuresFilter> m_filterPanel;
 };

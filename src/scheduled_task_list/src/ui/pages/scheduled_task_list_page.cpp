@@ -2,14 +2,11 @@
 
 #include "app/core/models/scheduled_task_list_model.h"
 #include "app/core/ui/list_screen/list_screen_body.h"
-#include "app/core/ui/popups/dialog_route.h"
 #include "app/core/ui/popups/show_snackbar.h"
 #include "platform/bloc/bloc_subscription.h"
 #include "platform/modular/route_context.h"
 #include "platform/navigation/navigator.h"
 #include "scheduled_task_list/src/interactor/scheduled_task_list_bloc.h"
-
-#include <QVBoxLayout>
 
 ScheduledTaskListPage::ScheduledTaskListPage(const RouteContext &context, QWidget *parent)
     : ScheduledTaskListPage(context.get<ScheduledTaskListBloc>(), context.get<Navigator>().get(), parent)
@@ -21,27 +18,28 @@ ScheduledTaskListPage::ScheduledTaskListPage(std::shared_ptr<ScheduledTaskListBl
     : KitWidget(parent), m_bloc(std::move(bloc)), m_navigator(navigator)
 {
     setObjectName(QStringLiteral("ScheduledTaskListPage"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_body = new ListScreenBody(this);
-    layout->addWidget(m_body);
-    layout->addStretch(1);
+    m_body = ListScreenBody::addTo(this);
+    // A chip takes every filter whose column contains its key, out of the
+    // query as well as out of the map: the range chip ("created_at") takes
+    // both bounds and both times.
+    m_body->wire<ScheduledTasksFilter>({
+        .shown = [this] { return shownFilters(); },
+        .load = [this](const auto &filters) { reload(filters); },
+        .exportRows = [this](ExportType type, const auto &conditions) {
+            m_bloc->add<ExportScheduledTaskListEvent>(type, conditions);
+        },
+        .toQuery = &ScheduledTasksFilter::toQuery,
+        .navigator = navigator,
+    });
 
     blocConsume<ScheduledTaskListBloc>(
         *m_bloc, this, [this](const auto &state) { apply(state); }, [this](const auto &state) { announce(state); });
-    m_bloc->add<LoadScheduledTaskListEvent>(m_control);
+    m_bloc->add<LoadScheduledTaskListEvent>(control());
 }
 
-ScheduledTaskListPage::~ScheduledTaskListPage()
-{
-    // The filter dialog this page opened goes with it: its choices would
-    // reach a page that is gone. The state holder stays with the module
-    // (the task pages below this route come back to it).
-    if (m_filterDialog) {
-        if (DialogRoute *route = DialogRoute::of(m_filterDialog))
-            route->close();
-    }
-}
+// The body closes the filter dialog it opened. The state holder stays with
+// the module (the task pages below this route come back to it).
+ScheduledTaskListPage::~ScheduledTaskListPage() = default;
 
 QList<ColumnType> ScheduledTaskListPage::columns()
 {
@@ -67,11 +65,13 @@ QString ScheduledTaskListPage::deletedText(qsizetype count)
 
 TableCore *ScheduledTaskListPage::table() const { return m_body->table(); }
 
-FilterCore *ScheduledTaskListPage::filterDialog() const { return m_filterDialog; }
+const DataTableControl &ScheduledTaskListPage::control() const { return m_body->control(); }
+
+FilterCore *ScheduledTaskListPage::filterDialog() const { return m_body->filterDialog(); }
 
 ScheduledTasksFilter *ScheduledTaskListPage::filterPanel() const
 {
-    return m_filterDialog ? m_filterPanel.data() : nullptr;
+    return m_body->filterPanel<ScheduledTasksFilter>();
 }
 
 ScheduledTasksFilterMap ScheduledTaskListPage::shownFilters() const { return m_filters; }
@@ -122,41 +122,11 @@ void ScheduledTaskListPage::apply(const std::shared_ptr<const ScheduledTaskListS
     const auto *success = dynamic_cast<const SuccessScheduledTaskListState *>(state.get());
     if (!success)
         return;
-    QList<TableRow> rows;
-    rows.reserve(success->page.items.size());
-    for (const ScheduledTaskListModel &item : success->page.items)
-        rows.append(rowOf(item));
-    m_body->showTable({
+    TableCore::Props props{
         .columns = columns(),
-        .rows = std::move(rows),
-        // After a deletion or an undo every task stands on one page.
-        .page = success->page.page,
-        .totalPages = success->page.totalPages,
-        .rowsPerPage = m_control.rowsPerPage(),
-        .totalItems = success->page.totalItems,
-        .isAsc = m_control.isAsc(),
-        .orderBy = m_control.orderBy().value_or(QString()),
         .showNewTask = true,
         .selectable = true,
-        .filterWidget = [this] { return openFilterPanel(); },
         .activeFilters = FilterMaps::chipsOf<ScheduledTasksFilters>(success->filters),
-        .onChangePage =
-            [this](int page) {
-                m_control.setPage(page);
-                reload(shownFilters());
-            },
-        .onChangeRowsPerPage =
-            [this](int rows) {
-                m_control.onChangeRowsPerPage(rows);
-                reload(shownFilters());
-            },
-        .onSort =
-            [this](const QString &column) {
-                m_control.setPage(1);
-                m_control.onChangeOrderBy(column);
-                reload(shownFilters());
-            },
-        .onExport = [this](ExportType type) { m_bloc->add<ExportScheduledTaskListEvent>(type, m_control.filters()); },
         .onEdit =
             [this](qint64 id) {
                 if (m_navigator)
@@ -167,43 +137,14 @@ void ScheduledTaskListPage::apply(const std::shared_ptr<const ScheduledTaskListS
                 if (!selected.isEmpty())
                     m_bloc->add<DeleteScheduledTaskListEvent>(selected);
             },
-        .onRemoveFilter = [this](const QString &key) { removeFilter(key); },
-        .navigator = m_navigator,
-    });
+    };
+    // After a deletion or an undo every task stands on one page.
+    m_body->showPage(success->page, &ScheduledTaskListPage::rowOf, std::move(props),
+                     ListScreenBody::PageNumber::loaded);
 }
 
 void ScheduledTaskListPage::reload(const ScheduledTasksFilterMap &filters)
 {
-    m_bloc->add<LoadScheduledTaskListEvent>(m_control, filters);
-}
-
-QWidget *ScheduledTaskListPage::openFilterPanel()
-{
-    QPointer<ScheduledTaskListPage> self(this);
-    auto *panel = new ScheduledTasksFilter(shownFilters(), [self](const QList<FilterQuery> &queries,
-                                                                 const ScheduledTasksFilterMap &filters) {
-        if (self)
-            self->applyFilters(queries, filters);
-    });
-    m_filterPanel = panel;
-    m_filterDialog = panel->build();
-    return m_filterDialog;
-}
-
-void ScheduledTaskListPage::applyFilters(const QList<FilterQuery> &queries, const ScheduledTasksFilterMap &filters)
-{
-    m_control.onChangeFilter(queries);
     m_filters = filters;
-    reload(filters);
-}
-
-void ScheduledTaskListPage::removeFilter(const QString &key)
-{
-    // The queries come from the map that is left, so the range chip
-    // ("created_at") takes both bounds and both times out of the query as
-    // well as out of the map.
-    const ScheduledTasksFilterMap remaining = FilterMaps::withoutChip(shownFilters(), key);
-    m_control.onChangeFilter(FilterMaps::queriesOf<ScheduledTasksFilters>(remaining, &ScheduledTasksFilter::toQuery));
-    m_filters = remaining;
-    reload(remaining);
+    m_bloc->add<LoadScheduledTaskListEvent>(control(), filters);
 }

@@ -8,8 +8,6 @@
 #include "scheduled_task_list/src/interactor/models/scheduled_tasks_filters.h"
 #include "scheduled_task_list/src/ui/components/scheduled_tasks_filter.h"
 
-#include <QPointer>
-
 #include <memory>
 
 class FilterCore;
@@ -42,7 +40,7 @@ public:
     static QString deletedText(qsizetype count);
 
     const std::shared_ptr<ScheduledTaskListBloc> &bloc() const { return m_bloc; }
-    const DataTableControl &control() const { return m_control; }
+    const DataTableControl &control() const;
     ListScreenBody *body() const { return m_body; }
     TableCore *table() const;
     // The filter dialog while it is open.
@@ -53,10 +51,9 @@ private:
     void apply(const std::shared_ptr<const ScheduledTaskListState> &state);
     void announce(const std::shared_ptr<const ScheduledTaskListState> &state);
     void offerUndo(const QList<TaskModel> &tasks);
+    // Loads the control's page, to be shown with `filters`, which become
+    // the ones shown.
     void reload(const ScheduledTasksFilterMap &filters);
-    QWidget *openFilterPanel();
-    void applyFilters(const QList<FilterQuery> &queries, const ScheduledTasksFilterMap &filters);
-    void removeFilter(const QString &key);
     // The filters the control applies, as a map. A deletion or an undo
     // shows every task without chips, but the control keeps its filters:
     // the next load shows their chips again, so no filter is ever in force
@@ -65,10 +62,6 @@ private:
 
     std::shared_ptr<ScheduledTaskListBloc> m_bloc;
     Navigator *m_navigator = nullptr;
-    DataTableControl m_control;
     ScheduledTasksFilterMap m_filters;
     ListScreenBody *m_body = nullptr;
-    QPointer<FilterCore> m_filterDialog;
-    // A child of the dialog: gone with it.
-    QPointer<ScheduledTasksFilter> m_filterPanel;
 };

@@ -2,14 +2,11 @@
 
 #include "app/core/models/status_model.h"
 #include "app/core/ui/list_screen/list_screen_body.h"
-#include "app/core/ui/popups/dialog_route.h"
 #include "platform/bloc/bloc_subscription.h"
 #include "platform/modular/route_context.h"
 #include "platform/navigation/navigator.h"
 #include "status_history/src/interactor/models/status_history_model.h"
 #include "status_history/src/interactor/status_history_bloc.h"
-
-#include <QVBoxLayout>
 
 const QString StatusHistoryPage::errorText = QStringLiteral("Erro");
 
@@ -19,27 +16,21 @@ StatusHistoryPage::StatusHistoryPage(const RouteContext &context, QWidget *paren
 }
 
 StatusHistoryPage::StatusHistoryPage(std::shared_ptr<StatusHistoryBloc> bloc, Navigator *navigator, QWidget *parent)
-    : KitWidget(parent), m_bloc(std::move(bloc)), m_navigator(navigator)
+    : KitWidget(parent), m_bloc(std::move(bloc))
 {
     setObjectName(QStringLiteral("StatusHistoryPage"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_body = new ListScreenBody(this);
-    layout->addWidget(m_body);
-    layout->addStretch(1);
+    m_body = ListScreenBody::addTo(this);
+    // A chip takes every filter whose column contains its key: the range
+    // chip takes both times, "state" takes the area with it.
+    m_body->wireBloc<StatusHistoryFilter, SuccessStatusHistoryState, LoadStatusHistoryEvent, ExportStatusHistoryEvent>(
+        m_bloc, {.toQuery = &StatusHistoryFilter::toQuery, .navigator = navigator});
 
     blocBuild<StatusHistoryBloc>(*m_bloc, this, [this](const auto &state) { apply(state); });
-    m_bloc->add<LoadStatusHistoryEvent>(m_control);
+    m_bloc->add<LoadStatusHistoryEvent>(control());
 }
 
 StatusHistoryPage::~StatusHistoryPage()
 {
-    // The filter dialog this page opened goes with it: its choices would
-    // reach a page that is gone.
-    if (m_filterDialog) {
-        if (DialogRoute *route = DialogRoute::of(m_filterDialog))
-            route->close();
-    }
     if (m_bloc)
         m_bloc->close();
 }
@@ -71,16 +62,11 @@ TableRow StatusHistoryPage::rowOf(const StatusModel &status)
 
 TableCore *StatusHistoryPage::table() const { return m_body->table(); }
 
-FilterCore *StatusHistoryPage::filterDialog() const { return m_filterDialog; }
+const DataTableControl &StatusHistoryPage::control() const { return m_body->control(); }
 
-StatusHistoryFilter *StatusHistoryPage::filterPanel() const { return m_filterDialog ? m_filterPanel.data() : nullptr; }
+FilterCore *StatusHistoryPage::filterDialog() const { return m_body->filterDialog(); }
 
-StatusHistoryFilterMap StatusHistoryPage::shownFilters() const
-{
-    if (const auto *success = m_bloc->stateAs<SuccessStatusHistoryState>())
-        return success->filters;
-    return m_bloc->currentFilters();
-}
+StatusHistoryFilter *StatusHistoryPage::filterPanel() const { return m_body->filterPanel<StatusHistoryFilter>(); }
 
 void StatusHistoryPage::apply(const std::shared_ptr<const StatusHistoryState> &state)
 {
@@ -95,74 +81,12 @@ void StatusHistoryPage::apply(const std::shared_ptr<const StatusHistoryState> &s
     const auto *success = dynamic_cast<const SuccessStatusHistoryState *>(state.get());
     if (!success)
         return;
-    QList<TableRow> rows;
-    rows.reserve(success->page.items.size());
-    for (const StatusModel &item : success->page.items)
-        rows.append(rowOf(item));
-    m_body->showTable({
-        .columns = columns(),
-        .rows = std::move(rows),
-        .page = m_control.page(),
-        .totalPages = success->page.totalPages,
-        .rowsPerPage = m_control.rowsPerPage(),
-        .totalItems = success->page.totalItems,
-        .isAsc = m_control.isAsc(),
-        .orderBy = m_control.orderBy().value_or(QString()),
-        // The settings button, and with it the footer's legend.
-        .showSettings = true,
-        .filterWidget = [this] { return openFilterPanel(); },
-        .activeFilters = FilterMaps::chipsOf<StatusHistoryFilters>(success->filters, &StatusHistoryFilter::toChip),
-        .onChangePage =
-            [this](int page) {
-                m_control.setPage(page);
-                reload(shownFilters());
-            },
-        .onChangeRowsPerPage =
-            [this](int rows) {
-                m_control.onChangeRowsPerPage(rows);
-                reload(shownFilters());
-            },
-        .onSort =
-            [this](const QString &column) {
-                m_control.setPage(1);
-                m_control.onChangeOrderBy(column);
-                reload(shownFilters());
-            },
-        .onExport = [this](ExportType type) { m_bloc->add<ExportStatusHistoryEvent>(type, m_control.filters()); },
-        .onRemoveFilter = [this](const QString &key) { removeFilter(key); },
-        .navigator = m_navigator,
-    });
-}
-
-void StatusHistoryPage::reload(const StatusHistoryFilterMap &filters)
-{
-    m_bloc->add<LoadStatusHistoryEvent>(m_control, filters);
-}
-
-QWidget *StatusHistoryPage::openFilterPanel()
-{
-    QPointer<StatusHistoryPage> self(this);
-    auto *panel = new StatusHistoryFilter(
-        shownFilters(), [self](const QList<FilterQuery> &queries, const StatusHistoryFilterMap &filters) {
-            if (self)
-                self->applyFilters(queries, filters);
-        });
-    m_filterPanel = panel;
-    m_filterDialog = panel->build();
-    return m_filterDialog;
-}
-
-void StatusHistoryPage::applyFilters(const QList<FilterQuery> &queries, const StatusHistoryFilterMap &filters)
-{
-    m_control.onChangeFilter(queries);
-    reload(filters);
-}
-
-void StatusHistoryPage::removeFilter(const QString &key)
-{
-    // Every filter whose column contains the key goes: the range chip takes
-    // both times, "state" takes the area with it.
-    const StatusHistoryFilterMap remaining = FilterMaps::withoutChip(shownFilters(), key);
-    m_control.onChangeFilter(FilterMaps::queriesOf<StatusHistoryFilters>(remaining, &StatusHistoryFilter::toQuery));
-    reload(remaining);
+    m_body->showPage(success->page, &StatusHistoryPage::rowOf,
+                     {
+                         .columns = columns(),
+                         // The settings button, and with it the footer's legend.
+                         .showSettings = true,
+                         .activeFilters =
+                             FilterMaps::chipsOf<StatusHistoryFilters>(success->filters, &StatusHistoryFilter::toChip),
+                     });
 }

@@ -7,8 +7,6 @@
 #include "status_history/src/interactor/models/status_history_filters.h"
 #include "status_history/src/ui/components/status_history_filter.h"
 
-#include <QPointer>
-
 #include <memory>
 
 class FilterCore;
@@ -37,7 +35,7 @@ public:
     static TableRow rowOf(const StatusModel &row);
 
     const std::shared_ptr<StatusHistoryBloc> &bloc() const { return m_bloc; }
-    const DataTableControl &control() const { return m_control; }
+    const DataTableControl &control() const;
     ListScreenBody *body() const { return m_body; }
     TableCore *table() const;
     // The filter dialog while it is open.
@@ -46,18 +44,7 @@ public:
 
 private:
     void apply(const std::shared_ptr<const StatusHistoryState> &state);
-    void reload(const StatusHistoryFilterMap &filters);
-    QWidget *openFilterPanel();
-    void applyFilters(const QList<FilterQuery> &queries, const StatusHistoryFilterMap &filters);
-    void removeFilter(const QString &key);
-    // The filter map of the state shown (empty before the first page).
-    StatusHistoryFilterMap shownFilters() const;
 
     std::shared_ptr<StatusHistoryBloc> m_bloc;
-    Navigator *m_navigator = nullptr;
-    DataTableControl m_control;
     ListScreenBody *m_body = nullptr;
-    QPointer<FilterCore> m_filterDialog;
-    // A child of the dialog: gone with it.
-    QPointer<StatusHistoryFilter> m_filterPanel;
 };
