@@ -237,6 +237,13 @@ TEST_P(RouteWalk, EveryRouteAndDialogTakesTheWindowsDesignAndWidthClass)
     const QString width = QString::number(GetParam());
     // First start: the home page's own tutorial opens by itself.
     ASSERT_TRUE(waitUntil([&] { return tutorialOpen(); }, 10s));
+    // On a loaded machine the tutorial can open before the UPS's first
+    // answer, which the status widgets wait for to take their size.
+    ASSERT_TRUE(waitUntil([&] {
+        RootPage *frame = page();
+        auto *beep = frame ? frame->statusSlot()->findChild<QWidget *>(QStringLiteral("beepButton")) : nullptr;
+        return beep && !beep->size().isEmpty();
+    }, 10s));
     checkTutorial(width + QStringLiteral(" first start"));
 
     for (bool dark : {true, false}) {
