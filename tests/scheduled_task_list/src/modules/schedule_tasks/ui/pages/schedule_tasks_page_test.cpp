@@ -4,6 +4,7 @@
 #include "app/core/data/services/schedule_tasks/implements/schedule_tasks_service_impl.h"
 #include "app/core/data/services/schedule_tasks/schedule_tasks_service.h"
 #include "app/core/data/services/sqlite/sqlite_service.h"
+#include "app/core/data/services/ups_serial/get_connection_state_service.h"
 #include "app/core/ui/controls/button_core.h"
 #include "app/core/ui/controls/checkbox_with_label_core.h"
 #include "app/core/ui/controls/date_picker_core.h"
@@ -41,7 +42,10 @@ protected:
     ScheduleTasksPage *open()
     {
         ScheduleTasksPage *page = go<ScheduleTasksPage>(route);
-        EXPECT_TRUE(waitUntil([&] { return page && page->isConnected(); })) << "the UPS was not found";
+        EXPECT_TRUE(waitUntil([&] { return page && page->isConnected(); }))
+            << "the UPS was not found: the link is "
+            << (router->rootInjector()->get<GetConnectionStateService>()->isConnected() ? "up" : "down")
+            << ", the simulator heard " << simulator.receivedCommands().mid(0, 8).join(' ').toStdString();
         return page;
     }
 
