@@ -1,7 +1,6 @@
 #include "block_monitoring/src/interactor/block_monitoring_bloc.h"
 
 #include "app/core/data/services/battery_charge/battery_charge_service.h"
-#include "app/core/data/services/get_status/get_status_service.h"
 #include "app/core/data/services/ups_serial/get_connection_state_service.h"
 #include "app/utils/severity_utils.h"
 
@@ -17,37 +16,26 @@ BlockMonitoringBloc::BlockMonitoringBloc(std::shared_ptr<GetConnectionStateServi
     on<ConnectedEvent>(&BlockMonitoringBloc::_handleConnectedEvent);
     on<UpdateStatusEvent>(&BlockMonitoringBloc::_handleUpdateStatusEvent);
 
-    // The connection stream reports changes only, so the state at this
-    // moment is read once.
-    if (!m_connectionStateService->isConnected())
-        add<DisconnectedEvent>();
-
-    _connectionSubscription = connect(m_connectionStateService.get(), &GetConnectionStateService::connectionStateChanged,
-                                      this, [this](bool connected) {
-                                          if (connected)
-                                              add<ConnectedEvent>();
-                                          else
-                                              add<DisconnectedEvent>();
-                                      });
-    _subscription = connect(m_statusService.get(), &GetStatusService::statusReceived, this,
-                            [this](const std::optional<StatusModel> &status) {
-                                if (status)
-                                    add<UpdateStatusEvent>(BlockMonitoringModel::fromStatusModel(*status));
-                                else
-                                    add<UpdateStatusEvent>();
-                            });
+    m_readings = std::make_unique<UpsReadingSubscription>(
+        *m_connectionStateService, *m_statusService, this,
+        UpsReadingSubscription::Handlers{
+            .connected = [this] { add<ConnectedEvent>(); },
+            .disconnected = [this] { add<DisconnectedEvent>(); },
+            .reading =
+                [this](const std::optional<StatusModel> &status) {
+                    if (status)
+                        add<UpdateStatusEvent>(BlockMonitoringModel::fromStatusModel(*status));
+                    else
+                        add<UpdateStatusEvent>();
+                },
+        });
 }
 
-BlockMonitoringBloc::~BlockMonitoringBloc()
-{
-    disconnect(_subscription);
-    disconnect(_connectionSubscription);
-}
+BlockMonitoringBloc::~BlockMonitoringBloc() = default;
 
 void BlockMonitoringBloc::close()
 {
-    disconnect(_subscription);
-    disconnect(_connectionSubscription);
+    m_readings->end();
     Bloc::close();
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "app/core/data/services/get_status/ups_reading_subscription.h"
 #include "block_monitoring/src/interactor/events/block_monitoring_event.h"
 #include "block_monitoring/src/interactor/states/block_monitoring_state.h"
 #include "platform/bloc/bloc.h"
-
-#include <QMetaObject>
 
 #include <memory>
 
@@ -30,7 +29,7 @@ public:
     void close() override;
 
     // Whether either subscription to the core's streams is still in force.
-    bool isSubscribed() const { return bool(_subscription) || bool(_connectionSubscription); }
+    bool isSubscribed() const { return m_readings && m_readings->isActive(); }
 
 private:
     void _handleConnectedEvent(const BlockMonitoring::ConnectedEvent &event);
@@ -40,6 +39,5 @@ private:
     std::shared_ptr<GetConnectionStateService> m_connectionStateService;
     std::shared_ptr<GetStatusService> m_statusService;
     std::shared_ptr<BatteryChargeService> m_batteryChargeService;
-    QMetaObject::Connection _subscription;
-    QMetaObject::Connection _connectionSubscription;
+    std::unique_ptr<UpsReadingSubscription> m_readings;
 };

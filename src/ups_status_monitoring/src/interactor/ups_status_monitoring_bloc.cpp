@@ -1,7 +1,6 @@
 #include "ups_status_monitoring/src/interactor/ups_status_monitoring_bloc.h"
 
 #include "app/core/data/services/battery_charge/battery_charge_service.h"
-#include "app/core/data/services/get_status/get_status_service.h"
 #include "app/core/data/services/internet_connection/internet_connection_service.h"
 #include "app/core/data/services/ups_serial/get_connection_state_service.h"
 #include "app/utils/severity_utils.h"
@@ -18,32 +17,20 @@ UpsStatusMonitoringBloc::UpsStatusMonitoringBloc(std::shared_ptr<GetConnectionSt
     on<UpdateStatusEvent>(&UpsStatusMonitoringBloc::_handleUpdateStatusEvent);
     on<ConnectedEvent>(&UpsStatusMonitoringBloc::_handleConnectedEvent);
 
-    // The connection stream reports changes only, so the state at this
-    // moment is read once.
-    if (!m_connectionStateService->isConnected())
-        add<DisconnectedEvent>();
-
-    _connectionSubscription = connect(m_connectionStateService.get(), &GetConnectionStateService::connectionStateChanged,
-                                      this, [this](bool connected) {
-                                          if (connected)
-                                              add<ConnectedEvent>();
-                                          else
-                                              add<DisconnectedEvent>();
-                                      });
-    _subscription = connect(m_statusService.get(), &GetStatusService::statusReceived, this,
-                            [this](const std::optional<StatusModel> &status) { add<UpdateStatusEvent>(status); });
+    m_readings = std::make_unique<UpsReadingSubscription>(
+        *m_connectionStateService, *m_statusService, this,
+        UpsReadingSubscription::Handlers{
+            .connected = [this] { add<ConnectedEvent>(); },
+            .disconnected = [this] { add<DisconnectedEvent>(); },
+            .reading = [this](const std::optional<StatusModel> &status) { add<UpdateStatusEvent>(status); },
+        });
 }
 
-UpsStatusMonitoringBloc::~UpsStatusMonitoringBloc()
-{
-    disconnect(_subscription);
-    disconnect(_connectionSubscription);
-}
+UpsStatusMonitoringBloc::~UpsStatusMonitoringBloc() = default;
 
 void UpsStatusMonitoringBloc::close()
 {
-    disconnect(_subscription);
-    disconnect(_connectionSubscription);
+    m_readings->end();
     Bloc::close();
 }
 

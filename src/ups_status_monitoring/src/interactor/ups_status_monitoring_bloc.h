@@ -1,10 +1,9 @@
 #pragma once
 
+#include "app/core/data/services/get_status/ups_reading_subscription.h"
 #include "platform/bloc/bloc.h"
 #include "ups_status_monitoring/src/interactor/events/ups_status_monitoring_event.h"
 #include "ups_status_monitoring/src/interactor/states/ups_status_monitoring_state.h"
-
-#include <QMetaObject>
 
 #include <memory>
 
@@ -39,6 +38,5 @@ private:
     std::shared_ptr<GetStatusService> m_statusService;
     std::shared_ptr<BatteryChargeService> m_batteryChargeService;
     std::shared_ptr<InternetConnectionService> m_internetConnectionService;
-    QMetaObject::Connection _subscription;
-    QMetaObject::Connection _connectionSubscription;
+    std::unique_ptr<UpsReadingSubscription> m_readings;
 };

@@ -1,13 +1,9 @@
 #include "block_monitoring/src/interactor/block_monitoring_bloc.h"
 
-#include "support/fake_battery_charge_service.h"
-#include "support/fake_connection_state_service.h"
-#include "support/fake_status_service.h"
+#include "support/reading_bloc_fixture.h"
 #include "support/status_readings.h"
 
 #include <gtest/gtest.h>
-
-#include <QCoreApplication>
 
 #include <memory>
 
@@ -15,43 +11,14 @@ using namespace BlockMonitoring;
 
 namespace {
 
-QString nameOf(const std::shared_ptr<const BlockMonitoringState> &state)
-{
-    if (dynamic_cast<const LoadingState *>(state.get()))
-        return QStringLiteral("loading");
-    if (dynamic_cast<const ConnectedState *>(state.get()))
-        return QStringLiteral("connected");
-    if (dynamic_cast<const DisconnectedState *>(state.get()))
-        return QStringLiteral("disconnected");
-    return QStringLiteral("?");
-}
-
-class BlockMonitoringBlocTest : public ::testing::Test
+class BlockMonitoringBlocTest
+    : public ReadingBlocFixture<BlockMonitoringBloc, LoadingState, ConnectedState, DisconnectedState>
 {
 protected:
-    void create()
+    std::shared_ptr<BlockMonitoringBloc> make() override
     {
-        bloc = std::make_shared<BlockMonitoringBloc>(connection, status, charge);
-        states << nameOf(bloc->state());
-        QObject::connect(bloc.get(), &BlocBase::stateChanged, [this] { states << nameOf(bloc->state()); });
-        QCoreApplication::processEvents();
+        return std::make_shared<BlockMonitoringBloc>(connection, status, charge);
     }
-
-    const BlockMonitoringModel &model() const
-    {
-        const auto *connected = bloc->stateAs<ConnectedState>();
-        EXPECT_NE(connected, nullptr) << nameOf(bloc->state()).toStdString();
-        static const BlockMonitoringModel none{};
-        return connected ? connected->model : none;
-    }
-
-    std::string trail() const { return states.join(',').toStdString(); }
-
-    std::shared_ptr<FakeConnectionStateService> connection = std::make_shared<FakeConnectionStateService>();
-    std::shared_ptr<FakeStatusService> status = std::make_shared<FakeStatusService>();
-    std::shared_ptr<FakeBatteryChargeService> charge = std::make_shared<FakeBatteryChargeService>();
-    std::shared_ptr<BlockMonitoringBloc> bloc;
-    QStringList states;
 };
 
 } // namespace

@@ -1,58 +1,25 @@
 #include "ups_status_monitoring/src/interactor/ups_status_monitoring_bloc.h"
 
-#include "support/fake_battery_charge_service.h"
-#include "support/fake_connection_state_service.h"
 #include "support/fake_internet_connection_service.h"
-#include "support/fake_status_service.h"
+#include "support/reading_bloc_fixture.h"
 #include "support/status_readings.h"
 
 #include <gtest/gtest.h>
-
-#include <QCoreApplication>
 
 #include <memory>
 
 namespace {
 
-QString nameOf(const std::shared_ptr<const UpsStatusMonitoringState> &state)
-{
-    if (dynamic_cast<const LoadingState *>(state.get()))
-        return QStringLiteral("loading");
-    if (dynamic_cast<const ConnectedState *>(state.get()))
-        return QStringLiteral("connected");
-    if (dynamic_cast<const DisconnectedState *>(state.get()))
-        return QStringLiteral("disconnected");
-    return QStringLiteral("?");
-}
-
-class UpsStatusMonitoringBlocTest : public ::testing::Test
+class UpsStatusMonitoringBlocTest
+    : public ReadingBlocFixture<UpsStatusMonitoringBloc, LoadingState, ConnectedState, DisconnectedState>
 {
 protected:
-    void create()
+    std::shared_ptr<UpsStatusMonitoringBloc> make() override
     {
-        bloc = std::make_shared<UpsStatusMonitoringBloc>(connection, status, charge, internet);
-        // The state after construction, then every later one.
-        states << nameOf(bloc->state());
-        QObject::connect(bloc.get(), &BlocBase::stateChanged, [this] { states << nameOf(bloc->state()); });
-        QCoreApplication::processEvents();
+        return std::make_shared<UpsStatusMonitoringBloc>(connection, status, charge, internet);
     }
 
-    const UpsStatusMonitoringModel &model() const
-    {
-        const auto *connected = bloc->stateAs<ConnectedState>();
-        EXPECT_NE(connected, nullptr) << nameOf(bloc->state()).toStdString();
-        static const UpsStatusMonitoringModel none{};
-        return connected ? connected->model : none;
-    }
-
-    std::string trail() const { return states.join(',').toStdString(); }
-
-    std::shared_ptr<FakeConnectionStateService> connection = std::make_shared<FakeConnectionStateService>();
-    std::shared_ptr<FakeStatusService> status = std::make_shared<FakeStatusService>();
-    std::shared_ptr<FakeBatteryChargeService> charge = std::make_shared<FakeBatteryChargeService>();
     std::shared_ptr<FakeInternetConnectionService> internet = std::make_shared<FakeInternetConnectionService>();
-    std::shared_ptr<UpsStatusMonitoringBloc> bloc;
-    QStringList states;
 };
 
 } // namespace
