@@ -16,6 +16,8 @@ UpsHistoryManagementBloc::UpsHistoryManagementBloc(Services services)
     : Bloc(std::make_shared<InitialStatusRecordingState>(services.recordingEnabled->isEnabled())),
       m_services(std::move(services))
 {
+    m_recording.flag = m_services.recordingEnabled;
+    m_exporting.flag = m_services.exportingEnabled;
     if (!m_services.now)
         m_services.now = [] { return QDateTime::currentDateTime(); };
     on<LoadUpsHistoryManagementEvent>(&UpsHistoryManagementBloc::_handleLoadStatusHistorySettingsEvent);
@@ -59,38 +61,78 @@ bool UpsHistoryManagementBloc::losesData(const StatusRecordingModel &model,
     return count < savedCount;
 }
 
-bool UpsHistoryManagementBloc::recordingShown() const
+template <class Model>
+bool UpsHistoryManagementBloc::Tab<Model>::shown() const
 {
-    return m_recordingSwitch.value_or(m_services.recordingEnabled->isEnabled());
+    return switchChoice.value_or(flag->isEnabled());
 }
 
-bool UpsHistoryManagementBloc::exportingShown() const
+template <class TabState, class Model, class Loader>
+QCoro::Task<> UpsHistoryManagementBloc::loadTab(Tab<Model> &tab, std::shared_ptr<Loader> load)
 {
-    return m_exportingSwitch.value_or(m_services.exportingEnabled->isEnabled());
-}
-
-QCoro::Task<> UpsHistoryManagementBloc::_handleLoadStatusHistorySettingsEvent(const LoadUpsHistoryManagementEvent &)
-{
-    auto flag = m_services.recordingEnabled;
-    auto load = m_services.loadSettings;
-    std::optional<StatusRecordingModel> record;
+    auto flag = tab.flag;
+    std::optional<Model> record;
     try {
         // The switch must not show "off" for a flag that is still being read.
         QCoro::Task<void> reading = flag->whenRead();
         co_await reading;
-        QCoro::Task<std::optional<StatusRecordingModel>> loading = load->call();
+        QCoro::Task<std::optional<Model>> loading = load->call();
         record = co_await loading;
     } catch (const std::exception &) {
-        emitState<ErrorStatusRecordingState>(recordingShown(), kLoadError);
+        emitState<TabErrorState<TabState>>(tab.shown(), kLoadError);
         co_return;
     }
-    m_recordingSwitch.reset();
+    tab.switchChoice.reset();
     if (record) {
-        m_hasRecordingSettings = true;
-        m_storedRecording = record;
+        tab.hasSettings = true;
+        tab.stored = record;
     }
-    emitState<SuccessStatusRecordingState>(recordingShown(), record.value_or(StatusRecordingModel::empty()),
-                                           SuccessState::loading);
+    emitState<TabSuccessState<TabState, Model>>(tab.shown(), record.value_or(Model::empty()), SuccessState::loading);
+}
+
+template <class TabState, class Model, class Saver>
+QCoro::Task<> UpsHistoryManagementBloc::saveTab(Tab<Model> &tab, std::shared_ptr<Saver> save, Model model)
+{
+    auto flag = tab.flag;
+    Model stored;
+    try {
+        // The record first: the core then finds it when the flag turns it on.
+        QCoro::Task<Model> saving = save->call(model);
+        stored = co_await saving;
+        tab.stored = stored;
+        if (!tab.hasSettings) {
+            QCoro::Task<void> writing = flag->update(true);
+            co_await writing;
+            tab.switchChoice = true;
+        }
+        tab.hasSettings = true;
+    } catch (const std::exception &) {
+        emitState<TabErrorState<TabState>>(tab.shown(), kSaveError);
+        co_return;
+    }
+    emitState<TabSuccessState<TabState, Model>>(tab.shown(), stored, SuccessState::saving);
+}
+
+template <class TabState, class Model>
+QCoro::Task<> UpsHistoryManagementBloc::switchTab(Tab<Model> &tab, Model model, bool on, bool writeFlag)
+{
+    if (writeFlag) {
+        auto flag = tab.flag;
+        try {
+            QCoro::Task<void> writing = flag->update(on);
+            co_await writing;
+        } catch (const std::exception &) {
+            emitState<TabErrorState<TabState>>(tab.shown(), kSaveError);
+            co_return;
+        }
+    }
+    tab.switchChoice = on;
+    emitState<TabSuccessState<TabState, Model>>(on, model, SuccessState::loading);
+}
+
+QCoro::Task<> UpsHistoryManagementBloc::_handleLoadStatusHistorySettingsEvent(const LoadUpsHistoryManagementEvent &)
+{
+    return loadTab<UpsStatusRecordingState>(m_recording, m_services.loadSettings);
 }
 
 QCoro::Task<> UpsHistoryManagementBloc::_handleValidateRecordingStatusSettingsEvent(
@@ -113,51 +155,25 @@ QCoro::Task<> UpsHistoryManagementBloc::_handleValidateRecordingStatusSettingsEv
     if (!available) {
         // Not knowing whether it fits is no reason to store it silently or to
         // do nothing: the user is told the save failed.
-        emitState<ErrorStatusRecordingState>(recordingShown(), kSaveError);
+        emitState<ErrorStatusRecordingState>(m_recording.shown(), kSaveError);
         co_return;
     }
     if (required >= *available) {
-        emitState<PreventiveStatusRecordingSavingState>(recordingShown(), SaveFeedbackType::notEnoughStorage,
+        emitState<PreventiveStatusRecordingSavingState>(m_recording.shown(), SaveFeedbackType::notEnoughStorage,
                                                         PreventiveType::saving);
         co_return;
     }
-    if (losesData(model, m_storedRecording)) {
-        emitState<PreventiveStatusRecordingSavingState>(recordingShown(), SaveFeedbackType::losingData,
+    if (losesData(model, m_recording.stored)) {
+        emitState<PreventiveStatusRecordingSavingState>(m_recording.shown(), SaveFeedbackType::losingData,
                                                         PreventiveType::saving);
         co_return;
     }
     add<SaveRecordingSettingsEvent>(model);
 }
 
-QCoro::Task<StatusRecordingModel> UpsHistoryManagementBloc::storeRecording(StatusRecordingModel model,
-                                                                            bool storeFlag)
-{
-    auto save = m_services.saveSettings;
-    auto flag = m_services.recordingEnabled;
-    // The record first: the core then finds it when the flag turns it on.
-    QCoro::Task<StatusRecordingModel> saving = save->call(model);
-    const StatusRecordingModel stored = co_await saving;
-    m_storedRecording = stored;
-    if (storeFlag) {
-        QCoro::Task<void> writing = flag->update(true);
-        co_await writing;
-        m_recordingSwitch = true;
-    }
-    m_hasRecordingSettings = true;
-    co_return stored;
-}
-
 QCoro::Task<> UpsHistoryManagementBloc::_handleSaveRecordingSettingsEvent(const SaveRecordingSettingsEvent &event)
 {
-    StatusRecordingModel stored;
-    try {
-        QCoro::Task<StatusRecordingModel> storing = storeRecording(event.model, !m_hasRecordingSettings);
-        stored = co_await storing;
-    } catch (const std::exception &) {
-        emitState<ErrorStatusRecordingState>(recordingShown(), kSaveError);
-        co_return;
-    }
-    emitState<SuccessStatusRecordingState>(recordingShown(), stored, SuccessState::saving);
+    return saveTab<UpsStatusRecordingState>(m_recording, m_services.saveSettings, event.model);
 }
 
 QCoro::Task<bool> UpsHistoryManagementBloc::exportHistory(const ExportThenRecordingEvent &event)
@@ -182,15 +198,8 @@ QCoro::Task<> UpsHistoryManagementBloc::_handleExportAndSaveToLocalStorageEvent(
     QCoro::Task<bool> exporting = exportHistory(event);
     if (!co_await exporting)
         co_return;
-    StatusRecordingModel stored;
-    try {
-        QCoro::Task<StatusRecordingModel> storing = storeRecording(model, !m_hasRecordingSettings);
-        stored = co_await storing;
-    } catch (const std::exception &) {
-        emitState<ErrorStatusRecordingState>(recordingShown(), kSaveError);
-        co_return;
-    }
-    emitState<SuccessStatusRecordingState>(recordingShown(), stored, SuccessState::saving);
+    QCoro::Task<> saving = saveTab<UpsStatusRecordingState>(m_recording, m_services.saveSettings, model);
+    co_await saving;
 }
 
 QCoro::Task<> UpsHistoryManagementBloc::_handleExportAndDisableStatusRecordingEvent(
@@ -200,16 +209,9 @@ QCoro::Task<> UpsHistoryManagementBloc::_handleExportAndDisableStatusRecordingEv
     QCoro::Task<bool> exporting = exportHistory(event);
     if (!co_await exporting)
         co_return;
-    auto flag = m_services.recordingEnabled;
-    try {
-        QCoro::Task<void> writing = flag->update(false);
-        co_await writing;
-    } catch (const std::exception &) {
-        emitState<ErrorStatusRecordingState>(recordingShown(), kSaveError);
-        co_return;
-    }
-    m_recordingSwitch = false;
-    emitState<SuccessStatusRecordingState>(false, model, SuccessState::loading);
+    // The file is safe: the flag is written whatever is stored.
+    QCoro::Task<> switching = switchTab<UpsStatusRecordingState>(m_recording, model, false, true);
+    co_await switching;
 }
 
 void UpsHistoryManagementBloc::_handleValidateRecordingStatusBeforeDisableEvent(
@@ -217,51 +219,27 @@ void UpsHistoryManagementBloc::_handleValidateRecordingStatusBeforeDisableEvent(
 {
     // Switched off, the core keeps one day: a longer stored retention loses
     // history.
-    if (!m_hasRecordingSettings || !losesData(StatusRecordingModel::defaults(), m_storedRecording)) {
+    if (!m_recording.hasSettings || !losesData(StatusRecordingModel::defaults(), m_recording.stored)) {
         add<DisableStatusRecordingEvent>(event.model);
         return;
     }
-    emitState<PreventiveStatusRecordingSavingState>(recordingShown(), SaveFeedbackType::losingData,
+    emitState<PreventiveStatusRecordingSavingState>(m_recording.shown(), SaveFeedbackType::losingData,
                                                     PreventiveType::disabling);
 }
 
 QCoro::Task<> UpsHistoryManagementBloc::_handleDisableStatusRecordingEvent(const DisableStatusRecordingEvent &event)
 {
-    const StatusRecordingModel model = event.model;
-    if (m_hasRecordingSettings) {
-        auto flag = m_services.recordingEnabled;
-        try {
-            QCoro::Task<void> writing = flag->update(false);
-            co_await writing;
-        } catch (const std::exception &) {
-            emitState<ErrorStatusRecordingState>(recordingShown(), kSaveError);
-            co_return;
-        }
-    }
-    m_recordingSwitch = false;
-    emitState<SuccessStatusRecordingState>(false, model, SuccessState::loading);
+    return switchTab<UpsStatusRecordingState>(m_recording, event.model, false, m_recording.hasSettings);
 }
 
 QCoro::Task<> UpsHistoryManagementBloc::_handleEnableStatusRecordingEvent(const EnableStatusRecordingEvent &event)
 {
-    const StatusRecordingModel model = event.model;
-    if (m_hasRecordingSettings) {
-        auto flag = m_services.recordingEnabled;
-        try {
-            QCoro::Task<void> writing = flag->update(true);
-            co_await writing;
-        } catch (const std::exception &) {
-            emitState<ErrorStatusRecordingState>(recordingShown(), kSaveError);
-            co_return;
-        }
-    }
-    m_recordingSwitch = true;
-    emitState<SuccessStatusRecordingState>(true, model, SuccessState::loading);
+    return switchTab<UpsStatusRecordingState>(m_recording, event.model, true, m_recording.hasSettings);
 }
 
 void UpsHistoryManagementBloc::_handlePreventCleanDatabaseDataEvent(const PreventCleanDatabaseDataEvent &)
 {
-    emitState<PreventCleanDataState>(recordingShown());
+    emitState<PreventCleanDataState>(m_recording.shown());
 }
 
 QCoro::Task<> UpsHistoryManagementBloc::_handleCleanDatabaseDataEvent(const CleanDatabaseDataEvent &event)
@@ -271,113 +249,56 @@ QCoro::Task<> UpsHistoryManagementBloc::_handleCleanDatabaseDataEvent(const Clea
     QCoro::Task<bool> cleaning = clean->call();
     const bool cleaned = co_await cleaning;
     if (!cleaned) {
-        emitState<ErrorStatusRecordingState>(recordingShown(), kCleanError);
+        emitState<ErrorStatusRecordingState>(m_recording.shown(), kCleanError);
         co_return;
     }
-    emitState<SuccessStatusRecordingState>(recordingShown(), model.copyWith(qint64(0)), SuccessState::cleaning);
+    emitState<SuccessStatusRecordingState>(m_recording.shown(), model.copyWith(qint64(0)), SuccessState::cleaning);
 }
 
 void UpsHistoryManagementBloc::_handleCleanStatusRecordingFieldsEvent(const CleanStatusRecordingFieldsEvent &)
 {
-    emitState<SuccessStatusRecordingState>(recordingShown(), StatusRecordingModel::empty(), SuccessState::loading);
+    emitState<SuccessStatusRecordingState>(m_recording.shown(), StatusRecordingModel::empty(), SuccessState::loading);
 }
 
 void UpsHistoryManagementBloc::_handleCleanStatusExportingFieldsEvent(const CleanStatusExportingFieldsEvent &)
 {
-    emitState<SuccessStatusExportingState>(exportingShown(), StatusExportingModel::empty(), SuccessState::loading);
+    emitState<SuccessStatusExportingState>(m_exporting.shown(), StatusExportingModel::empty(), SuccessState::loading);
 }
 
 QCoro::Task<> UpsHistoryManagementBloc::_handleLoadUpsExportingSettingsEvent(const LoadUpsExportingSettingsEvent &)
 {
-    auto flag = m_services.exportingEnabled;
-    auto load = m_services.loadAutomaticExport;
-    std::optional<StatusExportingModel> record;
-    try {
-        QCoro::Task<void> reading = flag->whenRead();
-        co_await reading;
-        QCoro::Task<std::optional<StatusExportingModel>> loading = load->call();
-        record = co_await loading;
-    } catch (const std::exception &) {
-        emitState<ErrorStatusExportingState>(exportingShown(), kLoadError);
-        co_return;
-    }
-    m_exportingSwitch.reset();
-    if (record)
-        m_hasExportingSettings = true;
-    emitState<SuccessStatusExportingState>(exportingShown(), record.value_or(StatusExportingModel::empty()),
-                                           SuccessState::loading);
+    return loadTab<UpsStatusExportingState>(m_exporting, m_services.loadAutomaticExport);
 }
 
 QCoro::Task<> UpsHistoryManagementBloc::_handleSaveUpsExportingSettingsEvent(const SaveUpsExportingSettingsEvent &event)
 {
-    const StatusExportingModel model = event.model;
-    auto save = m_services.saveAutomaticExport;
-    auto flag = m_services.exportingEnabled;
-    StatusExportingModel stored;
-    try {
-        QCoro::Task<StatusExportingModel> saving = save->call(model);
-        stored = co_await saving;
-        if (!m_hasExportingSettings) {
-            QCoro::Task<void> writing = flag->update(true);
-            co_await writing;
-            m_exportingSwitch = true;
-        }
-        m_hasExportingSettings = true;
-    } catch (const std::exception &) {
-        emitState<ErrorStatusExportingState>(exportingShown(), kSaveError);
-        co_return;
-    }
-    emitState<SuccessStatusExportingState>(exportingShown(), stored, SuccessState::saving);
+    return saveTab<UpsStatusExportingState>(m_exporting, m_services.saveAutomaticExport, event.model);
 }
 
 QCoro::Task<> UpsHistoryManagementBloc::_handleEnableStatusExportingEvent(const EnableStatusExportingEvent &event)
 {
-    const StatusExportingModel model = event.model;
-    if (m_hasExportingSettings) {
-        auto flag = m_services.exportingEnabled;
-        try {
-            QCoro::Task<void> writing = flag->update(true);
-            co_await writing;
-        } catch (const std::exception &) {
-            emitState<ErrorStatusExportingState>(exportingShown(), kSaveError);
-            co_return;
-        }
-    }
-    m_exportingSwitch = true;
-    emitState<SuccessStatusExportingState>(true, model, SuccessState::loading);
+    return switchTab<UpsStatusExportingState>(m_exporting, event.model, true, m_exporting.hasSettings);
 }
 
 QCoro::Task<> UpsHistoryManagementBloc::_handleDisableStatusExportingEvent(const DisableStatusExportingEvent &event)
 {
-    const StatusExportingModel model = event.model;
-    if (m_hasExportingSettings) {
-        auto flag = m_services.exportingEnabled;
-        try {
-            QCoro::Task<void> writing = flag->update(false);
-            co_await writing;
-        } catch (const std::exception &) {
-            emitState<ErrorStatusExportingState>(exportingShown(), kSaveError);
-            co_return;
-        }
-    }
-    m_exportingSwitch = false;
-    emitState<SuccessStatusExportingState>(false, model, SuccessState::loading);
+    return switchTab<UpsStatusExportingState>(m_exporting, event.model, false, m_exporting.hasSettings);
 }
 
 void UpsHistoryManagementBloc::_handlePreventDisableStatusExportingEvent(const PreventDisableStatusExportingEvent &event)
 {
-    if (m_hasExportingSettings) {
-        emitState<PreventDisableStatusExportingState>(exportingShown(), event.model);
+    if (m_exporting.hasSettings) {
+        emitState<PreventDisableStatusExportingState>(m_exporting.shown(), event.model);
         return;
     }
-    m_exportingSwitch = false;
+    m_exporting.switchChoice = false;
     emitState<SuccessStatusExportingState>(false, event.model, SuccessState::loading);
 }
 
 void UpsHistoryManagementBloc::_handleChangePageEvent(const ChangePageEvent &event)
 {
     if (event.index == 0)
-        emitState<InitialStatusRecordingState>(recordingShown());
+        emitState<InitialStatusRecordingState>(m_recording.shown());
     else
-        emitState<InitialStatusExportingState>(exportingShown());
+        emitState<InitialStatusExportingState>(m_exporting.shown());
 }

@@ -11,6 +11,7 @@
 #include <optional>
 
 class CleanStatusHistoryDataService;
+class EnabledFlagStateService;
 class ExportStatusHistoryService;
 class FreeDiskSpaceService;
 class LoadAutomaticExportSettings;
@@ -55,8 +56,8 @@ public:
     explicit UpsHistoryManagementBloc(Services services);
     ~UpsHistoryManagementBloc() override;
 
-    bool hasRecordingSettings() const { return m_hasRecordingSettings; }
-    bool hasExportingSettings() const { return m_hasExportingSettings; }
+    bool hasRecordingSettings() const { return m_recording.hasSettings; }
+    bool hasExportingSettings() const { return m_exporting.hasSettings; }
 
     // "historico" and the local date and time "ddMMyy_HHmm" inside `folder`;
     // the exporter adds the extension.
@@ -91,20 +92,35 @@ private:
     void _handlePreventDisableStatusExportingEvent(const PreventDisableStatusExportingEvent &event);
     void _handleChangePageEvent(const ChangePageEvent &event);
 
-    // What each tab's switch shows: the stored flag, or the screen's own
-    // choice while no record is stored.
-    bool recordingShown() const;
-    bool exportingShown() const;
+    // What the holder keeps of one tab.
+    template <class Model>
+    struct Tab {
+        std::shared_ptr<EnabledFlagStateService> flag;
+        // A record is stored: the switch then writes the flag.
+        bool hasSettings = false;
+        // The record last loaded or saved.
+        std::optional<Model> stored;
+        // The screen's own choice for the switch while no record is stored.
+        std::optional<bool> switchChoice;
+
+        // What the tab's switch shows: the stored flag, or the screen's choice.
+        bool shown() const;
+    };
+
+    // Loads the tab's record once its flag has been read.
+    template <class TabState, class Model, class Loader>
+    QCoro::Task<> loadTab(Tab<Model> &tab, std::shared_ptr<Loader> load);
+    // Stores the record, and the flag after it on the first save.
+    template <class TabState, class Model, class Saver>
+    QCoro::Task<> saveTab(Tab<Model> &tab, std::shared_ptr<Saver> save, Model model);
+    // Turns the tab's switch; the flag is written when `writeFlag`.
+    template <class TabState, class Model>
+    QCoro::Task<> switchTab(Tab<Model> &tab, Model model, bool on, bool writeFlag);
     // Exports the whole history into the event's folder; true once the file
     // is written.
     QCoro::Task<bool> exportHistory(const ExportThenRecordingEvent &event);
-    // Stores the record, and the flag after it on the first save.
-    QCoro::Task<StatusRecordingModel> storeRecording(StatusRecordingModel model, bool storeFlag);
 
     Services m_services;
-    bool m_hasRecordingSettings = false;
-    bool m_hasExportingSettings = false;
-    std::optional<StatusRecordingModel> m_storedRecording;
-    std::optional<bool> m_recordingSwitch;
-    std::optional<bool> m_exportingSwitch;
+    Tab<StatusRecordingModel> m_recording;
+    Tab<StatusExportingModel> m_exporting;
 };

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <utility>
+
 // Every state carries the value its tab's switch shows.
 class UpsHistoryManagementState
 {
@@ -31,32 +33,38 @@ protected:
     using UpsHistoryManagementState::UpsHistoryManagementState;
 };
 
-class InitialStatusRecordingState : public UpsStatusRecordingState
+// The states both tabs have, over the tab's own base state.
+template <class TabState>
+class TabInitialState : public TabState
 {
 public:
-    explicit InitialStatusRecordingState(bool isEnabled) : UpsStatusRecordingState(isEnabled) {}
+    explicit TabInitialState(bool isEnabled) : TabState(isEnabled) {}
 };
 
-class SuccessStatusRecordingState : public UpsStatusRecordingState
+// The tab's record as loaded, saved or cleared.
+template <class TabState, class Model>
+class TabSuccessState : public TabState
 {
 public:
-    SuccessStatusRecordingState(bool isEnabled, StatusRecordingModel model, SuccessState successState)
-        : UpsStatusRecordingState(isEnabled), model(std::move(model)), successState(successState)
+    TabSuccessState(bool isEnabled, Model model, SuccessState successState)
+        : TabState(isEnabled), model(std::move(model)), successState(successState)
     {
     }
-    const StatusRecordingModel model;
+    const Model model;
     const SuccessState successState;
 };
 
-class ErrorStatusRecordingState : public UpsStatusRecordingState
+template <class TabState>
+class TabErrorState : public TabState
 {
 public:
-    ErrorStatusRecordingState(bool isEnabled, QString message)
-        : UpsStatusRecordingState(isEnabled), message(std::move(message))
-    {
-    }
+    TabErrorState(bool isEnabled, QString message) : TabState(isEnabled), message(std::move(message)) {}
     const QString message;
 };
+
+using InitialStatusRecordingState = TabInitialState<UpsStatusRecordingState>;
+using SuccessStatusRecordingState = TabSuccessState<UpsStatusRecordingState, StatusRecordingModel>;
+using ErrorStatusRecordingState = TabErrorState<UpsStatusRecordingState>;
 
 class PreventiveStatusRecordingSavingState : public UpsStatusRecordingState
 {
@@ -75,32 +83,9 @@ public:
     explicit PreventCleanDataState(bool isEnabled) : UpsStatusRecordingState(isEnabled) {}
 };
 
-class InitialStatusExportingState : public UpsStatusExportingState
-{
-public:
-    explicit InitialStatusExportingState(bool isEnabled) : UpsStatusExportingState(isEnabled) {}
-};
-
-class SuccessStatusExportingState : public UpsStatusExportingState
-{
-public:
-    SuccessStatusExportingState(bool isEnabled, StatusExportingModel model, SuccessState successState)
-        : UpsStatusExportingState(isEnabled), model(std::move(model)), successState(successState)
-    {
-    }
-    const StatusExportingModel model;
-    const SuccessState successState;
-};
-
-class ErrorStatusExportingState : public UpsStatusExportingState
-{
-public:
-    ErrorStatusExportingState(bool isEnabled, QString message)
-        : UpsStatusExportingState(isEnabled), message(std::move(message))
-    {
-    }
-    const QString message;
-};
+using InitialStatusExportingState = TabInitialState<UpsStatusExportingState>;
+using SuccessStatusExportingState = TabSuccessState<UpsStatusExportingState, StatusExportingModel>;
+using ErrorStatusExportingState = TabErrorState<UpsStatusExportingState>;
 
 class PreventDisableStatusExportingState : public UpsStatusExportingState
 {
