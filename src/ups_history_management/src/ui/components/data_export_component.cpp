@@ -2,13 +2,11 @@
 
 #include "app/core/data/services/schedule_exporting/implements/schedule_exporting_status_history_impl.h"
 #include "app/core/ui/controls/select_core.h"
-#include "app/core/ui/controls/switch_core.h"
 #include "app/core/ui/controls/text_field_core.h"
 #include "app/core/ui/popups/dialog_host.h"
 #include "app/core/ui/popups/popup_core.h"
 #include "app/core/ui/popups/show_snackbar.h"
 #include "app/utils/folder_chooser.h"
-#include "platform/bloc/bloc_subscription.h"
 #include "ups_history_management/src/interactor/ups_history_management_bloc.h"
 #include "ups_history_management/src/ui/widgets/action_buttons.h"
 #include "ups_history_management/src/ui/widgets/calendar_picker.h"
@@ -17,15 +15,8 @@
 #include "ups_history_management/src/ui/widgets/info_note.h"
 
 #include <QFileInfo>
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
-
-namespace {
-
-const QString kSaved = QStringLiteral("As configurações de gestão do histórico do UPS foram salvas com sucesso!");
-
-} // namespace
 
 std::vector<SelectListModel> DataExportComponent::formatChoices()
 {
@@ -55,43 +46,22 @@ std::optional<QDateTime> DataExportComponent::nextExport(const StatusExportingMo
 
 DataExportComponent::DataExportComponent(std::shared_ptr<UpsHistoryManagementBloc> bloc,
                                          std::shared_ptr<FolderChooser> folderChooser, Clock clock, QWidget *parent)
-    : KitWidget(parent), m_bloc(std::move(bloc)), m_folderChooser(std::move(folderChooser)), m_clock(std::move(clock))
+    : HistoryTabComponent(std::move(bloc),
+                          {.label = QStringLiteral("Exportar arquivos automaticamente"),
+                           .objectName = QStringLiteral("exportSwitch"),
+                           .note = QStringLiteral("Se a exportação automática de dados não estiver ativada, você só "
+                                                  "poderá exportar manualmente a partir das listas.")},
+                          parent),
+      m_folderChooser(std::move(folderChooser)), m_clock(std::move(clock))
 {
     setObjectName(QStringLiteral("DataExportComponent"));
     if (!m_clock)
         m_clock = [] { return QDateTime::currentDateTime(); };
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    m_form = new QWidget(this);
-    outer->addWidget(m_form);
-    outer->addStretch(1);
-    auto *layout = new QVBoxLayout(m_form);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(16);
-
-    auto *switchRow = new QHBoxLayout;
-    switchRow->setSpacing(8);
-    m_switch = new SwitchCore({.onChanged =
-                                   [this](bool on) {
-                                       if (on)
-                                           m_bloc->add<EnableStatusExportingEvent>(m_stateRecord);
-                                       else
-                                           m_bloc->add<PreventDisableStatusExportingEvent>(m_stateRecord);
-                                   },
-                               .label = QStringLiteral("Exportar arquivos automaticamente")},
-                              m_form);
-    m_switch->setObjectName(QStringLiteral("exportSwitch"));
-    m_note = new InfoNote(QStringLiteral("Se a exportação automática de dados não estiver ativada, você só poderá "
-                                         "exportar manualmente a partir das listas."),
-                          m_form);
-    switchRow->addWidget(m_switch);
-    switchRow->addWidget(m_note);
-    switchRow->addStretch(1);
-    layout->addLayout(switchRow);
+    QVBoxLayout *layout = formLayout();
 
     m_intro = new HistoryText(
         {.text = QStringLiteral("Estabeleça onde e em que formato gostaria de exportar seus arquivos automáticamente:")},
-        m_form);
+        form());
     layout->addWidget(m_intro);
 
     auto *row = new QHBoxLayout;
@@ -109,7 +79,7 @@ DataExportComponent::DataExportComponent(std::shared_ptr<UpsHistoryManagementBlo
                                       return std::nullopt;
                                   },
                                   .width = 250},
-                                 m_form);
+                                 form());
     m_folder->setObjectName(QStringLiteral("folderField"));
     connect(&m_folderText, &TextController::textChanged, this, [this] { refresh(); });
     m_format = new SelectCore({.items = formatChoices(),
@@ -121,7 +91,7 @@ DataExportComponent::DataExportComponent(std::shared_ptr<UpsHistoryManagementBlo
                                .label = QStringLiteral("Formato do arquivo"),
                                .enabled = false,
                                .width = 185},
-                              m_form);
+                              form());
     m_format->setObjectName(QStringLiteral("formatSelect"));
     row->addWidget(m_folder);
     row->addWidget(m_format);
@@ -140,7 +110,7 @@ DataExportComponent::DataExportComponent(std::shared_ptr<UpsHistoryManagementBlo
                                   .label = QStringLiteral("Frequência de Exportação"),
                                   .enabled = false,
                                   .width = 250},
-                                 m_form);
+                                 form());
     m_frequency->setObjectName(QStringLiteral("exportFrequencySelect"));
     layout->addWidget(m_frequency, 0, Qt::AlignLeft);
 
@@ -152,7 +122,7 @@ DataExportComponent::DataExportComponent(std::shared_ptr<UpsHistoryManagementBlo
                                              refresh();
                                          },
                                      .clock = m_clock},
-                                    m_form);
+                                    form());
     m_calendar->setObjectName(QStringLiteral("calendarPicker"));
     m_time = new UpsHistoryManagement::TimePickerCore(
         {.onChanged =
@@ -162,19 +132,19 @@ DataExportComponent::DataExportComponent(std::shared_ptr<UpsHistoryManagementBlo
                  refresh();
              },
          .clock = m_clock},
-        m_form);
+        form());
     m_time->setObjectName(QStringLiteral("timePicker"));
     dates->addWidget(m_calendar);
     dates->addWidget(m_time);
     dates->addStretch(1);
     layout->addLayout(dates);
 
-    m_next = new HistoryText({}, m_form);
+    m_next = new HistoryText({}, form());
     m_next->setObjectName(QStringLiteral("nextExportLine"));
     layout->addWidget(m_next);
 
     std::weak_ptr<UpsHistoryManagementBloc> weak = m_bloc;
-    m_actions = new ActionButtons(
+    addActions(
         [weak] {
             if (auto bloc = weak.lock())
                 bloc->add<CleanStatusExportingFieldsEvent>();
@@ -182,38 +152,18 @@ DataExportComponent::DataExportComponent(std::shared_ptr<UpsHistoryManagementBlo
         [this] {
             if (m_folder->validate())
                 m_bloc->add<SaveUpsExportingSettingsEvent>(formRecord());
-        },
-        m_form);
-    layout->addWidget(m_actions);
+        });
 
-    m_form->hide();
-    apply(m_bloc->state(), false);
-    blocListen<UpsHistoryManagementBloc>(*m_bloc, this, [this](const auto &state) { apply(state, true); });
+    follow();
     m_bloc->add<LoadUpsExportingSettingsEvent>();
 }
 
-DataExportComponent::~DataExportComponent()
+void DataExportComponent::switched(bool on)
 {
-    for (const QPointer<DialogRoute> &route : std::as_const(m_dialogs)) {
-        if (route && !route->isClosed())
-            route->close();
-    }
-}
-
-QList<DialogRoute *> DataExportComponent::openDialogs() const
-{
-    QList<DialogRoute *> open;
-    for (const QPointer<DialogRoute> &route : m_dialogs) {
-        if (route && !route->isClosed())
-            open.append(route);
-    }
-    return open;
-}
-
-void DataExportComponent::track(DialogRoute *route)
-{
-    m_dialogs.removeIf([](const QPointer<DialogRoute> &r) { return !r || r->isClosed(); });
-    m_dialogs.append(route);
+    if (on)
+        m_bloc->add<EnableStatusExportingEvent>(m_stateRecord);
+    else
+        m_bloc->add<PreventDisableStatusExportingEvent>(m_stateRecord);
 }
 
 StatusExportingModel DataExportComponent::formRecord() const
@@ -251,7 +201,7 @@ void DataExportComponent::apply(const std::shared_ptr<const UpsHistoryManagement
         m_folderText.setText(success->model.exportingPath.value_or(QString()));
         m_frequencyValue = success->model.exportingFrequency;
         m_date = success->model.exportingDate;
-        m_form->show();
+        form()->show();
         refresh();
         // Said only where the user sees the tab.
         if (fresh && success->successState == SuccessState::saving && isVisible())
@@ -286,23 +236,18 @@ void DataExportComponent::apply(const std::shared_ptr<const UpsHistoryManagement
                                              close();
                                          }});
         *route = showDialog(this, popup);
-        track(*route);
+        track(*route, false);
     }
 }
 
 void DataExportComponent::refresh()
 {
-    const auto select = [](SelectCore *s, std::optional<QString> label, bool enabled) {
-        SelectCore::Props props = s->props();
-        props.selectedLabel = std::move(label);
-        props.enabled = enabled;
-        s->setProps(std::move(props));
-    };
-    select(m_format, m_type ? SelectListModel::findByValue(formatChoices(), int(*m_type)) : std::nullopt, m_enabled);
-    select(m_frequency,
-           m_frequencyValue ? SelectListModel::findByValue(frequencyChoices(), m_frequencyValue->index())
-                            : std::nullopt,
-           m_enabled);
+    showChoice(m_format, m_type ? SelectListModel::findByValue(formatChoices(), int(*m_type)) : std::nullopt,
+               m_enabled);
+    showChoice(m_frequency,
+               m_frequencyValue ? SelectListModel::findByValue(frequencyChoices(), m_frequencyValue->index())
+                                : std::nullopt,
+               m_enabled);
     TextFieldCore::Props folder = m_folder->props();
     if (folder.enabled != m_enabled) {
         folder.enabled = m_enabled;
@@ -324,10 +269,8 @@ void DataExportComponent::refresh()
     }
     m_next->setProps({.text = QStringLiteral("A exportação automática ocorrerá em: "), .bold = next,
                       .dimmed = !m_enabled});
-    SwitchCore::Props props = m_switch->props();
-    props.value = m_enabled;
-    m_switch->setProps(std::move(props));
-    m_actions->setSaveEnabled(m_enabled && !m_folderText.text().trimmed().isEmpty() && m_type && m_frequencyValue
+    showSwitch();
+    actions()->setSaveEnabled(m_enabled && !m_folderText.text().trimmed().isEmpty() && m_type && m_frequencyValue
                               && m_date);
 }
 
@@ -342,16 +285,7 @@ void DataExportComponent::rebuild()
         folder.width = folderWidth;
         m_folder->setProps(std::move(folder));
     }
-    for (auto [s, w] : {std::pair{m_format, formatWidth}, std::pair{m_frequency, frequencyWidth}}) {
-        SelectCore::Props props = s->props();
-        if (props.width != w) {
-            props.width = w;
-            s->setProps(std::move(props));
-        }
-    }
-    // The switch keeps its label on one line.
-    const AppDesign &d = design();
-    const QFontMetrics metrics((fromMedium() ? d.p1() : d.p2()).font(font()));
-    m_switch->setMinimumWidth(metrics.horizontalAdvance(m_switch->props().label) + 64);
-    KitWidget::rebuild();
+    setWidth(m_format, formatWidth);
+    setWidth(m_frequency, frequencyWidth);
+    HistoryTabComponent::rebuild();
 }

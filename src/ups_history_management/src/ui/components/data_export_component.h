@@ -5,10 +5,9 @@
 #include "app/core/models/status_exporting_model.h"
 #include "app/core/ui/controls/select_list_model.h"
 #include "app/core/ui/controls/text_controller.h"
-#include "app/core/ui/widgets/kit_widget.h"
+#include "ups_history_management/src/ui/components/history_tab_component.h"
 
 #include <QDateTime>
-#include <QPointer>
 
 #include <qcoro/qcorotask.h>
 
@@ -16,17 +15,11 @@
 #include <memory>
 #include <optional>
 
-class ActionButtons;
 class CalendarPicker;
-class DialogRoute;
 class FolderChooser;
 class HistoryText;
-class InfoNote;
 class SelectCore;
-class SwitchCore;
 class TextFieldCore;
-class UpsHistoryManagementBloc;
-class UpsHistoryManagementState;
 namespace UpsHistoryManagement {
 class TimePickerCore;
 }
@@ -35,7 +28,7 @@ class TimePickerCore;
 // format and frequency, the date and time of the first export, when the
 // next export will happen, and "Limpar"/"Salvar". It loads the stored
 // record when created; its switch-off question is its own dialog.
-class DataExportComponent : public KitWidget
+class DataExportComponent : public HistoryTabComponent
 {
     Q_OBJECT
 
@@ -44,11 +37,9 @@ public:
 
     DataExportComponent(std::shared_ptr<UpsHistoryManagementBloc> bloc, std::shared_ptr<FolderChooser> folderChooser,
                         Clock clock, QWidget *parent = nullptr);
-    ~DataExportComponent() override;
 
     // The record the form holds, as chosen.
     StatusExportingModel formRecord() const;
-    bool isBuilt() const { return m_built; }
 
     // When the core will export next for `model` at `now`: the date itself
     // when it lies ahead, else the first step of its frequency not before
@@ -56,16 +47,12 @@ public:
     // frequency.
     static std::optional<QDateTime> nextExport(const StatusExportingModel &model, const QDateTime &now);
 
-    SwitchCore *switchCore() const { return m_switch; }
-    InfoNote *note() const { return m_note; }
     TextFieldCore *folderField() const { return m_folder; }
     SelectCore *formatSelect() const { return m_format; }
     SelectCore *frequencySelect() const { return m_frequency; }
     CalendarPicker *calendar() const { return m_calendar; }
     UpsHistoryManagement::TimePickerCore *timePicker() const { return m_time; }
     HistoryText *nextExportLine() const { return m_next; }
-    ActionButtons *actions() const { return m_actions; }
-    QList<DialogRoute *> openDialogs() const;
 
     static std::vector<SelectListModel> formatChoices();
     static std::vector<SelectListModel> frequencyChoices();
@@ -75,25 +62,19 @@ protected:
     void rebuild() override;
 
 private:
-    void apply(const std::shared_ptr<const UpsHistoryManagementState> &state, bool fresh);
+    void switched(bool on) override;
+    void apply(const std::shared_ptr<const UpsHistoryManagementState> &state, bool fresh) override;
     void refresh();
-    void track(DialogRoute *route);
     QCoro::Task<> chooseFolder();
 
-    std::shared_ptr<UpsHistoryManagementBloc> m_bloc;
     std::shared_ptr<FolderChooser> m_folderChooser;
     Clock m_clock;
-    bool m_built = false;
-    bool m_enabled = false;
     StatusExportingModel m_stateRecord;
     std::optional<ExportType> m_type;
     TextController m_folderText;
     std::optional<ExportingFrequency> m_frequencyValue;
     std::optional<QDateTime> m_date;
 
-    QWidget *m_form;
-    SwitchCore *m_switch;
-    InfoNote *m_note;
     HistoryText *m_intro;
     TextFieldCore *m_folder;
     SelectCore *m_format;
@@ -101,6 +82,4 @@ private:
     CalendarPicker *m_calendar;
     UpsHistoryManagement::TimePickerCore *m_time;
     HistoryText *m_next;
-    ActionButtons *m_actions;
-    QList<QPointer<DialogRoute>> m_dialogs;
 };

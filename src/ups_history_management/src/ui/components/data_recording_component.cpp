@@ -1,10 +1,8 @@
 #include "ups_history_management/src/ui/components/data_recording_component.h"
 
 #include "app/core/ui/controls/select_core.h"
-#include "app/core/ui/controls/switch_core.h"
 #include "app/core/ui/popups/dialog_host.h"
 #include "app/core/ui/popups/show_snackbar.h"
-#include "platform/bloc/bloc_subscription.h"
 #include "ups_history_management/src/interactor/models/storage_size.h"
 #include "ups_history_management/src/interactor/ups_history_management_bloc.h"
 #include "ups_history_management/src/ui/widgets/action_buttons.h"
@@ -13,7 +11,6 @@
 #include "ups_history_management/src/ui/widgets/info_note.h"
 #include "ups_history_management/src/ui/widgets/save_feedback.h"
 
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -21,7 +18,6 @@
 
 namespace {
 
-const QString kSaved = QStringLiteral("As configurações de gestão do histórico do UPS foram salvas com sucesso!");
 const QString kCleaned = QStringLiteral("Os dados do histórico do UPS foram apagados com sucesso!");
 
 // A text that acts as a button.
@@ -92,41 +88,21 @@ std::vector<SelectListModel> DataRecordingComponent::frequencyChoices()
 
 DataRecordingComponent::DataRecordingComponent(std::shared_ptr<UpsHistoryManagementBloc> bloc,
                                                std::shared_ptr<FolderChooser> folderChooser, QWidget *parent)
-    : KitWidget(parent), m_bloc(std::move(bloc)), m_folderChooser(std::move(folderChooser))
+    : HistoryTabComponent(std::move(bloc),
+                          {.label = QStringLiteral("Habilitar gravação de dados"),
+                           .objectName = QStringLiteral("recordingSwitch"),
+                           .note = QStringLiteral("Se a gravação personalizada não for ativada, o sistema usará o "
+                                                  "período padrão de gravação de dados de 1 dia, com uma frequência "
+                                                  "de 1 minuto.")},
+                          parent),
+      m_folderChooser(std::move(folderChooser))
 {
     setObjectName(QStringLiteral("DataRecordingComponent"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    m_form = new QWidget(this);
-    outer->addWidget(m_form);
-    outer->addStretch(1);
-    auto *layout = new QVBoxLayout(m_form);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(16);
-
+    QVBoxLayout *layout = formLayout();
     std::weak_ptr<UpsHistoryManagementBloc> weak = m_bloc;
-    auto *switchRow = new QHBoxLayout;
-    switchRow->setSpacing(8);
-    m_switch = new SwitchCore({.onChanged =
-                                   [this](bool on) {
-                                       if (on)
-                                           m_bloc->add<EnableStatusRecordingEvent>(m_stateRecord);
-                                       else
-                                           m_bloc->add<ValidateRecordingStatusBeforeDisableEvent>(m_stateRecord);
-                                   },
-                               .label = QStringLiteral("Habilitar gravação de dados")},
-                              m_form);
-    m_switch->setObjectName(QStringLiteral("recordingSwitch"));
-    m_note = new InfoNote(QStringLiteral("Se a gravação personalizada não for ativada, o sistema usará o período "
-                                         "padrão de gravação de dados de 1 dia, com uma frequência de 1 minuto."),
-                          m_form);
-    switchRow->addWidget(m_switch);
-    switchRow->addWidget(m_note);
-    switchRow->addStretch(1);
-    layout->addLayout(switchRow);
 
     const auto text = [&](const QString &t) {
-        auto *label = new HistoryText({.text = t}, m_form);
+        auto *label = new HistoryText({.text = t}, form());
         m_texts.append(label);
         layout->addWidget(label);
     };
@@ -144,7 +120,7 @@ DataRecordingComponent::DataRecordingComponent(std::shared_ptr<UpsHistoryManagem
                                  .label = QStringLiteral("Intervalo de gravação"),
                                  .enabled = false,
                                  .width = 300},
-                                m_form);
+                                form());
     m_interval->setObjectName(QStringLiteral("intervalSelect"));
     m_period = new SelectCore({.onChanged =
                                    [this](const QVariant &value) {
@@ -154,7 +130,7 @@ DataRecordingComponent::DataRecordingComponent(std::shared_ptr<UpsHistoryManagem
                                .label = QStringLiteral("Período Máximo de Gravação"),
                                .enabled = false,
                                .width = 250},
-                              m_form);
+                              form());
     m_period->setObjectName(QStringLiteral("periodSelect"));
     selects->addWidget(m_interval);
     selects->addWidget(m_period);
@@ -171,13 +147,13 @@ DataRecordingComponent::DataRecordingComponent(std::shared_ptr<UpsHistoryManagem
                                   .label = QStringLiteral("Frequência de Gravação"),
                                   .enabled = false,
                                   .width = 250},
-                                 m_form);
+                                 form());
     m_frequency->setObjectName(QStringLiteral("frequencySelect"));
     layout->addWidget(m_frequency, 0, Qt::AlignLeft);
 
-    m_estimate = new HistoryText({}, m_form);
+    m_estimate = new HistoryText({}, form());
     m_estimate->setObjectName(QStringLiteral("estimateLine"));
-    m_current = new HistoryText({}, m_form);
+    m_current = new HistoryText({}, form());
     m_current->setObjectName(QStringLiteral("currentLine"));
     layout->addWidget(m_estimate);
     layout->addWidget(m_current);
@@ -186,11 +162,11 @@ DataRecordingComponent::DataRecordingComponent(std::shared_ptr<UpsHistoryManagem
                                         if (auto bloc = weak.lock())
                                             bloc->add<PreventCleanDatabaseDataEvent>();
                                     },
-                                    m_form);
+                                    form());
     m_cleanData->setObjectName(QStringLiteral("cleanDataButton"));
     layout->addWidget(m_cleanData, 0, Qt::AlignLeft);
 
-    m_actions = new ActionButtons(
+    addActions(
         [weak] {
             if (auto bloc = weak.lock())
                 bloc->add<CleanStatusRecordingFieldsEvent>();
@@ -198,44 +174,19 @@ DataRecordingComponent::DataRecordingComponent(std::shared_ptr<UpsHistoryManagem
         [this] {
             m_bloc->add<ValidateRecordingStatusSettingsEvent>(
                 formRecord(), totalHardDiskStorageSizeInBytes(m_count, m_unit, m_seconds));
-        },
-        m_form);
-    layout->addWidget(m_actions);
+        });
 
     // Nothing shows until a success state has filled the form.
-    m_form->hide();
-    apply(m_bloc->state(), false);
-    blocListen<UpsHistoryManagementBloc>(*m_bloc, this, [this](const auto &state) { apply(state, true); });
+    follow();
     m_bloc->add<LoadUpsHistoryManagementEvent>();
 }
 
-DataRecordingComponent::~DataRecordingComponent()
+void DataRecordingComponent::switched(bool on)
 {
-    for (const QPointer<DialogRoute> &route : std::as_const(m_dialogs)) {
-        if (route && !route->isClosed())
-            route->close();
-    }
-}
-
-QList<DialogRoute *> DataRecordingComponent::openDialogs() const
-{
-    QList<DialogRoute *> open;
-    for (const QPointer<DialogRoute> &route : m_dialogs) {
-        if (route && !route->isClosed())
-            open.append(route);
-    }
-    return open;
-}
-
-void DataRecordingComponent::track(DialogRoute *route)
-{
-    // One question at a time: a second answer replaces the first.
-    for (const QPointer<DialogRoute> &open : std::as_const(m_dialogs)) {
-        if (open && !open->isClosed() && open != route)
-            open->close();
-    }
-    m_dialogs.removeIf([](const QPointer<DialogRoute> &r) { return !r || r->isClosed(); });
-    m_dialogs.append(route);
+    if (on)
+        m_bloc->add<EnableStatusRecordingEvent>(m_stateRecord);
+    else
+        m_bloc->add<ValidateRecordingStatusBeforeDisableEvent>(m_stateRecord);
 }
 
 StatusRecordingModel DataRecordingComponent::formRecord() const
@@ -253,7 +204,7 @@ void DataRecordingComponent::apply(const std::shared_ptr<const UpsHistoryManagem
         m_unit = success->model.recordingInterval;
         m_count = success->model.maxRecordingPeriod;
         m_size = success->model.databaseSize;
-        m_form->show();
+        form()->show();
         refresh();
         if (!fresh)
             return;
@@ -292,7 +243,8 @@ void DataRecordingComponent::apply(const std::shared_ptr<const UpsHistoryManagem
                     bloc->add<SaveRecordingSettingsEvent>(record);
             },
             warning->feedbackType, m_folderChooser);
-        track(SaveFeedback::show(this, feedback));
+        // One question at a time: a second answer replaces the first.
+        track(SaveFeedback::show(this, feedback), true);
     } else if (dynamic_cast<const PreventCleanDataState *>(state.get())) {
         const StatusRecordingModel record = formRecord();
         std::weak_ptr<UpsHistoryManagementBloc> weak = m_bloc;
@@ -311,26 +263,18 @@ void DataRecordingComponent::apply(const std::shared_ptr<const UpsHistoryManagem
             *opacity = 1;
             return QPointF(0, -(1 - t) * (content.height() + 40));
         };
-        track(showDialog(this, dialog, options));
+        track(showDialog(this, dialog, options), true);
     }
 }
 
 void DataRecordingComponent::refresh()
 {
-    const auto select = [](SelectCore *s, std::vector<SelectListModel> items, std::optional<QString> label,
-                           bool enabled) {
-        SelectCore::Props props = s->props();
-        props.items = std::move(items);
-        props.selectedLabel = std::move(label);
-        props.enabled = enabled;
-        s->setProps(std::move(props));
-    };
     const auto units = intervalChoices();
-    select(m_interval, units, m_unit ? labelOf(units, m_unit->index()) : std::nullopt, m_enabled);
+    showChoice(m_interval, m_unit ? labelOf(units, m_unit->index()) : std::nullopt, m_enabled, units);
     const auto counts = periodChoices(m_unit);
-    select(m_period, counts, labelOf(counts, m_count), m_enabled);
+    showChoice(m_period, labelOf(counts, m_count), m_enabled, counts);
     const auto seconds = frequencyChoices();
-    select(m_frequency, seconds, labelOf(seconds, m_seconds), m_enabled);
+    showChoice(m_frequency, labelOf(seconds, m_seconds), m_enabled, seconds);
 
     QString estimate = QStringLiteral("0.0 KB");
     if (!m_enabled)
@@ -341,27 +285,16 @@ void DataRecordingComponent::refresh()
                           .bold = estimate});
     m_current->setProps({.text = QStringLiteral("Espaço atual que os dados ocupam no software Corvane: "),
                          .bold = convertBytes(m_size)});
-    SwitchCore::Props props = m_switch->props();
-    props.value = m_enabled;
-    m_switch->setProps(std::move(props));
+    showSwitch();
     // Nothing can be chosen while the switch is off, so nothing to save.
-    m_actions->setSaveEnabled(m_enabled && m_unit && m_count && m_seconds);
+    actions()->setSaveEnabled(m_enabled && m_unit && m_count && m_seconds);
 }
 
 void DataRecordingComponent::rebuild()
 {
     // Wide enough for "Período Máximo de Gravação" and "2 Meses (Bimestral)".
     const int width = fromMedium() ? 300 : 280;
-    for (SelectCore *s : {m_interval, m_period, m_frequency}) {
-        SelectCore::Props props = s->props();
-        if (props.width != width) {
-            props.width = width;
-            s->setProps(std::move(props));
-        }
-    }
-    // The switch keeps its label on one line.
-    const AppDesign &d = design();
-    const QFontMetrics metrics((fromMedium() ? d.p1() : d.p2()).font(font()));
-    m_switch->setMinimumWidth(metrics.horizontalAdvance(m_switch->props().label) + 64);
-    KitWidget::rebuild();
+    for (SelectCore *s : {m_interval, m_period, m_frequency})
+        setWidth(s, width);
+    HistoryTabComponent::rebuild();
 }
