@@ -19,4 +19,7 @@ protected:
 private:
     UpsSerialService &m_upsSerialService;
     bool m_lastState;
+    // The first listener's current state is on its way; a change sent
+    // meanwhile has told it already.
+    bool m_firstStatePending = false;
 };

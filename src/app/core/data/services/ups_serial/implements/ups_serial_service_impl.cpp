@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 
 namespace {
@@ -73,17 +74,27 @@ void UpsSerialServiceImpl::connectNotify(const QMetaMethod &signal)
         return;
     if (receivers(SIGNAL(connectionStateChanged(bool))) != 1)
         return;
-    // The first listener hears the current state, from the event loop.
+    // The first listener hears the current state, from the event loop: the
+    // state at delivery, as a stale one would undo a change made meanwhile.
+    m_firstStatePending = true;
     QMetaObject::invokeMethod(
-        this, [this, state = isConnected()] { emit connectionStateChanged(state); }, Qt::QueuedConnection);
+        this,
+        [this] {
+            if (!std::exchange(m_firstStatePending, false))
+                return;
+            emit connectionStateChanged(isConnected());
+        },
+        Qt::QueuedConnection);
 }
 
 void UpsSerialServiceImpl::setSerial(std::shared_ptr<SerialService> serial)
 {
     const bool changed = (serial != nullptr) != (_serial != nullptr);
     _serial = std::move(serial);
-    if (changed)
+    if (changed) {
+        m_firstStatePending = false;
         emit connectionStateChanged(_serial != nullptr);
+    }
 }
 
 QCoro::Task<void> UpsSerialServiceImpl::connectToUps()

@@ -67,4 +67,7 @@ private:
     int m_errorCounter = 0;
     QString m_lastDiscoveryError;
     bool m_connecting = false;
+    // The first listener's current state is on its way; a change sent
+    // meanwhile has told it already.
+    bool m_firstStatePending = false;
 };

@@ -6,6 +6,7 @@
 #include "app/core/data/services/ups_serial/implements/ups_serial_service_impl.h"
 #include "app/core/models/status_model.h"
 #include "platform/errors/argument_error.h"
+#include "support/fake_ups_serial_service.h"
 #include "support/simulator_process.h"
 #include "support/wait_for_task.h"
 #include "ups_serial/native_ups_serial_bindings.h"
@@ -20,6 +21,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -310,6 +312,36 @@ TEST(UpsSerialServiceWithoutUps, OnlyTheFirstListenerHearsTheCurrentState)
     QSignalSpy second(&connection, &GetConnectionStateService::connectionStateChanged);
     EXPECT_FALSE(second.wait(300));
     EXPECT_FALSE(connection.isConnected());
+}
+
+// The first listener's state is sent from the event loop; the link can come
+// up or go down before it gets there.
+TEST(ConnectionStateService, TheFirstListenerEndsOnTheStateTheLinkIsIn)
+{
+    struct Case {
+        bool before;
+        std::optional<bool> changeBeforeDelivery;
+        std::vector<bool> heard;
+    };
+    const Case cases[] = {
+        {false, std::nullopt, {false}},
+        {true, std::nullopt, {true}},
+        {false, true, {true}},
+        {true, false, {false}},
+    };
+    for (const Case &c : cases) {
+        FakeUpsSerialService ups;
+        ups.connected = c.before;
+        GetConnectionStateServiceImpl connection(ups);
+        QSignalSpy heard(&connection, &GetConnectionStateService::connectionStateChanged);
+        if (c.changeBeforeDelivery) {
+            ups.connected = *c.changeBeforeDelivery;
+            emit ups.connectionStateChanged(ups.connected);
+        }
+        QTest::qWait(100);
+        EXPECT_EQ(states(heard), c.heard) << c.before << " then " << c.changeBeforeDelivery.value_or(c.before);
+        EXPECT_EQ(connection.isConnected(), c.heard.back());
+    }
 }
 
 TEST_F(UpsSerialServiceTest, LastCommandWrittenTellsWhetherTheCommandWentOut)
