@@ -42,8 +42,8 @@ public:
     int heartbeatCode = 1000;
     int refreshCode = 1000;
     int pushCode = 1000;
-    // How long each heartbeat's answer is held back, so a test can see what stands while it waits.
-    int heartbeatDelayMs = 0;
+    // Each heartbeat's answer waits for releaseHeartbeats(), so a test can see what stands meanwhile.
+    bool holdHeartbeats = false;
     Mode mode = Mode::answer;
 
     FakeOberixServer()
@@ -63,6 +63,8 @@ public:
         return found;
     }
     int heartbeats() const { return int(requestsTo("/account/heartbeat").size()); }
+    int heldHeartbeats() const { return m_server.heldCount(); }
+    void releaseHeartbeats() { m_server.releaseHeld(); }
 
 private:
     LoopbackHttpServer::Reply answer(const LoopbackHttpServer::Request &request)
@@ -87,7 +89,7 @@ private:
         LoopbackHttpServer::Reply reply =
             LoopbackHttpServer::Reply::json(200, {{"code", heartbeat ? heartbeatCode : pushCode}, {"desc", "desc"}});
         if (heartbeat)
-            reply.delayMs = heartbeatDelayMs;
+            reply.held = holdHeartbeats;
         return reply;
     }
 

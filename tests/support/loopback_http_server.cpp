@@ -1,9 +1,12 @@
 #include "support/loopback_http_server.h"
 
 #include <QJsonDocument>
+#include <QPointer>
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
+
+#include <utility>
 
 LoopbackHttpServer::LoopbackHttpServer(QObject *parent)
     : QObject(parent)
@@ -61,7 +64,9 @@ void LoopbackHttpServer::serve(QTcpSocket *socket)
     const Reply reply = m_handler ? m_handler(request) : Reply{};
     if (reply.hang)
         return;
-    const auto answer = [socket, reply] {
+    const auto answer = [socket = QPointer<QTcpSocket>(socket), reply] {
+        if (!socket)
+            return;
         if (reply.drop) {
             socket->abort();
             return;
@@ -72,9 +77,18 @@ void LoopbackHttpServer::serve(QTcpSocket *socket)
         socket->write(response);
         socket->disconnectFromHost();
     };
-    if (reply.delayMs > 0)
+    if (reply.held)
+        m_held.append(answer);
+    else if (reply.delayMs > 0)
         QTimer::singleShot(reply.delayMs, socket, answer);
     else
+        answer();
+}
+
+void LoopbackHttpServer::releaseHeld()
+{
+    const QList<std::function<void()>> held = std::exchange(m_held, {});
+    for (const auto &answer : held)
         answer();
 }
 

@@ -14,7 +14,8 @@
 // Each request is answered by the handler (200 with "{}" when none is set)
 // and recorded. A reply marked `hang` is never sent, so the client times out;
 // one marked `drop` closes the connection without an answer; `delayMs`
-// holds the answer back that long.
+// holds the answer back that long; one marked `held` waits until the test
+// calls releaseHeld(), so it can look at what stands while the client waits.
 class LoopbackHttpServer : public QObject
 {
     Q_OBJECT
@@ -35,6 +36,7 @@ public:
         bool hang = false;
         int delayMs = 0;
         bool drop = false;
+        bool held = false;
 
         static Reply json(int status, const QJsonObject &object);
     };
@@ -49,6 +51,10 @@ public:
 
     const QList<Request> &requests() const { return m_requests; }
     void clearRequests() { m_requests.clear(); }
+    // Answers held so far and not yet released.
+    int heldCount() const { return int(m_held.size()); }
+    // Sends every held answer now (to the clients still connected).
+    void releaseHeld();
     // Processes events until `count` requests have arrived (or a generous limit).
     bool waitForRequests(int count);
 
@@ -61,4 +67,5 @@ private:
     QTcpServer m_server;
     Handler m_handler;
     QList<Request> m_requests;
+    QList<std::function<void()>> m_held;
 };

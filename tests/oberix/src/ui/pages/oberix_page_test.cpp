@@ -218,17 +218,32 @@ TEST_F(OberixPageTest, TheTestShowsTheWaitingPopupThenTheResultInItsPlace)
         {170021, "Falha no teste de conexão"},
     };
     link.store();
-    server.heartbeatDelayMs = 300;
+    // Each answer waits until the test has looked, however slow the machine.
+    server.holdHeartbeats = true;
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
         server.heartbeatCode = c.code;
+        server.server().clearRequests();
         open({}, 150ms);
         click(page->stepOne()->testButton());
-        settle();
-        EXPECT_EQ(popupTitle(), "Teste de conexão com Oberix carregando...");
-        QPointer<DialogRoute> waiting = openDialogs().value(0);
+        // The one waiting popup stands over every beat until the last answer.
+        const int beats = c.code == OberixShortResponseModel::success ? TestConnectionServiceImpl::kHeartbeats : 1;
+        QPointer<DialogRoute> waiting;
+        for (int beat = 1; beat <= beats; ++beat) {
+            SCOPED_TRACE(beat);
+            ASSERT_TRUE(waitUntil([&] { return server.heldHeartbeats() == 1; }, 20s));
+            EXPECT_EQ(server.heartbeats(), beat);
+            EXPECT_EQ(popupTitle(), "Teste de conexão com Oberix carregando...");
+            ASSERT_EQ(openDialogs().size(), 1);
+            if (beat == 1)
+                waiting = openDialogs().value(0);
+            EXPECT_EQ(openDialogs().value(0), waiting.data());
+            server.releaseHeartbeats();
+        }
         ASSERT_TRUE(waitUntil([&] { return popupTitle() == QString::fromUtf8(c.title); }, 20s));
         EXPECT_TRUE(!waiting || waiting->isClosed());
         EXPECT_EQ(openDialogs().size(), 1);
+        EXPECT_EQ(server.heartbeats(), beats);
         TearDown();
     }
 }
