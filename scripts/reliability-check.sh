@@ -88,6 +88,12 @@ told() { count "storage failure: " "$S/vantelo.out"; }
 told_kinds() { grep 'storage failure: ' "$S/vantelo.out" | cut -c1-140 | sort -u | tr '\n' '|'; }
 # At least one failure told.
 check_told() { [[ "$(told)" -ge 1 ]] && pass "told: $(told_kinds)" || fail "nothing told"; }
+# Exactly one failure told.
+check_told_once() {
+  [[ "$(told)" -eq 1 ]] && pass "told once: $(grep 'storage failure: ' "$S/vantelo.out" | cut -c1-120)" ||
+    fail "told $(told) times"
+}
+database_sum() { sha256sum "$DB" | cut -d' ' -f1; }
 # At least one failure told, and none of them twice.
 check_told_once_each() {
   check_told
@@ -163,13 +169,12 @@ scenario_garbage_database() {
   write_settings "$PREFS"
   head -c 65536 /dev/urandom >"$DB"
   local sum
-  sum=$(sha256sum "$DB" | cut -d' ' -f1)
+  sum=$(database_sum)
   start_app 6
   mains_flap 3 3
   check_common 0
-  [[ "$(told)" -eq 1 ]] && pass "told once: $(grep 'storage failure: ' "$S/vantelo.out" | cut -c1-120)" ||
-    fail "told $(told) times"
-  [[ "$(sha256sum "$DB" | cut -d' ' -f1)" == "$sum" ]] && pass "the file is untouched" || fail "the file was changed"
+  check_told_once
+  [[ "$(database_sum)" == "$sum" ]] && pass "the file is untouched" || fail "the file was changed"
   finish
 }
 
@@ -180,14 +185,13 @@ scenario_newer_database() {
   mkdir -p "$(dirname "$DB")"
   sqlite3 "$DB" "CREATE TABLE events_and_failures (id INTEGER PRIMARY KEY, event_description TEXT, alert_description TEXT, is_failure BOOLEAN, created_at DATETIME); PRAGMA user_version = 2;"
   local sum
-  sum=$(sha256sum "$DB" | cut -d' ' -f1)
+  sum=$(database_sum)
   start_app 6
   mains_flap 3 3
   check_common 0
-  [[ "$(told)" -eq 1 ]] && pass "told once: $(grep 'storage failure: ' "$S/vantelo.out" | cut -c1-120)" ||
-    fail "told $(told) times"
+  check_told_once
   stop_app
-  [[ "$(sha256sum "$DB" | cut -d' ' -f1)" == "$sum" ]] && pass "nothing written into it" || fail "the file was written"
+  [[ "$(database_sum)" == "$sum" ]] && pass "nothing written into it" || fail "the file was written"
   finish
 }
 

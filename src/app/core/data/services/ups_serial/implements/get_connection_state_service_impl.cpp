@@ -2,8 +2,6 @@
 
 #include <QMetaMethod>
 
-#include <utility>
-
 GetConnectionStateServiceImpl::GetConnectionStateServiceImpl(UpsSerialService &upsSerialService, QObject *parent)
     : GetConnectionStateService(parent), m_upsSerialService(upsSerialService),
       m_lastState(upsSerialService.isConnected())
@@ -14,7 +12,7 @@ GetConnectionStateServiceImpl::GetConnectionStateServiceImpl(UpsSerialService &u
         if (connected == m_lastState)
             return;
         m_lastState = connected;
-        m_firstStatePending = false;
+        m_firstState.changed();
         emit connectionStateChanged(connected);
     });
 }
@@ -30,15 +28,5 @@ void GetConnectionStateServiceImpl::connectNotify(const QMetaMethod &signal)
         return;
     if (receivers(SIGNAL(connectionStateChanged(bool))) != 1)
         return;
-    // The state at delivery, not at subscription: the link may have come up
-    // or gone down meanwhile, and a stale state would undo that change.
-    m_firstStatePending = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (!std::exchange(m_firstStatePending, false))
-                return;
-            emit connectionStateChanged(isConnected());
-        },
-        Qt::QueuedConnection);
+    m_firstState.schedule(this, [this] { emit connectionStateChanged(isConnected()); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/data/services/ups_serial/get_connection_state_service.h"
+#include "app/core/data/services/ups_serial/implements/first_state_delivery.h"
 #include "app/core/data/services/ups_serial/ups_serial_service.h"
 
 // Passes the UPS connection state of UpsSerialService on.
@@ -19,7 +20,5 @@ protected:
 private:
     UpsSerialService &m_upsSerialService;
     bool m_lastState;
-    // The first listener's current state is on its way; a change sent
-    // meanwhile has told it already.
-    bool m_firstStatePending = false;
+    FirstStateDelivery m_firstState;
 };

@@ -17,7 +17,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <utility>
 
 
 namespace {
@@ -74,17 +73,8 @@ void UpsSerialServiceImpl::connectNotify(const QMetaMethod &signal)
         return;
     if (receivers(SIGNAL(connectionStateChanged(bool))) != 1)
         return;
-    // The first listener hears the current state, from the event loop: the
-    // state at delivery, as a stale one would undo a change made meanwhile.
-    m_firstStatePending = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (!std::exchange(m_firstStatePending, false))
-                return;
-            emit connectionStateChanged(isConnected());
-        },
-        Qt::QueuedConnection);
+    // The first listener hears the current state, from the event loop.
+    m_firstState.schedule(this, [this] { emit connectionStateChanged(isConnected()); });
 }
 
 void UpsSerialServiceImpl::setSerial(std::shared_ptr<SerialService> serial)
@@ -92,7 +82,7 @@ void UpsSerialServiceImpl::setSerial(std::shared_ptr<SerialService> serial)
     const bool changed = (serial != nullptr) != (_serial != nullptr);
     _serial = std::move(serial);
     if (changed) {
-        m_firstStatePending = false;
+        m_firstState.changed();
         emit connectionStateChanged(_serial != nullptr);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/data/services/serial/implements/serial_service_impl.h"
+#include "app/core/data/services/ups_serial/implements/first_state_delivery.h"
 #include "app/core/data/services/ups_serial/ups_serial_service.h"
 #include "ups_serial/ups_serial_bindings.h"
 
@@ -67,7 +68,5 @@ private:
     int m_errorCounter = 0;
     QString m_lastDiscoveryError;
     bool m_connecting = false;
-    // The first listener's current state is on its way; a change sent
-    // meanwhile has told it already.
-    bool m_firstStatePending = false;
+    FirstStateDelivery m_firstState;
 };
