@@ -1,5 +1,6 @@
 #include "email_server/src/ui/pages/email_server_page.h"
 
+#include "app/core/ui/widgets/settings_card.h"
 #include "email_server/src/interactor/email_server_bloc.h"
 #include "email_server/src/ui/components/email_server_stepper_component.h"
 #include "email_server/src/ui/components/email_server_switch_component.h"
@@ -9,32 +10,8 @@
 #include "platform/modular/route_context.h"
 
 #include <QEvent>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
-#include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
-
-namespace {
-
-// The card's surface with rounded corners.
-class EmailServerCard : public KitWidget
-{
-public:
-    using KitWidget::KitWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), 12, 12);
-        p.fillPath(path, design().surface);
-    }
-};
-
-} // namespace
 
 EmailServerPage::EmailServerPage(const RouteContext &context, QWidget *parent)
     : EmailServerPage(context.get<EmailServerBloc>(), parent)
@@ -47,13 +24,8 @@ EmailServerPage::EmailServerPage(std::shared_ptr<EmailServerBloc> bloc, QWidget 
     setObjectName(QStringLiteral("EmailServerPage"));
     auto *outer = new QHBoxLayout(this);
     outer->setContentsMargins(16, 0, 16, 0);
-    m_card = new EmailServerCard(this);
+    m_card = new SettingsCard(12, this);
     m_card->setObjectName(QStringLiteral("emailServerCard"));
-    auto *shadow = new QGraphicsDropShadowEffect(m_card);
-    shadow->setBlurRadius(24);
-    shadow->setOffset(0, 4);
-    shadow->setColor(QColor(0, 0, 0, 60));
-    m_card->setGraphicsEffect(shadow);
     outer->addStretch(1);
     outer->addWidget(m_card, 0, Qt::AlignTop);
     outer->addStretch(1);

@@ -5,6 +5,7 @@
 #include "app/core/ui/popups/dialog_host.h"
 #include "app/core/ui/popups/popup_core.h"
 #include "app/core/ui/popups/show_snackbar.h"
+#include "app/core/ui/widgets/settings_card.h"
 #include "oberix/src/interactor/oberix_bloc.h"
 #include "oberix/src/interactor/oberix_controller.h"
 #include "oberix/src/ui/components/stepper_component.h"
@@ -16,31 +17,12 @@
 #include "platform/navigation/navigator.h"
 
 #include <QEvent>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
-#include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 using namespace Oberix;
 
 namespace {
-
-class OberixCard : public KitWidget
-{
-public:
-    using KitWidget::KitWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), 12, 12);
-        p.fillPath(path, design().surface);
-    }
-};
 
 OberixPopupCore::Services popupServicesOf(const RouteContext &context)
 {
@@ -69,13 +51,8 @@ OberixPage::OberixPage(std::shared_ptr<OberixBloc> bloc, OberixController *contr
     setObjectName(QStringLiteral("OberixPage"));
     auto *outer = new QHBoxLayout(this);
     outer->setContentsMargins(16, 0, 16, 0);
-    m_card = new OberixCard(this);
+    m_card = new SettingsCard(12, this);
     m_card->setObjectName(QStringLiteral("oberixCard"));
-    auto *shadow = new QGraphicsDropShadowEffect(m_card);
-    shadow->setBlurRadius(24);
-    shadow->setOffset(0, 4);
-    shadow->setColor(QColor(0, 0, 0, 60));
-    m_card->setGraphicsEffect(shadow);
     outer->addStretch(1);
     outer->addWidget(m_card, 0, Qt::AlignTop);
     outer->addStretch(1);

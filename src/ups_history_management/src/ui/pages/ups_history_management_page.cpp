@@ -1,5 +1,6 @@
 #include "ups_history_management/src/ui/pages/ups_history_management_page.h"
 
+#include "app/core/ui/widgets/settings_card.h"
 #include "app/utils/folder_chooser.h"
 #include "platform/cron/cron_scheduler.h"
 #include "platform/di/injector.h"
@@ -9,30 +10,11 @@
 #include "ups_history_management/src/ui/components/data_recording_component.h"
 #include "ups_history_management/src/ui/components/page_indicator.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
-#include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
 namespace {
-
-class HistoryCard : public KitWidget
-{
-public:
-    using KitWidget::KitWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), 12, 12);
-        p.fillPath(path, design().surface);
-    }
-};
 
 UpsHistoryManagementPage::Clock schedulerClock(const RouteContext &context)
 {
@@ -62,13 +44,8 @@ UpsHistoryManagementPage::UpsHistoryManagementPage(std::shared_ptr<UpsHistoryMan
     setObjectName(QStringLiteral("UpsHistoryManagementPage"));
     auto *outer = new QHBoxLayout(this);
     outer->setContentsMargins(16, 0, 16, 0);
-    m_card = new HistoryCard(this);
+    m_card = new SettingsCard(12, this);
     m_card->setObjectName(QStringLiteral("historyManagementCard"));
-    auto *shadow = new QGraphicsDropShadowEffect(m_card);
-    shadow->setBlurRadius(24);
-    shadow->setOffset(0, 4);
-    shadow->setColor(QColor(0, 0, 0, 60));
-    m_card->setGraphicsEffect(shadow);
     outer->addStretch(1);
     outer->addWidget(m_card, 0, Qt::AlignTop);
     outer->addStretch(1);
