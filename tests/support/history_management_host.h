@@ -8,7 +8,7 @@
 
 #include "app/utils/folder_chooser.h"
 #include "platform/di/binder.h"
-#include "support/task_pages_host.h"
+#include "support/app_route_host.h"
 #include "support/ups_history_management_fixture.h"
 
 class ScriptedFolderChooser : public FolderChooser
@@ -23,54 +23,17 @@ public:
     }
 };
 
-class HistoryManagementHost : public UpsSimulatorFixture
+class HistoryManagementHost : public AppRouteHost
 {
 protected:
-    void SetUp() override
+    void bindHost(Binder &host) override
     {
-        UpsSimulatorFixture::SetUp();
-        saved = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
-        std::shared_ptr<FolderChooser> chooser = folders;
-        std::shared_ptr<FreeDiskSpaceService> space = freeSpace;
-        router = std::make_unique<Router>(std::make_unique<AppModule>(), nullptr, [chooser, space](Binder &host) {
-            host.instance<FolderChooser>(chooser);
-            host.instance<FreeDiskSpaceService>(space);
-        });
-        window = std::make_unique<AppWindow>();
-        widget = new AppWidget(*router, window.get());
-        auto tutorials = router->rootInjector()->get<TutorialStatusService>();
-        for (const char *path : {"/", "/ups_history_management/"})
-            waitForTask(tutorials->markAsPresented(QString::fromLatin1(path)));
-        router->start();
-        window->resize(1280, 800);
-        window->show();
-        ASSERT_TRUE(waitUntil([&] { return widget->themeBloc()->stateIs<AppThemeLoadedState>(); }));
-        toasts = std::make_unique<ToastRecorder>(window.get());
+        host.instance<FolderChooser>(std::shared_ptr<FolderChooser>(folders));
+        host.instance<FreeDiskSpaceService>(std::shared_ptr<FreeDiskSpaceService>(freeSpace));
     }
-
-    void TearDown() override
+    QStringList presentedTutorials() const override
     {
-        toasts.reset();
-        if (window)
-            window->setPreventClose(false);
-        window.reset();
-        router.reset();
-        qputenv("XDG_DATA_HOME", saved);
-        UpsSimulatorFixture::TearDown();
-    }
-
-    template <typename P>
-    P *go(const QString &path)
-    {
-        EXPECT_TRUE(router->navigate(path)) << path.toStdString();
-        P *page = nullptr;
-        EXPECT_TRUE(waitUntil([&] {
-            QWidget *current = router->currentPage();
-            page = current ? current->findChild<P *>() : nullptr;
-            return page && page->isVisible();
-        })) << path.toStdString();
-        return page;
+        return {QStringLiteral("/"), QStringLiteral("/ups_history_management/")};
     }
 
     // The program's own store and database.
@@ -99,18 +62,6 @@ protected:
                 {last.addSecs(-i).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}));
     }
 
-    bool toastSaid(const QString &message, int times = 1)
-    {
-        return waitUntil([&] { return toasts->messages.count(message) >= times; }, std::chrono::seconds(10));
-    }
-
-    QTemporaryDir home;
-    QByteArray saved;
-    ShutdownLog shutdownLog;
     std::shared_ptr<ScriptedFolderChooser> folders = std::make_shared<ScriptedFolderChooser>();
     std::shared_ptr<ScriptedFreeSpace> freeSpace = std::make_shared<ScriptedFreeSpace>();
-    std::unique_ptr<Router> router;
-    std::unique_ptr<AppWindow> window;
-    AppWidget *widget = nullptr;
-    std::unique_ptr<ToastRecorder> toasts;
 };

@@ -10,7 +10,7 @@
 #include "app/core/core_module.h"
 #include "platform/di/binder.h"
 #include "support/manual_timekeeper.h"
-#include "support/task_pages_host.h"
+#include "support/app_route_host.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -26,58 +26,17 @@ inline void typeText(QLineEdit *editor, const QString &text)
         QTest::keyClicks(editor, text);
 }
 
-class SettingsPagesHost : public UpsSimulatorFixture
+class SettingsPagesHost : public AppRouteHost
 {
 protected:
-    void SetUp() override
+    void bindHost(Binder &host) override
     {
-        UpsSimulatorFixture::SetUp();
-        saved = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
-        clock = std::make_shared<ManualTimekeeper>(QDateTime::currentDateTime());
-        std::shared_ptr<Timekeeper> engineClock = clock;
-        router = std::make_unique<Router>(std::make_unique<AppModule>(), nullptr, [engineClock](Binder &host) {
-            host.instance<Timekeeper>(engineClock).named(CoreModule::hostClockName);
-        });
-        window = std::make_unique<AppWindow>();
-        widget = new AppWidget(*router, window.get());
-        auto tutorials = router->rootInjector()->get<TutorialStatusService>();
-        for (const char *path : {"/", "/shutdown/", "/snmp/", "/server/", "/proxy/", "/remote_connection/"})
-            waitForTask(tutorials->markAsPresented(QString::fromLatin1(path)));
-        router->start();
-        window->resize(1280, 800);
-        window->show();
-        ASSERT_TRUE(waitUntil([&] { return widget->themeBloc()->stateIs<AppThemeLoadedState>(); }));
-        toasts = std::make_unique<ToastRecorder>(window.get());
+        host.instance<Timekeeper>(std::shared_ptr<Timekeeper>(clock)).named(CoreModule::hostClockName);
     }
-
-    void TearDown() override
+    QStringList presentedTutorials() const override
     {
-        toasts.reset();
-        if (window)
-            window->setPreventClose(false);
-        window.reset();
-        router.reset();
-        qputenv("XDG_DATA_HOME", saved);
-        UpsSimulatorFixture::TearDown();
-    }
-
-    template <typename P>
-    P *go(const QString &path)
-    {
-        EXPECT_TRUE(router->navigate(path)) << path.toStdString();
-        P *page = nullptr;
-        EXPECT_TRUE(waitUntil([&] {
-            QWidget *current = router->currentPage();
-            page = current ? current->findChild<P *>() : nullptr;
-            return page && page->isVisible();
-        })) << path.toStdString();
-        return page;
-    }
-
-    bool toastSaid(const QString &message, int times = 1)
-    {
-        return waitUntil([&] { return toasts->messages.count(message) >= times; }, std::chrono::seconds(10));
+        return {QStringLiteral("/"),       QStringLiteral("/shutdown/"), QStringLiteral("/snmp/"),
+                QStringLiteral("/server/"), QStringLiteral("/proxy/"),    QStringLiteral("/remote_connection/")};
     }
 
     static void type(QLineEdit *editor, const QString &text) { typeText(editor, text); }
@@ -97,12 +56,5 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    QTemporaryDir home;
-    QByteArray saved;
-    ShutdownLog shutdownLog;
-    std::shared_ptr<ManualTimekeeper> clock;
-    std::unique_ptr<Router> router;
-    std::unique_ptr<AppWindow> window;
-    AppWidget *widget = nullptr;
-    std::unique_ptr<ToastRecorder> toasts;
+    std::shared_ptr<ManualTimekeeper> clock = std::make_shared<ManualTimekeeper>(QDateTime::currentDateTime());
 };

@@ -1,0 +1,159 @@
+#pragma once
+
+// The real program (root module, core, window and frame) against the UPS
+// simulator, for widget tests of pages through their routes. Its files live
+// in a temporary folder; the tutorials a host names count as presented, so
+// no tutorial dialog covers the page. Header-only; GUI test folders only.
+
+#include "app/app_module.h"
+#include "app/app_widget.h"
+#include "app/core/data/services/tutorial/tutorial_status_service.h"
+#include "app/core/ui/popups/dialog_host.h"
+#include "app/core/ui/popups/popup_core.h"
+#include "app/core/ui/popups/snack_bar_core.h"
+#include "app/root/app_window.h"
+#include "app/utils/design_system/app_theme_bloc/app_theme_bloc.h"
+#include "platform/di/binder.h"
+#include "platform/modular/router.h"
+#include "support/shutdown_log.h"
+#include "support/simulator_process.h"
+#include "support/wait_for_task.h"
+#include "support/wait_until.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <chrono>
+#include <memory>
+
+// Every toast the window shows, in order (sampled: a toast stays 6 s).
+class ToastRecorder : public QObject
+{
+public:
+    explicit ToastRecorder(QWidget *window) : m_window(window)
+    {
+        auto *timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, [this] { sample(); });
+        timer->start(5);
+    }
+    void sample()
+    {
+        const QList<SnackBarCore *> toasts = m_window->findChildren<SnackBarCore *>();
+        for (SnackBarCore *toast : toasts) {
+            if (!m_seen.contains(toast)) {
+                m_seen.append(toast);
+                messages.append(toast->props().message);
+            }
+        }
+    }
+    QStringList messages;
+
+private:
+    QWidget *m_window;
+    QList<QPointer<SnackBarCore>> m_seen;
+};
+
+class AppRouteHost : public UpsSimulatorFixture
+{
+protected:
+    void SetUp() override
+    {
+        UpsSimulatorFixture::SetUp();
+        saved = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
+        router = std::make_unique<Router>(std::make_unique<AppModule>(), nullptr,
+                                          [this](Binder &host) { bindHost(host); });
+        window = std::make_unique<AppWindow>();
+        widget = new AppWidget(*router, window.get());
+        auto tutorials = router->rootInjector()->get<TutorialStatusService>();
+        for (const QString &path : presentedTutorials())
+            waitForTask(tutorials->markAsPresented(path));
+        router->start();
+        window->resize(1280, 800);
+        window->show();
+        ASSERT_TRUE(waitUntil([&] { return widget->themeBloc()->stateIs<AppThemeLoadedState>(); }));
+        toasts = std::make_unique<ToastRecorder>(window.get());
+    }
+
+    void TearDown() override
+    {
+        toasts.reset();
+        if (window)
+            window->setPreventClose(false);
+        window.reset();
+        router.reset();
+        qputenv("XDG_DATA_HOME", saved);
+        UpsSimulatorFixture::TearDown();
+    }
+
+    // The host's own services for every module (a clock, a save dialog).
+    virtual void bindHost(Binder &) {}
+    // The routes whose tutorials count as presented (the home page's too).
+    virtual QStringList presentedTutorials() const = 0;
+
+    template <typename P>
+    P *go(const QString &path)
+    {
+        QString failure;
+        const QMetaObject::Connection failed =
+            QObject::connect(router.get(), &Router::navigationFailed, router.get(),
+                             [&failure](const QString &, const QString &message) { failure = message; });
+        EXPECT_TRUE(router->navigate(path)) << path.toStdString();
+        P *page = nullptr;
+        EXPECT_TRUE(waitUntil([&] {
+            QWidget *current = router->currentPage();
+            page = current ? current->findChild<P *>() : nullptr;
+            return page && page->isVisible();
+        })) << path.toStdString() << " " << failure.toStdString() << " at " << router->currentPath().toStdString()
+            << " page " << (router->currentPage() ? router->currentPage()->metaObject()->className() : "none")
+            << " found " << (page != nullptr) << " visible " << (page && page->isVisible());
+        QObject::disconnect(failed);
+        return page;
+    }
+
+    DialogRoute *topDialog() const
+    {
+        QWidget *page = router->currentPage();
+        DialogHost *host = page ? DialogHost::of(page) : nullptr;
+        return host ? host->top() : nullptr;
+    }
+
+    template <typename W>
+    W *dialogContent() const
+    {
+        DialogRoute *top = topDialog();
+        return top && !top->isClosed() ? qobject_cast<W *>(top->content()) : nullptr;
+    }
+
+    // The open dialog whose PopupCore has this title (app-wide dialogs, such
+    // as the one of a cancelled test, may stand above it).
+    template <typename W = PopupCore>
+    W *dialogTitled(const QString &title) const
+    {
+        QWidget *page = router->currentPage();
+        DialogHost *host = page ? DialogHost::of(page) : nullptr;
+        if (!host)
+            return nullptr;
+        for (DialogRoute *route : host->routes()) {
+            auto *popup = route->isClosed() ? nullptr : qobject_cast<W *>(route->content());
+            if (popup && popup->titleLabel()->text() == title)
+                return popup;
+        }
+        return nullptr;
+    }
+
+    bool toastSaid(const QString &message, int times = 1)
+    {
+        return waitUntil([&] { return toasts->messages.count(message) >= times; }, std::chrono::seconds(10));
+    }
+
+    QTemporaryDir home;
+    QByteArray saved;
+    ShutdownLog shutdownLog;
+    std::unique_ptr<Router> router;
+    std::unique_ptr<AppWindow> window;
+    AppWidget *widget = nullptr;
+    std::unique_ptr<ToastRecorder> toasts;
+};
