@@ -1,5 +1,6 @@
 #include "email_server/src/ui/pages/email_server_page.h"
 
+#include "app/core/ui/widgets/retire_view.h"
 #include "app/core/ui/widgets/settings_card.h"
 #include "email_server/src/interactor/email_server_bloc.h"
 #include "email_server/src/ui/components/email_server_stepper_component.h"
@@ -64,17 +65,8 @@ void EmailServerPage::showStep(int step)
     if (step == m_step)
         return;
     m_step = step;
-    // The old view goes at once (its dialogs with it); a click inside it may
-    // have led here, so it is deleted on the next turn of the loop.
-    for (QWidget *old : {static_cast<QWidget *>(m_stepOne.data()), static_cast<QWidget *>(m_stepTwo.data())}) {
-        if (!old)
-            continue;
-        // It follows the holder no more.
-        QObject::disconnect(m_bloc.get(), nullptr, old, nullptr);
-        old->hide();
-        m_cardLayout->removeWidget(old);
-        old->deleteLater();
-    }
+    retireView(m_stepOne, m_cardLayout, m_bloc.get());
+    retireView(m_stepTwo, m_cardLayout, m_bloc.get());
     m_stepOne = nullptr;
     m_stepTwo = nullptr;
     if (step == 0) {

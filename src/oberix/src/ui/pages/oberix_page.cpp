@@ -5,6 +5,7 @@
 #include "app/core/ui/popups/dialog_host.h"
 #include "app/core/ui/popups/popup_core.h"
 #include "app/core/ui/popups/show_snackbar.h"
+#include "app/core/ui/widgets/retire_view.h"
 #include "app/core/ui/widgets/settings_card.h"
 #include "oberix/src/interactor/oberix_bloc.h"
 #include "oberix/src/interactor/oberix_controller.h"
@@ -124,15 +125,8 @@ void OberixPage::showStep(int step)
     if (step == m_step)
         return;
     m_step = step;
-    for (QWidget *old : {static_cast<QWidget *>(m_stepOne.data()), static_cast<QWidget *>(m_stepTwo.data())}) {
-        if (!old)
-            continue;
-        QObject::disconnect(m_bloc.get(), nullptr, old, nullptr);
-        old->hide();
-        m_cardLayout->removeWidget(old);
-        // A click inside it may have led here.
-        old->deleteLater();
-    }
+    retireView(m_stepOne, m_cardLayout, m_bloc.get());
+    retireView(m_stepTwo, m_cardLayout, m_bloc.get());
     m_stepOne = nullptr;
     m_stepTwo = nullptr;
     QPointer<OberixPage> self(this);

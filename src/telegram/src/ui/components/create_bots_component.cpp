@@ -7,6 +7,7 @@
 #include "app/core/ui/popups/show_snackbar.h"
 #include "app/core/ui/tutorial/tutorial_dot_indicator.h"
 #include "app/core/ui/widgets/kit_label.h"
+#include "app/core/ui/widgets/retire_view.h"
 #include "app/core/ui/widgets/settings_card.h"
 #include "platform/bloc/bloc_subscription.h"
 #include "telegram/src/injector/blocs/telegram_bloc.h"
@@ -137,16 +138,8 @@ void CreateBotsComponent::showStep(int step)
     if (step == m_step)
         return;
     m_step = step;
-    // The old view goes at once; a click inside it may have led here, so it
-    // is deleted on the next turn of the loop.
-    for (QWidget *old : {static_cast<QWidget *>(m_stepOne.data()), static_cast<QWidget *>(m_stepTwo.data())}) {
-        if (!old)
-            continue;
-        QObject::disconnect(m_bloc.get(), nullptr, old, nullptr);
-        old->hide();
-        m_cardLayout->removeWidget(old);
-        old->deleteLater();
-    }
+    retireView(m_stepOne, m_cardLayout, m_bloc.get());
+    retireView(m_stepTwo, m_cardLayout, m_bloc.get());
     m_stepOne = nullptr;
     m_stepTwo = nullptr;
     if (step == 0) {
