@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config ccache
+  build-essential cmake ninja-build pkg-config ccache lld
   qt6-base-dev qt6-svg-dev qcoro-qt6-dev
   libsqlite3-dev libsqlitecpp-dev libxlsxwriter-dev zlib1g-dev
   libcurl4-openssl-dev qtkeychain-qt6-dev libsecret-1-0 gnome-keyring dbus
