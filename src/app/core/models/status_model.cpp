@@ -58,7 +58,8 @@ QDateTime rowDateTime(const QVariantMap &row, const char *column)
 
 StatusModel StatusModel::parse(const QString &reply)
 {
-    static const QRegularExpression token(QStringLiteral(R"(\d+\.\d+|\d+|@@@\.@)"));
+    // Only a decimal number takes a sign: the temperature can be below zero.
+    static const QRegularExpression token(QStringLiteral(R"(-?\d+\.\d+|\d+|@@@\.@)"));
     QStringList tokens;
     for (auto it = token.globalMatch(reply); it.hasNext();)
         tokens << it.next().captured();

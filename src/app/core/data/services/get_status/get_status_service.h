@@ -15,7 +15,8 @@ public:
     using QObject::QObject;
     ~GetStatusService() override = default;
 
-    // The latest reading, or none while no UPS answers.
+    // The latest reading, or none while no UPS answers (also once refused
+    // replies have dropped the link, until a reply is recognised).
     virtual std::optional<StatusModel> lastStatus() const = 0;
 
     // Ends the stream: nothing is published afterwards.
@@ -24,7 +25,7 @@ public:
 signals:
     // The stream: one reading per poll, delivered to listeners in the order
     // they connected, after `lastStatus` has been updated. Readings carry no
-    // charge estimate, id or time. None is published when an unrecognised
-    // reply follows a disconnection. Listeners must not throw.
+    // charge estimate, id or time. A poll whose reply is refused publishes
+    // nothing. Listeners must not throw.
     void statusReceived(const std::optional<StatusModel> &status);
 };

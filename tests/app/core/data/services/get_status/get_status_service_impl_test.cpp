@@ -21,9 +21,11 @@ const char *const SampleReply = "(215.0 @@@.@ 220.0 023 60.0 13.6 25.0 00000101"
 class ScriptedUps final : public UpsSerialService
 {
 public:
-    enum class Outcome { reading, notConnected, notRecognized, otherError };
+    // refusedAndDropped: the refusal that drops the link (the seventh).
+    enum class Outcome { reading, notConnected, notRecognized, refusedAndDropped, otherError };
     std::deque<Outcome> script;
     int requests = 0;
+    bool connected = true;
 
     QCoro::Task<StatusModel> getStatus() override
     {
@@ -36,9 +38,13 @@ public:
             throw UPSNotConnectedError();
         case Outcome::notRecognized:
             throw UPSResponseNotRecognizedError();
+        case Outcome::refusedAndDropped:
+            connected = false;
+            throw UPSResponseNotRecognizedError();
         case Outcome::otherError:
             throw std::runtime_error("Failed to read port");
         case Outcome::reading:
+            connected = true;
             break;
         }
         co_return StatusModel::parse(QString::fromLatin1(SampleReply));
@@ -53,7 +59,7 @@ public:
     void cancelShutdown() override {}
     void toggleBeep() override {}
     QCoro::Task<void> connectToUps() override { co_return; }
-    bool isConnected() const override { return true; }
+    bool isConnected() const override { return connected; }
 };
 
 class GetStatusServiceTest : public ::testing::Test
@@ -78,8 +84,12 @@ TEST_F(GetStatusServiceTest, EachOutcomeOfAPoll)
     } cases[] = {
         {"two equal readings publish twice", {O::reading, O::reading}, {true, true}, true},
         {"not connected clears and stays quiet", {O::reading, O::notConnected}, {true}, false},
-        {"unrecognised repeats the last reading", {O::reading, O::notRecognized}, {true, true}, true},
-        {"unrecognised after a disconnection publishes none", {O::notConnected, O::notRecognized}, {false}, false},
+        {"a refused reply publishes nothing, the link holding", {O::reading, O::notRecognized}, {true}, true},
+        {"the refusal that drops the link clears the reading", {O::reading, O::notRecognized, O::refusedAndDropped},
+         {true}, false},
+        {"refused after a disconnection publishes nothing", {O::notConnected, O::notRecognized}, {}, false},
+        {"a recognised reply after the drop publishes again", {O::reading, O::refusedAndDropped, O::reading},
+         {true, true}, true},
         {"any other error changes nothing", {O::reading, O::otherError}, {true}, true},
         {"polling goes on after an error", {O::otherError, O::reading}, {true}, true},
     };

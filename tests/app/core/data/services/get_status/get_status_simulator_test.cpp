@@ -157,7 +157,10 @@ TEST_F(GetStatusSimulatorTest, NoPartOfAnOddReplyBecomesTheNextReading)
         const QString normal = simulator.statusLine();
         for (const QString &line : c.controls)
             ASSERT_TRUE(simulator.set(QString(line).replace(QStringLiteral("%normal"), normal)));
-        ASSERT_TRUE(poll());
+        // The odd reply may be refused, and a refused reply publishes nothing.
+        const int asked = statusRequests();
+        clock->advance(1s);
+        ASSERT_TRUE(simulator.waitForCommand(QStringLiteral("Q1"), asked + 1));
         for (const QString &line : c.after)
             ASSERT_TRUE(simulator.set(line));
         pump(1000ms); // a late reply has come by now

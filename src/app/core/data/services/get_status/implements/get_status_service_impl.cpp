@@ -1,7 +1,6 @@
 #include "app/core/data/services/get_status/implements/get_status_service_impl.h"
 
 #include "app/core/data/errors/ups_not_connected_error.h"
-#include "app/core/data/errors/ups_response_not_recognized_error.h"
 #include "app/core/data/services/ups_serial/ups_serial_service.h"
 #include "platform/cron/cron_scheduler.h"
 
@@ -40,23 +39,22 @@ QCoro::Task<> GetStatusServiceImpl::_handleStatus(QPointer<GetStatusServiceImpl>
     if (!self || !self->m_upsSerial)
         co_return;
     std::optional<StatusModel> reading;
-    bool repeat = false;
     try {
         reading = co_await self->m_upsSerial->getStatus();
     } catch (const UPSNotConnectedError &) {
         if (self)
             self->m_lastStatus.reset();
         co_return;
-    } catch (const UPSResponseNotRecognizedError &) {
-        repeat = true;
+    } catch (...) {
+        // A refused reply publishes nothing: repeating the last reading would
+        // show and store a state the UPS has left. Once the failures have
+        // dropped the link there is no last reading either.
+        if (self && (!self->m_upsSerial || !self->m_upsSerial->isConnected()))
+            self->m_lastStatus.reset();
+        co_return;
     }
-    // Any other failure ends this poll here and is dropped by the scheduler.
     if (!self)
         co_return;
-    if (repeat) {
-        self->publish(self->m_lastStatus);
-        co_return;
-    }
     self->m_lastStatus = reading;
     self->publish(reading);
 }

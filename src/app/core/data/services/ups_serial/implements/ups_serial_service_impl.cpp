@@ -64,7 +64,7 @@ UpsSerialServiceImpl::~UpsSerialServiceImpl()
 
 bool UpsSerialServiceImpl::isConnected() const
 {
-    return _serial != nullptr;
+    return _serial != nullptr && !m_awaitingStatus;
 }
 
 void UpsSerialServiceImpl::connectNotify(const QMetaMethod &signal)
@@ -79,12 +79,17 @@ void UpsSerialServiceImpl::connectNotify(const QMetaMethod &signal)
 
 void UpsSerialServiceImpl::setSerial(std::shared_ptr<SerialService> serial)
 {
-    const bool changed = (serial != nullptr) != (_serial != nullptr);
+    const bool before = isConnected();
     _serial = std::move(serial);
-    if (changed) {
-        m_firstState.changed();
-        emit connectionStateChanged(_serial != nullptr);
-    }
+    tellConnectionState(before);
+}
+
+void UpsSerialServiceImpl::tellConnectionState(bool before)
+{
+    if (isConnected() == before)
+        return;
+    m_firstState.changed();
+    emit connectionStateChanged(isConnected());
 }
 
 QCoro::Task<void> UpsSerialServiceImpl::connectToUps()
@@ -212,6 +217,10 @@ void UpsSerialServiceImpl::_handleError()
     m_errorCounter = 0; // the next port starts with a clean record
     dropped->dispose();
     setSerial(nullptr);
+    // A device that answers the identification may still refuse its status
+    // (the cause of many drops): the link is up again only once a status
+    // reply is recognised.
+    m_awaitingStatus = true;
     connectToUps();
 }
 
@@ -220,9 +229,11 @@ bool UpsSerialServiceImpl::isStatusReply(const QString &reply)
     // Every number field of the reply is at most five characters wide (as in
     // "215.0" or "13.60"): a longer one is line noise, not a reading, and
     // would reach the grading and the database as an absurd value.
+    // The temperature alone may be below zero ("-5.0").
     static const QString number = QStringLiteral(R"((?=[0-9.]{3,5} )[0-9]+\.[0-9]+)");
+    static const QString temperature = QStringLiteral(R"((?=[-0-9.]{3,5} )-?[0-9]+\.[0-9]+)");
     static const QRegularExpression pattern(QRegularExpression::anchoredPattern(
-        QStringLiteral(R"(\(%1 (?:%1|@@@\.@) %1 [0-9]{3} %1 %1 %1 [01]{8})").arg(number)));
+        QStringLiteral(R"(\(%1 (?:%1|@@@\.@) %1 [0-9]{3} %1 %1 %2 [01]{8})").arg(number, temperature)));
     return pattern.match(reply).hasMatch();
 }
 
@@ -242,7 +253,12 @@ QCoro::Task<StatusModel> UpsSerialServiceImpl::getStatus()
             _countFailure(serial, failure);
         std::rethrow_exception(failure);
     }
-    co_return StatusModel::parse(*reply);
+    StatusModel reading = StatusModel::parse(*reply);
+    if (self && serial == _serial && m_awaitingStatus) {
+        m_awaitingStatus = false;
+        tellConnectionState(false);
+    }
+    co_return reading;
 }
 
 QCoro::Task<std::optional<SpecsModel>> UpsSerialServiceImpl::getSpecs()

@@ -10,7 +10,8 @@
 // Keeps looking for the UPS (discovery passes 1 s apart) until a port answers
 // the identification, sends every command through that port's queue and drops
 // the port, to look again, once exchanges keep failing: the seventh failed
-// exchange since the last drop drops it, as does a refused command.
+// exchange since the last drop drops it, as does a refused command. After a
+// drop the link is down until a status reply is recognised again.
 class UpsSerialServiceImpl final : public UpsSerialService
 {
     Q_OBJECT
@@ -59,6 +60,8 @@ private:
     void _countFailure(const std::shared_ptr<SerialService> &serial, std::exception_ptr failure);
     void _handleError();
     void setSerial(std::shared_ptr<SerialService> serial);
+    // Tells a change of isConnected() since `before`.
+    void tellConnectionState(bool before);
 
     std::shared_ptr<UpsSerialBindings> m_bindings;
     std::shared_ptr<SerialService> _serial;
@@ -68,5 +71,8 @@ private:
     int m_errorCounter = 0;
     QString m_lastDiscoveryError;
     bool m_connecting = false;
+    // Dropped for failing: the port found again counts as connected only
+    // from its first recognised status reply.
+    bool m_awaitingStatus = false;
     FirstStateDelivery m_firstState;
 };

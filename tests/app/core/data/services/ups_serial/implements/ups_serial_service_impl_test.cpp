@@ -137,6 +137,12 @@ TEST(UpsStatusReply, MatchesOnlyTheFixedWidthStatusLine)
         {"(218.0 218.0 100000000000000000000.0 021 60.0 13.6 30.0 00000001", false},
         {"(218.0 218.0 219.0 021 60.0 13.6 1000.0 00000001", false},
         {"(218.0 218.0 219.0 021 60.0 13.6 30.000 00000001", false},
+        // The temperature alone may be negative, within the same five characters.
+        {"(000.0 000.0 219.0 021 00.0 12.9 -5.0 10000000", true},
+        {"(000.0 000.0 219.0 021 00.0 12.9 -15.5 10000000", true},
+        {"(000.0 000.0 219.0 021 00.0 12.9 -150.5 10000000", false},
+        {"(000.0 000.0 219.0 021 00.0 -12.9 25.0 10000000", false},
+        {"(-00.0 000.0 219.0 021 00.0 12.9 25.0 10000000", false},
         {"(218.0 218.0 219.0 021 60.0 13.6 30.0 00000001\r", false},
         {"", false},
     };
@@ -222,10 +228,21 @@ TEST_F(UpsSerialServiceTest, SevenFailedExchangesDropThePortAndDiscoveryResumes)
     EXPECT_FALSE(service->isConnected());
     EXPECT_EQ(statusFailure(*service), "not connected");
 
+    // The device answers its identification again but its status replies
+    // are still refused (an oversized temperature): the port is found again,
+    // the link stays down until a status reply is recognised.
+    ASSERT_TRUE(simulator.set(QStringLiteral("set temperature 1000")));
+    simulator.clearReceived();
     ASSERT_TRUE(simulator.set(QStringLiteral("mode normal")));
-    ASSERT_TRUE(waitConnected(*service));
-    EXPECT_EQ(states(changes), (std::vector<bool>{true, false, true}));
+    ASSERT_TRUE(simulator.waitForCommand(QStringLiteral("I")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return statusFailure(*service) == "not recognized"; }, connectTimeoutMs));
+    EXPECT_FALSE(service->isConnected());
+    EXPECT_EQ(states(changes), (std::vector<bool>{true, false}));
+
+    ASSERT_TRUE(simulator.set(QStringLiteral("set temperature -5")));
     EXPECT_EQ(statusFailure(*service), "ok");
+    EXPECT_TRUE(service->isConnected());
+    EXPECT_EQ(states(changes), (std::vector<bool>{true, false, true}));
 }
 
 TEST_F(UpsSerialServiceTest, SilenceCountsAsFailureUntilTheDrop)
@@ -264,8 +281,8 @@ TEST_F(UpsSerialServiceTest, UnplugEndsInDisconnectionAndReplugReconnects)
     EXPECT_FALSE(service->isConnected());
 
     ASSERT_TRUE(simulator.replug());
-    ASSERT_TRUE(waitConnected(*service));
-    EXPECT_EQ(statusFailure(*service), "ok");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return statusFailure(*service) == "ok"; }, connectTimeoutMs));
+    EXPECT_TRUE(service->isConnected());
 }
 
 TEST_F(UpsSerialServiceTest, SplitAndDelayedRepliesStillParse)
@@ -287,7 +304,8 @@ TEST_F(UpsSerialServiceTest, CommandsQueuedBeyondTheBoundDropThePort)
     EXPECT_THROW(service->toggleBeep(), StateError);
     EXPECT_FALSE(service->isConnected());
     EXPECT_THROW(service->toggleBeep(), UPSNotConnectedError);
-    ASSERT_TRUE(waitConnected(*service));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return statusFailure(*service) == "ok"; }, connectTimeoutMs));
+    EXPECT_TRUE(service->isConnected());
 }
 
 TEST(UpsSerialServiceWithoutUps, MissingLibraryLeavesItDisconnectedWithoutCrashing)
