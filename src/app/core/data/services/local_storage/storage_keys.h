@@ -15,6 +15,8 @@ struct StorageKeys {
     static constexpr QLatin1String awakeTime{"awake_time_key"};
     static constexpr QLatin1String shutdownTimer{"shutdown_timer"};
     static constexpr QLatin1String shutdownPopup{"shutdown_popup"};
+    // The automatic shutdown under way, kept across a restart.
+    static constexpr QLatin1String runningShutdown{"running_shutdown_key"};
     // Event engine, estimator, battery reminder (P).
     static constexpr QLatin1String ongoingEvent{"ongoing_event_key"};
     static constexpr QLatin1String batteryPeakDuration{"battery_peak_duration_key"};

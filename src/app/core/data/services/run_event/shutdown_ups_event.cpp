@@ -11,9 +11,11 @@ QCoro::Task<void> ShutdownUPSEvent::call()
     co_await delivered;
 }
 
-void ShutdownUPSEvent::callWithMinutes(double delayMinutes)
+QCoro::Task<void> ShutdownUPSEvent::callWithMinutes(double delayMinutes)
 {
-    queueUpsCommand([this, delayMinutes] { m_ups.shutdown(delayMinutes); });
+    UpsSerialService &ups = m_ups;
+    QCoro::Task<void> delivered = deliverUpsCommand(ups, [&ups, delayMinutes] { ups.shutdown(delayMinutes); });
+    co_await delivered;
 }
 
 QCoro::Task<void> ShutdownUPSEvent::cancel()

@@ -15,8 +15,9 @@ public:
     // is sent; completes once the command has been written, and fails when
     // it could not be.
     QCoro::Task<void> call() override;
-    // The automatic shutdown's own delay, leaving `minutes` untouched.
-    void callWithMinutes(double delayMinutes);
+    // The automatic shutdown's own delay, leaving `minutes` untouched; fails
+    // like `call`.
+    QCoro::Task<void> callWithMinutes(double delayMinutes);
     QCoro::Task<void> cancel() override;
 
     QString description() const override { return QStringLiteral("Desligar UPS"); }

@@ -6,11 +6,14 @@
 #include "app/core/data/services/event_mediator/events_and_failures_saving_handler_service.h"
 #include "app/core/data/services/get_status/get_status_service.h"
 #include "app/core/data/services/local_storage/local_storage.h"
+#include "app/core/data/services/local_storage/storage_keys.h"
 #include "app/core/data/services/event_mediator/outcome_notifier.h"
 #include "app/core/data/services/run_event/shutdown_pc_event.h"
 #include "app/core/data/services/run_event/shutdown_ups_event.h"
 #include "app/core/models/event.h"
 #include "app/core/utils/run_detached.h"
+#include "platform/errors/argument_error.h"
+#include "platform/posix/boot_id.h"
 #include "platform/timing/timekeeper.h"
 
 #include <QPointer>
@@ -22,6 +25,17 @@
 namespace {
 
 const QString recordDescription = QStringLiteral("Shutdown");
+const QString failedAlert = QStringLiteral("Falha no evento");
+
+bool onMainsOrInTest(const StatusModel &reading)
+{
+    return reading.powerSource() != PowerSource::battery || (reading.status & StatusModel::TestBit);
+}
+
+std::chrono::milliseconds until(const QDateTime &from, const QDateTime &to)
+{
+    return std::chrono::milliseconds(std::max<qint64>(0, from.msecsTo(to)));
+}
 
 } // namespace
 
@@ -34,6 +48,7 @@ ShutdownObserverService::ShutdownObserverService(GetStatusService &status, Local
       m_shutdownPC(shutdownPC), m_notifications(notifications), m_timekeeper(timekeeper)
 {
     runDetached(loadSettings());
+    runDetached(loadRunningShutdown());
     m_subscription = connect(&m_status, &GetStatusService::statusReceived, this,
                              [this](const std::optional<StatusModel> &reading) {
                                  if (reading)
@@ -89,6 +104,23 @@ QCoro::Task<void> ShutdownObserverService::loadSettings()
         emit settingsLoaded();
 }
 
+QCoro::Task<void> ShutdownObserverService::loadRunningShutdown()
+{
+    QPointer<ShutdownObserverService> self(this);
+    std::optional<QString> text;
+    try {
+        QCoro::Task<std::optional<QString>> reading = m_storage.get<QString>(StorageKeys::runningShutdown);
+        text = co_await reading;
+    } catch (...) {
+        // Unreadable: as if none were running.
+    }
+    if (!self)
+        co_return;
+    if (text)
+        m_resume = RunningShutdownRecord::fromJson(*text);
+    m_runningLoaded = true;
+}
+
 void ShutdownObserverService::onUpdate(const QString &key, const QVariant &value)
 {
     runDetached(loadSettings());
@@ -104,17 +136,29 @@ void ShutdownObserverService::onUpdate(const QString &key, const QVariant &value
 
 void ShutdownObserverService::handleShutdown(const StatusModel &reading)
 {
+    // The first reading after a start decides what becomes of a shutdown
+    // that was running when the program ended.
+    if (!m_runningLoaded)
+        return;
+    if (m_resume) {
+        resume(*std::exchange(m_resume, std::nullopt), reading);
+        return;
+    }
     // A shutdown that is running when the feature is disabled goes on, and
     // a reading on the mains still takes it back.
     if (!m_isEnabled && !m_running)
         return;
-    const bool onMainsOrTest = reading.powerSource() != PowerSource::battery || (reading.status & StatusModel::TestBit);
-    if (onMainsOrTest) {
+    if (onMainsOrInTest(reading)) {
         if (m_running) {
             runDetached(cancelShutdown());
             m_warningTimer.reset();
         }
         m_userCancelled = false;
+        return;
+    }
+    if (m_running && m_upsPending) {
+        // The UPS command that could not go out goes now that the link is back.
+        runDetached(sendUpsCommand());
         return;
     }
     if (m_isEnabled && !m_userCancelled && !m_running) {
@@ -135,23 +179,101 @@ void ShutdownObserverService::startShutdown()
         try {
             std::rethrow_exception(error);
         } catch (const std::exception &e) {
-            runDetached(record(QStringLiteral("Falha no evento"), true));
-            raiseError(QString::fromStdString(e.what()));
+            runDetached(record(failedAlert, true));
+            raiseError(QString::fromStdString(e.what()), computerFailure());
         }
     });
     // A shutdown under way keeps the delays it started with, whatever is
-    // saved meanwhile.
-    const int upsMinutes = m_upsAwakeTime;
-    m_upsTimer = m_timekeeper.start(std::chrono::minutes(m_pcAwakeTime), false, [this, upsMinutes] {
-        // The UPS shuts itself down even when the computer's command
-        // failed: the battery will not last anyway.
-        try {
-            m_shutdownUPS.callWithMinutes(double(upsMinutes));
-        } catch (...) {
-            // A delay out of range sends nothing; the computer's shutdown stays.
-        }
-    });
+    // saved meanwhile; they are kept across a restart of the program.
+    const QDateTime now = m_timekeeper.now();
+    m_record = RunningShutdownRecord{};
+    m_record.deadline = now.addSecs(qint64(m_pcAwakeTime) * 60);
+    m_record.upsMinutes = m_upsAwakeTime;
+    m_record.warningAt = now.addSecs(m_showPopupTime);
+    m_record.warningText = remainingText(m_pcAwakeTime, m_showPopupTime);
+    m_record.boot = currentBootId();
+    storeRunning();
+    armUpsTimer(until(now, m_record.deadline));
     runDetached(record(QStringLiteral("Shutdown iniciado"), false));
+}
+
+void ShutdownObserverService::resume(const RunningShutdownRecord &stored, const StatusModel &reading)
+{
+    const QDateTime now = m_timekeeper.now();
+    const bool mainsBack = reading.powerSource() == PowerSource::powerGrid;
+    if (stored.boot != currentBootId()) {
+        // The computer has started again since: its shutdown went with it,
+        // and this reading is judged as any first one.
+        forgetRunning();
+        if (mainsBack)
+            runDetached(recordMainsReturn());
+        handleShutdown(reading);
+        return;
+    }
+    if (onMainsOrInTest(reading)) {
+        // The mains came back while the program was down: the computer's
+        // shutdown still scheduled is taken back, and the outage ends.
+        forgetRunning();
+        if (now < stored.deadline)
+            runDetached(suspendResumed());
+        if (mainsBack)
+            runDetached(recordMainsReturn());
+        return;
+    }
+    // Still on battery: the same countdown goes on, toward the same moment.
+    m_running = true;
+    emit stream(true);
+    m_record = stored;
+    if (!stored.upsSent)
+        armUpsTimer(until(now, stored.deadline));
+    if (now < stored.warningAt) {
+        const QString text = stored.warningText;
+        m_warningTimer = m_timekeeper.start(until(now, stored.warningAt), false, [this, text] {
+            runDetached(m_notifications.notify(Event{EventType::shutdownInitiated, text}));
+        });
+    }
+}
+
+void ShutdownObserverService::armUpsTimer(std::chrono::milliseconds delay)
+{
+    // The UPS shuts itself down even when the computer's command failed: the
+    // battery will not last anyway.
+    m_upsTimer = m_timekeeper.start(delay, false, [this] { runDetached(sendUpsCommand()); });
+}
+
+QCoro::Task<void> ShutdownObserverService::sendUpsCommand()
+{
+    if (m_upsSending)
+        co_return;
+    m_upsSending = true;
+    m_upsPending = false;
+    QPointer<ShutdownObserverService> self(this);
+    std::optional<QString> failure;
+    try {
+        QCoro::Task<void> sending = m_shutdownUPS.callWithMinutes(double(m_record.upsMinutes));
+        co_await sending;
+    } catch (const ArgumentError &) {
+        // A delay out of range sends nothing; the computer's shutdown stays.
+    } catch (const std::exception &e) {
+        failure = QString::fromStdString(e.what());
+    }
+    if (!self)
+        co_return;
+    m_upsSending = false;
+    if (!m_running)
+        co_return;
+    if (failure) {
+        // Never written (the link is down): the failure is recorded once, and
+        // the command goes at the next reading on battery.
+        m_upsPending = true;
+        if (!std::exchange(m_upsFailureTold, true)) {
+            runDetached(record(failedAlert, true));
+            raiseError(*failure, upsFailure());
+        }
+        co_return;
+    }
+    m_record.upsSent = true;
+    storeRunning();
 }
 
 QCoro::Task<void> ShutdownObserverService::inOrder(std::function<QCoro::Task<void>()> command)
@@ -202,25 +324,66 @@ void ShutdownObserverService::cancel()
     emit stream(false);
     m_upsTimer.reset();
     m_warningTimer.reset();
+    m_upsPending = false;
+    m_upsFailureTold = false;
+    forgetRunning();
+    cancelComputerShutdown();
+    m_userCancelled = true;
+}
+
+void ShutdownObserverService::cancelComputerShutdown()
+{
     runDetached(inOrder([this] { return m_shutdownPC.cancel(); }), [this](std::exception_ptr error) {
         try {
             std::rethrow_exception(error);
         } catch (const std::exception &e) {
-            raiseError(QString::fromStdString(e.what()));
+            raiseError(QString::fromStdString(e.what()), computerFailure());
         }
     });
-    m_userCancelled = true;
 }
 
 QCoro::Task<void> ShutdownObserverService::cancelShutdown()
 {
     cancel();
+    co_await recordSuspended();
+}
+
+QCoro::Task<void> ShutdownObserverService::suspendResumed()
+{
+    cancelComputerShutdown();
+    co_await recordSuspended();
+}
+
+QCoro::Task<void> ShutdownObserverService::recordSuspended()
+{
     QPointer<ShutdownObserverService> self(this);
     co_await record(QStringLiteral("Shutdown não executado"), false);
     if (!self)
         co_return;
     Event suspended{EventType::shutdownSuspended, std::nullopt};
     co_await m_notifications.notify(std::move(suspended));
+}
+
+QCoro::Task<void> ShutdownObserverService::recordMainsReturn()
+{
+    // No reading saw the mains return, so the outage would never end in the
+    // history.
+    try {
+        QCoro::Task<void> saving = m_records.save(QStringLiteral("Atualização em tempo real"),
+                                                  QStringLiteral("Rede elétrica reestabelecida"), false);
+        co_await saving;
+    } catch (...) {
+    }
+}
+
+void ShutdownObserverService::storeRunning()
+{
+    runDetached(m_storage.set(StorageKeys::runningShutdown, m_record.toJson(), false));
+}
+
+void ShutdownObserverService::forgetRunning()
+{
+    runDetached(m_storage.remove(StorageKeys::runningShutdown));
 }
 
 QCoro::Task<void> ShutdownObserverService::record(QString alert, bool failure)
@@ -231,11 +394,21 @@ QCoro::Task<void> ShutdownObserverService::record(QString alert, bool failure)
     }
 }
 
-void ShutdownObserverService::raiseError(const QString &message)
+QString ShutdownObserverService::computerFailure()
+{
+    return QStringLiteral("O comando de desligamento do computador falhou.");
+}
+
+QString ShutdownObserverService::upsFailure()
+{
+    return QStringLiteral("O comando de desligamento não chegou ao UPS. Ele será enviado quando a conexão com o UPS "
+                          "voltar, se a rede elétrica ainda estiver em falha.");
+}
+
+void ShutdownObserverService::raiseError(const QString &detail, const QString &message)
 {
     // The English detail is for the log; the user reads what failed.
-    qWarning().noquote() << "automatic shutdown:" << message;
-    m_notifications.reportError(std::make_exception_ptr(EventExecutionException(
-        QStringLiteral("Falha no desligamento automático!"),
-        QStringLiteral("O comando de desligamento do computador falhou."))));
+    qWarning().noquote() << "automatic shutdown:" << detail;
+    m_notifications.reportError(std::make_exception_ptr(
+        EventExecutionException(QStringLiteral("Falha no desligamento automático!"), message)));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/data/services/local_storage/i_storage_observer.h"
+#include "app/core/data/services/status_observer/running_shutdown_record.h"
 #include "app/core/models/status_model.h"
 
 #include <QMetaObject>
@@ -8,6 +9,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,7 +26,9 @@ class TimerHandle;
 // The automatic shutdown: when the mains fail while it is enabled it
 // schedules the computer's shutdown, warns the user and, when that moment
 // comes, tells the UPS to switch itself off; when the mains come back first
-// it takes the computer's shutdown back.
+// it takes the computer's shutdown back. A shutdown under way is kept in the
+// settings: after a restart of the program it goes on toward the same moment
+// while the mains stay failed, and is taken back when they have returned.
 class ShutdownObserverService : public QObject, public IStorageObserver
 {
     Q_OBJECT
@@ -64,12 +68,26 @@ signals:
 
 private:
     QCoro::Task<void> loadSettings();
+    QCoro::Task<void> loadRunningShutdown();
     void handleShutdown(const StatusModel &reading);
     void startShutdown();
+    // The first reading after a start, with the shutdown that was running.
+    void resume(const RunningShutdownRecord &stored, const StatusModel &reading);
     void startPopupTimer();
+    void armUpsTimer(std::chrono::milliseconds delay);
+    QCoro::Task<void> sendUpsCommand();
     QCoro::Task<void> cancelShutdown();
+    // Takes back a shutdown that the program scheduled before it restarted.
+    QCoro::Task<void> suspendResumed();
+    void cancelComputerShutdown();
+    QCoro::Task<void> recordSuspended();
+    QCoro::Task<void> recordMainsReturn();
     QCoro::Task<void> record(QString alert, bool failure);
-    void raiseError(const QString &message);
+    void storeRunning();
+    void forgetRunning();
+    static QString computerFailure();
+    static QString upsFailure();
+    void raiseError(const QString &detail, const QString &message);
     // Runs the computer's shutdown commands one after the other, so a quick
     // return of the mains cannot have its "-c" overtaken by the "+N".
     QCoro::Task<void> inOrder(std::function<QCoro::Task<void>()> command);
@@ -93,4 +111,12 @@ private:
     QMetaObject::Connection m_subscription;
     bool m_disposed = false;
     bool m_commandRunning = false;
+    // The running shutdown, as stored.
+    RunningShutdownRecord m_record;
+    bool m_runningLoaded = false;
+    std::optional<RunningShutdownRecord> m_resume;
+    // The UPS command fell due but was not written; told once.
+    bool m_upsPending = false;
+    bool m_upsSending = false;
+    bool m_upsFailureTold = false;
 };

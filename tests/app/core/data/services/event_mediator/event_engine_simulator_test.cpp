@@ -10,6 +10,7 @@
 #include "support/simulator_process.h"
 #include "ups_serial/native_ups_serial_bindings.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -52,6 +53,52 @@ protected:
         return QTest::qWaitFor([&] { return readings > before; }, 10000);
     }
 
+    // The automatic shutdown on, with these delays, over the stored settings.
+    void startAutomaticShutdown(int awake, int timer, int popup = 30)
+    {
+        waitForTask(storage->set(ShutdownObserverService::enabledKey, true));
+        waitForTask(storage->set(ShutdownObserverService::awakeTimeKey, awake));
+        waitForTask(storage->set(ShutdownObserverService::shutdownTimerKey, timer));
+        waitForTask(storage->set(ShutdownObserverService::popupKey, popup));
+        startObserver();
+    }
+
+    void startObserver()
+    {
+        observer = std::make_unique<ShutdownObserverService>(*status, *storage, *autoShutdownUPS, records, autoShutdownPC,
+                                                             notifier, *clock);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return observer->isEnabled(); }, 5000));
+    }
+
+    // The program ends without a word (no clean-up of its own) and starts
+    // again over the same settings file; engine time goes on.
+    void restartObserver()
+    {
+        observer.reset();
+        storage.reset();
+        storage = std::make_unique<SharedPreferencesStorage>(dir.filePath(QStringLiteral("prefs.json")));
+        startObserver();
+    }
+
+    // Engine time passes with or without readings (none come while the link
+    // is down).
+    void passTime(int seconds)
+    {
+        for (int i = 0; i < seconds; ++i) {
+            const int before = readings;
+            clock->advance(1s);
+            QTest::qWaitFor([&] { return readings > before; }, 300);
+        }
+    }
+
+    QStringList upsCommands() const
+    {
+        QStringList sent = simulator.receivedCommands();
+        sent.removeAll(QStringLiteral("Q1"));
+        sent.removeAll(QStringLiteral("I"));
+        return sent;
+    }
+
     void startMediator()
     {
         testTracking = std::make_unique<TestTrackingService>(*status, autonomy, charge, *clock);
@@ -85,6 +132,9 @@ protected:
     std::unique_ptr<TestTrackingService> testTracking;
     std::unique_ptr<ShutdownTrackingService> shutdownTracking;
     std::unique_ptr<EventMediator> mediator;
+    // The automatic shutdown's own actions.
+    ShutdownPCEvent autoShutdownPC;
+    std::unique_ptr<ShutdownUPSEvent> autoShutdownUPS = std::make_unique<ShutdownUPSEvent>(*placeholderUps());
     std::unique_ptr<ShutdownObserverService> observer;
 
     // The events hold the link by reference; it is created in SetUp, so they
@@ -303,4 +353,169 @@ TEST_F(EngineOnSimulatorTest, ATestWhoseUpsGoesAwayEndsAsUnknown)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !records.rows.isEmpty(); }, 5000));
     EXPECT_EQ(records.rows, (QList<Row>{{QStringLiteral("Teste bateria (1m)"), QStringLiteral("Nenhum"), false}}));
     EXPECT_TRUE(autonomy.rows.isEmpty());
+}
+
+TEST_F(EngineOnSimulatorTest, ANegativeTemperatureIsAReadingAndRefusedRepliesAreNone)
+{
+    // Winter in an unheated room: every reply carries "-5.0".
+    ASSERT_TRUE(simulator.set(QStringLiteral("set temperature -5")));
+    startAutomaticShutdown(1, 1);
+    ASSERT_TRUE(second());
+    ASSERT_TRUE(status->lastStatus());
+    EXPECT_EQ(status->lastStatus()->temperature, -5);
+
+    ASSERT_TRUE(simulator.set(QStringLiteral("mains fail")));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(second());
+    EXPECT_EQ(status->lastStatus()->inputVoltage, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shutdownLog.calls() == QStringList{QStringLiteral("+1")}; }, 10000));
+
+    // Replies the link refuses (a temperature too wide for a reading):
+    // nothing is published, and from the seventh the link is down and there
+    // is no last reading, though the device still answers its
+    // identification and is found again.
+    QSignalSpy links(ups.get(), &UpsSerialService::connectionStateChanged);
+    ASSERT_TRUE(simulator.set(QStringLiteral("set temperature 1000")));
+    const int before = readings;
+    simulator.clearReceived();
+    // One more poll reaches the UPS (none does while the port is away).
+    const auto refusedPoll = [&](int count) {
+        for (int tries = 0; tries < 60; ++tries) {
+            clock->advance(1s);
+            if (simulator.waitForCommand(QStringLiteral("Q1"), count, 500))
+                return true;
+        }
+        return false;
+    };
+    for (int i = 1; i <= 7; ++i)
+        ASSERT_TRUE(refusedPoll(i));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ups->isConnected(); }, 10000));
+    ASSERT_TRUE(simulator.waitForCommand(QStringLiteral("I"), 1, 30000));
+    for (int i = 8; i <= 10; ++i)
+        ASSERT_TRUE(refusedPoll(i));
+    EXPECT_EQ(readings, before);
+    EXPECT_FALSE(status->lastStatus());
+    EXPECT_FALSE(ups->isConnected());
+    // (The spy, as the first listener, may also have heard the state it came to.)
+    const auto lastLink = [&] { return !links.isEmpty() && links.last().value(0).toBool(); };
+    const qsizetype down = links.count();
+    ASSERT_GE(down, 1);
+    EXPECT_FALSE(lastLink()) << "the link went down once, and stayed down";
+
+    // A valid reply brings the link and the readings back.
+    ASSERT_TRUE(simulator.set(QStringLiteral("set temperature -5")));
+    ASSERT_TRUE(second());
+    EXPECT_TRUE(ups->isConnected());
+    EXPECT_EQ(links.count(), down + 1);
+    EXPECT_TRUE(lastLink());
+    EXPECT_EQ(status->lastStatus()->temperature, -5);
+    EXPECT_EQ(shutdownLog.calls(), QStringList{QStringLiteral("+1")});
+}
+
+TEST_F(EngineOnSimulatorTest, TheUpsCommandLostWithTheLinkIsRecordedAndSentWhenItComesBack)
+{
+    startAutomaticShutdown(1, 1);
+    ASSERT_TRUE(second());
+    ASSERT_TRUE(simulator.set(QStringLiteral("mains fail")));
+    ASSERT_TRUE(second());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shutdownLog.calls() == QStringList{QStringLiteral("+1")}; }, 10000));
+    for (int i = 0; i < 19; ++i)
+        ASSERT_TRUE(second());
+
+    // Unplugged at +20 s; the UPS command falls due at +60 s with no link.
+    ASSERT_TRUE(simulator.unplug());
+    passTime(45);
+    EXPECT_FALSE(ups->isConnected());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return records.rows.size() == 2; }, 5000));
+    EXPECT_EQ(records.rows, (QList<Row>{{QStringLiteral("Shutdown"), QStringLiteral("Shutdown iniciado"), false},
+                                        {QStringLiteral("Shutdown"), QStringLiteral("Falha no evento"), true}}));
+    EXPECT_EQ(notifier.errors.size(), 1);
+    passTime(55);
+    EXPECT_EQ(records.rows.size(), 2) << "the failure is recorded once";
+    EXPECT_TRUE(upsCommands().isEmpty());
+
+    // Plugged in again at +120 s, the mains still failed: the command goes.
+    simulator.clearReceived();
+    ASSERT_TRUE(simulator.replug());
+    for (int i = 0; i < 100 && !ups->isConnected(); ++i)
+        passTime(1);
+    ASSERT_TRUE(ups->isConnected()) << "the simulator was not found";
+    EXPECT_TRUE(simulator.waitForCommand(QStringLiteral("S01")));
+    passTime(3);
+    EXPECT_EQ(upsCommands(), QStringList{QStringLiteral("S01")});
+    EXPECT_EQ(shutdownLog.calls(), QStringList{QStringLiteral("+1")});
+    EXPECT_EQ(records.rows.size(), 2);
+}
+
+TEST_F(EngineOnSimulatorTest, ARestartDuringTheCountdownKeepsItsDeadline)
+{
+    // Two restarts while the mains stay failed: no second start, no second
+    // `shutdown`, and the UPS command at the first deadline.
+    startAutomaticShutdown(1, 1);
+    ASSERT_TRUE(second());
+    ASSERT_TRUE(simulator.set(QStringLiteral("mains fail")));
+    ASSERT_TRUE(second());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shutdownLog.calls() == QStringList{QStringLiteral("+1")}; }, 10000));
+    for (int restart = 0; restart < 2; ++restart) {
+        for (int i = 0; i < 20; ++i)
+            ASSERT_TRUE(second());
+        restartObserver();
+    }
+    simulator.clearReceived();
+    for (int i = 0; i < 18; ++i)
+        ASSERT_TRUE(second());
+    EXPECT_TRUE(upsCommands().isEmpty()) << "not before the deadline";
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(second());
+    EXPECT_TRUE(simulator.waitForCommand(QStringLiteral("S01")));
+    EXPECT_TRUE(observer->isShutdownActive());
+    EXPECT_EQ(shutdownLog.calls(), QStringList{QStringLiteral("+1")});
+    EXPECT_EQ(records.rows, (QList<Row>{{QStringLiteral("Shutdown"), QStringLiteral("Shutdown iniciado"), false}}));
+
+    // Once more after the command went: it is not sent twice.
+    restartObserver();
+    simulator.clearReceived();
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(second());
+    EXPECT_TRUE(upsCommands().isEmpty());
+    EXPECT_TRUE(observer->isShutdownActive());
+}
+
+TEST_F(EngineOnSimulatorTest, MainsBackWhileTheProgramWasDownTakeTheShutdownBack)
+{
+    startAutomaticShutdown(2, 1);
+    ASSERT_TRUE(second());
+    ASSERT_TRUE(simulator.set(QStringLiteral("mains fail")));
+    ASSERT_TRUE(second());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shutdownLog.calls() == QStringList{QStringLiteral("+2")}; }, 10000));
+    for (int i = 0; i < 20; ++i)
+        ASSERT_TRUE(second());
+
+    observer.reset();
+    ASSERT_TRUE(simulator.set(QStringLiteral("mains return")));
+    ASSERT_TRUE(second());
+    restartObserver();
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(second());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shutdownLog.calls().size() == 2; }, 10000));
+    EXPECT_EQ(shutdownLog.calls(), (QStringList{QStringLiteral("+2"), QStringLiteral("-c")}));
+    EXPECT_FALSE(observer->isShutdownActive());
+    EXPECT_EQ(records.rows,
+              (QList<Row>{{QStringLiteral("Shutdown"), QStringLiteral("Shutdown iniciado"), false},
+                          {QStringLiteral("Shutdown"), QStringLiteral("Shutdown não executado"), false},
+                          {QStringLiteral("Atualização em tempo real"), QStringLiteral("Rede elétrica reestabelecida"),
+                           false}}));
+    EXPECT_EQ(notifier.types(), QList<EventType>{EventType::shutdownSuspended});
+
+    // The deadline passes: nothing goes to the UPS, and a later restart
+    // finds nothing to resume.
+    simulator.clearReceived();
+    for (int i = 0; i < 100; ++i)
+        ASSERT_TRUE(second());
+    restartObserver();
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(second());
+    EXPECT_TRUE(upsCommands().isEmpty());
+    EXPECT_EQ(shutdownLog.calls().size(), 2);
+    EXPECT_EQ(records.rows.size(), 3);
 }

@@ -1,7 +1,9 @@
 #include "app/core/data/services/local_storage/implements/shared_preferences_storage.h"
+#include "app/core/data/services/local_storage/storage_keys.h"
 #include "app/core/data/services/run_event/shutdown_pc_event.h"
 #include "app/core/data/services/run_event/shutdown_ups_event.h"
 #include "app/core/data/services/status_observer/shutdown_observer_service.h"
+#include "platform/posix/boot_id.h"
 #include "support/fake_status_service.h"
 #include "support/fake_ups_serial_service.h"
 #include "support/manual_timekeeper.h"
@@ -207,4 +209,104 @@ TEST_F(AutomaticShutdownTest, SettingsWrittenWhileRunningTakeEffect)
     EXPECT_EQ(notifier.events, (QList<Event>{{EventType::shutdownInitiated, QStringLiteral("1:45")}}));
     pass(105s, Reading::battery());
     EXPECT_EQ(ups.commands, QStringList{QStringLiteral("S 4")});
+}
+
+// What a start finds of a shutdown that was running when the program ended,
+// by the first reading.
+TEST(AutomaticShutdownAtStartUp, AStoredShutdownGoesOnOrIsTakenBack)
+{
+    const Row back{QStringLiteral("Atualização em tempo real"), QStringLiteral("Rede elétrica reestabelecida"), false};
+    const Row suspended{shutdownText, QStringLiteral("Shutdown não executado"), false};
+    const Row started{shutdownText, QStringLiteral("Shutdown iniciado"), false};
+    struct Case {
+        const char *name;
+        bool sameBoot;
+        int secondsLeft; // to the stored deadline, from the first reading
+        bool onBattery;
+        QStringList shutdownCalls;
+        QList<Row> rows;
+        // The UPS command a minute after the first reading.
+        QStringList upsCommands;
+        bool active;
+    };
+    const std::vector<Case> cases = {
+        {"still on battery", true, 40, true, {}, {}, {QStringLiteral("S 2")}, true},
+        {"still on battery past the deadline", true, -5, true, {}, {}, {QStringLiteral("S 2")}, true},
+        {"mains back", true, 40, false, {QStringLiteral("-c")}, {suspended, back}, {}, false},
+        {"mains back past the deadline", true, -5, false, {}, {back}, {}, false},
+        {"the computer restarted, on battery", false, 40, true, {QStringLiteral("+3")}, {started},
+         {}, true},
+        {"the computer restarted, mains back", false, 40, false, {}, {back}, {}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ShutdownLog shutdownLog;
+        ManualTimekeeper clock;
+        FakeStatusService status;
+        FakeUpsSerialService ups;
+        RecordingSavingHandler records;
+        RecordingOutcomeNotifier notifier;
+        SharedPreferencesStorage storage{dir.filePath(QStringLiteral("prefs.json"))};
+        ShutdownPCEvent shutdownPC;
+        ShutdownUPSEvent shutdownUPS{ups};
+        waitForTask(storage.set(ShutdownObserverService::enabledKey, true));
+        waitForTask(storage.set(ShutdownObserverService::awakeTimeKey, 3));
+        waitForTask(storage.set(ShutdownObserverService::shutdownTimerKey, 4));
+        RunningShutdownRecord stored;
+        stored.deadline = clock.now().addSecs(c.secondsLeft);
+        stored.upsMinutes = 2;
+        stored.warningAt = clock.now().addSecs(-10);
+        stored.boot = c.sameBoot ? currentBootId() : QStringLiteral("another-boot");
+        waitForTask(storage.set(QString(StorageKeys::runningShutdown), stored.toJson()));
+
+        ShutdownObserverService observer(status, storage, shutdownUPS, records, shutdownPC, notifier, clock);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return observer.isEnabled(); }, 2000));
+        const StatusModel reading = c.onBattery ? Reading::battery() : Reading::mains();
+        status.publish(reading);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shutdownLog.calls().size() == c.shutdownCalls.size(); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !observer.isCommandRunning(); }, 10000));
+        for (int i = 0; i < 60; ++i) {
+            clock.advance(1s);
+            status.publish(reading);
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(shutdownLog.calls(), c.shutdownCalls);
+        EXPECT_EQ(records.rows, c.rows);
+        EXPECT_EQ(ups.commands, c.upsCommands);
+        EXPECT_EQ(observer.isShutdownActive(), c.active);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !observer.isCommandRunning(); }, 10000));
+        // Taken back or begun anew: a later start finds only what runs now.
+        const std::optional<QString> left = waitForTask(storage.get<QString>(QString(StorageKeys::runningShutdown)));
+        EXPECT_EQ(left.has_value(), c.active);
+    }
+}
+
+TEST_F(AutomaticShutdownTest, AnUnsentUpsCommandIsRecordedOnceAndSentAtTheNextReadingOnBattery)
+{
+    configure(true, 1, 2, 30);
+    start();
+    status.publish(Reading::battery());
+    EXPECT_TRUE(settle([&] { return shutdownLog.calls().size() == 1; }));
+    ups.connected = false;
+    pass(60s, Reading::battery());
+    EXPECT_TRUE(ups.commands.isEmpty());
+    EXPECT_EQ(records.rows, (QList<Row>{{shutdownText, QStringLiteral("Shutdown iniciado"), false},
+                                        {shutdownText, QStringLiteral("Falha no evento"), true}}));
+    EXPECT_EQ(notifier.errors.size(), 1);
+    ups.connected = true;
+    pass(3s, Reading::battery());
+    EXPECT_EQ(ups.commands, QStringList{QStringLiteral("S 2")});
+    EXPECT_EQ(records.rows.size(), 2);
+
+    // Lost again on a new outage, and the mains come back first: nothing goes.
+    status.publish(Reading::mains());
+    status.publish(Reading::battery());
+    EXPECT_TRUE(settle([&] { return shutdownLog.calls().size() == 3; }));
+    ups.connected = false;
+    pass(61s, Reading::battery());
+    ups.connected = true;
+    status.publish(Reading::mains());
+    pass(3s, Reading::mains());
+    EXPECT_EQ(ups.commands, QStringList{QStringLiteral("S 2")});
 }
