@@ -236,6 +236,12 @@ QCoro::Task<void> ScheduleTasksServiceImpl::handleRescheduleTask(const TaskModel
     const std::optional<QDateTime> next = nextRun(task, now());
     if (!next)
         co_return;
+    // A monthly task on the 29th or 30th whose next run falls on a month's
+    // last day (28 February, 30 April) would be read back by a restart as a
+    // month's-end task: its row keeps the date that still tells its day.
+    if (task.frequency == ScheduleFrequency::monthly && task.date
+        && TaskDateStep::monthDay(next->date()) != TaskDateStep::monthDay(task.date->toLocalTime().date()))
+        co_return;
     try {
         auto updating = m_updateTask.call(task.copyWith(*next), minutes);
         co_await updating;

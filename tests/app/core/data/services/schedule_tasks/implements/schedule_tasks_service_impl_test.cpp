@@ -124,15 +124,19 @@ TEST(ScheduleTasksServiceImpl, MonthlyTasksLateInTheMonthRunOnTheLastDayOfShorte
         QDateTime date;
         QDateTime until;
         QList<QDate> runs;
+        // The row's date after each run but the last: the next run, unless
+        // that would read back as a month's-end task.
+        QList<QDate> stored;
     };
     const std::vector<Case> cases = {
         {"on the 31st", at(2025, 1, 31, 8, 0), at(2025, 7, 1, 9, 0),
          {QDate(2025, 1, 31), QDate(2025, 2, 28), QDate(2025, 3, 31), QDate(2025, 4, 30), QDate(2025, 5, 31),
-          QDate(2025, 6, 30)}},
+          QDate(2025, 6, 30)},
+         {QDate(2025, 2, 28), QDate(2025, 3, 31), QDate(2025, 4, 30), QDate(2025, 5, 31), QDate(2025, 6, 30)}},
         {"on the 31st, a leap year", at(2028, 1, 31, 8, 0), at(2028, 3, 2, 9, 0),
-         {QDate(2028, 1, 31), QDate(2028, 2, 29)}},
+         {QDate(2028, 1, 31), QDate(2028, 2, 29)}, {QDate(2028, 2, 29)}},
         {"on the 29th", at(2025, 1, 29, 8, 0), at(2025, 4, 1, 9, 0),
-         {QDate(2025, 1, 29), QDate(2025, 2, 28), QDate(2025, 3, 29)}},
+         {QDate(2025, 1, 29), QDate(2025, 2, 28), QDate(2025, 3, 29)}, {QDate(2025, 1, 29), QDate(2025, 3, 29)}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -150,12 +154,52 @@ TEST(ScheduleTasksServiceImpl, MonthlyTasksLateInTheMonthRunOnTheLastDayOfShorte
         rig.runTo(c.until);
         EXPECT_EQ(runs, c.runs);
         QStringList expected;
-        for (qsizetype i = 1; i < c.runs.size(); ++i)
-            expected << QDateTime(c.runs.at(i), QTime(8, 0)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+        for (const QDate &day : c.stored)
+            expected << QDateTime(day, QTime(8, 0)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
         EXPECT_EQ(stored.mid(0, expected.size()), expected);
         EXPECT_TRUE(waitUntil([&] { return rig.commands(QStringLiteral("Q")) >= c.runs.size(); }, 5s));
         EXPECT_EQ(rig.commands(QStringLiteral("Q")), c.runs.size());
         EXPECT_EQ(rig.service->scheduledIds(), QList<int>{*task.id});
+    }
+}
+
+TEST(ScheduleTasksServiceImpl, AMonthlyTaskKeepsItsDayAcrossARestart)
+{
+    struct Case {
+        const char *name;
+        QDateTime date;
+        QDateTime restartAt;
+        QDateTime until;
+        QList<QDate> runs;
+    };
+    const std::vector<Case> cases = {
+        {"on the 30th, restarted before 28 February", at(2025, 1, 30, 8, 0), at(2025, 2, 1, 9, 0),
+         at(2025, 5, 1, 9, 0), {QDate(2025, 1, 30), QDate(2025, 2, 28), QDate(2025, 3, 30), QDate(2025, 4, 30)}},
+        {"on the 30th, restarted after 28 February", at(2025, 1, 30, 8, 0), at(2025, 3, 1, 9, 0),
+         at(2025, 4, 1, 9, 0), {QDate(2025, 1, 30), QDate(2025, 2, 28), QDate(2025, 3, 30)}},
+        {"on the 30th, restarted after 30 April", at(2025, 3, 30, 8, 0), at(2025, 5, 1, 9, 0),
+         at(2025, 6, 1, 9, 0), {QDate(2025, 3, 30), QDate(2025, 4, 30), QDate(2025, 5, 30)}},
+        {"on the 29th of a leap year", at(2028, 1, 29, 8, 0), at(2028, 3, 1, 9, 0), at(2028, 4, 1, 9, 0),
+         {QDate(2028, 1, 29), QDate(2028, 2, 29), QDate(2028, 3, 29)}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TaskRig rig(c.date.addSecs(-30));
+        rig.add(ScheduleEvent::enableBeep, ScheduleFrequency::monthly, c.date);
+        QList<QDate> runs;
+        const auto follow = [&] {
+            QObject::connect(rig.service.get(), &ScheduleTasksServiceImpl::taskHandled, rig.service.get(),
+                             [&](int) { runs << rig.engine.clock.now().toLocalTime().date(); });
+        };
+        rig.create();
+        follow();
+        rig.runTo(c.restartAt);
+        // The program starts again: the jobs are built from the rows.
+        rig.service.reset();
+        rig.create();
+        follow();
+        rig.runTo(c.until);
+        EXPECT_EQ(runs, c.runs);
     }
 }
 
