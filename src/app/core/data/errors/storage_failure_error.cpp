@@ -11,6 +11,8 @@ QString titleOf(StorageFailureKind kind)
         return QStringLiteral("Configurações redefinidas");
     case StorageFailureKind::settingsUnreadable:
         return QStringLiteral("Configurações não lidas");
+    case StorageFailureKind::settingsReset:
+        return QStringLiteral("Configurações redefinidas");
     case StorageFailureKind::settingsWrite:
         return QStringLiteral("Configurações não salvas");
     case StorageFailureKind::databaseUnavailable:
@@ -44,6 +46,9 @@ QString messageOf(StorageFailureKind kind)
         return QStringLiteral("O arquivo de configurações estava danificado e não pôde ser lido: todas as "
                               "configurações voltaram ao padrão, inclusive o desligamento automático. Uma cópia do "
                               "arquivo foi guardada em %1.");
+    case StorageFailureKind::settingsReset:
+        return QStringLiteral("Algumas configurações estavam gravadas num formato inválido e voltaram ao padrão: %1. "
+                              "Revise-as nas telas de configuração.");
     case StorageFailureKind::settingsUnreadable:
         return QStringLiteral("Não foi possível abrir o arquivo de configurações %1. O programa segue com as "
                               "configurações padrão e não altera o arquivo enquanto não conseguir lê-lo.");

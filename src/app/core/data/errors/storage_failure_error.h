@@ -8,6 +8,7 @@ enum class StorageFailureKind {
     dataFolder,         // the data folder or its lock cannot be used
     settingsDamaged,    // the settings file did not parse: set aside, defaults in use
     settingsUnreadable, // the settings file exists but cannot be opened: left alone
+    settingsReset,      // settings of the wrong type: back to their defaults
     settingsWrite,      // the settings cannot be written
     databaseUnavailable,
     databaseDamaged,
@@ -16,7 +17,8 @@ enum class StorageFailureKind {
 };
 
 // What the user is told about one kind of storage failure: a Portuguese
-// title and message naming the file concerned.
+// title and message naming the file concerned (for settingsReset, the
+// settings reset).
 class StorageFailureError : public TitledException
 {
 public:

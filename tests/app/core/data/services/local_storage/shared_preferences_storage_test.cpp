@@ -153,6 +153,36 @@ TEST_F(SharedPreferencesStorageTest, ADamagedFileIsKeptAsideReportedOnceAndTheSt
     EXPECT_EQ(reported.size(), 1);
 }
 
+TEST_F(SharedPreferencesStorageTest, SettingsOfTheWrongTypeAreResetAndToldOnceByName)
+{
+    // A flag where minutes belong, a number where a flag belongs, half a
+    // minute: each reader would see nothing usable.
+    writeFile(R"({"awake_time_key": true, "is_shutdown_enabled_key": 1, "shutdown_timer": 1.5,
+                  "shutdown_popup": 45, "my_own_key": "kept"})");
+    auto store = open();
+    EXPECT_EQ(waitForTask(store->get<int>(QStringLiteral("awake_time_key"))), std::nullopt);
+    EXPECT_EQ(waitForTask(store->get<bool>(QStringLiteral("is_shutdown_enabled_key"))), std::nullopt);
+    EXPECT_EQ(waitForTask(store->get<int>(QStringLiteral("shutdown_timer"))), std::nullopt);
+    EXPECT_EQ(waitForTask(store->get<int>(QStringLiteral("shutdown_popup"))), 45);
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_EQ(reported[0].first, StorageFailureKind::settingsReset);
+    for (const char *label : {"desligamento automático ativado", "tempo até o desligamento do computador",
+                              "tempo até o desligamento do UPS"})
+        EXPECT_TRUE(reported[0].second.contains(QString::fromUtf8(label))) << reported[0].second.toStdString();
+    EXPECT_FALSE(reported[0].second.contains(QStringLiteral("aviso")));
+
+    // The file no longer holds them: the next start tells nothing.
+    store.reset();
+    const QJsonObject file = readFile();
+    EXPECT_FALSE(file.contains(QStringLiteral("awake_time_key")));
+    EXPECT_FALSE(file.contains(QStringLiteral("is_shutdown_enabled_key")));
+    EXPECT_EQ(file.value(QStringLiteral("shutdown_popup")).toInt(), 45);
+    EXPECT_EQ(file.value(QStringLiteral("my_own_key")).toString(), QStringLiteral("kept"));
+    store = open();
+    EXPECT_EQ(waitForTask(store->get<int>(QStringLiteral("shutdown_popup"))), 45);
+    EXPECT_EQ(reported.size(), 1);
+}
+
 TEST_F(SharedPreferencesStorageTest, AFileThatCannotBeOpenedIsLeftAloneUntilItCanBeRead)
 {
     // A folder in the file's place cannot be opened, not even by root.

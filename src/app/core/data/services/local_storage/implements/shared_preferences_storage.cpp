@@ -1,6 +1,7 @@
 #include "app/core/data/services/local_storage/implements/shared_preferences_storage.h"
 
 #include "app/core/data/errors/storage_exception.h"
+#include "app/core/data/services/local_storage/preference_catalogue.h"
 #include "app/core/data/services/storage_failures/storage_failure_reporter.h"
 
 #include <QCoreApplication>
@@ -159,6 +160,7 @@ void SharedPreferencesStorage::takeLoadResult(const LoadResult &result)
     m_loaded = true;
     if (m_filePath.isEmpty())
         return;
+    resetMisfits();
     if (result.outcome == LoadResult::unreadable)
         m_heldBack = true;
     if (result.outcome == LoadResult::damaged || result.outcome == LoadResult::unreadable)
@@ -173,8 +175,39 @@ void SharedPreferencesStorage::setFailureReporter(std::shared_ptr<StorageFailure
     tellLoadProblem();
 }
 
+void SharedPreferencesStorage::resetMisfits()
+{
+    QStringList keys;
+    for (auto it = m_values.constBegin(); it != m_values.constEnd(); ++it)
+        if (!PreferenceCatalogue::fits(it.key(), it.value()))
+            keys << it.key();
+    if (keys.isEmpty())
+        return;
+    QStringList details;
+    for (const QString &key : std::as_const(keys)) {
+        const QString label = PreferenceCatalogue::find(key)->label;
+        if (!m_resetLabels.contains(label))
+            m_resetLabels << label;
+        details << key + QLatin1Char('=')
+                + QString::fromUtf8(QJsonDocument(QJsonArray{m_values.value(key)}).toJson(QJsonDocument::Compact));
+        // Read as absent from now on, as its reader's default, and no longer
+        // kept in the file.
+        m_values.remove(key);
+        touch(key);
+    }
+    m_resetDetail = QStringLiteral("settings of the wrong type reset to their defaults: %1")
+                        .arg(details.join(QStringLiteral(", ")));
+    scheduleSave();
+    tellLoadProblem();
+}
+
 void SharedPreferencesStorage::tellLoadProblem()
 {
+    if (m_reporter && !m_resetLabels.isEmpty()) {
+        const QString labels = m_resetLabels.join(QStringLiteral(", "));
+        m_resetLabels.clear();
+        m_reporter->report(StorageFailureKind::settingsReset, labels, m_resetDetail);
+    }
     if (!m_reporter || !m_loadProblem)
         return;
     const LoadResult result = *m_loadProblem;
@@ -206,6 +239,7 @@ void SharedPreferencesStorage::laySetValuesOver(const QJsonObject &fileValues)
     m_values = merged;
     m_touched.clear();
     m_heldBack = false;
+    resetMisfits();
     if (m_reporter)
         m_reporter->recovered(StorageFailureKind::settingsUnreadable);
 }

@@ -80,6 +80,8 @@ private:
     void touch(const QString &key);
     void laySetValuesOver(const QJsonObject &fileValues);
     void tellLoadProblem();
+    // Takes out the values whose type their key does not have, to be told.
+    void resetMisfits();
 
     QString m_filePath;
     QFuture<LoadResult> m_load;
@@ -94,6 +96,8 @@ private:
     StorageFailureReporter *m_reporter;
     std::shared_ptr<StorageFailureReporter> m_heldReporter;
     std::optional<LoadResult> m_loadProblem; // told once a reporter is there
+    QStringList m_resetLabels;               // likewise
+    QString m_resetDetail;
     bool m_heldBack = false;
     bool m_writeFailing = false;
     QSet<QString> m_touched; // keys set while the file is held back
