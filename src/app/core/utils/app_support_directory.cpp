@@ -36,3 +36,8 @@ QString AppSupportDirectory::intendedPath()
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     return base.isEmpty() ? QStringLiteral("vantelo") : QDir(base).filePath(QStringLiteral("vantelo"));
 }
+
+QString AppSupportDirectory::intendedDatabasePath()
+{
+    return QDir(intendedPath()).filePath(QString::fromLatin1(databaseFileName));
+}

@@ -17,5 +17,7 @@ public:
     static QString intendedPath();
 
     static QString databasePath();
+    // Where the database file is, or would be, without creating the folder.
+    static QString intendedDatabasePath();
     static QString preferencesPath();
 };

@@ -45,9 +45,17 @@ SqlExecutor &SqliteDatabase::openConnection(Connection &connection)
     int userVersion = 0;
     if (QFileInfo::exists(connection.path)) {
         // Looked at read-only first: a file of a newer version must not be
-        // touched at all (not even by a checkpoint when a writer closes).
+        // touched at all (not even by a checkpoint when a writer closes),
+        // nor a damaged one (switching it to WAL would write into it).
         SQLite::Database probe(path, SQLite::OPEN_READONLY);
         userVersion = probe.execAndGet("PRAGMA user_version").getInt();
+        if (userVersion < 0)
+            throw SQLite::Exception("The database has a negative user_version, so it is not ours", SQLITE_CORRUPT);
+        if (userVersion <= SqliteSchema::version) {
+            const std::string check = probe.execAndGet("PRAGMA quick_check(1)").getString();
+            if (check != "ok")
+                throw SQLite::Exception("The database fails its check: " + check, SQLITE_CORRUPT);
+        }
     }
     if (userVersion > SqliteSchema::version) {
         connection.database = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
@@ -67,8 +75,10 @@ SqlExecutor &SqliteDatabase::openConnection(Connection &connection)
     QFile::setPermissions(connection.path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     database->setBusyTimeout(5000);
     userVersion = database->execAndGet("PRAGMA user_version").getInt();
-    if (userVersion == 0 || userVersion == SqliteSchema::version) {
-        database->exec("PRAGMA journal_mode=WAL");
+    if (userVersion != 0 && userVersion != SqliteSchema::version)
+        throw SQLite::Exception("The database changed its user_version while it was opened", SQLITE_CORRUPT);
+    database->exec("PRAGMA journal_mode=WAL");
+    {
         auto executor = std::make_unique<SqlExecutor>(*database);
         if (userVersion == 0) {
             SqlTransactionGuard guard(*executor);
@@ -80,8 +90,6 @@ SqlExecutor &SqliteDatabase::openConnection(Connection &connection)
             executor->execute(SqliteSchema::createIndexes());
         }
     }
-    // Other (older, unknown) versions were written by something else: used
-    // as they are.
     connection.database = std::move(database);
     connection.executor = std::make_unique<SqlExecutor>(*connection.database);
     return *connection.executor;
@@ -106,7 +114,9 @@ SqliteDatabase::Failure SqliteDatabase::describe(std::exception_ptr error)
     try {
         std::rethrow_exception(error);
     } catch (const SQLite::Exception &e) {
-        return {QString::fromUtf8(e.what()), e.getExtendedErrorCode()};
+        // One raised here, not by SQLite, carries only its primary code.
+        const int code = e.getExtendedErrorCode() >= 0 ? e.getExtendedErrorCode() : e.getErrorCode();
+        return {QString::fromUtf8(e.what()), code};
     } catch (const std::exception &e) {
         return {QString::fromUtf8(e.what()), 0};
     } catch (...) {

@@ -4,9 +4,14 @@
 
 #include <stdexcept>
 
-SQLiteService::SQLiteService(std::function<QString()> locate)
-    : m_locate(locate ? std::move(locate) : std::function<QString()>(&AppSupportDirectory::databasePath))
+SQLiteService::SQLiteService(std::function<QString()> locate, std::function<QString()> intended)
+    : m_locate(std::move(locate)), m_intended(std::move(intended))
 {
+    if (!m_locate) {
+        m_locate = &AppSupportDirectory::databasePath;
+        if (!m_intended)
+            m_intended = &AppSupportDirectory::intendedDatabasePath;
+    }
 }
 
 std::shared_ptr<SqliteDatabase> SQLiteService::handle()
@@ -43,6 +48,6 @@ QString SQLiteService::filePath() const
     try {
         return m_locate();
     } catch (const std::exception &) {
-        return {};
+        return m_intended ? m_intended() : QString();
     }
 }

@@ -148,16 +148,46 @@ TEST(SQLiteServiceTest, AFileOfANewerVersionIsReadButNeverWritten)
     EXPECT_FALSE(QFile::exists(db.path + QStringLiteral("-wal")));
 }
 
-TEST(SQLiteServiceTest, AnOlderUnknownVersionIsUsedAsItIs)
+TEST(SQLiteServiceTest, AFileThatFailsItsCheckIsDamagedAndStaysAsItIs)
 {
-    TemporaryDatabase db;
-    {
-        SQLite::Database raw(db.path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-        raw.exec("CREATE TABLE kept (x TEXT); PRAGMA user_version = -3");
+    struct Case {
+        const char *name;
+        const char *script;
+        // Bytes overwritten at this offset, if any.
+        qint64 spoilAt;
+    };
+    const Case cases[] = {
+        {"a negative user_version", "CREATE TABLE kept (x TEXT); PRAGMA user_version = -3", -1},
+        {"a damaged page", "PRAGMA page_size = 4096; CREATE TABLE kept (x TEXT); PRAGMA user_version = 1", 2 * 4096 + 8},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryDatabase db;
+        {
+            SQLite::Database raw(db.path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+            raw.exec(c.script);
+            for (int i = 0; i < 200; ++i)
+                raw.exec("INSERT INTO kept VALUES ('" + std::string(100, 'a' + i % 26) + "')");
+        }
+        if (c.spoilAt >= 0) {
+            QFile file(db.path);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.seek(c.spoilAt));
+            file.write(QByteArray(64, '\xff'));
+        }
+        const QByteArray before = contentsOf(db.path);
+        for (int i = 0; i < 2; ++i) {
+            try {
+                db.database();
+                ADD_FAILURE() << "a damaged file opened";
+            } catch (const DatabaseException &error) {
+                EXPECT_EQ(error.extendedCode() & 0xff, 11) << error.what(); // SQLITE_CORRUPT
+            }
+        }
+        db.service.reset();
+        EXPECT_EQ(contentsOf(db.path), before);
+        EXPECT_FALSE(QFile::exists(db.path + QStringLiteral("-wal")));
     }
-    db.insert(QStringLiteral("INSERT INTO kept VALUES ('row')"));
-    EXPECT_EQ(db.query(QStringLiteral("SELECT x FROM kept")).size(), 1);
-    EXPECT_EQ(names(db.query(QStringLiteral("SELECT name FROM sqlite_master"))), QStringList{"kept"});
 }
 
 TEST(SQLiteServiceTest, AGarbageFileFailsEveryRequestAndStaysAsItIs)
@@ -248,3 +278,19 @@ TEST(SQLiteServiceTest, ATransactionThatThrowsLeavesNothingBehind)
 }
 
 } // namespace
+
+TEST(SQLiteServiceTest, WithoutADataFolderTheFileNamedIsWhereItWouldBe)
+{
+    // A plain file where the data folder's parent should be: no folder can
+    // be made, and messages still name the database file.
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath(QStringLiteral("data")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", blocker.fileName().toLocal8Bit());
+    SQLiteService service;
+    EXPECT_THROW(waitForTask(service.openDatabase()), DatabaseException);
+    EXPECT_EQ(service.filePath(), blocker.fileName() + QStringLiteral("/vantelo/corvane_nobreak_management_service.db"));
+    qputenv("XDG_DATA_HOME", saved);
+}
