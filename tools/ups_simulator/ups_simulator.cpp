@@ -24,6 +24,8 @@ constexpr unsigned BeeperOffBit = 0x01;
 constexpr double DischargeVoltsPerSecond = 0.02;
 constexpr double RechargeVoltsPerSecond = 0.01;
 constexpr double LowBatteryVolts = 11.0;
+// Where a discharged battery stops: the UPS cuts off, it falls no further.
+constexpr double CutOffVolts = 10.5;
 constexpr int ChunkGapMs = 30;
 
 QString number(double value, int width)
@@ -152,7 +154,7 @@ void UpsSimulator::advance()
     else if (m_testEndsAt)
         onBattery = std::clamp(*m_testEndsAt - before, 0.0, dt);
     if (onBattery > 0)
-        m_battery -= onBattery * DischargeVoltsPerSecond;
+        m_battery = std::max(std::min(m_battery, CutOffVolts), m_battery - onBattery * DischargeVoltsPerSecond);
     else if (m_battery < m_chargedBattery)
         m_battery = std::min(m_chargedBattery, m_battery + dt * RechargeVoltsPerSecond);
 

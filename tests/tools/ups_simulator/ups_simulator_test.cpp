@@ -110,3 +110,17 @@ TEST_F(UpsSimulatorBehaviour, BeeperToggleAndMainsFailure)
     EXPECT_FALSE(bit(7));
     EXPECT_EQ(field(0), QStringLiteral("218.0"));
 }
+
+TEST_F(UpsSimulatorBehaviour, ALongOutageStopsAtTheCutOffAndTheMainsRecharge)
+{
+    ASSERT_TRUE(simulator.set(QStringLiteral("mains fail")));
+    ASSERT_TRUE(simulator.set(QStringLiteral("timescale 1000")));
+    // Half an hour of outage and more: far past what the battery holds.
+    EXPECT_TRUE(eventually([&] { return field(5) == QLatin1String("10.5"); }));
+    QTest::qWait(2000);
+    EXPECT_EQ(field(5), QStringLiteral("10.5"));
+    EXPECT_TRUE(bit(6)) << "battery low";
+    ASSERT_TRUE(simulator.set(QStringLiteral("mains return")));
+    EXPECT_TRUE(eventually([&] { return field(5) == QLatin1String("13.6"); })) << "recharged";
+    EXPECT_FALSE(bit(6));
+}
