@@ -1,6 +1,7 @@
 // Runs the status poll against whatever UPS discovery finds (the simulator,
 // through UPS_SERIAL_EXTRA_PORTS) for a number of seconds, then prints how
-// many readings arrived and the process's own processor time.
+// many readings arrived and the process's own processor time, beside the
+// floor's over the same span (its process id in IDLE_FLOOR_PID).
 //
 //     idle-poll-benchmark [seconds]        (default 60)
 #include "app/core/data/services/get_status/implements/get_status_service_impl.h"
@@ -12,22 +13,12 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
-#include <sys/resource.h>
+#include "process_time.h"
 
 #include <cstdio>
 #include <memory>
 
-namespace {
-
-double processorSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](const timeval &tv) { return double(tv.tv_sec) + double(tv.tv_usec) / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-} // namespace
+using benchmark::processorSeconds;
 
 int main(int argc, char *argv[])
 {
@@ -47,12 +38,15 @@ int main(int argc, char *argv[])
                      [&](const std::optional<StatusModel> &reading) { readings += reading.has_value(); });
 
     // Measure from the first reading, so start-up and discovery stay out.
+    const benchmark::Others others;
     double startCpu = 0;
+    double startFloor = -1;
     QElapsedTimer wall;
     QObject::connect(&status, &GetStatusService::statusReceived, &app, [&] {
         if (wall.isValid())
             return;
         startCpu = processorSeconds();
+        startFloor = benchmark::processorSecondsOf(others.floor);
         wall.start();
         QTimer::singleShot(seconds * 1000, &app, &QCoreApplication::quit);
     });
@@ -67,8 +61,12 @@ int main(int argc, char *argv[])
         return 1;
     }
     const double cpu = processorSeconds() - startCpu;
+    const double floor = startFloor >= 0 ? benchmark::processorSecondsOf(others.floor) - startFloor : -1;
     const double elapsed = double(wall.elapsed()) / 1000.0;
-    std::printf("readings %d in %.1f s; processor %.3f s; %.3f %% of one core\n", readings, elapsed, cpu,
+    std::printf("readings %d in %.1f s; processor %.3f s; %.3f %% of one core", readings, elapsed, cpu,
                 100.0 * cpu / elapsed);
+    if (floor > 0)
+        std::printf("; floor %.3f %% (%.1fx)", 100.0 * floor / elapsed, cpu / floor);
+    std::printf("\n");
     return 0;
 }

@@ -1,0 +1,64 @@
+# Shared by the idle benchmarks (sourced): the UPS simulator on a
+# pseudo-terminal, the floor beside it on a simulator of its own, and an X
+# server whose processor time counts with the program's. Each start_* sets
+# a *_PID variable; stop_all ends what was started, in reverse order.
+# Needs ROOT, BUILD_DIR and WORK.
+
+STARTED_PIDS=()
+SIMULATOR_FDS=()
+
+# start_simulator NAME: a simulator linked at $WORK/NAME; sets SIM_PID.
+start_simulator() {
+  local name="$1" fd
+  mkfifo "$WORK/$name.control"
+  "$BUILD_DIR/bin/ups-simulator" --link "$WORK/$name" <"$WORK/$name.control" >"$WORK/$name.out" 2>&1 &
+  SIM_PID=$!
+  # The simulator quits when its control input ends: keep a writer open.
+  exec {fd}>"$WORK/$name.control"
+  SIMULATOR_FDS+=("$fd")
+  STARTED_PIDS+=("$SIM_PID")
+  for _ in $(seq 100); do
+    [[ -e "$WORK/$name" ]] && return 0
+    sleep 0.1
+  done
+  echo "simulator $name did not start" >&2
+  return 1
+}
+
+# start_floor: the floor on a simulator of its own; sets FLOOR_PID.
+start_floor() {
+  start_simulator ttyFloor
+  python3 "$ROOT/benchmarks/idle_floor.py" "$WORK/ttyFloor" &
+  FLOOR_PID=$!
+  STARTED_PIDS+=("$FLOOR_PID")
+}
+
+# start_xvfb: a virtual X server for the program; sets XVFB_PID and DISPLAY.
+start_xvfb() {
+  local displayfd
+  # Xvfb writes the display number it took to this descriptor.
+  mkfifo "$WORK/display"
+  exec {displayfd}<>"$WORK/display"
+  Xvfb -displayfd "$displayfd" -screen 0 1920x1080x24 -nolisten tcp >"$WORK/xvfb.out" 2>&1 &
+  XVFB_PID=$!
+  STARTED_PIDS+=("$XVFB_PID")
+  local number=""
+  read -r -t 20 number <&"$displayfd" || true
+  exec {displayfd}>&-
+  [[ -n "$number" ]] || { echo "Xvfb did not start" >&2; return 1; }
+  export DISPLAY=":$number"
+}
+
+stop_all() {
+  local fd pid i
+  for fd in "${SIMULATOR_FDS[@]}"; do
+    echo quit >&"$fd" 2>/dev/null || true
+    exec {fd}>&- || true
+  done
+  for ((i = ${#STARTED_PIDS[@]} - 1; i >= 0; i--)); do
+    pid="${STARTED_PIDS[$i]}"
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  rm -rf "$WORK"
+}
