@@ -18,6 +18,7 @@ public:
 
     QDateTime now() const override;
     std::chrono::milliseconds elapsed() const override;
+    qint64 epochMs() const override { return m_wallMs; }
     void wakeAt(const QDateTime &at, std::function<void()> callback) override;
     void cancelWake() override;
 

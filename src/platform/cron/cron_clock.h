@@ -16,6 +16,16 @@ public:
     virtual QDateTime now() const = 0;
     virtual std::chrono::milliseconds elapsed() const = 0;
 
+    // What the scheduler reads at every tick: the wall clock in milliseconds
+    // since the epoch, and the local time's offset from UTC, in seconds, at
+    // such an instant. A clock whose local time is expensive to reach keeps
+    // these cheap.
+    virtual qint64 epochMs() const { return now().toMSecsSinceEpoch(); }
+    virtual int offsetFromUtc(qint64 epochMs) const
+    {
+        return QDateTime::fromMSecsSinceEpoch(epochMs).offsetFromUtc();
+    }
+
     // Calls `callback` once, when the wall clock should read `at` (measured
     // as a delay from now, so a later change of the wall clock does not move
     // it). Replaces the previous wake-up.

@@ -7,7 +7,7 @@
 namespace {
 
 // Whole seconds and minutes are cut in local wall-clock terms, by instant
-// arithmetic: one time-zone lookup per tick instead of one per field, and no
+// arithmetic: one offset lookup per tick instead of one per field, and no
 // rebuilding of a local time from fields, which is ambiguous in the hour that
 // repeats when daylight-saving time ends.
 struct Instant {
@@ -16,9 +16,10 @@ struct Instant {
     qint64 localMs() const { return utcMs + offsetMs; }
 };
 
-Instant instantOf(const QDateTime &time)
+Instant instantNow(const CronClock &clock)
 {
-    return {time.toMSecsSinceEpoch(), qint64(time.offsetFromUtc()) * 1000};
+    const qint64 utc = clock.epochMs();
+    return {utc, qint64(clock.offsetFromUtc(utc)) * 1000};
 }
 
 qint64 floorTo(qint64 ms, qint64 unit)
@@ -27,6 +28,16 @@ qint64 floorTo(qint64 ms, qint64 unit)
     if (rest < 0)
         rest += unit;
     return ms - rest;
+}
+
+// The longest sleep: a wall clock that was set, or a machine back from
+// suspend (the timer does not count its sleep), shows within it.
+constexpr qint64 lookAheadMs = 60000;
+
+QDateTime wallAt(qint64 localMs)
+{
+    // The local wall-clock fields, carried in a time without a zone.
+    return QDateTime::fromMSecsSinceEpoch(localMs, Qt::UTC);
 }
 
 } // namespace
@@ -101,19 +112,52 @@ bool CronScheduler::needsSecondTicks() const
                        [](const auto &job) { return job->schedule.needsSecondTicks(); });
 }
 
+qint64 CronScheduler::tickUnit() const
+{
+    return needsSecondTicks() ? 1000 : 60000;
+}
+
+qint64 CronScheduler::dueAfter(CronJob &job, qint64 from, qint64 unit) const
+{
+    // A search from an earlier tick that found nothing before its answer
+    // still holds: the job has not run since.
+    if (job.dueAt && job.dueFrom <= from && from < *job.dueAt)
+        return *job.dueAt;
+    const qint64 end = from + lookAheadMs;
+    qint64 at = from + unit;
+    while (at < end) {
+        const QDateTime wall = wallAt(at);
+        if (job.schedule.matches(wall) && (!job.lastPeriod || job.schedule.periodKey(wall) != *job.lastPeriod))
+            break;
+        // Without a seconds field every tick of a minute answers alike.
+        at = job.schedule.seconds ? at + unit : floorTo(at, 60000) + 60000;
+    }
+    job.dueFrom = from;
+    job.dueAt = std::min(at, end);
+    return *job.dueAt;
+}
+
 void CronScheduler::arm()
 {
     if (m_jobs.empty()) {
         m_clock->cancelWake();
         return;
     }
-    const qint64 unit = needsSecondTicks() ? 1000 : 60000;
-    const Instant now = instantOf(m_clock->now());
-    qint64 next = floorTo(now.localMs(), unit) + unit - now.offsetMs;
+    const qint64 unit = tickUnit();
+    if (unit != m_unit) {
+        m_unit = unit;
+        for (const auto &job : m_jobs)
+            job->dueAt.reset();
+    }
+    const Instant now = instantNow(*m_clock);
+    qint64 from = floorTo(now.localMs(), unit);
     // Woken a little early: the tick just handled lies ahead of the clock.
-    if (m_lastTickUtc && now.utcMs < *m_lastTickUtc && *m_lastTickUtc - now.utcMs <= 1000)
-        next = std::max(next, *m_lastTickUtc + unit);
-    m_clock->wakeAt(QDateTime::fromMSecsSinceEpoch(next, Qt::UTC), [this] {
+    if (m_lastTickUtc && m_lastTickLocal && now.utcMs < *m_lastTickUtc && *m_lastTickUtc - now.utcMs <= 1000)
+        from = std::max(from, *m_lastTickLocal);
+    qint64 next = from + lookAheadMs;
+    for (const auto &job : m_jobs)
+        next = std::min(next, dueAfter(*job, from, unit));
+    m_clock->wakeAt(QDateTime::fromMSecsSinceEpoch(next - now.offsetMs, Qt::UTC), [this] {
         try {
             tick();
         } catch (...) {
@@ -125,21 +169,26 @@ void CronScheduler::arm()
 
 void CronScheduler::tick()
 {
-    const qint64 unit = needsSecondTicks() ? 1000 : 60000;
-    const Instant now = instantOf(m_clock->now());
+    const qint64 unit = tickUnit();
+    const Instant now = instantNow(*m_clock);
     // Half a second of slack absorbs a timer that fires a little early.
     const qint64 localTick = floorTo(now.localMs() + 500, unit);
     if (m_lastTickLocal && *m_lastTickLocal == localTick)
         return;
+    const bool wentBack = m_lastTickLocal && localTick < *m_lastTickLocal;
     m_lastTickLocal = localTick;
     m_lastTickUtc = localTick - now.offsetMs;
-    // The local wall-clock fields, carried in a time without a zone.
-    const QDateTime wall = QDateTime::fromMSecsSinceEpoch(localTick, Qt::UTC);
+    const QDateTime wall = wallAt(localTick);
     // Jobs may cancel or register jobs while they run.
     const auto jobs = m_jobs;
     for (const auto &job : jobs) {
-        if (!job->cancelled)
-            consider(job, wall);
+        if (job->cancelled)
+            continue;
+        // Not due before its next due tick, as long as time runs forward.
+        if (!wentBack && job->dueAt && job->dueFrom < localTick && localTick < *job->dueAt)
+            continue;
+        job->dueAt.reset();
+        consider(job, wall);
     }
 }
 

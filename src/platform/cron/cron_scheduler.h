@@ -28,8 +28,10 @@
 // Rules:
 // - It ticks on whole wall-clock seconds while some job has a seconds field
 //   other than the single value 0, otherwise on whole minutes, and sleeps
-//   while it has no job. The timer is re-armed at every tick from the wall
-//   clock, so it does not drift.
+//   while it has no job. It wakes only at the ticks where some job is due,
+//   and at least once a minute, so a wall clock that was set or a machine
+//   back from suspend is noticed. The timer is re-armed at every wake from
+//   the wall clock, so it does not drift.
 // - At a tick a job runs when every given field matches the local time and
 //   it has not run yet in the current period of its finest given field (the
 //   second, minute, hour, day or month): a job without a seconds field runs
@@ -90,12 +92,18 @@ private:
     void tick();
     void consider(const std::shared_ptr<CronJob> &job, const QDateTime &time);
     bool needsSecondTicks() const;
+    qint64 tickUnit() const;
+    // The first tick after `from` (local wall-clock milliseconds, on the
+    // tick grid of `unit`) at which the job may run, looking at most a
+    // minute ahead: the end of that minute when it is not due before.
+    qint64 dueAfter(CronJob &job, qint64 from, qint64 unit) const;
     static QCoro::Task<> run(std::shared_ptr<CronJob> job);
 
     std::shared_ptr<CronClock> m_clock;
     std::vector<std::shared_ptr<CronJob>> m_jobs;
     std::optional<qint64> m_lastTickLocal;
     std::optional<qint64> m_lastTickUtc;
+    qint64 m_unit = 0;
     bool m_stopped = false;
 };
 
@@ -108,6 +116,10 @@ struct CronJob {
     QPointer<CronScheduler> owner;
     std::optional<qint64> lastPeriod;
     std::chrono::milliseconds lastRunElapsed{0};
+    // The scheduler's last look ahead, in local wall-clock milliseconds:
+    // from the tick `dueFrom`, not due before `dueAt`.
+    std::optional<qint64> dueAt;
+    qint64 dueFrom = 0;
     bool running = false;
     bool runAgain = false;
     bool cancelled = false;

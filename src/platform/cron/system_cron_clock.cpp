@@ -27,6 +27,28 @@ std::chrono::milliseconds SystemCronClock::elapsed() const
     return std::chrono::milliseconds(qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000);
 }
 
+qint64 SystemCronClock::epochMs() const
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+int SystemCronClock::offsetFromUtc(qint64 epochMs) const
+{
+    using namespace std::chrono_literals;
+    // localtime_r keeps to the zone loaded last; tzset() reads it again from
+    // TZ or the zone file.
+    const auto at = elapsed();
+    if (!m_zoneReadAt || at - *m_zoneReadAt >= 1min || at < *m_zoneReadAt) {
+        tzset();
+        m_zoneReadAt = at;
+    }
+    const time_t seconds = time_t(epochMs >= 0 ? epochMs / 1000 : (epochMs - 999) / 1000);
+    tm local{};
+    if (!localtime_r(&seconds, &local))
+        return 0;
+    return int(local.tm_gmtoff);
+}
+
 void SystemCronClock::wakeAt(const QDateTime &at, std::function<void()> callback)
 {
     m_callback = std::move(callback);

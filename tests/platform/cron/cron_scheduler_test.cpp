@@ -1,5 +1,6 @@
 #include "platform/cron/cron_scheduler.h"
 
+#include "platform/cron/system_cron_clock.h"
 #include "support/fake_cron_clock.h"
 
 #include <QCoreApplication>
@@ -250,6 +251,47 @@ TEST_F(CronSchedulerTest, TicksEveryMinuteUnlessAJobNeedsSeconds)
     EXPECT_EQ(runs.size(), 121);
 }
 
+TEST_F(CronSchedulerTest, WakesOnlyAtTicksWhereAJobIsDue)
+{
+    const struct {
+        QList<const char *> schedules;
+        std::chrono::milliseconds span;
+        int runs;
+        int wakes;
+    } cases[] = {
+        {{"*/1 - - - - -"}, 10min, 600, 600},
+        {{"*/15 - - - - -"}, 10min, 40, 40},
+        {{"*/20 - - - - -", "*/30 - - - - -"}, 10min, 30 + 20, 40},
+        // The poll with minute and hour jobs: one wake a second, none more.
+        {{"*/1 - - - - -", "- - - - - -", "- 0 - - - -"}, 1h, 3600 + 61 + 2, 3600},
+        // Ticks on whole minutes, and at least one wake a minute.
+        {{"- 30 10 - - -"}, 24h, 1, 24 * 60},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QStringList(c.schedules.begin(), c.schedules.end()).join(", ").toStdString());
+        auto fresh = std::make_shared<FakeCronClock>(QDateTime(QDate(2024, 1, 1), QTime(0, 0, 0, 250)));
+        CronScheduler own(fresh);
+        int runs = 0;
+        for (const char *schedule : c.schedules)
+            own.schedule(CronSchedule::parse(schedule), [&] { ++runs; });
+        fresh->advance(c.span);
+        EXPECT_EQ(runs, c.runs);
+        EXPECT_EQ(fresh->wakeCount(), c.wakes);
+    }
+}
+
+TEST_F(CronSchedulerTest, AJobAddedBetweenTwoDueTicksRunsAtItsOwnFirstTick)
+{
+    QList<QDateTime> quarter, poll;
+    record("*/15 - - - - -", quarter);
+    clock->advance(20s); // 00:00:20.250, next wake at 00:00:30
+    record("*/1 - - - - -", poll);
+    clock->advance(2s);
+    ASSERT_EQ(poll.size(), 2);
+    EXPECT_EQ(poll.first().toString(Qt::ISODate), "2024-01-01T00:00:21");
+    EXPECT_EQ(quarter.size(), 1);
+}
+
 TEST_F(CronSchedulerTest, OutOfRangeValuesAreRefused)
 {
     EXPECT_THROW(scheduler.schedule(CronSchedule{.hours = CronField::value(24)}, [] {}), std::invalid_argument);
@@ -333,6 +375,22 @@ TEST(CronSchedulerDstTest, TheShortDayStillRunsTheDailyJob)
     clock->advance(3 * 24h);
     ASSERT_EQ(runs.size(), 3);
     EXPECT_EQ(runs[0].toString(Qt::ISODate), "2024-03-31T10:30:00");
+}
+
+TEST(CronSchedulerSystemClockTest, LocalOffsetsFollowTheZoneOfTheCLibrary)
+{
+    ScopedTimeZone zone("CET-1CEST,M3.5.0,M10.5.0/3");
+    SystemCronClock clock;
+    for (const char *at : {"2024-01-15T12:00:00Z", "2024-07-15T12:00:00Z", "2024-10-27T00:59:59Z",
+                           "2024-10-27T01:00:00Z", "1960-06-01T00:00:00.500Z"}) {
+        const QDateTime instant = QDateTime::fromString(QString::fromLatin1(at), Qt::ISODateWithMs);
+        ASSERT_TRUE(instant.isValid()) << at;
+        EXPECT_EQ(clock.offsetFromUtc(instant.toMSecsSinceEpoch()), instant.toLocalTime().offsetFromUtc()) << at;
+    }
+    const qint64 before = QDateTime::currentMSecsSinceEpoch();
+    const qint64 now = clock.epochMs();
+    EXPECT_GE(now, before);
+    EXPECT_LE(now - before, 1000);
 }
 
 TEST(CronSchedulerSystemClockTest, RunsOncePerWholeSecond)
