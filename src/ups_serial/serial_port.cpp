@@ -12,6 +12,7 @@
 #include <qcoro/qcorofuture.h>
 
 #include <array>
+#include <atomic>
 #include <stdexcept>
 
 namespace {
@@ -22,9 +23,31 @@ struct WorkerResult
 {
     std::int64_t value = 0;
     QString error;
+    // An exchange's reply bytes, and whether its write failed.
+    QByteArray received;
+    bool writeFailed = false;
 };
 
 using Buffer = std::array<std::uint8_t, SerialPort::BufferSize>;
+
+// In a worker: drops what the driver holds, then writes the command one
+// character at a time, each followed by the pause. The sum of the writes,
+// or the first negative result.
+std::int64_t writePaced(UpsSerialBindings &bindings, std::int64_t handle, const QByteArray &bytes)
+{
+    bindings.flush(handle);
+    std::int64_t total = 0;
+    for (const char c : bytes) {
+        const std::uint8_t chunk[2] = {static_cast<std::uint8_t>(c), 0};
+        const std::int64_t written = bindings.writePort(handle, chunk, 1, 0);
+        if (written < 0)
+            return written;
+        total += written;
+        // The device reads slowly: one character at a time.
+        QThread::msleep(SerialPort::CharacterPauseMs);
+    }
+    return total;
+}
 
 } // namespace
 
@@ -36,6 +59,9 @@ struct SerialPort::State
     // Shared with the worker of a read, so that it outlives the port object.
     std::shared_ptr<Buffer> buffer = std::make_shared<Buffer>();
     QByteArray remainder;
+    // Set by dispose(), read by an exchange's worker between its writes and
+    // its reads.
+    std::shared_ptr<std::atomic_bool> disposing = std::make_shared<std::atomic_bool>(false);
     bool busy = false;     // a library call runs in a worker
     bool disposed = false; // dispose() was called
     bool closed = false;   // close_port was called
@@ -52,6 +78,26 @@ struct SerialPort::State
     {
         if (disposed)
             throw StateError(QStringLiteral("Port is not open"));
+    }
+
+    // The reply up to the first CR of what was kept and what came; otherwise
+    // the failure the last read result stands for, the bytes kept.
+    QString takeReply(const QByteArray &received, std::int64_t lastRead)
+    {
+        remainder.append(received);
+        const qsizetype end = remainder.indexOf(Terminator);
+        if (end >= 0) {
+            const QString reply = QString::fromLatin1(remainder.constData(), end);
+            remainder.remove(0, end + 1);
+            return reply;
+        }
+        if (remainder.size() > MaxRemainder) {
+            remainder.clear();
+            throw TimeoutError(QStringLiteral("Failed to read port"));
+        }
+        if (lastRead == 0)
+            throw StateError(QStringLiteral("Port is not open"));
+        throw TimeoutError(QStringLiteral("Failed to read port"));
     }
 
     // Marks the end of a worker call; closes a port disposed meanwhile.
@@ -104,6 +150,7 @@ void SerialPort::dispose()
     if (m_state->disposed)
         return;
     m_state->disposed = true;
+    m_state->disposing->store(true);
     if (!m_state->busy)
         m_state->closeNow();
 }
@@ -129,18 +176,7 @@ QCoro::Task<void> SerialPort::send(QString text)
         QThreadPool::globalInstance(), [bindings = state->bindings, handle = state->handle, bytes]() {
             WorkerResult out;
             try {
-                bindings->flush(handle);
-                for (const char c : bytes) {
-                    const std::uint8_t chunk[2] = {static_cast<std::uint8_t>(c), 0};
-                    const std::int64_t written = bindings->writePort(handle, chunk, 1, 0);
-                    if (written < 0) {
-                        out.value = written;
-                        return out;
-                    }
-                    out.value += written;
-                    // The device reads slowly: one character at a time.
-                    QThread::msleep(CharacterPauseMs);
-                }
+                out.value = writePaced(*bindings, handle, bytes);
             } catch (const std::exception &e) {
                 out.error = QString::fromLocal8Bit(e.what());
             }
@@ -156,51 +192,45 @@ QCoro::Task<void> SerialPort::send(QString text)
 
 QCoro::Task<QString> SerialPort::sendAndRead(QString text)
 {
-    QCoro::Task<void> sending = send(std::move(text));
-    co_await sending;
-    QCoro::Task<QString> reading = _read();
-    co_return co_await reading;
-}
-
-QCoro::Task<QString> SerialPort::_read()
-{
     const std::shared_ptr<State> state = m_state;
-    for (;;) {
-        state->ensureUsable();
-        state->busy = true;
-        QFuture<WorkerResult> reading = QtConcurrent::run(
-            QThreadPool::globalInstance(),
-            [bindings = state->bindings, handle = state->handle, buffer = state->buffer]() {
-                WorkerResult out;
-                try {
-                    out.value = bindings->readPort(handle, buffer->data(), buffer->size());
-                } catch (const std::exception &e) {
-                    out.error = QString::fromLocal8Bit(e.what());
+    state->ensureUsable();
+    state->remainder.clear();
+    const QByteArray bytes = (text + QChar(Terminator)).toLatin1();
+    state->busy = true;
+    // The command and its reply in one worker, so an exchange costs one trip
+    // to the pool and back rather than one for the command and one per chunk.
+    // A port disposed during the writes is not read.
+    QFuture<WorkerResult> exchanging = QtConcurrent::run(
+        QThreadPool::globalInstance(), [bindings = state->bindings, handle = state->handle, buffer = state->buffer,
+                                        disposing = state->disposing, bytes]() {
+            WorkerResult out;
+            try {
+                out.value = writePaced(*bindings, handle, bytes);
+                if (out.value < 0) {
+                    out.writeFailed = true;
+                    return out;
                 }
-                return out;
-            });
-        const WorkerResult result = co_await reading;
-        state->endCall();
-        if (!result.error.isEmpty())
-            throw std::runtime_error(result.error.toStdString());
-        if (result.value == 0)
-            throw StateError(QStringLiteral("Port is not open"));
-        if (result.value < 0)
-            throw TimeoutError(QStringLiteral("Failed to read port"));
-
-        const auto count = static_cast<qsizetype>(std::min<std::int64_t>(result.value, BufferSize));
-        state->remainder.append(reinterpret_cast<const char *>(state->buffer->data()), count);
-        const qsizetype end = state->remainder.indexOf(Terminator);
-        if (end >= 0) {
-            const QString reply = QString::fromLatin1(state->remainder.constData(), end);
-            state->remainder.remove(0, end + 1);
-            co_return reply;
-        }
-        if (state->remainder.size() > MaxRemainder) {
-            state->remainder.clear();
-            throw TimeoutError(QStringLiteral("Failed to read port"));
-        }
-    }
+                while (!disposing->load()) {
+                    out.value = bindings->readPort(handle, buffer->data(), buffer->size());
+                    if (out.value <= 0)
+                        break;
+                    const auto count = static_cast<qsizetype>(std::min<std::int64_t>(out.value, BufferSize));
+                    out.received.append(reinterpret_cast<const char *>(buffer->data()), count);
+                    if (out.received.indexOf(Terminator) >= 0 || out.received.size() > MaxRemainder)
+                        break;
+                }
+            } catch (const std::exception &e) {
+                out.error = QString::fromLocal8Bit(e.what());
+            }
+            return out;
+        });
+    const WorkerResult result = co_await exchanging;
+    state->endCall();
+    if (!result.error.isEmpty())
+        throw std::runtime_error(result.error.toStdString());
+    if (result.writeFailed)
+        throw std::runtime_error("Failed to write port");
+    co_return state->takeReply(result.received, result.value);
 }
 
 QList<PortInfo> SerialPort::listPorts(UpsSerialBindings &bindings)

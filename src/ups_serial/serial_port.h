@@ -13,8 +13,8 @@
 
 // One open serial port: writes a command followed by CR, paced one character
 // every 10 ms, and reads replies up to the next CR. The blocking library calls
-// run in short-lived pool workers; everything else runs on the caller's
-// event loop. Writing a command first discards every byte not yet read, so
+// run in short-lived pool workers (a command and its reply in one);
+// everything else runs on the caller's event loop. Writing a command first discards every byte not yet read, so
 // each reply answers its own command.
 //
 // Errors: the constructor throws ArgumentError / StateError / FileSystemError /
@@ -58,7 +58,6 @@ public:
 
 private:
     struct State;
-    QCoro::Task<QString> _read();
 
     std::shared_ptr<State> m_state;
 };

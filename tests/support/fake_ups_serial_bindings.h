@@ -85,6 +85,11 @@ public:
     int flushes() const { std::lock_guard lock(m_mutex); return m_flushes; }
     int closes() const { std::lock_guard lock(m_mutex); return m_closes; }
     int reads() const { std::lock_guard lock(m_mutex); return m_readCalls; }
+    std::vector<std::chrono::steady_clock::time_point> readTimes() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_readTimes;
+    }
     std::vector<std::string> opened() const { std::lock_guard lock(m_mutex); return m_opened; }
     // Whether flush/write/read were called after close_port.
     bool usedAfterClose() const { std::lock_guard lock(m_mutex); return m_usedAfterClose; }
@@ -115,6 +120,7 @@ public:
         std::unique_lock lock(m_mutex);
         m_usedAfterClose |= m_closed;
         ++m_readCalls;
+        m_readTimes.push_back(std::chrono::steady_clock::now());
         m_parked = true;
         m_changed.notify_all();
         m_changed.wait(lock, [this] { return !m_hold; });
@@ -162,6 +168,7 @@ private:
     std::condition_variable m_changed;
     std::deque<Read> m_reads;
     std::vector<Write> m_writes;
+    std::vector<std::chrono::steady_clock::time_point> m_readTimes;
     std::vector<std::string> m_opened;
     int m_writeCalls = 0;
     int m_readCalls = 0;

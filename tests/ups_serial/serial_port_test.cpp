@@ -118,6 +118,39 @@ TEST(SerialPort, SendFlushesOnceThenWritesEachCharacterTenMillisecondsApart)
         EXPECT_GE(writes[i].at - writes[i - 1].at, 10ms) << "between characters " << i - 1 << " and " << i;
 }
 
+TEST(SerialPort, AnExchangeReadsOnlyAfterThePauseThatFollowsItsCarriageReturn)
+{
+    auto fake = std::make_shared<FakeUpsSerialBindings>();
+    SerialPort port(QStringLiteral("/dev/fake"), fake);
+    fake->pushRead("(2");
+    fake->pushRead("18.0\r");
+    EXPECT_EQ(waitForTask(port.sendAndRead(QStringLiteral("Q1"))), QStringLiteral("(218.0"));
+
+    EXPECT_EQ(fake->flushes(), 1);
+    EXPECT_EQ(fake->written(), QByteArray("Q1\r"));
+    const auto writes = fake->writes();
+    ASSERT_EQ(writes.size(), 3u);
+    for (std::size_t i = 1; i < writes.size(); ++i)
+        EXPECT_GE(writes[i].at - writes[i - 1].at, 10ms) << "between characters " << i - 1 << " and " << i;
+    const auto reads = fake->readTimes();
+    ASSERT_EQ(reads.size(), 2u);
+    EXPECT_GE(reads.front() - writes.back().at, 10ms);
+}
+
+TEST(SerialPort, APortDisposedWhileItsCommandIsWrittenIsNotRead)
+{
+    auto fake = std::make_shared<FakeUpsSerialBindings>();
+    auto port = std::make_unique<SerialPort>(QStringLiteral("/dev/fake"), fake);
+    fake->pushRead("late\r");
+    // Half a second of paced writes: the worker is still writing.
+    auto exchange = port->sendAndRead(QString(50, QLatin1Char('Q')));
+    port->dispose();
+    EXPECT_EQ(messageOf<StateError>(std::move(exchange)), "Port is not open");
+    EXPECT_EQ(fake->reads(), 0);
+    EXPECT_EQ(fake->closes(), 1);
+    EXPECT_FALSE(fake->usedAfterClose());
+}
+
 TEST(SerialPort, WriteFailureStopsTheCommand)
 {
     auto fake = std::make_shared<FakeUpsSerialBindings>();
