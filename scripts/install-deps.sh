@@ -1,17 +1,37 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project needs; does nothing when all are
 # already installed.
+#
+#   scripts/install-deps.sh             # run, build and test (developers, CI)
+#   scripts/install-deps.sh --no-tests  # run and build only (scripts/install.sh)
 set -euo pipefail
 
-PACKAGES=(
+# What the installed program runs on. The -dev packages below pull these in
+# too; naming them keeps them when the build packages are removed later.
+RUNTIME_PACKAGES=(
+  libqt6widgets6 libqt6svg6 libqt6network6 libqt6concurrent6 qt6-qpa-plugins qt6-translations-l10n
+  libqcoro6core0 libqcoro6network0 libqt6keychain1 libsecret-1-0 dbus
+  libsqlite3-0 libxlsxwriter4 libcurl4 fontconfig fonts-dejavu-core hicolor-icon-theme
+)
+# What building it needs.
+BUILD_PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache lld
   qt6-base-dev qt6-svg-dev qcoro-qt6-dev
   libsqlite3-dev libsqlitecpp-dev libxlsxwriter-dev zlib1g-dev
-  libcurl4-openssl-dev qtkeychain-qt6-dev libsecret-1-0 gnome-keyring dbus
-  xvfb xauth fonts-dejavu-core fonts-inter fontconfig desktop-file-utils
-  libgtest-dev libgmock-dev poppler-utils unzip sqlite3 python3-aiosmtpd python3-xlsxwriter openssl zbar-tools
-  qt6-translations-l10n
+  libcurl4-openssl-dev qtkeychain-qt6-dev
 )
+# What the tests, the demo and the screenshots need on top.
+TEST_PACKAGES=(
+  gnome-keyring xvfb xauth fonts-inter desktop-file-utils
+  libgtest-dev libgmock-dev poppler-utils unzip sqlite3 python3-aiosmtpd python3-xlsxwriter openssl zbar-tools
+)
+
+PACKAGES=("${RUNTIME_PACKAGES[@]}" "${BUILD_PACKAGES[@]}")
+case "${1:-}" in
+  "") PACKAGES+=("${TEST_PACKAGES[@]}") ;;
+  --no-tests) ;;
+  *) echo "usage: $0 [--no-tests]" >&2; exit 2 ;;
+esac
 
 missing=()
 for pkg in "${PACKAGES[@]}"; do

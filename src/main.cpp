@@ -10,8 +10,24 @@
 #include "app/root/single_instance_guard.h"
 #include "platform/modular/router.h"
 #include "platform/posix/termination_signals.h"
+#include "vantelo_install_layout.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// The icon an installation puts beside the program (the build tree mirrors
+// it); empty when there is none.
+QString installedIcon()
+{
+    const QString path = QDir::cleanPath(QDir(QCoreApplication::applicationDirPath())
+                                             .absoluteFilePath(QString::fromUtf8(VANTELO_ICON_FROM_BINDIR)));
+    return QFileInfo::exists(path) ? path : QString();
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -35,7 +51,8 @@ int main(int argc, char *argv[])
     // Registered on every start, a second one included. A read-only
     // configuration folder does not keep the program from running.
     try {
-        AutostartEntry(QStringLiteral("Vantelo"), QCoreApplication::applicationFilePath()).enable();
+        AutostartEntry(QStringLiteral("Vantelo"), QCoreApplication::applicationFilePath(), {}, installedIcon())
+            .enable();
     } catch (const std::exception &error) {
         qWarning("%s", error.what());
     }

@@ -1,3 +1,4 @@
+#include "smoke/program_run.h"
 #include "support/simulator_process.h"
 
 #include <gtest/gtest.h>
@@ -12,13 +13,6 @@
 #include <csignal>
 #include <functional>
 #include <vector>
-
-namespace {
-
-// Commands the program may send without anyone asking for an action.
-const QStringList harmlessCommands{QStringLiteral("I"), QStringLiteral("F"), QStringLiteral("Q1")};
-
-} // namespace
 
 // The program finds the simulator and polls it, whatever a start-up read gives
 // (a failing one degrades one service and never stops the start), and quits
@@ -48,11 +42,7 @@ TEST(Program, PollsTheUpsAndQuitsCleanlyOnSigterm)
         ASSERT_TRUE(simulator.start());
         QTemporaryDir home;
         ASSERT_TRUE(home.isValid());
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-        environment.insert(QStringLiteral("UPS_SERIAL_EXTRA_PORTS"), simulator.portEntry());
-        environment.insert(QStringLiteral("VANTELO_SHUTDOWN_LOG"), home.filePath(QStringLiteral("shutdown.log")));
+        QProcessEnvironment environment = ProgramRun::environment(home, simulator);
         c.prepare(home.filePath(QStringLiteral("data")), environment);
 
         QProcess program;
@@ -68,7 +58,7 @@ TEST(Program, PollsTheUpsAndQuitsCleanlyOnSigterm)
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), 0);
         for (const QString &command : simulator.receivedCommands())
-            EXPECT_TRUE(harmlessCommands.contains(command)) << command.toStdString();
+            EXPECT_TRUE(ProgramRun::harmlessCommands.contains(command)) << command.toStdString();
         EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("shutdown.log"))));
     }
 }

@@ -1,6 +1,7 @@
 #include "app/root/application_identity.h"
 
 #include <QGuiApplication>
+#include <QIcon>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@ TEST(ApplicationIdentity, TheDesktopShowsVanteloAndTheFoldersSayVantelo)
     const QString organization = QCoreApplication::organizationName();
     const QString name = QCoreApplication::applicationName();
     const QString display = QGuiApplication::applicationDisplayName();
+    const QString desktopFile = QGuiApplication::desktopFileName();
+    const QIcon icon = QGuiApplication::windowIcon();
 
     ApplicationIdentity::apply();
     // Unset, the tray and the window list would show the lower-case name.
@@ -17,8 +20,13 @@ TEST(ApplicationIdentity, TheDesktopShowsVanteloAndTheFoldersSayVantelo)
     EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("vantelo"));
     EXPECT_TRUE(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).endsWith(QStringLiteral("/vantelo")))
         << QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString();
+    // The menu entry is vantelo.desktop; without an icon the window list shows a generic one.
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("vantelo"));
+    EXPECT_FALSE(QGuiApplication::windowIcon().pixmap(32, 32).isNull());
 
     QCoreApplication::setOrganizationName(organization);
     QCoreApplication::setApplicationName(name);
     QGuiApplication::setApplicationDisplayName(display);
+    QGuiApplication::setDesktopFileName(desktopFile);
+    QGuiApplication::setWindowIcon(icon);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -54,6 +55,53 @@ TEST_F(AutostartEntryTest, WritesAValidEnabledEntryUnderTheAutostartFolderEveryT
     EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString();
 }
 
+// A user who switched the entry off (the desktop's start-up settings, or by
+// hand) keeps it off across starts; the program still brings its path and icon
+// up to date. Anything else is switched on again.
+TEST_F(AutostartEntryTest, AnEntryTheUserSwitchedOffStaysOffWhenRewritten)
+{
+    struct Case
+    {
+        const char *what;
+        const char *onDisk; // nullptr: no entry yet
+        bool staysOff;
+    };
+    const Case cases[] = {
+        {"no entry yet", nullptr, false},
+        {"an entry switched on", "[Desktop Entry]\nName=Vantelo\nX-GNOME-Autostart-enabled=true\n", false},
+        {"switched off in GNOME's settings", "[Desktop Entry]\nName=Vantelo\nX-GNOME-Autostart-enabled=false\n", true},
+        {"hidden (other desktops, or by hand)", "[Desktop Entry]\nName=Vantelo\nHidden = true\n", true},
+        {"hidden=false", "[Desktop Entry]\nHidden=false\n", false},
+        {"the key in another group", "[Desktop Entry]\nName=Vantelo\n[Desktop Action x]\nHidden=true\n", false},
+    };
+    const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        AutostartEntry entry(QStringLiteral("Vantelo"), QStringLiteral("/opt/new/bin/vantelo"), {},
+                             QStringLiteral("/opt/new/share/icons/hicolor/scalable/apps/vantelo.svg"));
+        QFile::remove(entry.filePath());
+        if (c.onDisk) {
+            QDir().mkpath(config.filePath(QStringLiteral("autostart")));
+            QFile file(entry.filePath());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.onDisk);
+        }
+        entry.enable();
+        const QString text = read(entry.filePath());
+        EXPECT_TRUE(text.contains(QStringLiteral("\nExec=\"/opt/new/bin/vantelo\"\n"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("\nIcon=/opt/new/share/icons/hicolor/scalable/apps/vantelo.svg\n")));
+        EXPECT_EQ(text.contains(QStringLiteral("\nHidden=true\n")), c.staysOff);
+        EXPECT_EQ(text.contains(QStringLiteral("\nX-GNOME-Autostart-enabled=false\n")), c.staysOff);
+        EXPECT_EQ(text.contains(QStringLiteral("\nX-GNOME-Autostart-enabled=true\n")), !c.staysOff);
+        if (!validator.isEmpty()) {
+            QProcess check;
+            check.start(validator, {entry.filePath()});
+            ASSERT_TRUE(check.waitForFinished(30000));
+            EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString();
+        }
+    }
+}
+
 TEST(AutostartEntry, QuotesEveryPathSoItStaysOneArgument)
 {
     struct Case
@@ -79,7 +127,8 @@ TEST_F(AutostartEntryTest, EntriesWithAwkwardPathsStayValid)
     if (validator.isEmpty())
         GTEST_SKIP() << "desktop-file-validate is not installed";
     for (const QString &path : {QStringLiteral("/home/ana maria/vantelo"), QStringLiteral("/tmp/x\"y$z`w\\v%f")}) {
-        AutostartEntry entry(QStringLiteral("Vantelo"), path);
+        // The icon beside it, awkward characters and all.
+        AutostartEntry entry(QStringLiteral("Vantelo"), path, {}, path + QStringLiteral("\n.svg"));
         entry.enable();
         QProcess check;
         check.start(validator, {entry.filePath()});
