@@ -114,7 +114,7 @@ TEST(Installation, TheInstalledProgramRunsFromItsPrefixAndNamesItselfAndItsIconA
     ASSERT_TRUE(scratch.isValid());
     const QString prefix = scratch.filePath(QStringLiteral("Vantelo instalado"));
     QString output;
-    ASSERT_EQ(run(QStringLiteral(VANTELO_CMAKE_COMMAND),
+    ASSERT_EQ(run(qEnvironmentVariable("VANTELO_CMAKE", QStringLiteral("cmake")),
                   {QStringLiteral("--install"), QStringLiteral(VANTELO_BUILD_DIR), QStringLiteral("--prefix"), prefix},
                   &output),
               0)
