@@ -262,10 +262,14 @@ void AppDialogs::showExport(QWidget *context, const ExportStatusSuccessState &st
     auto route = std::make_shared<QPointer<DialogRoute>>();
     std::shared_ptr<FileOpener> opener = m_services.fileOpener;
     const QString path = state.notification.path.value_or(QString());
-    props.onPrimary = [opener, path, route] {
-        if (opener && !path.isEmpty())
-            openFile(*opener, path);
+    QPointer<AppDialogs> self(this);
+    props.onPrimary = [opener, path, route, self] {
+        const bool opened = opener && !path.isEmpty() && openFile(*opener, path);
         closeRoute(*route);
+        // Over the page shown now, which may not be the one that exported.
+        QWidget *where = self && self->m_context ? self->m_context() : nullptr;
+        if (!opened && where)
+            showSnackbar(where, SnackBarType::error, cannotOpenFileText);
     };
     *route = showDialog(context, new ExportingPopupCore(std::move(props)));
 }

@@ -53,6 +53,11 @@ public:
     // Delivers what waited, once a page stands.
     void flush();
 
+    // Told when "Visualizar arquivo" finds no program to open the file with.
+    static inline const QString cannotOpenFileText = QStringLiteral(
+        "Não foi possível abrir o arquivo: nenhum programa para abri-lo foi encontrado. Ele está na pasta "
+        "escolhida para a exportação.");
+
     // The open dialog of the running export, if any.
     DialogRoute *exportDialog() const { return m_exportDialog; }
     // The open dialog of a security-management link error, if any.

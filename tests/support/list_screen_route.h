@@ -13,6 +13,7 @@
 #include "app/core/ui/list_screen/list_screen_body.h"
 #include "app/core/ui/popups/dialog_host.h"
 #include "app/root/app_window.h"
+#include "app/utils/file_opener.h"
 #include "app/utils/design_system/app_theme_bloc/app_theme_bloc.h"
 #include "platform/di/binder.h"
 #include "platform/di/injector.h"
@@ -38,6 +39,20 @@ public:
     }
 };
 
+// Opens nothing: it notes the file and answers as told (false: no program
+// on this machine could open it).
+class ScriptedFileOpener : public FileOpener
+{
+public:
+    bool opens = true;
+    QStringList opened;
+    bool open(const QString &file) override
+    {
+        opened << file;
+        return opens;
+    }
+};
+
 struct DataHome {
     DataHome() : saved(qgetenv("XDG_DATA_HOME")) { qputenv("XDG_DATA_HOME", dir.path().toLocal8Bit()); }
     ~DataHome() { qputenv("XDG_DATA_HOME", saved); }
@@ -54,8 +69,12 @@ public:
     explicit ListScreenRoute(QString path, QString exportName = QStringLiteral("lista.csv"), int width = 1280,
                              int height = 900)
         : path(std::move(path)), dialog(std::make_shared<listroute::AnsweringSaveFileDialog>()),
+          opener(std::make_shared<listroute::ScriptedFileOpener>()),
           router(std::make_unique<AppModule>(), nullptr,
-                 [d = dialog](Binder &host) { host.instance<SaveFileDialog>(d); })
+                 [d = dialog, o = opener](Binder &host) {
+                     host.instance<SaveFileDialog>(d);
+                     host.instance<FileOpener>(o);
+                 })
     {
         dialog->path = QDir(home.dir.path()).filePath(exportName);
         window.setPreventClose(false);
@@ -150,6 +169,7 @@ public:
     QString path;
     listroute::DataHome home;
     std::shared_ptr<listroute::AnsweringSaveFileDialog> dialog;
+    std::shared_ptr<listroute::ScriptedFileOpener> opener;
     Router router;
     AppWindow window;
     AppWidget *root = nullptr;

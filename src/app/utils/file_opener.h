@@ -11,5 +11,6 @@ public:
     virtual bool open(const QString &path) = 0;
 };
 
-// Opens an exported file; any failure is ignored, the file stays where it is.
-void openFile(FileOpener &opener, const QString &path);
+// Opens an exported file; false when the desktop could not (no program to
+// open it with, say). The file stays where it is either way.
+bool openFile(FileOpener &opener, const QString &path);

@@ -73,6 +73,7 @@ void UpsHistoryManagementModule::binds(Binder &binder) const
                 .recordingEnabled = i.get<StatusRecordingEnabledStateService>(),
                 .exportingEnabled = i.get<StatusExportingEnabledStateService>(),
                 .freeDiskSpace = std::move(freeSpace),
+                .databaseSize = i.get<LoadDatabaseSizeService>(),
                 .dataFolder =
                     [] {
                         try {

@@ -140,12 +140,14 @@ public:
     }
 
     // A row just stored goes on top of page 1, whatever the sort: a full page
-    // keeps its length, the total grows by one and the page count follows
-    // it. Nothing changes (false) unless page 1 is shown: not while a load
-    // runs (its result already holds every row stored before it ran), not
-    // after a failed load (only the next load replaces the error), not on a
-    // later page, and not under filters when the list takes live rows only
-    // without them.
+    // keeps its length and the total grows by one. Without filters the page
+    // count follows the total (the row is one of the table's); under filters
+    // it stays, since the row may match none of them and a page counted from
+    // it could come back empty. Nothing changes (false) unless page 1 is
+    // shown: not while a load runs (its result already holds every row
+    // stored before it ran), not after a failed load (only the next load
+    // replaces the error), not on a later page, and not under filters when
+    // the list takes live rows only without them.
     bool insertLive(Row row)
     {
         if (m_pending > 0)
@@ -164,7 +166,8 @@ public:
         // The page's rows changed: its keys no longer name them.
         m_page.keys.reset();
         ++m_page.totalItems;
-        m_page.totalPages = Page::pageCount(m_page.totalItems, m_rowsPerPage);
+        if (!hasFilters())
+            m_page.totalPages = Page::pageCount(m_page.totalItems, m_rowsPerPage);
         noteStoredRow();
         return true;
     }

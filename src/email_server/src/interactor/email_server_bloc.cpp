@@ -218,10 +218,12 @@ QCoro::Task<> EmailServerBloc::_handleSaveEmailServerSettingsEvent(const SaveEma
     try {
         QCoro::Task<EmailServerModel> saving = save->call(model);
         stored = co_await saving;
+        // Saved settings are those of a save whose flag is written too: a
+        // failed flag write leaves the next save to write it again.
         if (!m_hasSavedSettings) {
-            m_hasSavedSettings = true;
             QCoro::Task<void> writing = enabled->update(true);
             co_await writing;
+            m_hasSavedSettings = true;
         }
     } catch (const std::exception &) {
         // The form keeps what the user typed.

@@ -136,9 +136,9 @@ QCoro::Task<> ScheduledTaskListBloc::_deleteScheduledTaskList(const DeleteSchedu
     if (!deletedRows)
         emitState(std::make_shared<const ErrorScheduledTaskListState>(deleteErrorMessage));
     else if (!remaining)
-        emitState(std::make_shared<const ErrorScheduledTaskListState>(loadErrorMessage, deleted));
+        emitState(std::make_shared<const ErrorScheduledTaskListState>(loadErrorMessage, deleted, ids.size()));
     else
-        emitState(std::make_shared<const SuccessScheduledTaskListState>(*remaining, Filters{}, deleted));
+        emitState(std::make_shared<const SuccessScheduledTaskListState>(*remaining, Filters{}, deleted, ids.size()));
 }
 
 QCoro::Task<> ScheduledTaskListBloc::_handleUndoDeleteScheduledTaskListEvent(const UndoDeleteScheduledTaskListEvent &event)

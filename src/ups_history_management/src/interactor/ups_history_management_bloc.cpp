@@ -4,6 +4,7 @@
 #include "app/core/data/services/export_data/export_status_history_service.h"
 #include "ups_history_management/src/interactor/services/clean_status_history_data_service.h"
 #include "ups_history_management/src/interactor/services/load_automatic_export_settings.h"
+#include "ups_history_management/src/interactor/services/load_database_size_service.h"
 #include "ups_history_management/src/interactor/services/load_settings_from_local_storage.h"
 #include "ups_history_management/src/interactor/services/save_automatic_export_settings.h"
 #include "ups_history_management/src/interactor/services/save_settings_to_local_storage.h"
@@ -87,7 +88,9 @@ QCoro::Task<> UpsHistoryManagementBloc::loadTab(Tab<Model> &tab, std::shared_ptr
         tab.hasSettings = true;
         tab.stored = record;
     }
-    emitState<TabSuccessState<TabState, Model>>(tab.shown(), record.value_or(Model::empty()), SuccessState::loading);
+    QCoro::Task<Model> measuring = measured(record.value_or(Model::empty()));
+    const Model shown = co_await measuring;
+    emitState<TabSuccessState<TabState, Model>>(tab.shown(), sized(shown), SuccessState::loading);
 }
 
 template <class TabState, class Model, class Saver>
@@ -110,7 +113,7 @@ QCoro::Task<> UpsHistoryManagementBloc::saveTab(Tab<Model> &tab, std::shared_ptr
         emitState<TabErrorState<TabState>>(tab.shown(), kSaveError);
         co_return;
     }
-    emitState<TabSuccessState<TabState, Model>>(tab.shown(), stored, SuccessState::saving);
+    emitState<TabSuccessState<TabState, Model>>(tab.shown(), sized(stored), SuccessState::saving);
 }
 
 template <class TabState, class Model>
@@ -127,7 +130,26 @@ QCoro::Task<> UpsHistoryManagementBloc::switchTab(Tab<Model> &tab, Model model, 
         }
     }
     tab.switchChoice = on;
-    emitState<TabSuccessState<TabState, Model>>(on, model, SuccessState::loading);
+    emitState<TabSuccessState<TabState, Model>>(on, sized(model), SuccessState::loading);
+}
+
+QCoro::Task<StatusRecordingModel> UpsHistoryManagementBloc::measured(StatusRecordingModel model)
+{
+    auto count = m_services.databaseSize;
+    if (model.databaseSize || !count)
+        co_return model;
+    QCoro::Task<qint64> counting = count->call();
+    const qint64 size = co_await counting;
+    co_return model.copyWith(size);
+}
+
+StatusRecordingModel UpsHistoryManagementBloc::sized(StatusRecordingModel model)
+{
+    if (model.databaseSize)
+        m_knownSize = model.databaseSize;
+    else if (m_knownSize)
+        model = model.copyWith(m_knownSize);
+    return model;
 }
 
 QCoro::Task<> UpsHistoryManagementBloc::_handleLoadStatusHistorySettingsEvent(const LoadUpsHistoryManagementEvent &)
@@ -252,12 +274,14 @@ QCoro::Task<> UpsHistoryManagementBloc::_handleCleanDatabaseDataEvent(const Clea
         emitState<ErrorStatusRecordingState>(m_recording.shown(), kCleanError);
         co_return;
     }
-    emitState<SuccessStatusRecordingState>(m_recording.shown(), model.copyWith(qint64(0)), SuccessState::cleaning);
+    emitState<SuccessStatusRecordingState>(m_recording.shown(), sized(model.copyWith(qint64(0))),
+                                           SuccessState::cleaning);
 }
 
 void UpsHistoryManagementBloc::_handleCleanStatusRecordingFieldsEvent(const CleanStatusRecordingFieldsEvent &)
 {
-    emitState<SuccessStatusRecordingState>(m_recording.shown(), StatusRecordingModel::empty(), SuccessState::loading);
+    emitState<SuccessStatusRecordingState>(m_recording.shown(), sized(StatusRecordingModel::empty()),
+                                           SuccessState::loading);
 }
 
 void UpsHistoryManagementBloc::_handleCleanStatusExportingFieldsEvent(const CleanStatusExportingFieldsEvent &)

@@ -15,6 +15,7 @@ class EnabledFlagStateService;
 class ExportStatusHistoryService;
 class FreeDiskSpaceService;
 class LoadAutomaticExportSettings;
+class LoadDatabaseSizeService;
 class LoadSettingsFromLocalStorage;
 class SaveAutomaticExportSettings;
 class SaveSettingsToLocalStorage;
@@ -47,6 +48,9 @@ public:
         std::shared_ptr<StatusExportingEnabledStateService> exportingEnabled;
         // The space left where the history is kept.
         std::shared_ptr<FreeDiskSpaceService> freeDiskSpace;
+        // The space the stored history takes, counted when no stored record
+        // brings it.
+        std::shared_ptr<LoadDatabaseSizeService> databaseSize;
         // The folder that holds the database (the application-support folder).
         std::function<QString()> dataFolder;
         // Local time, for the name of an export file.
@@ -119,8 +123,18 @@ private:
     // Exports the whole history into the event's folder; true once the file
     // is written.
     QCoro::Task<bool> exportHistory(const ExportThenRecordingEvent &event);
+    // A loaded recording record with the size of the stored history, which
+    // is counted when nothing stored brought it.
+    QCoro::Task<StatusRecordingModel> measured(StatusRecordingModel model);
+    QCoro::Task<StatusExportingModel> measured(StatusExportingModel model) { co_return model; }
+    // The record a state shows: the size of the stored history is known
+    // once counted, also for a record that comes without it (the form's,
+    // the emptied one).
+    StatusRecordingModel sized(StatusRecordingModel model);
+    StatusExportingModel sized(StatusExportingModel model) { return model; }
 
     Services m_services;
     Tab<StatusRecordingModel> m_recording;
     Tab<StatusExportingModel> m_exporting;
+    std::optional<qint64> m_knownSize;
 };

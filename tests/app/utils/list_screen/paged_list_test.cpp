@@ -93,6 +93,18 @@ TEST(PagedListTest, LiveRowsKeepTheFiltersShownAndAreIgnoredAfterAFailureOrWhile
     EXPECT_TRUE(list.insertLive(13));
 }
 
+TEST(PagedListTest, UnderAFilterALiveRowAddsToTheTotalButNoPageItMayNotBelongTo)
+{
+    List list;
+    const auto ticket = list.beginLoad(control(1, 10, {kEvent}));
+    ASSERT_TRUE(list.finish(ticket, pageOf(range(10, 10), 1, 10), {}));
+    ASSERT_TRUE(list.insertLive(11));
+    ASSERT_TRUE(list.insertLive(12));
+    EXPECT_EQ(list.page().items.size(), 10);
+    EXPECT_EQ(list.page().totalItems, 12);
+    EXPECT_EQ(list.page().totalPages, 1);
+}
+
 TEST(PagedListTest, OnlyTheNewestLoadIsTaken)
 {
     List list;

@@ -107,6 +107,30 @@ TEST_F(BlocFixture, FirstSetupStoresOnlyOnSaveAndMovesToTheAlertStep)
               "\"smtp.my-company.com\",\"ssl\":false,\"username\":\"ana@my-company.com\"}");
 }
 
+TEST_F(BlocFixture, AFirstSaveWhoseFlagWriteFailsLeavesTheFlagToTheNextSave)
+{
+    start();
+    send<LoadEmailServerSettingsEvent>();
+    send<EnableEvent>();
+    prefs->failWrites = true;
+    send<SaveEmailServerSettingsEvent>(record());
+    const auto *failed = last<EmailServerSettingsErrorState>();
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->message, "Erro ao salvar as configurações, por favor, tente novamente.");
+    EXPECT_EQ(failed->step, 0);
+    EXPECT_FALSE(failed->hasSavedSettings);
+    EXPECT_FALSE(bloc->hasSavedSettings());
+    EXPECT_TRUE(secure->contains(QString(StorageKeys::emailServer))); // the record stays stored
+    EXPECT_FALSE(storedFlag());
+
+    // The retry writes the flag the first one could not: mails go out.
+    prefs->failWrites = false;
+    send<SaveEmailServerSettingsEvent>(record());
+    ASSERT_TRUE(last<InitialAlertsState>());
+    EXPECT_EQ(storedFlag(), true);
+    EXPECT_TRUE(bloc->hasSavedSettings());
+}
+
 TEST_F(BlocFixture, SwitchingOffAsksOnlyWhenARecordIsStored)
 {
     start();

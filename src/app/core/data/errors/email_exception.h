@@ -52,6 +52,18 @@ public:
     }
 };
 
+// The sender (the SMTP user) is not an address a mail can come from.
+class InvalidSenderError : public EmailException
+{
+public:
+    InvalidSenderError()
+        : EmailException(QStringLiteral("E-mail remetente é inválido"),
+                         QStringLiteral("Verifique se o e-mail do remetente (Usuário SMTP) está preenchido "
+                                        "corretamente."))
+    {
+    }
+};
+
 class InternalEmailServerError : public EmailException
 {
 public:

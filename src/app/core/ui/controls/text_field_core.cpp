@@ -11,6 +11,7 @@
 #include <QPainterPath>
 #include <QTextLayout>
 #include <QTimer>
+#include <QValidator>
 
 namespace {
 constexpr int kSuffixMax = 28;
@@ -29,6 +30,21 @@ Qt::InputMethodHints hintsFor(std::optional<KeyboardType> type)
     }
     return Qt::ImhNone;
 }
+
+// Hands each change of the line's text to the field's formatters before the
+// line takes it. A refusal is Invalid, which the line answers by undoing
+// the keystroke or paste: the text, the cursor and the selection stay as
+// they were.
+class FormatterGate : public QValidator
+{
+public:
+    using Check = std::function<State(QString &, int &)>;
+    FormatterGate(Check check, QObject *parent) : QValidator(parent), m_check(std::move(check)) {}
+    State validate(QString &input, int &pos) const override { return m_check(input, pos); }
+
+private:
+    Check m_check;
+};
 } // namespace
 
 TextFieldCore::TextFieldCore(Props props, QWidget *parent)
@@ -39,6 +55,7 @@ TextFieldCore::TextFieldCore(Props props, QWidget *parent)
     m_edit->setAttribute(Qt::WA_MacShowFocusRect, false);
     m_edit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0; }"));
     m_edit->installEventFilter(this);
+    m_edit->setValidator(new FormatterGate([this](QString &input, int &pos) { return gate(input, pos); }, m_edit));
     connect(m_edit, &QLineEdit::textEdited, this, &TextFieldCore::onEdited);
     m_eye->setIconSize(18);
     m_eye->setOnPressed([this] {
@@ -75,11 +92,36 @@ void TextFieldCore::bindController()
             return;
         m_lastText = text;
         if (m_edit->text() != text)
-            m_edit->setText(text);
+            showText(text);
         update();
     });
     m_lastText = controller->text();
-    m_edit->setText(m_lastText);
+    showText(m_lastText);
+}
+
+void TextFieldCore::showText(const QString &text)
+{
+    // The screen's own text is shown as it is: the formatters judge only
+    // what the user types or pastes.
+    m_showing = true;
+    m_edit->setText(text);
+    m_showing = false;
+}
+
+QValidator::State TextFieldCore::gate(QString &input, int &pos) const
+{
+    if (m_showing || input == m_lastText)
+        return QValidator::Acceptable;
+    const QString kept = applyFormatters(m_props.inputFormatters, m_lastText, input);
+    if (kept == input)
+        return QValidator::Acceptable;
+    if (kept == m_lastText)
+        return QValidator::Invalid;
+    // Reshaped (a mask's separators, characters dropped): the cursor keeps
+    // its place from the end of the text.
+    pos = qBound(0, pos + int(kept.size() - input.size()), int(kept.size()));
+    input = kept;
+    return QValidator::Acceptable;
 }
 
 QString TextFieldCore::text() const { return m_controller ? m_controller->text() : QString(); }
@@ -92,10 +134,12 @@ void TextFieldCore::setText(const QString &text)
 
 void TextFieldCore::onEdited(const QString &edited)
 {
+    // The gate has formatted the edit already; this catches an edit the
+    // line took without asking it.
     const QString kept = applyFormatters(m_props.inputFormatters, m_lastText, edited);
     if (kept != edited) {
         int cursor = m_edit->cursorPosition() + int(kept.size() - edited.size());
-        m_edit->setText(kept);
+        showText(kept);
         m_edit->setCursorPosition(qBound(0, kept == m_lastText ? cursor : int(kept.size()), int(kept.size())));
     }
     m_lastText = kept;
@@ -116,6 +160,14 @@ bool TextFieldCore::validate()
         rebuild();
     }
     return !m_error.has_value();
+}
+
+void TextFieldCore::clearError()
+{
+    if (!m_error)
+        return;
+    m_error.reset();
+    rebuild();
 }
 
 bool TextFieldCore::validateAll(QWidget *root)

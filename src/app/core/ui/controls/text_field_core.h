@@ -5,6 +5,7 @@
 #include "app/core/ui/widgets/kit_widget.h"
 
 #include <QPointer>
+#include <QValidator>
 
 #include <functional>
 #include <optional>
@@ -53,6 +54,8 @@ public:
     // Runs the validator, shows its error (or clears it) and tells whether
     // the text is valid.
     bool validate();
+    // Takes the error text away without judging the text.
+    void clearError();
     // Validates every TextFieldCore below `root`, like a form; true when all pass.
     static bool validateAll(QWidget *root);
     std::optional<QString> errorText() const { return m_error; }
@@ -81,6 +84,10 @@ private:
     TextStyle inputStyle() const;
     bool labelFloats() const;
     void bindController();
+    // Shows the screen's text in the line, past the formatters.
+    void showText(const QString &text);
+    // The formatters' verdict on the line's text after a keystroke or paste.
+    QValidator::State gate(QString &input, int &pos) const;
     void onEdited(const QString &text);
     void layoutChildren();
     QColor suffixTint() const;
@@ -95,4 +102,5 @@ private:
     bool m_hidden = true;
     bool m_focused = false;
     bool m_syncing = false;
+    bool m_showing = false;
 };

@@ -24,7 +24,9 @@ EmailMessage TestEmailServerConnectionServiceImpl::messageFor(const EmailServerM
 
 QCoro::Task<void> TestEmailServerConnectionServiceImpl::call(EmailServerModel model)
 {
-    if (!EmailAddress::isValid(model.username) || model.recipients.isEmpty())
+    if (!EmailAddress::isValid(model.username))
+        throw InvalidSenderError();
+    if (model.recipients.isEmpty())
         throw InvalidRecipientsError();
     for (const QString &recipient : std::as_const(model.recipients)) {
         if (!EmailAddress::isValid(recipient))

@@ -47,6 +47,11 @@ OberixStepOneView::OberixStepOneView(std::shared_ptr<OberixBloc> bloc, std::func
                          return self ? self->m_domain->editor()->cursorPosition() : 0;
                      })});
     m_domain->setObjectName(QStringLiteral("domainField"));
+    // The complaint goes as soon as the address typed is whole.
+    connect(m_domain, &TextFieldCore::textEdited, this, [this](const QString &text) {
+        if (m_domain->errorText() && DomainInputFormatter::isIpv4Address(text))
+            m_domain->clearError();
+    });
     {
         TextFieldCore::Props props = m_domain->props();
         props.keyboardType = KeyboardType::number;
@@ -132,9 +137,10 @@ void OberixStepOneView::apply(const std::shared_ptr<const OberixState> &state)
     m_domainText->setText(model.domain);
     m_accessText->setText(model.accessKey);
     m_secretText->setText(model.secretKey);
-    // A new model clears an old complaint about the address.
-    if (m_domain->errorText() && DomainInputFormatter::isIpv4Address(model.domain))
-        m_domain->validate();
+    // A new model clears an old complaint about the address: one that is
+    // whole, or none at all (nothing typed is nothing wrong yet).
+    if (model.domain.isEmpty() || DomainInputFormatter::isIpv4Address(model.domain))
+        m_domain->clearError();
     updateControls();
 }
 

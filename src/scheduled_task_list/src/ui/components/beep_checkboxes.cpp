@@ -20,6 +20,12 @@ QWidget *row(QWidget *parent, QWidget *box, QWidget *info)
     return line;
 }
 
+bool beeperOnIn(const GetStatusService *status)
+{
+    const std::optional<StatusModel> last = status ? status->lastStatus() : std::nullopt;
+    return !last || !(last->status & StatusModel::BeeperOffBit);
+}
+
 } // namespace
 
 BeepCheckboxes::BeepCheckboxes(Props props, GetStatusService *status, QWidget *parent)
@@ -45,19 +51,25 @@ void BeepCheckboxes::setProps(Props props)
     apply();
 }
 
-bool BeepCheckboxes::beeperOn() const
+bool BeepCheckboxes::beeperOn() const { return beeperOnIn(m_status); }
+
+bool BeepCheckboxes::blocks(std::optional<ScheduleEvent> event, std::optional<ScheduleFrequency> frequency,
+                            const GetStatusService *status)
 {
-    const std::optional<StatusModel> last = m_status ? m_status->lastStatus() : std::nullopt;
-    return !last || !(last->status & StatusModel::BeeperOffBit);
+    if (frequency != ScheduleFrequency::immediately)
+        return false;
+    if (event == ScheduleEvent::enableBeep)
+        return beeperOnIn(status);
+    if (event == ScheduleEvent::disableBeep)
+        return !beeperOnIn(status);
+    return false;
 }
 
 void BeepCheckboxes::apply()
 {
     const bool chosen = m_props.frequency.has_value();
-    const bool now = m_props.frequency == ScheduleFrequency::immediately;
-    const bool on = beeperOn();
-    const bool enableBlocked = now && on;
-    const bool disableBlocked = now && !on;
+    const bool enableBlocked = blocks(ScheduleEvent::enableBeep, m_props.frequency, m_status);
+    const bool disableBlocked = blocks(ScheduleEvent::disableBeep, m_props.frequency, m_status);
     const auto onTap = m_props.onTap;
     auto tap = [onTap](ScheduleEvent event) {
         return [onTap, event](bool) {

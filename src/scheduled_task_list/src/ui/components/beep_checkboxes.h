@@ -39,6 +39,10 @@ public:
     InfoIcon *enableInfo() const { return m_enableInfo; }
     InfoIcon *disableInfo() const { return m_disableInfo; }
     bool beeperOn() const;
+    // Whether `event` is a beeper action that cannot run now: an immediate
+    // one that would leave the beeper as it is (no reading counts as on).
+    static bool blocks(std::optional<ScheduleEvent> event, std::optional<ScheduleFrequency> frequency,
+                       const GetStatusService *status);
 
 private:
     void apply();

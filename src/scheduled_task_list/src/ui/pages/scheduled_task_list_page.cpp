@@ -80,7 +80,7 @@ void ScheduledTaskListPage::announce(const std::shared_ptr<const ScheduledTaskLi
 {
     if (const auto *success = dynamic_cast<const SuccessScheduledTaskListState *>(state.get())) {
         if (success->deletedTasks)
-            offerUndo(*success->deletedTasks);
+            tellDeleted(success->deletedRows, *success->deletedTasks);
         return;
     }
     const auto *error = dynamic_cast<const ErrorScheduledTaskListState *>(state.get());
@@ -89,24 +89,26 @@ void ScheduledTaskListPage::announce(const std::shared_ptr<const ScheduledTaskLi
     // The rows went even though the list could not be read: the undo is
     // what the user needs now; the body shows the failure.
     if (error->deletedTasks)
-        offerUndo(*error->deletedTasks);
+        tellDeleted(error->deletedRows, *error->deletedTasks);
     else
         m_body->showErrorToast(error->message);
 }
 
-void ScheduledTaskListPage::offerUndo(const QList<TaskModel> &tasks)
+void ScheduledTaskListPage::tellDeleted(qsizetype rows, const QList<TaskModel> &tasks)
 {
-    std::function<void()> undo;
-    if (!tasks.isEmpty()) {
-        // The toast may outlive the page; the state holder lives as long as
-        // the list's module.
-        std::weak_ptr<ScheduledTaskListBloc> weak = m_bloc;
-        undo = [weak, tasks] {
-            if (const auto bloc = weak.lock(); bloc && !bloc->isClosed())
-                bloc->add<UndoDeleteScheduledTaskListEvent>(tasks);
-        };
+    const QString text = deletedText(qMax<qsizetype>(rows, 1));
+    // "Desfazer" only when something can come back.
+    if (tasks.isEmpty()) {
+        showSnackbar(this, SnackBarType::success, text);
+        return;
     }
-    showSnackbar(this, SnackBarType::alert, deletedText(qMax<qsizetype>(tasks.size(), 1)), std::move(undo));
+    // The toast may outlive the page; the state holder lives as long as the
+    // list's module.
+    std::weak_ptr<ScheduledTaskListBloc> weak = m_bloc;
+    showSnackbar(this, SnackBarType::alert, text, [weak, tasks] {
+        if (const auto bloc = weak.lock(); bloc && !bloc->isClosed())
+            bloc->add<UndoDeleteScheduledTaskListEvent>(tasks);
+    });
 }
 
 void ScheduledTaskListPage::apply(const std::shared_ptr<const ScheduledTaskListState> &state)

@@ -50,7 +50,9 @@ public:
 private:
     void apply(const std::shared_ptr<const ScheduledTaskListState> &state);
     void announce(const std::shared_ptr<const ScheduledTaskListState> &state);
-    void offerUndo(const QList<TaskModel> &tasks);
+    // The toast of a deletion of `rows` rows, with "Desfazer" for `tasks`,
+    // the ones among them that can be stored again.
+    void tellDeleted(qsizetype rows, const QList<TaskModel> &tasks);
     // Loads the control's page, to be shown with `filters`, which become
     // the ones shown.
     void reload(const ScheduledTasksFilterMap &filters);

@@ -135,7 +135,10 @@ TEST_F(TestMailFixture, AddressesAreCheckedBeforeConnecting)
         EXPECT_EQ(outcome(*test, model).first, "E-mail destinatário é inválido");
         model = typed(server, false);
         model.username = address; // the sender
-        EXPECT_EQ(outcome(*test, model).first, "E-mail destinatário é inválido");
+        EXPECT_EQ(outcome(*test, model),
+                  (std::pair<QString, QString>{"E-mail remetente é inválido",
+                                               "Verifique se o e-mail do remetente (Usuário SMTP) está preenchido "
+                                               "corretamente."}));
     }
     EmailServerModel none = typed(server, false);
     none.recipients.clear();

@@ -185,7 +185,27 @@ TEST_F(OberixPageTest, AnIncompleteAddressDoesNotGoOn)
     click(page->stepOne()->continueButton());
     settle();
     EXPECT_EQ(page->shownStep(), 0);
-    EXPECT_EQ(page->stepOne()->domainField()->errorText(), OberixStepOneView::kAddressError);
+    TextFieldCore *domain = page->stepOne()->domainField();
+    EXPECT_EQ(domain->errorText(), OberixStepOneView::kAddressError);
+
+    // Typed on to a whole address, the complaint goes at once.
+    QTest::keyClicks(domain->editor(), QStringLiteral(".1"));
+    settle();
+    EXPECT_EQ(domain->text(), "192.168.0.1");
+    EXPECT_EQ(domain->errorText(), std::nullopt);
+
+    // A state whose model has no address empties the field, and the
+    // complaint goes with it (the switch-off question carries the model
+    // stored, which has none yet).
+    type(domain, "10.0");
+    click(page->stepOne()->continueButton());
+    settle();
+    ASSERT_EQ(domain->errorText(), OberixStepOneView::kAddressError);
+    click(page->switchCore()->track());
+    ASSERT_TRUE(waitUntil([&] { return topDialog<PopupCore>() != nullptr; }));
+    EXPECT_EQ(page->stepOne()->domainField(), domain);
+    EXPECT_EQ(domain->text(), "");
+    EXPECT_EQ(domain->errorText(), std::nullopt);
 }
 
 TEST_F(OberixPageTest, SaveAndConnectFromTheScreen)

@@ -449,6 +449,60 @@ TEST_F(ScheduledTaskListPageTest, DeletingTwoTasksDropsTheirRowsAndJobsAndUndoBr
     EXPECT_TRUE(simulator.waitForCommand(QStringLiteral("Q")));
 }
 
+TEST_F(ScheduledTaskListPageTest, TheDeletionToastCountsEveryRowDeletedAndOffersUndoOnlyForWhatCanComeBack)
+{
+    seed();
+    // Two rows that name no task (an old program's, say): deleted like any
+    // other, but nothing to store again.
+    execute("INSERT INTO scheduled_tasks (date_time, events, frequency) VALUES "
+            "('2031-04-01 10:00:00.000', 'Tarefa antiga', 'Uma vez'), "
+            "('2031-04-02 10:00:00.000', 'Tarefa antiga', 'Uma vez')");
+    const auto unnamed = [&] {
+        auto db = waitForTask(router->rootInjector()->get<SQLiteService>()->openDatabase());
+        QList<int> found;
+        for (const SqlRow &row : waitForTask(db->query("SELECT id FROM scheduled_tasks WHERE events = 'Tarefa antiga'")))
+            found << int(row.value("id").toLongLong());
+        return found;
+    };
+    const QList<int> old = unnamed();
+    ASSERT_EQ(old.size(), 2);
+    ASSERT_NE(open(), nullptr);
+
+    // Both unnamed rows: counted, and no "Desfazer" that would do nothing.
+    tick(old.at(0));
+    tick(old.at(1));
+    click(table()->header()->iconActions()->deleteButton());
+    const QString two = QStringLiteral("2 tarefas foram deletadas");
+    ASSERT_TRUE(toastSaid(two));
+    SnackBarCore *told = toast(two);
+    ASSERT_NE(told, nullptr);
+    EXPECT_EQ(told->props().type, SnackBarType::success);
+    EXPECT_FALSE(told->props().action);
+    EXPECT_TRUE(unnamed().isEmpty());
+    EXPECT_EQ(storedIds().size(), 12);
+    told->pressClose();
+    ASSERT_TRUE(waitUntil([&] { return toast(two) == nullptr; }, 10s));
+
+    // One task and one unnamed row: both counted; the undo brings the task.
+    execute("INSERT INTO scheduled_tasks (date_time, events, frequency) VALUES "
+            "('2031-04-03 10:00:00.000', 'Tarefa antiga', 'Uma vez')");
+    table()->props().onChangePage(1);
+    ASSERT_TRUE(waitUntil([&] { return shown() && !shown()->deletedTasks && shown()->page.totalItems == 13; }, 10s));
+    tick(unnamed().value(0));
+    tick(ids.latest);
+    click(table()->header()->iconActions()->deleteButton());
+    ASSERT_TRUE(toastSaid(two, 2));
+    SnackBarCore *undo = toast(two);
+    ASSERT_NE(undo, nullptr);
+    EXPECT_EQ(undo->props().type, SnackBarType::alert);
+    ASSERT_TRUE(waitUntil([&] { return !undo->isLeaving() && undo->geometry().top() >= 0; }, 10s));
+    // "Desfazer" where it is drawn on the card.
+    click(undo, (undo->actionRect().center() + QPointF(20, 4)).toPoint());
+    ASSERT_TRUE(waitUntil([&] { return storedIds().size() == 12; }, 10s));
+    EXPECT_TRUE(storedRows().contains("2031-03-14 16:00:00.000 Bipe Diariamente"));
+    EXPECT_TRUE(unnamed().isEmpty());
+}
+
 TEST_F(ScheduledTaskListPageTest, ASecondDeletePressWhileTheFirstRunsIsIgnoredAndALaterDeletionToastsAgain)
 {
     const QString deleted = QStringLiteral("Uma tarefa foi deletada");

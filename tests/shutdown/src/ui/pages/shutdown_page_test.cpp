@@ -14,6 +14,8 @@
 #include "support/memory_storage.h"
 #include "support/settings_pages_host.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 
 #include <gtest/gtest.h>
@@ -152,6 +154,45 @@ TEST_F(ShutdownPageTest, EachBoundIsCheckedWithItsTextAndAnInvalidFormStoresNoth
     EXPECT_EQ(text(page->computerDelay()), "123");
     type(page->upsDelay()->field()->editor(), QStringLiteral("1-"));
     EXPECT_EQ(text(page->upsDelay()), "1");
+}
+
+TEST_F(ShutdownPageTest, ARefusedKeystrokeOrPasteLeavesTheTextAndTheSelectionAsTheyWere)
+{
+    ShutdownPage *page = open();
+    ASSERT_NE(page, nullptr);
+    click(page->enableSwitch()->track());
+    QLineEdit *computer = page->computerDelay()->field()->editor();
+    type(computer, QStringLiteral("123"));
+    // "2" selected, as shift and an arrow select it.
+    QTest::keyClick(computer, Qt::Key_Home);
+    QTest::keyClick(computer, Qt::Key_Right);
+    QTest::keyClick(computer, Qt::Key_Right, Qt::ShiftModifier);
+    ASSERT_EQ(computer->selectedText(), "2");
+    const auto unchanged = [&] {
+        EXPECT_EQ(text(page->computerDelay()), "123");
+        EXPECT_EQ(computer->text(), "123");
+        EXPECT_EQ(computer->selectedText(), "2");
+        EXPECT_EQ(computer->selectionStart(), 1);
+    };
+    QTest::keyClicks(computer, QStringLiteral("a"));
+    unchanged();
+    for (const QString &pasted : {QStringLiteral("x"), QStringLiteral("45")}) { // a letter; a digit too many
+        SCOPED_TRACE(pasted.toStdString());
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keyClick(computer, Qt::Key_V, Qt::ControlModifier);
+        unchanged();
+    }
+    // Without a selection the cursor stays where it was.
+    QTest::keyClick(computer, Qt::Key_Left);
+    ASSERT_EQ(computer->cursorPosition(), 1);
+    QTest::keyClicks(computer, QStringLiteral("-"));
+    EXPECT_EQ(computer->text(), "123");
+    EXPECT_EQ(computer->cursorPosition(), 1);
+    // An edit the field takes goes where the cursor is.
+    QTest::keyClick(computer, Qt::Key_Delete);
+    QTest::keyClicks(computer, QStringLiteral("7"));
+    EXPECT_EQ(text(page->computerDelay()), "173");
+    EXPECT_EQ(computer->cursorPosition(), 2);
 }
 
 TEST_F(ShutdownPageTest, ASaveChangesWhatTheCoreDoesAtTheNextMainsFailure)

@@ -144,7 +144,9 @@ TEST_F(HistoryPageTest, TheRecordingTabShowsItsChoicesTheEstimateAndTheStoredSiz
         EXPECT_TRUE(s->text().isEmpty());
     }
     EXPECT_EQ(bold(tab->estimateLine()), "53.4 KB");
-    EXPECT_EQ(bold(tab->currentLine()), "0");
+    // The history kept meanwhile (one day at a minute) is counted all the same.
+    EXPECT_EQ(bold(tab->currentLine()), convertBytes(rows() * 38));
+    EXPECT_NE(bold(tab->currentLine()), "0");
     EXPECT_FALSE(saveEnabled(tab->actions()));
     EXPECT_EQ(tab->note()->message(), "Se a gravação personalizada não for ativada, o sistema usará o período padrão "
                                       "de gravação de dados de 1 dia, com uma frequência de 1 minuto.");
@@ -185,7 +187,6 @@ TEST_F(HistoryPageTest, TheRecordingTabShowsItsChoicesTheEstimateAndTheStoredSiz
     tap(tab->actions()->saveButton());
     ASSERT_TRUE(toastSaid(kSaved));
     // The stored history as the database counts it, at 38 bytes a row.
-    EXPECT_TRUE(waitUntil([&] { return bold(recording()->currentLine()) != "0"; }));
     const qint64 counted = rows() * 38;
     EXPECT_EQ(bold(recording()->currentLine()), convertBytes(counted));
     EXPECT_EQ(storedText(StorageKeys::statusRecording), (StatusRecordingModel{RecordingInterval::month, 6, 1, {}}).toJson());
@@ -193,9 +194,10 @@ TEST_F(HistoryPageTest, TheRecordingTabShowsItsChoicesTheEstimateAndTheStoredSiz
     pumpEvents(300ms);
     EXPECT_EQ(toasts->messages.count(kSaved), 1);
 
-    // "Limpar" empties the form, not the store.
+    // "Limpar" empties the form, not the store, nor the size shown.
     tap(recording()->actions()->cleanButton());
     EXPECT_TRUE(recording()->intervalSelect()->text().isEmpty());
+    EXPECT_EQ(bold(recording()->currentLine()), convertBytes(counted));
     EXPECT_FALSE(saveEnabled(recording()->actions()));
     EXPECT_TRUE(storedText(StorageKeys::statusRecording).has_value());
 }
@@ -301,6 +303,9 @@ TEST_F(HistoryPageTest, TheWarningsThreeAnswersAndTheFreeSpaceWarning)
     tap(warning->saveButton());
     EXPECT_TRUE(waitUntil([&] { return !recording()->switchCore()->props().value; }));
     EXPECT_EQ(stored(StorageKeys::isDataRecordingEnabled, QMetaType::fromType<bool>()), QVariant(false));
+    // The form's record brings no size: the one counted stays shown.
+    EXPECT_NE(bold(recording()->currentLine()), "0");
+    EXPECT_NE(bold(recording()->currentLine()), "0.0 KB");
 
     // Too little room: "Reconfigurar" closes and nothing is stored.
     toggle(recording()->switchCore());

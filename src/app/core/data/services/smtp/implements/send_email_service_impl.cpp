@@ -212,7 +212,9 @@ QCoro::Task<void> SendEmailServiceImpl::call(EmailMessage message, std::optional
         settings = co_await m_createSmtpServer.call();
 
     // Checked before connecting: these texts go into SMTP commands.
-    if (message.recipients.isEmpty() || !MimeMessage::isValidAddress(message.senderAddress))
+    if (!MimeMessage::isValidAddress(message.senderAddress))
+        throw InvalidSenderError();
+    if (message.recipients.isEmpty())
         throw InvalidRecipientsError();
     for (const QString &recipient : std::as_const(message.recipients)) {
         if (!MimeMessage::isValidAddress(recipient))

@@ -201,8 +201,6 @@ void EditTasksPage::onState(const std::shared_ptr<const EditTasksState> &state)
         showSnackbar(this, SnackBarType::success, QStringLiteral("Tarefa atualizada com sucesso!"));
     } else if (auto *failed = dynamic_cast<const ErrorUpdateEditTasksState *>(s)) {
         showSnackbar(this, SnackBarType::error, failed->message);
-    } else if (auto *loadFailed = dynamic_cast<const ErrorLoadEditTasksState *>(s)) {
-        showSnackbar(this, SnackBarType::error, loadFailed->message);
     } else if (dynamic_cast<const PresentInfosState *>(s)) {
         openDialog(new InfosPopup);
     }

@@ -12,6 +12,7 @@
 #include "platform/modular/route_context.h"
 #include "platform/navigation/navigator.h"
 #include "scheduled_task_list/src/modules/schedule_tasks/interactor/schedule_tasks_bloc.h"
+#include "scheduled_task_list/src/ui/components/beep_checkboxes.h"
 #include "scheduled_task_list/src/ui/widgets/infos_popup.h"
 #include "scheduled_task_list/src/ui/widgets/schedule_task_alert_dialog.h"
 #include "scheduled_task_list/src/ui/widgets/task_dialogs.h"
@@ -56,6 +57,10 @@ ScheduleTasksPage::ScheduleTasksPage(Services services, QWidget *parent)
             m_running = event != nullptr;
             refresh();
         });
+    // A reading may turn the chosen beeper action into one that cannot run
+    // now (the beeper is already as it asks).
+    if (m_services.status)
+        connect(m_services.status.get(), &GetStatusService::statusReceived, this, [this] { refreshButtons(); });
     blocListen<ScheduleTasksBloc>(*m_services.bloc, this, [this](const auto &state) { onState(state); });
     refresh();
 }
@@ -88,6 +93,8 @@ bool ScheduleTasksPage::mainEnabled() const
         return false;
     if (*m_event == ScheduleEvent::minutesTest && !minutesOf(m_minutesText.text()))
         return false;
+    if (BeepCheckboxes::blocks(m_event, m_frequency, m_services.status.get()))
+        return false;
     switch (*m_frequency) {
     case ScheduleFrequency::immediately:
         return true;
@@ -102,6 +109,11 @@ bool ScheduleTasksPage::mainEnabled() const
 void ScheduleTasksPage::refresh()
 {
     TaskFormPage::refresh();
+    refreshButtons();
+}
+
+void ScheduleTasksPage::refreshButtons()
+{
     if (!m_main)
         return;
     const bool now = !m_frequency || m_frequency == ScheduleFrequency::immediately;

@@ -56,6 +56,7 @@ protected:
     void refresh() override;
 
 private:
+    void refreshButtons();
     void chooseFrequency(ScheduleFrequency frequency);
     void pressMain();
     void onState(const std::shared_ptr<const ScheduleTasksState> &state);

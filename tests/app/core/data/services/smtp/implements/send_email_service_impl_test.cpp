@@ -148,7 +148,7 @@ TEST_F(SmtpFixture, BadAddressesAreRefusedBeforeConnecting)
     expectError<InvalidRecipientsError>(sender.call(mail({}), settings(server, false)));
     EmailMessage badSender = mail();
     badSender.senderAddress = "x\n@y";
-    expectError<InvalidRecipientsError>(sender.call(badSender, settings(server, false)));
+    expectError<InvalidSenderError>(sender.call(badSender, settings(server, false)));
     EXPECT_TRUE(server.mails().isEmpty());
 }
 

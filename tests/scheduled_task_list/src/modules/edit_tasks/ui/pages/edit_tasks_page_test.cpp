@@ -131,7 +131,10 @@ TEST_F(EditTasksPageTest, ABadOrMissingIdShowsTheLoadErrorInsteadOfTheForm)
         EXPECT_FALSE(page->showsForm());
         EXPECT_TRUE(page->messageLabel()->text().startsWith("Erro ao carregar o evento: "))
             << page->messageLabel()->text().toStdString();
-        EXPECT_TRUE(toastSaid(page->messageLabel()->text()));
+        EXPECT_TRUE(page->messageLabel()->isVisible());
+        // Told once, in the band: no toast repeats it.
+        pumpEvents(300ms);
+        EXPECT_FALSE(toasts->messages.contains(page->messageLabel()->text()));
         router->navigate("/");
         ASSERT_TRUE(waitUntil([&] { return router->currentPath() == "/"; }));
     }

@@ -182,6 +182,41 @@ TEST_F(ScheduleTasksPageTest, TheBeeperEntriesFollowTheLiveReadings)
     EXPECT_TRUE(beep->disableBox()->props().enabled);
 }
 
+TEST_F(ScheduleTasksPageTest, AnImmediateBeeperActionThatRanCannotRunAgainWhileTheBeeperIsAsItAsks)
+{
+    ScheduleTasksPage *page = open();
+    ASSERT_NE(page, nullptr);
+    BeepCheckboxes *beep = page->form()->events()->beep();
+    ASSERT_TRUE(simulator.set(QStringLiteral("bit 0 1"))); // beeper off
+    ASSERT_TRUE(waitUntil([&] { return !beep->beeperOn(); }, 10s));
+    tap(frequency(page, ScheduleFrequency::immediately));
+    tap(action(page, ScheduleEvent::enableBeep));
+    ASSERT_TRUE(page->mainButton()->props().enabled);
+    const QString warning = QStringLiteral("Atenção com desligar ou reiniciar PC/UPS!");
+    click(page->mainButton());
+    ASSERT_TRUE(waitUntil([&] { return dialogTitled(warning) != nullptr; }));
+    press(dialogTitled(warning)->primaryButton());
+    ASSERT_TRUE(toastSaid(QStringLiteral("Tarefa sendo executada.")));
+    ASSERT_TRUE(simulator.waitForCommand(QStringLiteral("Q")));
+
+    // The beeper is on now: the entry is disabled with its note but stays
+    // chosen (a beeper action keeps the form), and the button follows it.
+    ASSERT_TRUE(waitUntil([&] { return beep->beeperOn(); }, 10s));
+    ASSERT_TRUE(waitUntil([&] { return dialogTitled(warning) == nullptr; }));
+    EXPECT_FALSE(beep->enableBox()->props().enabled);
+    EXPECT_FALSE(beep->enableInfo()->isHidden());
+    EXPECT_EQ(page->event(), ScheduleEvent::enableBeep);
+    EXPECT_FALSE(page->mainButton()->props().enabled);
+    EXPECT_FALSE(page->mainButton()->isEnabled());
+    click(page->mainButton());
+    pumpEvents(300ms);
+    EXPECT_EQ(dialogTitled(warning), nullptr);
+
+    // Switched off at the device: the chosen action can run again.
+    ASSERT_TRUE(simulator.set(QStringLiteral("bit 0 1")));
+    EXPECT_TRUE(waitUntil([&] { return page->mainButton()->props().enabled; }, 10s));
+}
+
 TEST_F(ScheduleTasksPageTest, ThePickersFillTheFieldsAndACancelledPickerChangesNothing)
 {
     ScheduleTasksPage *page = open();
