@@ -36,13 +36,15 @@ void setField(TextFieldCore *field, bool enabled, int width)
 
 TextFieldCore *plainField(const QString &label, bool password, QWidget *parent)
 {
-    return new TextFieldCore(
-        {.label = label, .hint = std::nullopt, .suffixIcon = QString(), .isPassword = password, .width = 225}, parent);
+    return new TextFieldCore({.label = label,
+                              .hint = std::nullopt,
+                              .suffixIcon = QString(),
+                              .isPassword = password,
+                              .width = kProxyFieldWidth},
+                             parent);
 }
 
 } // namespace
-
-int proxyFieldWidth(WidthTier tier) { return tier == WidthTier::narrow ? 180 : 225; }
 
 ManualProxyComponent::ManualProxyComponent(std::shared_ptr<ProxyController> controller, QWidget *parent)
     : KitWidget(parent), m_controller(std::move(controller))
@@ -72,7 +74,7 @@ void ManualProxyComponent::refresh()
                                .value = c->isAuthenticated(),
                                .label = QStringLiteral("Proxy Autenticado")});
     for (TextFieldCore *field : {m_port, m_user, m_password})
-        setField(field, c->manualFieldsEnabled(), proxyFieldWidth(tier()));
+        setField(field, c->manualFieldsEnabled(), kProxyFieldWidth);
 }
 
 void ManualProxyComponent::rebuild()
@@ -100,7 +102,7 @@ void ScriptProxyComponent::refresh()
 {
     ProxyController *c = m_controller.get();
     setModeBox(m_enable, c, ProxyController::script, QStringLiteral("Habilitar Proxy por Script"));
-    setField(m_script, c->scriptFieldEnabled(), proxyFieldWidth(tier()));
+    setField(m_script, c->scriptFieldEnabled(), kProxyFieldWidth);
 }
 
 void ScriptProxyComponent::rebuild()

@@ -8,9 +8,8 @@ class CheckboxWithLabelCore;
 class ProxyController;
 class TextFieldCore;
 
-// The field width of the proxy page: 225, narrower in a narrow window so
-// the three columns fit.
-int proxyFieldWidth(WidthTier tier);
+// The field width of the proxy page, in every window.
+inline constexpr int kProxyFieldWidth = 225;
 
 // "Habilitar Proxy Manual", "Proxy Autenticado" and the port, user and
 // password fields; rebuilt at every change of the controller.

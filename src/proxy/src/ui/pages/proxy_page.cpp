@@ -92,10 +92,10 @@ ProxyPage::ProxyPage(std::shared_ptr<ProxyController> controller, QWidget *paren
     outer->addStretch(1);
 
     auto *card = new QVBoxLayout(m_card);
-    card->setContentsMargins(32, 32, 32, 32);
+    m_cardLayout = card;
     card->setSpacing(24);
     auto *columns = new QHBoxLayout;
-    columns->setSpacing(24);
+    m_columns = columns;
     m_manual = new ManualProxyComponent(m_controller, m_card);
     m_script = new ScriptProxyComponent(m_controller, m_card);
     m_automatic = new AutomaticProxyComponent(m_controller, m_card);
@@ -123,7 +123,20 @@ ProxyPage::ProxyPage(std::shared_ptr<ProxyController> controller, QWidget *paren
     card->addLayout(buttons);
 
     connect(m_controller.get(), &ProxyController::changed, this, [this] { refresh(); });
+    rebuild();
     refresh();
+}
+
+void ProxyPage::rebuild()
+{
+    KitWidget::rebuild();
+    // Three columns of 225-wide fields fit a narrow window only with
+    // narrower margins and gaps.
+    const int margin = tier() == WidthTier::narrow ? 16 : 32;
+    if (m_cardLayout)
+        m_cardLayout->setContentsMargins(margin, margin, margin, margin);
+    if (m_columns)
+        m_columns->setSpacing(tier() == WidthTier::narrow ? 16 : 24);
 }
 
 ProxyModeTitle *ProxyPage::title(int mode) const

@@ -32,11 +32,16 @@ public:
     ProxyModeTitle *title(int mode) const;
     SettingsCard *card() const { return m_card; }
 
+protected:
+    void rebuild() override;
+
 private:
     void refresh();
 
     std::shared_ptr<ProxyController> m_controller;
     SettingsCard *m_card = nullptr;
+    class QVBoxLayout *m_cardLayout = nullptr;
+    class QHBoxLayout *m_columns = nullptr;
     QList<ProxyModeTitle *> m_titles;
     ManualProxyComponent *m_manual = nullptr;
     ScriptProxyComponent *m_script = nullptr;

@@ -1,5 +1,6 @@
 #include "events_log_route.h"
 
+#include "app/app_dialogs.h"
 #include "app/core/data/services/event_mediator/event_mediator.h"
 #include "app/core/data/services/export_data/export_data_service.h"
 #include "app/core/data/services/get_status/get_status_service.h"
@@ -7,10 +8,12 @@
 #include "app/core/data/services/run_event/quick_test_event.h"
 #include "app/core/ui/controls/button_core.h"
 #include "app/core/ui/controls/select_core.h"
+#include "app/core/ui/popups/exporting_popup_core.h"
 #include "app/core/ui/popups/snack_bar_core.h"
 #include "app/core/ui/table/data_table_row.h"
 #include "app/core/ui/table/filter_chips.h"
 #include "app/core/ui/table/header_button.h"
+#include "app/core/ui/table/table_footer.h"
 #include "app/core/ui/table/table_header.h"
 #include "app/core/ui/widgets/icon_button.h"
 #include "app/core/ui/widgets/loading_list_core.h"
@@ -312,6 +315,38 @@ TEST_F(EventsAndFailuresPageTest, ALiveMainsFailureShowsTheStoredRowsOnPageOneAn
     EXPECT_EQ(shown().page.totalItems, 17 + added);
 }
 
+TEST_F(EventsAndFailuresPageTest, UnderAFilterLiveRowsAddToTheTotalButNoPageThatWouldComeBackEmpty)
+{
+    route = std::make_unique<EventsLogRoute>();
+    seed();
+    // Eight more beeper rows: "Bipe" then selects ten, one full page.
+    auto db = route->database();
+    for (int i = 0; i < 8; ++i)
+        waitForTask(db->insert(QStringLiteral("INSERT INTO events_and_failures (event_description, alert_description, "
+                                              "is_failure, created_at) VALUES ('Bipe', 'Ativo', 'false', ?)"),
+                               {QStringLiteral("2026-02-10 07:%1:00").arg(i, 2, 10, QLatin1Char('0'))}));
+    ASSERT_TRUE(route->start());
+    ASSERT_TRUE(route->waitForTable());
+    ASSERT_TRUE(waitForConnection());
+    EventsAndFailuresFilter *panel = openFilters();
+    ASSERT_NE(panel, nullptr);
+    panel->eventFilter()->props().onChanged(QStringLiteral("beep"));
+    click(panel->core()->filterButton());
+    waitForReload([](const auto &state) { return state.page.totalItems == 10; });
+    ASSERT_EQ(shown().page.totalPages, 1);
+
+    // The mains fail: its rows go on top although they are no beeper rows.
+    ASSERT_TRUE(simulator.set(QStringLiteral("mains fail")));
+    waitForReload([](const auto &state) { return state.page.totalItems >= 12; });
+    EXPECT_EQ(shown().page.totalPages, 1);
+    EXPECT_EQ(table()->props().totalPages, 1);
+    EXPECT_EQ(shownRows(shown()).first().section(QLatin1Char('/'), 0, 0), "Atualização em tempo real");
+    // No next page to go to: under the filter it would hold nothing.
+    EXPECT_FALSE(table()->footer()->pagingButton(2)->isEnabled());
+    EXPECT_FALSE(table()->footer()->pagingButton(3)->isEnabled());
+    ASSERT_TRUE(simulator.set(QStringLiteral("mains return")));
+}
+
 TEST_F(EventsAndFailuresPageTest, ARefusedActionShowsItsStoredRowOnTopWithTheFiltersKept)
 {
     open();
@@ -378,6 +413,33 @@ TEST_F(EventsAndFailuresPageTest, CsvExportWritesWhatTheFiltersSelectAndAnEmptyR
     };
     EXPECT_TRUE(QTest::qWaitFor(noDataDialog, 10000));
     EXPECT_FALSE(QFileInfo::exists(route->dialog->path));
+}
+
+TEST_F(EventsAndFailuresPageTest, AFileNoProgramCanOpenIsToldInsteadOfNothingHappening)
+{
+    open();
+    route->opener->opens = false;
+    table()->props().onExport(ExportType::csv);
+    ExportingPopupCore *done = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            DialogRoute *top = route->dialogs()->top();
+            done = top && !top->isClosed() ? qobject_cast<ExportingPopupCore *>(top->content()) : nullptr;
+            return done && done->titleLabel()->text() == QStringLiteral("Dados exportados com sucesso!")
+                && done->primaryButton()->isVisible() && !done->primaryButton()->rect().isEmpty();
+        },
+        10000));
+    ASSERT_EQ(done->primaryButton()->props().label, "Visualizar arquivo");
+    click(done->primaryButton());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            SnackBarCore *toast = route->dialogs()->currentToast();
+            return toast && toast->props().message == AppDialogs::cannotOpenFileText;
+        },
+        5000));
+    EXPECT_EQ(route->dialogs()->currentToast()->props().type, SnackBarType::error);
+    EXPECT_EQ(route->opener->opened, QStringList{route->dialog->path});
+    EXPECT_TRUE(QFileInfo::exists(route->dialog->path));
 }
 
 TEST_F(EventsAndFailuresPageTest, AFailedLoadShowsTheErrorBodyAndToastAndIgnoresLiveRows)

@@ -6,6 +6,7 @@
 #include "proxy/src/interactor/proxy_controller.h"
 #include "proxy/src/ui/components/proxy_components.h"
 #include "support/kit_host.h"
+#include "support/settings_pages_host.h"
 #include "support/wait_until.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +99,31 @@ TEST_F(ProxyPageTest, TheChosenModesTitleIsUnderlinedAndSaveDoesNothing)
     click(page->saveButton());
     EXPECT_EQ(shown(), before);
     EXPECT_EQ(page->controller()->proxyMode(), ProxyController::automatic);
+}
+
+class ProxyRouteTest : public SettingsPagesHost
+{
+};
+
+TEST_F(ProxyRouteTest, EveryFieldIs225WideAndWhollyInTheWindowAtEachWidth)
+{
+    ProxyPage *page = go<ProxyPage>(QStringLiteral("/proxy/"));
+    ASSERT_NE(page, nullptr);
+    for (const int width : {800, 1280, 1920}) {
+        SCOPED_TRACE(width);
+        window->resize(width, 800);
+        pumpEvents(std::chrono::milliseconds(100));
+        for (TextFieldCore *field : {page->manual()->portField(), page->manual()->userField(),
+                                     page->manual()->passwordField(), page->script()->scriptField()}) {
+            SCOPED_TRACE(field->props().label.toStdString());
+            EXPECT_EQ(field->props().width, 225);
+            EXPECT_EQ(field->width(), 225);
+            const QRect inWindow(field->mapTo(window.get(), QPoint()), field->size());
+            EXPECT_TRUE(window->rect().contains(inWindow)) << inWindow.x() << "+" << inWindow.width();
+        }
+        const QRect card(page->card()->mapTo(window.get(), QPoint()), page->card()->size());
+        EXPECT_TRUE(window->rect().contains(card)) << card.x() << "+" << card.width();
+    }
 }
 
 } // namespace
