@@ -3,6 +3,7 @@
 #include "app/core/ui/controls/button_core.h"
 #include "app/core/ui/controls/checkbox_with_label_core.h"
 #include "app/core/ui/controls/text_field_core.h"
+#include "app/core/ui/widgets/settings_card.h"
 #include "proxy/src/interactor/proxy_controller.h"
 #include "proxy/src/ui/components/proxy_components.h"
 #include "support/kit_host.h"
