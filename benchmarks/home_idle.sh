@@ -3,58 +3,55 @@
 # the simulator, polled every second, for SECONDS (default 60) shown on the
 # home page after the first-start tutorial was closed, then SECONDS hidden.
 # Reachability asks a loopback HTTP server, so nothing leaves the machine.
-# Prints the benchmark's own figures (with the simulator's processor time
-# over the same spans) and /usr/bin/time's for the whole process. With
-# --route /block_monitoring/ the spans are measured on the block diagram,
-# entered after the home page.
+# The window is drawn on a virtual X server (Xvfb), whose processor time
+# counts with the program's; --offscreen draws without one. Beside the
+# program runs the floor (benchmarks/idle_floor.py, a bare poll of a
+# simulator of its own), measured over the same spans: each figure comes
+# with its ratio to the floor. Prints the benchmark's own figures (with the
+# simulator's processor time) and /usr/bin/time's for the whole process.
+# With --route /block_monitoring/ the spans are measured on the block
+# diagram, entered after the home page; --rounds N measures both spans N
+# times in turn and prints the medians.
 #
-#     benchmarks/home_idle.sh [SECONDS] [--route /block_monitoring/]
+#     benchmarks/home_idle.sh [SECONDS] [--route /block_monitoring/] [--rounds N] [--offscreen]
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 SECONDS_TO_RUN="60"
 if [[ $# -gt 0 && "$1" != --* ]]; then SECONDS_TO_RUN="$1"; shift; fi
+ARGS=()
+OFFSCREEN=0
+for arg in "$@"; do
+  if [[ "$arg" == --offscreen ]]; then OFFSCREEN=1; else ARGS+=("$arg"); fi
+done
 
 cmake --build "$BUILD_DIR" --target home-idle-benchmark ups-simulator ups_serial >/dev/null
 
 WORK="$(mktemp -d)"
-SIM_PID=""
-HTTP_PID=""
-cleanup() {
-  if [[ -n "$SIM_PID" ]]; then
-    echo quit >&3 2>/dev/null || true
-    exec 3>&- || true
-    wait "$SIM_PID" 2>/dev/null || true
-  fi
-  if [[ -n "$HTTP_PID" ]]; then
-    kill "$HTTP_PID" 2>/dev/null || true
-    wait "$HTTP_PID" 2>/dev/null || true
-  fi
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
+source "$ROOT/benchmarks/idle_helpers.sh"
+trap stop_all EXIT
 
-# The simulator quits when its control input ends: keep a writer open on a fifo.
-mkfifo "$WORK/control"
-"$BUILD_DIR/bin/ups-simulator" --link "$WORK/ttyUPS" <"$WORK/control" >"$WORK/simulator.out" 2>&1 &
-SIM_PID=$!
-exec 3>"$WORK/control"
-for _ in $(seq 100); do
-  [[ -e "$WORK/ttyUPS" ]] && break
-  sleep 0.1
-done
-[[ -e "$WORK/ttyUPS" ]] || { echo "simulator did not start" >&2; exit 1; }
+start_simulator ttyUPS
+export UPS_SIMULATOR_PID="$SIM_PID"
+start_floor
+export IDLE_FLOOR_PID="$FLOOR_PID"
+if [[ $OFFSCREEN == 1 ]]; then
+  export QT_QPA_PLATFORM=offscreen
+else
+  start_xvfb
+  export QT_QPA_PLATFORM=xcb X_SERVER_PID="$XVFB_PID"
+fi
 
 # A loopback answer for the reachability check.
 PORT="$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1]); s.close()')"
 python3 -m http.server "$PORT" --bind 127.0.0.1 --directory "$WORK" >"$WORK/http.out" 2>&1 &
-HTTP_PID=$!
+STARTED_PIDS+=("$!")
 
-export UPS_SIMULATOR_PID="$SIM_PID"
 export UPS_SERIAL_EXTRA_PORTS="$WORK/ttyUPS=0403:6001"
 export VANTELO_REACHABILITY_ENDPOINTS="http://127.0.0.1:$PORT/"
 export XDG_DATA_HOME="$WORK/data" XDG_CONFIG_HOME="$WORK/config"
 export PATH="$ROOT/tests/support/bin:$PATH" VANTELO_SHUTDOWN_LOG="$WORK/shutdown.log"
-export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
+echo "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
 /usr/bin/time -f "whole process: %e s wall, %U s user, %S s system, %P of one core, %M KiB peak" \
-  "$BUILD_DIR/bin/home-idle-benchmark" "$SECONDS_TO_RUN" "$@"
+  "$BUILD_DIR/bin/home-idle-benchmark" "$SECONDS_TO_RUN" "${ARGS[@]}"
+echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -4,11 +4,14 @@
 // UPS's values and the first-start tutorial has been closed, it measures
 // SECONDS with the window shown on the home page, then SECONDS with the
 // window hidden as the tray leaves it: processor time, paints, resident
-// memory, and the simulator's own processor time over the same spans (its
-// process id in UPS_SIMULATOR_PID). With --route the user goes on from home
-// to that page (only "/block_monitoring/") and both spans are measured there.
+// memory, and over the same spans the processor time of the simulator, the
+// floor (a bare poll of a simulator of its own) and the X server, given by
+// their process ids in UPS_SIMULATOR_PID, IDLE_FLOOR_PID and X_SERVER_PID.
+// With --route the user goes on from home to that page (only
+// "/block_monitoring/") and both spans are measured there. With --rounds N
+// the two spans are measured N times in turn, and the medians are printed.
 //
-//     home-idle-benchmark [seconds] [--route /block_monitoring/]   (default 60 each)
+//     home-idle-benchmark [seconds] [--route /block_monitoring/] [--rounds N]   (default 60 s, 1 round)
 #include "app/app_module.h"
 #include "app/app_widget.h"
 #include "app/core/ui/tutorial/tutorial_popup_core.h"
@@ -20,6 +23,8 @@
 #include "ups_status_monitoring/src/interactor/ups_status_monitoring_bloc.h"
 #include "ups_status_monitoring/src/ui/pages/ups_status_monitoring_page.h"
 
+#include "process_time.h"
+
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -27,39 +32,13 @@
 #include <QThread>
 #include <QTimer>
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <cstdio>
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
-
-double processorSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](const timeval &tv) { return double(tv.tv_sec) + double(tv.tv_usec) / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-// User + system time of another process, from /proc; -1 without one.
-double processorSecondsOf(qint64 pid)
-{
-    if (pid <= 0)
-        return -1;
-    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray stat = file.readAll();
-    // Fields after the command's closing parenthesis: utime and stime are
-    // the 12th and 13th of them.
-    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13)
-        return -1;
-    return (fields[11].toDouble() + fields[12].toDouble()) / double(sysconf(_SC_CLK_TCK));
-}
 
 // A field of /proc/self/status in MiB ("VmRSS", "VmHWM").
 double statusMiB(const char *field)
@@ -157,26 +136,26 @@ protected:
 
 struct Span {
     double seconds = 0;
-    double cpu = 0;
-    double simulatorCpu = -1;
+    benchmark::Spent spent;
     int paints = 0;
     int readings = 0;
+
+    double percent(double cpu) const { return cpu >= 0 ? 100.0 * cpu / seconds : -1; }
+    // The program's cost, with the X server's drawing for it when it has one.
+    double total() const { return spent.program + std::max(0.0, spent.xServer); }
 };
 
-Span measure(int seconds, qint64 simulator, PaintCounter &counter, const int &readings)
+Span measure(int seconds, const benchmark::Others &others, PaintCounter &counter, const int &readings)
 {
     Span span;
     const int paints = counter.paints;
     const int read = readings;
-    const double cpu = processorSeconds();
-    const double simulatorCpu = processorSecondsOf(simulator);
+    const benchmark::Spent start = benchmark::Spent::now(others);
     QElapsedTimer wall;
     wall.start();
     runFor(seconds * 1000);
     span.seconds = double(wall.elapsed()) / 1000.0;
-    span.cpu = processorSeconds() - cpu;
-    if (simulatorCpu >= 0)
-        span.simulatorCpu = processorSecondsOf(simulator) - simulatorCpu;
+    span.spent = benchmark::Spent::now(others) - start;
     span.paints = counter.paints - paints;
     span.readings = readings - read;
     return span;
@@ -185,9 +164,40 @@ Span measure(int seconds, qint64 simulator, PaintCounter &counter, const int &re
 void print(const char *name, const Span &span)
 {
     std::printf("%s: %.1f s, %d readings, %d paints; processor %.3f s = %.3f %% of one core", name, span.seconds,
-                span.readings, span.paints, span.cpu, 100.0 * span.cpu / span.seconds);
-    if (span.simulatorCpu >= 0)
-        std::printf(" (simulator: %.3f s = %.3f %%)", span.simulatorCpu, 100.0 * span.simulatorCpu / span.seconds);
+                span.readings, span.paints, span.spent.program, span.percent(span.spent.program));
+    if (span.spent.xServer >= 0)
+        std::printf(", X server %.3f %%, together %.3f %%", span.percent(span.spent.xServer),
+                    span.percent(span.total()));
+    if (span.spent.floor > 0)
+        std::printf("; floor %.3f %% (%.1fx)", span.percent(span.spent.floor), span.total() / span.spent.floor);
+    if (span.spent.simulator >= 0)
+        std::printf(" (simulator: %.3f %%)", span.percent(span.spent.simulator));
+    std::printf("\n");
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The medians of the rounds' program, X server, together and floor figures.
+void printMedians(const char *name, const std::vector<Span> &spans)
+{
+    std::vector<double> program, xServer, together, floor, ratio;
+    for (const Span &span : spans) {
+        program.push_back(span.percent(span.spent.program));
+        xServer.push_back(span.percent(span.spent.xServer));
+        together.push_back(span.percent(span.total()));
+        floor.push_back(span.percent(span.spent.floor));
+        ratio.push_back(span.spent.floor > 0 ? span.total() / span.spent.floor : -1);
+    }
+    std::printf("median of %zu, %s: program %.3f %%", spans.size(), name, median(program));
+    if (median(xServer) >= 0)
+        std::printf(", X server %.3f %%, together %.3f %%", median(xServer), median(together));
+    if (median(floor) > 0)
+        std::printf("; floor %.3f %%; ratio %.1fx", median(floor), median(ratio));
     std::printf("\n");
 }
 
@@ -199,21 +209,24 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QString());
     QApplication::setApplicationName(QStringLiteral("vantelo"));
     int seconds = 60;
+    int rounds = 1;
     QString route;
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--route") && i + 1 < args.size())
             route = args[++i];
+        else if (args[i] == QLatin1String("--rounds") && i + 1 < args.size())
+            rounds = args[++i].toInt();
         else
             seconds = args[i].toInt();
     }
     if (!route.isEmpty() && !route.endsWith(QLatin1Char('/')))
         route += QLatin1Char('/');
-    if (seconds <= 0 || (!route.isEmpty() && route != QLatin1String("/block_monitoring/"))) {
-        std::fprintf(stderr, "usage: home-idle-benchmark [seconds] [--route /block_monitoring/]\n");
+    if (seconds <= 0 || rounds <= 0 || (!route.isEmpty() && route != QLatin1String("/block_monitoring/"))) {
+        std::fprintf(stderr, "usage: home-idle-benchmark [seconds] [--route /block_monitoring/] [--rounds N]\n");
         return 2;
     }
-    const qint64 simulator = qEnvironmentVariableIntValue("UPS_SIMULATOR_PID");
+    const benchmark::Others others;
 
     auto router = std::make_unique<Router>(std::make_unique<AppModule>());
     AppWindow window;
@@ -255,13 +268,24 @@ int main(int argc, char *argv[])
     PaintCounter counter;
     app.installEventFilter(&counter);
     const double resident = statusMiB("VmRSS");
-    const Span shown = measure(seconds, simulator, counter, readings);
-    window.hide(); // as the tray does: the window goes, the program stays
-    const Span hidden = measure(seconds, simulator, counter, readings);
-
     const QByteArray shownOn = "shown on " + (route.isEmpty() ? QByteArray("the home page") : route.toUtf8());
-    print(shownOn.constData(), shown);
-    print("hidden", hidden);
+    std::vector<Span> shown, hidden;
+    for (int round = 0; round < rounds; ++round) {
+        if (round > 0) {
+            window.show(); // back from the tray
+            runFor(2000);
+        }
+        shown.push_back(measure(seconds, others, counter, readings));
+        print(shownOn.constData(), shown.back());
+        window.hide(); // as the tray does: the window goes, the program stays
+        hidden.push_back(measure(seconds, others, counter, readings));
+        print("hidden", hidden.back());
+        std::fflush(stdout);
+    }
+    if (rounds > 1) {
+        printMedians(shownOn.constData(), shown);
+        printMedians("hidden", hidden);
+    }
     std::printf("resident after the tutorial closed %.1f MiB, at the end %.1f MiB (peak %.1f MiB)\n", resident,
                 statusMiB("VmRSS"), statusMiB("VmHWM"));
     window.setPreventClose(false);

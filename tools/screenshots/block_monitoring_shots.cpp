@@ -1,12 +1,16 @@
-// The block diagram during a mains failure, from the simulator's live
-// readings; its plain picture is the diagram on the mains.
+// The block diagram on the mains with its sweep held halfway through a
+// cycle, and during a mains failure, from the simulator's live readings; its
+// plain picture is the diagram on the mains.
 #include "route_shots.h"
 #include "shot_helpers.h"
 #include "simulator_control.h"
 
 #include "app/core/ui/controls/button_core.h"
 #include "block_monitoring/src/interactor/block_monitoring_bloc.h"
+#include "block_monitoring/src/ui/components/blocks_component.h"
 #include "block_monitoring/src/ui/pages/block_monitoring_page.h"
+#include "block_monitoring/src/ui/widgets/animated_line.h"
+#include "block_monitoring/src/ui/widgets/sweep_timeline.h"
 
 namespace {
 
@@ -27,6 +31,15 @@ void states(Router &router, const std::function<void(const QString &)> &save)
     auto *page = shots::pageOf<BlockMonitoringPage>(router);
     if (!page)
         return;
+    if (page->bloc()->stateIs<BlockMonitoring::ConnectedState>()) {
+        // One second into the two-second sweep, every picture alike.
+        SweepTimeline *sweep = page->blocks()->line()->timeline();
+        sweep->pause();
+        sweep->setCurrentTime(1000);
+        shots::settle(100);
+        save(QStringLiteral("mid_sweep"));
+        sweep->start();
+    }
     if (simulatorControl(QStringLiteral("mains fail")) && simulatorControl(QStringLiteral("set load 078"))
         && twoReadings(page)) {
         // The mains-failure notice stands over the page: closed, as a user would.

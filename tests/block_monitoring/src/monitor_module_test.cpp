@@ -7,6 +7,7 @@
 #include "block_monitoring/src/ui/components/blocks_component.h"
 #include "block_monitoring/src/ui/pages/block_monitoring_page.h"
 #include "block_monitoring/src/ui/widgets/animated_line.h"
+#include "block_monitoring/src/ui/widgets/sweep_timeline.h"
 #include "platform/modular/router.h"
 #include "support/kit_host.h"
 #include "support/simulator_process.h"
@@ -14,7 +15,6 @@
 
 #include <QPointer>
 #include <QTemporaryDir>
-#include <QVariantAnimation>
 
 #include <gtest/gtest.h>
 
@@ -90,7 +90,7 @@ TEST_F(MonitorModuleTest, TheDrawersMonitorEntryOpensTheDiagramAndLeavingItStops
     const std::weak_ptr<BlockMonitoringBloc> bloc = page->bloc();
     ASSERT_TRUE(waitUntil([&] { return page->bloc()->stateIs<ConnectedState>(); }, std::chrono::seconds(90)));
     QPointer<AnimatedLine> line = page->blocks()->line();
-    QPointer<QVariantAnimation> animation = line->animation();
+    QPointer<SweepTimeline> animation = line->timeline();
     EXPECT_TRUE(line->isRunning());
     EXPECT_TRUE(bloc.lock()->isSubscribed());
 

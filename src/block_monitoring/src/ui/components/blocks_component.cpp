@@ -44,6 +44,9 @@ BlocksComponent::BlocksComponent(QWidget *parent) : KitWidget(parent)
     m_columnLayout->addLayout(m_rowLayout);
     m_columnLayout->setAlignment(m_rowLayout, Qt::AlignHCenter);
     m_column->installEventFilter(this);
+    for (QWidget *block : {static_cast<QWidget *>(m_stabilizer), static_cast<QWidget *>(m_battery),
+                           static_cast<QWidget *>(m_inverter)})
+        block->installEventFilter(this);
 
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
@@ -72,6 +75,8 @@ void BlocksComponent::setState(const std::shared_ptr<const BlockMonitoringState>
                           .active = connected && onBattery,
                           .loading = loading});
     m_line->setProps({.onBattery = onBattery, .loading = loading});
+    // A tile's colour decides whether it hides the lines.
+    coverLines();
 }
 
 QPointF BlocksComponent::origin() const
@@ -85,6 +90,16 @@ void BlocksComponent::placeLine()
 {
     m_line->setGeometry(rect());
     m_line->setOrigin(origin());
+    coverLines();
+}
+
+void BlocksComponent::coverLines()
+{
+    // The line widget spans this one, so their coordinates agree.
+    QRegion covered;
+    for (const IconWidget *block : {m_stabilizer, m_battery, m_inverter})
+        covered += block->opaqueRegion().translated(block->mapTo(this, QPoint(0, 0)));
+    m_line->setCovered(covered);
 }
 
 void BlocksComponent::rebuild()
@@ -112,7 +127,11 @@ void BlocksComponent::resizeEvent(QResizeEvent *event)
 
 bool BlocksComponent::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_column && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
-        placeLine();
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
+        if (watched == m_column)
+            placeLine();
+        else if (watched == m_stabilizer || watched == m_battery || watched == m_inverter)
+            coverLines();
+    }
     return KitWidget::eventFilter(watched, event);
 }

@@ -36,6 +36,8 @@ protected:
 
 private:
     void placeLine();
+    // Tells the lines what the tiles hide.
+    void coverLines();
 
     AnimatedLine *m_line;
     QWidget *m_column;

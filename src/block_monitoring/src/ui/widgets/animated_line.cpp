@@ -1,21 +1,16 @@
 #include "block_monitoring/src/ui/widgets/animated_line.h"
 
 #include "block_monitoring/src/ui/widgets/line_painter.h"
+#include "block_monitoring/src/ui/widgets/sweep_timeline.h"
 
 #include <QPainter>
-#include <QRegion>
-#include <QVariantAnimation>
 
 AnimatedLine::AnimatedLine(Props props, QWidget *parent)
-    : KitWidget(parent), m_props(props), m_animation(new QVariantAnimation(this))
+    : KitWidget(parent), m_props(props), m_timeline(new SweepTimeline(this))
 {
     setObjectName(QStringLiteral("AnimatedLine"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_animation->setStartValue(0.0);
-    m_animation->setEndValue(1.0);
-    m_animation->setDuration(2000);
-    m_animation->setLoopCount(-1);
-    connect(m_animation, &QVariantAnimation::valueChanged, this, &AnimatedLine::repaintLines);
+    connect(m_timeline, &SweepTimeline::frame, this, &AnimatedLine::repaintLines);
 }
 
 void AnimatedLine::setProps(Props props)
@@ -23,6 +18,7 @@ void AnimatedLine::setProps(Props props)
     if (props.onBattery == m_props.onBattery && props.loading == m_props.loading)
         return;
     m_props = props;
+    m_frameRegion.reset();
     update(LinePainter::bounds(tier()).translated(m_origin).toAlignedRect());
 }
 
@@ -31,7 +27,16 @@ void AnimatedLine::setOrigin(QPointF origin)
     if (origin == m_origin)
         return;
     m_origin = origin;
+    m_frameRegion.reset();
     update();
+}
+
+void AnimatedLine::setCovered(const QRegion &covered)
+{
+    if (covered == m_covered)
+        return;
+    m_covered = covered;
+    m_frameRegion.reset();
 }
 
 QColor AnimatedLine::lineColor() const
@@ -41,11 +46,13 @@ QColor AnimatedLine::lineColor() const
 
 bool AnimatedLine::isRunning() const
 {
-    return m_animation->state() == QAbstractAnimation::Running;
+    return m_timeline->isRunning();
 }
 
-void AnimatedLine::repaintLines()
+QRegion AnimatedLine::frameRegion() const
 {
+    if (m_frameRegion)
+        return *m_frameRegion;
     // Only the strips under the swept lines: the grey ones and the rest of
     // the diagram stay as they are.
     const WidthTier t = tier();
@@ -61,25 +68,36 @@ void AnimatedLine::repaintLines()
             region += strip.translated(m_origin).toAlignedRect();
         }
     }
-    update(region);
+    m_frameRegion = region - m_covered;
+    return *m_frameRegion;
+}
+
+void AnimatedLine::repaintLines()
+{
+    update(frameRegion());
+}
+
+void AnimatedLine::rebuild()
+{
+    m_frameRegion.reset();
+    KitWidget::rebuild();
 }
 
 void AnimatedLine::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.translate(m_origin);
-    LinePainter(m_animation, this, m_props.onBattery, m_props.loading, lineColor()).paint(painter);
+    LinePainter(m_timeline->currentValue(), this, m_props.onBattery, m_props.loading, lineColor()).paint(painter);
 }
 
 void AnimatedLine::showEvent(QShowEvent *event)
 {
     KitWidget::showEvent(event);
-    if (m_animation->state() != QAbstractAnimation::Running)
-        m_animation->start();
+    m_timeline->start();
 }
 
 void AnimatedLine::hideEvent(QHideEvent *event)
 {
-    m_animation->stop();
+    m_timeline->stop();
     KitWidget::hideEvent(event);
 }

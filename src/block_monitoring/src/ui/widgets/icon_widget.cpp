@@ -45,6 +45,7 @@ void IconWidget::setProps(Props props)
     if (props.icon != m_props.icon)
         m_naturalIconSize = SvgIcon::naturalSize(props.icon);
     m_props = std::move(props);
+    m_still = QPixmap();
     updateSweep();
     if (resize)
         rebuild();
@@ -138,10 +139,28 @@ void IconWidget::updateSweep()
     m_sweep->setRunning(m_props.loading && isVisible());
 }
 
+QRegion IconWidget::opaqueRegion() const
+{
+    if (tileColor().alpha() < 255)
+        return {};
+    const QRect tile = tileRect().toAlignedRect();
+    // A pixel in from the antialiased edge, the corners' radius in from the
+    // round corners.
+    const int r = int(std::ceil(metrics().radius)) + 1;
+    return QRegion(tile.adjusted(r, 1, -r, -1)) + QRegion(tile.adjusted(1, r, -1, -r));
+}
+
 void IconWidget::rebuild()
 {
+    m_still = QPixmap();
     setFixedSize(sizeHint());
     KitWidget::rebuild();
+}
+
+void IconWidget::resizeEvent(QResizeEvent *event)
+{
+    m_still = QPixmap();
+    KitWidget::resizeEvent(event);
 }
 
 void IconWidget::showEvent(QShowEvent *event)
@@ -156,11 +175,18 @@ void IconWidget::hideEvent(QHideEvent *event)
     KitWidget::hideEvent(event);
 }
 
-void IconWidget::paintEvent(QPaintEvent *)
+QRectF IconWidget::iconRect() const
 {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF tile = tileRect();
+    const QSizeF icon = iconSize();
+    // On whole pixels, so the drawing stays sharp.
+    return {std::round(tile.center().x() - icon.width() / 2), std::round(tile.center().y() - icon.height() / 2),
+            icon.width(), icon.height()};
+}
 
+void IconWidget::paintStill(QPainter &p) const
+{
+    p.setRenderHint(QPainter::Antialiasing);
     p.setFont(labelFont());
     p.setPen(labelColor());
     p.drawText(QRectF(0, 0, width(), labelHeight()), Qt::AlignHCenter | Qt::AlignVCenter, m_props.label);
@@ -171,12 +197,24 @@ void IconWidget::paintEvent(QPaintEvent *)
     path.addRoundedRect(tile, radius, radius);
     p.fillPath(path, tileColor());
 
-    const QSizeF icon = iconSize();
-    // On whole pixels, so the drawing stays sharp.
-    const QRectF iconRect(std::round(tile.center().x() - icon.width() / 2),
-                          std::round(tile.center().y() - icon.height() / 2), icon.width(), icon.height());
-    if (m_props.loading)
-        m_sweep->paint(&p, iconRect, m_props.icon);
-    else
-        SvgIcon::paint(&p, iconRect, m_props.icon, iconTint());
+    if (!m_props.loading)
+        SvgIcon::paint(&p, iconRect(), m_props.icon, iconTint());
+}
+
+void IconWidget::paintEvent(QPaintEvent *)
+{
+    const qreal ratio = devicePixelRatioF();
+    if (m_still.isNull() || m_still.devicePixelRatio() != ratio) {
+        m_still = QPixmap((QSizeF(size()) * ratio).toSize());
+        m_still.setDevicePixelRatio(ratio);
+        m_still.fill(Qt::transparent);
+        QPainter still(&m_still);
+        paintStill(still);
+    }
+    QPainter p(this);
+    p.drawPixmap(0, 0, m_still);
+    if (m_props.loading) {
+        p.setRenderHint(QPainter::Antialiasing);
+        m_sweep->paint(&p, iconRect(), m_props.icon);
+    }
 }

@@ -3,7 +3,6 @@
 #include "app/utils/design_system/design_system.h"
 
 #include <QPainter>
-#include <QVariantAnimation>
 #include <QWidget>
 
 #include <cmath>
@@ -17,9 +16,8 @@ QPolygonF polyline(std::initializer_list<QPointF> points)
 
 } // namespace
 
-LinePainter::LinePainter(const QVariantAnimation *animation, const QWidget *context, bool onBattery, bool loading,
-                         QColor lineColor)
-    : m_animation(animation), m_context(context), m_onBattery(onBattery), m_loading(loading),
+LinePainter::LinePainter(qreal t, const QWidget *context, bool onBattery, bool loading, QColor lineColor)
+    : m_t(t), m_context(context), m_onBattery(onBattery), m_loading(loading),
       m_lineColor(std::move(lineColor))
 {
 }
@@ -113,8 +111,7 @@ void LinePainter::paint(QPainter &painter) const
 {
     const WidthTier tier = widthTierOf(m_context);
     const AppDesign &design = DesignSystem::of(m_context);
-    const qreal t = m_animation ? m_animation->currentValue().toReal() : 0.0;
-    const QLinearGradient gradient = sweep(m_lineColor, t);
+    const QLinearGradient gradient = sweep(m_lineColor, m_t);
     const auto &lines = polylines(tier);
 
     painter.save();

@@ -10,18 +10,17 @@
 #include <array>
 
 class QPainter;
-class QVariantAnimation;
 class QWidget;
 
 // Draws the diagram's four power lines around the diagram's origin (the top
 // centre of its column): the mains line, the output stub, the inverter line
 // and the charging stub. A line that carries power is swept by a gradient
-// that turns with the animation; the others are grey.
+// that turns with the sweep's value; the others are grey.
 class LinePainter
 {
 public:
-    LinePainter(const QVariantAnimation *animation, const QWidget *context, bool onBattery, bool loading,
-                QColor lineColor);
+    // `t` is the sweep's value, 0 to 1.
+    LinePainter(qreal t, const QWidget *context, bool onBattery, bool loading, QColor lineColor);
 
     // `painter` has its origin at the diagram's origin.
     void paint(QPainter &painter) const;
@@ -39,7 +38,7 @@ public:
     static QRectF bounds(WidthTier tier);
 
 private:
-    const QVariantAnimation *m_animation;
+    qreal m_t;
     const QWidget *m_context;
     bool m_onBattery;
     bool m_loading;

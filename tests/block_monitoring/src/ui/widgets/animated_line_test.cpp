@@ -1,13 +1,17 @@
 #include "block_monitoring/src/ui/widgets/animated_line.h"
 
+#include "block_monitoring/src/interactor/states/block_monitoring_state.h"
+#include "block_monitoring/src/ui/components/blocks_component.h"
+#include "block_monitoring/src/ui/widgets/icon_widget.h"
 #include "block_monitoring/src/ui/widgets/line_painter.h"
+#include "block_monitoring/src/ui/widgets/sweep_timeline.h"
 #include "support/diagram_pixels.h"
 #include "support/kit_host.h"
-
-#include <QVariantAnimation>
+#include "support/status_readings.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace DiagramPixels;
@@ -24,8 +28,8 @@ struct LineOnPage
         QCoreApplication::processEvents();
         line->setOrigin(QPointF(line->width() / 2, 20));
         // Still at the start of a sweep, so every picture is the same.
-        line->animation()->pause();
-        line->animation()->setCurrentTime(0);
+        line->timeline()->pause();
+        line->timeline()->setCurrentTime(0);
     }
 
     QImage picture() const { return line->grab().toImage(); }
@@ -107,7 +111,7 @@ TEST(LinePainter, TheDarkBandPassesOverEverySweptPointOncePerCycleAndGreyLinesSt
     const QColor primary = AppDesign::dark().primary;
     QList<bool> darkened(swept.size(), false);
     for (int ms = 0; ms < 2000; ms += 40) {
-        page.line->animation()->setCurrentTime(ms);
+        page.line->timeline()->setCurrentTime(ms);
         const QImage image = page.picture();
         for (int i = 0; i < swept.size(); ++i) {
             const QColor p = image.pixelColor(swept[i]);
@@ -134,4 +138,41 @@ TEST(AnimatedLine, RunsOnlyWhileItIsOnScreen)
     EXPECT_TRUE(line->isRunning());
     line->hide();
     EXPECT_FALSE(line->isRunning());
+}
+
+TEST(AnimatedLine, AFrameRepaintsTheSweptStripsOutsideTheTilesOnly)
+{
+    using namespace BlockMonitoring;
+    for (const int width : {800, 1280, 1920}) {
+        for (const bool onBattery : {false, true}) {
+            SCOPED_TRACE(testing::Message() << width << (onBattery ? " on battery" : " on mains"));
+            KitHost host(width, true, 900);
+            auto *blocks = host.add(new BlocksComponent);
+            const StatusModel reading = onBattery ? Reading::battery() : Reading::mains();
+            blocks->setState(std::make_shared<ConnectedState>(BlockMonitoringModel::fromStatusModel(reading)));
+            QCoreApplication::processEvents();
+            const QRegion frame = blocks->line()->frameRegion();
+            QRegion tiles;
+            for (IconWidget *block : {blocks->stabilizer(), blocks->battery(), blocks->inverter()}) {
+                ASSERT_FALSE(block->opaqueRegion().isEmpty());
+                tiles += block->opaqueRegion().translated(block->mapTo(blocks, QPoint(0, 0)));
+            }
+            EXPECT_TRUE(frame.intersected(tiles).isEmpty());
+            // Every point of a swept line that shows is in the frame; a grey
+            // line stays out of it, but where it meets a swept one.
+            const auto &lines = LinePainter::polylines(widthTierOf(blocks));
+            for (int i = 0; i < int(lines.size()); ++i) {
+                const bool swept = LinePainter::isAnimated(i, onBattery, false);
+                const QList<QPoint> points =
+                    samplesOf(lines[i], blocks->origin(), [&](QPoint p) { return tiles.contains(p); });
+                ASSERT_FALSE(points.isEmpty()) << "line " << i;
+                const auto inFrame = std::count_if(points.begin(), points.end(),
+                                                   [&](QPoint p) { return frame.contains(p); });
+                if (swept)
+                    EXPECT_EQ(inFrame, points.size()) << "line " << i;
+                else
+                    EXPECT_LT(inFrame, points.size() / 2) << "line " << i;
+            }
+        }
+    }
 }
