@@ -254,7 +254,9 @@ TEST_F(HistoryBlocTest, DataLossIsJudgedAgainstTheStoredRecordEvenAfterTheFormWa
     ASSERT_TRUE(load());
     send<CleanStatusRecordingFieldsEvent>();
     ASSERT_TRUE(waitFor<SuccessStatusRecordingState>());
-    EXPECT_EQ(bloc->stateAs<SuccessStatusRecordingState>()->model, StatusRecordingModel::empty());
+    // Only the stored size, still known, stays with the emptied form.
+    const StatusRecordingModel cleared = bloc->stateAs<SuccessStatusRecordingState>()->model;
+    EXPECT_EQ(cleared, StatusRecordingModel::empty().copyWith(cleared.databaseSize));
     writes.writes.clear();
     validate({RecordingInterval::day, 3, 60, std::nullopt});
     ASSERT_TRUE(waitFor<PreventiveStatusRecordingSavingState>());

@@ -109,10 +109,10 @@ TEST_F(StatusWidgetsTest, IndicatorFollowsMainsFailureAndReturn)
     EXPECT_EQ(indicator->tooltipTitle(), QStringLiteral("UPS não conectado"));
     EXPECT_EQ(indicator->tooltipMessage(), QStringLiteral("Sem dados da alimentação do UPS, conecte-o ao software."));
 
-    // Back: the connection alone changes nothing shown, the next reading does.
+    // Back: the link counts as up with its first recognised reading, which the
+    // indicator shows.
     ASSERT_TRUE(simulator.replug());
     ASSERT_TRUE(waitUntil([&] { return services.connection->isConnected(); }));
-    EXPECT_EQ(indicator->status(), UpsPowerStatus::disconnected);
     ASSERT_TRUE(waitUntil([&] { return indicator->status() == UpsPowerStatus::failure; }));
 }
 
