@@ -1,6 +1,7 @@
 // The status history's screen at scale: its real state holder and page
 // (StatusHistoryBloc, StatusHistoryPage, offscreen at 1920 x 1080) over a
-// database of N readings one second apart (5,000,000 by default, ending now;
+// database of N readings one second apart (5,000,000 by default, ending now
+// or when a kept file was filled;
 // the same rows as table-page-benchmark, so one file serves both). With the
 // last 24 hours and the state "alert" chosen in the page's filter panel, it
 // times each move to the next page as the footer's button makes it: the
@@ -8,10 +9,15 @@
 // the SQL alone of the same page on the same file (the statement the page's
 // load runs, the count known and the page read from the shown page's keys).
 // A new filter's first load (page 1 and its count) is timed beside its SQL
-// the same way.
+// the same way. Then every filter the panel offers (each state, alone and in
+// each area, and the range alone), over the whole history and over a range
+// that spans it: the first load of each, three times, and the sort on every
+// column under two of them. `status_history_filters.sh` puts the bare SQL of
+// each filter in the sqlite3 shell beside these.
 //
 //   status-history-screen-benchmark [ROWS] [DATABASE-FILE] [MOVES]
 #include "app/core/data/services/status_history/load_status_history_service.h"
+#include "app/core/data/utils/sql_value_text.h"
 #include "app/core/data/utils/status_history_query_builder.h"
 #include "app/core/ui/list_screen/list_screen_body.h"
 #include "app/core/ui/table/table_core.h"
@@ -92,12 +98,18 @@ int main(int argc, char **argv)
 
     SQLiteService sqlite([path] { return path; });
     const std::shared_ptr<SqliteDatabase> database = await(sqlite.openDatabase());
-    const QDateTime newest = QDateTime::currentDateTime();
     {
         bool filled = false;
-        QCoro::Task<void> filling = keepVoid(fillStatusHistory(*database, rowCount, newest), &filled);
+        QCoro::Task<void> filling =
+            keepVoid(fillStatusHistory(*database, rowCount, QDateTime::currentDateTime()), &filled);
         until([&] { return filled; });
     }
+    // The file's own span (a kept file ends when it was filled).
+    const SqlRow span = await(database->query(QStringLiteral(
+                                  "SELECT MIN(created_at) AS oldest, MAX(created_at) AS newest FROM status_history")))
+                            .first();
+    const QDateTime oldest = SqlValueText::parseDateTime(span.value(QStringLiteral("oldest")).toString());
+    const QDateTime newest = SqlValueText::parseDateTime(span.value(QStringLiteral("newest")).toString());
 
     QWidget window;
     auto *design = new DesignSystem(AppDesign::dark(), AppTheme::dark(), &window);
@@ -117,15 +129,22 @@ int main(int argc, char **argv)
     };
     until([&] { return shows(1, false); });
 
-    // The filter as the user picks it in the panel.
-    const auto applyFilter = [&] {
+    // A filter as the user picks it in the panel: the range from `start`
+    // to now (none without a start), the state and its area (none without).
+    const auto pickFilter = [&](std::optional<QDateTime> start, const char *state, const char *area) {
         std::unique_ptr<QWidget> dialog(page->table()->props().filterWidget());
         StatusHistoryFilter *panel = page->filterPanel();
-        panel->pickStartDate(newest.addDays(-1));
-        panel->pickEndDate(newest);
-        panel->stateFilter()->props().onChanged(QStringLiteral("alert"));
+        if (start) {
+            panel->pickStartDate(*start);
+            panel->pickEndDate(newest);
+        }
+        if (state)
+            panel->stateFilter()->props().onChanged(QString::fromLatin1(state));
+        if (area)
+            panel->stateAreaFilter()->props().onChanged(QString::fromLatin1(area));
         panel->apply();
     };
+    const auto applyFilter = [&] { pickFilter(newest.addDays(-1), "alert", nullptr); };
     const auto clearFilter = [&] {
         std::unique_ptr<QWidget> dialog(page->table()->props().filterWidget());
         page->filterPanel()->clear();
@@ -197,6 +216,74 @@ int main(int argc, char **argv)
     report("all together", totals);
     report("the same page's SQL alone", bare);
     std::printf("  ratio of the medians (all together / SQL alone): %.1f\n", median(totals) / median(bare));
+
+    // Every filter of the panel, as a new filter: page 1 and its count.
+    struct Shape {
+        const char *state;
+        const char *area;
+    };
+    std::vector<Shape> shapes = {{nullptr, nullptr}};
+    for (const char *state : {"none", "alert", "danger"}) {
+        shapes.push_back({state, nullptr});
+        for (const char *area : {"inputVoltage", "temperature", "batteryCharge", "frequency", "power"})
+            shapes.push_back({state, area});
+    }
+    double worstMedian = 0;
+    std::printf("every filter as a new filter, page 1 and its count (median of 3 loads; through the state holder "
+                "and the page, with the repaint):\n");
+    for (const bool ranged : {false, true}) {
+        for (const Shape &shape : shapes) {
+            if (!ranged && !shape.state)
+                continue; // no filter at all
+            std::vector<double> loads;
+            int matching = 0;
+            for (int i = 0; i < 3; ++i) {
+                clearFilter();
+                until([&] { return shows(1, false); });
+                QElapsedTimer timer;
+                timer.start();
+                pickFilter(ranged ? std::optional(oldest) : std::nullopt, shape.state, shape.area);
+                until([&] { return shows(1, true); });
+                page->repaint();
+                loads.push_back(msSince(timer));
+                matching = bloc->stateAs<SuccessStatusHistoryState>()->page.totalItems;
+            }
+            worstMedian = std::max(worstMedian, median(loads));
+            std::printf("  FILTER range=%-5s state=%-6s area=%-13s matching %8d  median %7.2f ms, worst %7.2f ms\n",
+                        ranged ? "all" : "none", shape.state ? shape.state : "-", shape.area ? shape.area : "-",
+                        matching, median(loads), *std::max_element(loads.begin(), loads.end()));
+        }
+    }
+    std::printf("  the slowest filter's median: %.2f ms\n", worstMedian);
+
+    // The sorts under a filter, its count known: the first press of each
+    // column (descending), as the header makes it.
+    std::printf("sort on each column under a filter over the whole history (page 1, median of 3):\n");
+    for (const Shape &shape : {Shape{"alert", nullptr}, Shape{"none", nullptr}, Shape{"danger", "power"}}) {
+        for (const char *column : {"created_at", "input_voltage", "output_voltage", "frequency", "temperature",
+                                   "power", "battery_charge"}) {
+            std::vector<double> sorts;
+            for (int i = 0; i < 3; ++i) {
+                clearFilter();
+                until([&] { return shows(1, false); });
+                pickFilter(std::nullopt, shape.state, shape.area);
+                until([&] { return shows(1, true); });
+                // Counts the states from the press on: the loading one, then the sorted page.
+                int states = 0;
+                const QMetaObject::Connection counting =
+                    QObject::connect(bloc.get(), &BlocBase::stateChanged, [&states] { ++states; });
+                QElapsedTimer timer;
+                timer.start();
+                page->table()->props().onSort(QString::fromLatin1(column));
+                until([&] { return states >= 2 && shows(1, true); });
+                QObject::disconnect(counting);
+                page->repaint();
+                sorts.push_back(msSince(timer));
+            }
+            std::printf("  SORT state=%-6s area=%-6s by %-15s median %7.2f ms, worst %7.2f ms\n", shape.state,
+                        shape.area ? shape.area : "-", column, median(sorts), *std::max_element(sorts.begin(), sorts.end()));
+        }
+    }
     bloc->close();
     return 0;
 }

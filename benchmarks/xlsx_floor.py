@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The floor of an XLSX export: the same status-history rows and columns,
 newest first, written as text cells by xlsxwriter in constant-memory mode
-with the same header and cell formats.
+with the same header and cell formats; past a sheet's 1 048 576 rows the
+rows go on in sheets "Página 2", "Página 3", ..., each with the header.
 
     xlsx_floor.py DATABASE OUTPUT.xlsx
 """
@@ -9,6 +10,8 @@ import sqlite3
 import sys
 
 import xlsxwriter
+
+SHEET_ROWS = 1048576  # a sheet's rows, its header included
 
 
 def real(value):
@@ -22,16 +25,29 @@ def main(database, output):
         "SELECT created_at, input_voltage, output_voltage, frequency, temperature, power, battery_charge "
         "FROM status_history ORDER BY created_at DESC, id DESC")
     workbook = xlsxwriter.Workbook(output, {"constant_memory": True})
-    sheet = workbook.add_worksheet()
     header = workbook.add_format({"bold": True, "font_size": 12, "align": "center", "bg_color": "#00B26B",
                                   "font_color": "#FFFFFF"})
     cell = workbook.add_format({"font_size": 12, "align": "center"})
-    sheet.set_column(0, 0, 35)
     labels = ["Data & Hora", "Tensão de Entrada (V)", "Tensão de Saída (V)", "Frequência (Hz)",
               "Temperatura (°C)", "Potência (%)", "Bateria (%)"]
-    for column, label in enumerate(labels):
-        sheet.write_string(0, column, label, header)
-    for number, (created, inp, out, freq, temp, power, battery) in enumerate(rows, start=1):
+    sheets = 0
+
+    def start_sheet():
+        nonlocal sheets
+        sheets += 1
+        sheet = workbook.add_worksheet(None if sheets == 1 else "Página %d" % sheets)
+        sheet.set_column(0, 0, 35)
+        for column, label in enumerate(labels):
+            sheet.write_string(0, column, label, header)
+        return sheet
+
+    sheet = start_sheet()
+    number = 0
+    for created, inp, out, freq, temp, power, battery in rows:
+        number += 1
+        if number == SHEET_ROWS:
+            sheet = start_sheet()
+            number = 1
         shown = created[8:10] + "/" + created[5:7] + "/" + created[0:4] + " " + created[11:19]
         texts = (shown, real(round(inp)), real(round(out)), real(round(freq)), real(temp), str(power), real(battery))
         for column, text in enumerate(texts):

@@ -78,9 +78,23 @@ QString readXlsxPart(const QString &path, const QString &part)
     return QString::fromUtf8(run(QStringLiteral("unzip"), {QStringLiteral("-p"), path, part}));
 }
 
-QList<XlsxRow> readXlsxSheet(const QString &path)
+QStringList xlsxSheetNames(const QString &path)
 {
-    QXmlStreamReader xml(readXlsxPart(path, QStringLiteral("xl/worksheets/sheet1.xml")));
+    QXmlStreamReader xml(readXlsxPart(path, QStringLiteral("xl/workbook.xml")));
+    QStringList names;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == u"sheet")
+            names.append(xml.attributes().value(QStringLiteral("name")).toString());
+    }
+    if (xml.hasError())
+        throw std::runtime_error(xml.errorString().toStdString());
+    return names;
+}
+
+QList<XlsxRow> readXlsxSheet(const QString &path, int sheet)
+{
+    QXmlStreamReader xml(readXlsxPart(path, QStringLiteral("xl/worksheets/sheet%1.xml").arg(sheet)));
     QList<XlsxRow> rows;
     XlsxCell cell;
     while (!xml.atEnd()) {

@@ -22,8 +22,10 @@ struct XlsxCell {
 };
 using XlsxRow = QList<XlsxCell>;
 
-// Rows of the first sheet, as written; text cells only.
-QList<XlsxRow> readXlsxSheet(const QString &path);
+// Rows of one sheet (1-based, the first by default), as written; text cells only.
+QList<XlsxRow> readXlsxSheet(const QString &path, int sheet = 1);
+// The sheets' names, in the workbook's order.
+QStringList xlsxSheetNames(const QString &path);
 // Any part of the package as text ("xl/styles.xml").
 QString readXlsxPart(const QString &path, const QString &part);
 

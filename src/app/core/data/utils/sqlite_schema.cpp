@@ -1,5 +1,7 @@
 #include "app/core/data/utils/sqlite_schema.h"
 
+#include "app/core/data/utils/status_grade.h"
+
 const QString &SqliteSchema::createTables()
 {
     static const QString script = QStringLiteral(
@@ -63,4 +65,66 @@ const QString &SqliteSchema::createIndexes()
         "CREATE INDEX IF NOT EXISTS events_and_failures_created_at ON events_and_failures (created_at);\n"
         "CREATE INDEX IF NOT EXISTS autonomy_tests_created_at ON autonomy_tests (created_at);\n");
     return script;
+}
+
+namespace {
+
+// The day of a row: the date part of its time text ('' for a time that is
+// not a text: such a value sorts before every text, as that day does).
+QString day(const char *row)
+{
+    return QStringLiteral("(CASE WHEN typeof(%1created_at) = 'text' THEN substr(%1created_at, 1, 10) ELSE '' END)")
+        .arg(QLatin1String(row));
+}
+
+QString counted(const char *row)
+{
+    return QStringLiteral("INSERT INTO status_history_grade_counts (day, grade, rows) VALUES (%1, %2, 1) "
+                          "ON CONFLICT (day, grade) DO UPDATE SET rows = rows + 1;")
+        .arg(day(row), StatusGrade::code(QLatin1String(row)));
+}
+
+QString uncounted(const char *row)
+{
+    return QStringLiteral("UPDATE status_history_grade_counts SET rows = rows - 1 WHERE day = %1 AND grade = %2;")
+        .arg(day(row), StatusGrade::code(QLatin1String(row)));
+}
+
+QString uncountedTrigger()
+{
+    return QStringLiteral("CREATE TRIGGER IF NOT EXISTS status_history_uncounted AFTER DELETE ON status_history "
+                          "BEGIN ")
+           + uncounted("OLD.") + QStringLiteral(" END;\n");
+}
+
+} // namespace
+
+const QString &SqliteSchema::createGradeCounts()
+{
+    static const QString script =
+        QStringLiteral("CREATE INDEX IF NOT EXISTS status_history_grade ON status_history ((")
+        + StatusGrade::code()
+        + QStringLiteral("), created_at);\n"
+                         "CREATE TABLE IF NOT EXISTS status_history_grade_counts ("
+                         "day TEXT NOT NULL, grade INTEGER NOT NULL, rows INTEGER NOT NULL, "
+                         "PRIMARY KEY (day, grade)) WITHOUT ROWID;\n"
+                         "DELETE FROM status_history_grade_counts;\n"
+                         "INSERT INTO status_history_grade_counts (day, grade, rows) SELECT ")
+        + day("") + QStringLiteral(", ") + StatusGrade::code()
+        + QStringLiteral(", COUNT(*) FROM status_history GROUP BY 1, 2;\n"
+                         "CREATE TRIGGER IF NOT EXISTS status_history_counted AFTER INSERT ON status_history BEGIN ")
+        + counted("NEW.") + QStringLiteral(" END;\n") + uncountedTrigger()
+        + QStringLiteral("CREATE TRIGGER IF NOT EXISTS status_history_recounted AFTER UPDATE ON status_history BEGIN ")
+        + uncounted("OLD.") + QLatin1Char(' ') + counted("NEW.") + QStringLiteral(" END;\n");
+    return script;
+}
+
+int SqliteSchema::clearStatusHistory(SqlExecutor &executor)
+{
+    if (executor.schemaVersion() != version)
+        return executor.remove(QStringLiteral("status_history"));
+    executor.execute(QStringLiteral("DROP TRIGGER IF EXISTS status_history_uncounted"));
+    const int deleted = executor.remove(QStringLiteral("status_history"));
+    executor.execute(QStringLiteral("DELETE FROM status_history_grade_counts;\n") + uncountedTrigger());
+    return deleted;
 }

@@ -11,7 +11,19 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
+
+// How a load counts its rows and which condition it reads its page with,
+// for a table that has its own ways.
+struct TableLoadPlan {
+    // The number of rows the load's condition selects; empty: a COUNT(*)
+    // with that condition.
+    std::function<qint64(SqlExecutor &)> count;
+    // The condition the page is read with, given that number; empty: the
+    // load's condition. It must select the same rows.
+    std::function<SqlCondition(qint64 total)> pageCondition;
+};
 
 // The paged select and count of one list table. Column and sort names are
 // accepted only from the table's own column list (std::invalid_argument
@@ -79,10 +91,11 @@ public:
     // Reads one page, and counts the rows the condition selects unless
     // `request.knownTotal` gives that count, in one database request; maps
     // every row. The page count is ceiling(total / rows per page), or 1
-    // without a limit.
+    // without a limit. `how` may give the table's own count and page
+    // condition.
     template <typename T, typename MapRow>
     QCoro::Task<ListResponseModel<T>> load(SqliteDatabase &database, SqlCondition condition,
-                                           TablePageRequest request, MapRow mapRow) const
+                                           TablePageRequest request, MapRow mapRow, TableLoadPlan how = {}) const
     {
         if (request.rowsPerPage)
             request.rowsPerPage = std::max(1, *request.rowsPerPage);
@@ -97,16 +110,19 @@ public:
         };
         // Nothing of `this` is used after the request: the table may be a
         // temporary.
-        auto querying = database.run([table = *this, condition, request, count](SqlExecutor &executor) {
+        auto querying = database.run([table = *this, condition, request, count, how](SqlExecutor &executor) {
             Result r;
             std::optional<int> total = request.knownTotal;
-            if (!total) {
+            if (!total && how.count) {
+                total = static_cast<int>(how.count(executor));
+            } else if (!total) {
                 const QList<SqlRow> counted = executor.query(count.sql, count.args);
                 total = counted.isEmpty() ? 0
                                           : static_cast<int>(counted.first().value(QStringLiteral("COUNT(*)")).toLongLong());
             }
             r.count = *total;
-            const PagePlan plan = table.pagePlan(condition, request, total);
+            const PagePlan plan =
+                table.pagePlan(how.pageCondition ? how.pageCondition(*total) : condition, request, total);
             r.rows = executor.query(plan.statement.sql, plan.statement.args);
             if (plan.reversed)
                 std::reverse(r.rows.begin(), r.rows.end());

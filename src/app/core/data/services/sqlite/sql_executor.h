@@ -26,7 +26,14 @@ using SqlRow = QVariantMap;
 class SqlExecutor
 {
 public:
-    explicit SqlExecutor(SQLite::Database &database) : m_database(database) {}
+    explicit SqlExecutor(SQLite::Database &database, int schemaVersion = 0)
+        : m_database(database), m_schemaVersion(schemaVersion)
+    {
+    }
+
+    // The layout the open file has (SqliteSchema::version once it is ours and
+    // up to date; an older one when an upgrade failed, a newer one read-only).
+    int schemaVersion() const { return m_schemaVersion; }
 
     QList<SqlRow> query(const QString &sql, const QVariantList &args = {});
     // Steps the statement and hands every row to `onRow` as it comes, read
@@ -48,6 +55,7 @@ public:
 
 private:
     SQLite::Database &m_database;
+    int m_schemaVersion;
 };
 
 // Rolls back unless committed.

@@ -61,7 +61,7 @@ SqlExecutor &SqliteDatabase::openConnection(Connection &connection)
         connection.database = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
         connection.database->setBusyTimeout(5000);
         connection.newerVersion = userVersion;
-        connection.executor = std::make_unique<SqlExecutor>(*connection.database);
+        connection.executor = std::make_unique<SqlExecutor>(*connection.database, userVersion);
         return *connection.executor;
     }
 
@@ -75,24 +75,46 @@ SqlExecutor &SqliteDatabase::openConnection(Connection &connection)
     QFile::setPermissions(connection.path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     database->setBusyTimeout(5000);
     userVersion = database->execAndGet("PRAGMA user_version").getInt();
-    if (userVersion != 0 && userVersion != SqliteSchema::version)
+    if (userVersion < 0 || userVersion > SqliteSchema::version)
         throw SQLite::Exception("The database changed its user_version while it was opened", SQLITE_CORRUPT);
     database->exec("PRAGMA journal_mode=WAL");
     {
-        auto executor = std::make_unique<SqlExecutor>(*database);
+        SqlExecutor executor(*database, userVersion);
         if (userVersion == 0) {
-            SqlTransactionGuard guard(*executor);
-            executor->execute(SqliteSchema::createTables());
-            executor->execute(SqliteSchema::createIndexes());
-            executor->execute(QStringLiteral("PRAGMA user_version = %1").arg(SqliteSchema::version));
+            SqlTransactionGuard guard(executor);
+            executor.execute(SqliteSchema::createTables());
+            executor.execute(SqliteSchema::createIndexes());
+            executor.execute(SqliteSchema::createGradeCounts());
+            executor.execute(QStringLiteral("PRAGMA user_version = %1").arg(SqliteSchema::version));
             guard.commit();
+            userVersion = SqliteSchema::version;
+        } else if (userVersion < SqliteSchema::version) {
+            userVersion = upgrade(executor, userVersion);
         } else {
-            executor->execute(SqliteSchema::createIndexes());
+            executor.execute(SqliteSchema::createIndexes());
         }
     }
     connection.database = std::move(database);
-    connection.executor = std::make_unique<SqlExecutor>(*connection.database);
+    connection.executor = std::make_unique<SqlExecutor>(*connection.database, userVersion);
     return *connection.executor;
+}
+
+int SqliteDatabase::upgrade(SqlExecutor &executor, int from)
+{
+    // One transaction: a failure (a full disk, say) leaves the file as it
+    // was, every row kept, and it is used at its own version until the next
+    // open tries again.
+    try {
+        SqlTransactionGuard guard(executor);
+        executor.execute(SqliteSchema::createIndexes());
+        executor.execute(SqliteSchema::createGradeCounts());
+        executor.execute(QStringLiteral("PRAGMA user_version = %1").arg(SqliteSchema::version));
+        guard.commit();
+        return SqliteSchema::version;
+    } catch (const std::exception &e) {
+        qWarning("database not upgraded from version %d to %d, used as it is: %s", from, SqliteSchema::version, e.what());
+        return from;
+    }
 }
 
 SqliteDatabase::Failure SqliteDatabase::describeOn(const Connection &connection, std::exception_ptr error)

@@ -20,7 +20,10 @@
 // The file is opened, and on first use given its schema, by the first request;
 // a failed open is tried again by the next one. A file of a newer user
 // version than ours is opened read-only: every write to it fails with
-// NewerDatabaseVersionException. Other versions are used as they are.
+// NewerDatabaseVersionException. An older version of ours is upgraded in one
+// transaction (kept as it was when that fails). A file with a negative
+// version, or that fails its check, is damaged: every request fails and the
+// file is left as it is.
 class SqliteDatabase
 {
 public:
@@ -102,6 +105,9 @@ private:
     };
 
     static SqlExecutor &openConnection(Connection &connection);
+    // Brings a file of an older version of ours up to date; the version it
+    // is at afterwards.
+    static int upgrade(SqlExecutor &executor, int from);
     static Failure describe(std::exception_ptr error);
     static Failure describeOn(const Connection &connection, std::exception_ptr error);
     [[noreturn]] static void raise(const Failure &failure);

@@ -1,4 +1,7 @@
 #include "app/core/data/errors/database_exception.h"
+#include "app/core/data/services/status_history/load_status_history_service.h"
+#include "app/core/data/utils/sqlite_schema.h"
+#include "app/core/data/utils/status_grade.h"
 #include "support/temporary_database.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +23,7 @@ QStringList names(const QList<SqlRow> &rows)
     return list;
 }
 
-TEST(SQLiteServiceTest, FirstOpenCreatesTheSchemaAtVersionOne)
+TEST(SQLiteServiceTest, FirstOpenCreatesTheSchemaAtTheCurrentVersion)
 {
     TemporaryDatabase db;
     EXPECT_FALSE(QFile::exists(db.path));
@@ -30,8 +33,13 @@ TEST(SQLiteServiceTest, FirstOpenCreatesTheSchemaAtVersionOne)
     EXPECT_EQ(names(db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
                                             "AND name <> 'sqlite_sequence' ORDER BY rowid"))),
               (QStringList{"status_history", "events_and_failures", "autonomy_tests", "scheduled_tasks",
-                           "email_server_settings", "email_messages", "snmp_configuration"}));
-    EXPECT_EQ(db.query(QStringLiteral("PRAGMA user_version")).first().value("user_version").toInt(), 1);
+                           "email_server_settings", "email_messages", "snmp_configuration",
+                           "status_history_grade_counts"}));
+    EXPECT_EQ(db.query(QStringLiteral("PRAGMA user_version")).first().value("user_version").toInt(), 2);
+    EXPECT_EQ(names(db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('index', 'trigger') "
+                                            "AND name LIKE 'status_history_%' ORDER BY name"))),
+              (QStringList{"status_history_counted", "status_history_created_at", "status_history_grade",
+                           "status_history_recounted", "status_history_uncounted"}));
     EXPECT_EQ(db.query(QStringLiteral("PRAGMA journal_mode")).first().value("journal_mode").toString(), "wal");
     EXPECT_EQ(names(db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' "
                                             "AND name LIKE '%created_at' ORDER BY name"))),
@@ -146,6 +154,88 @@ TEST(SQLiteServiceTest, AFileOfANewerVersionIsReadButNeverWritten)
     db.service.reset();
     EXPECT_EQ(contentsOf(db.path), before);
     EXPECT_FALSE(QFile::exists(db.path + QStringLiteral("-wal")));
+}
+
+// A version-1 file as the program left it: tables, created_at indexes, and
+// readings of a few days.
+void writeVersionOneFile(const QString &path, int rows)
+{
+    SQLite::Database raw(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    raw.exec((SqliteSchema::createTables() + SqliteSchema::createIndexes()).toStdString());
+    raw.exec("BEGIN");
+    SQLite::Statement insert(raw, "INSERT INTO status_history (input_voltage, output_voltage, power, frequency, "
+                                  "battery_charge, battery_voltage, temperature, status, created_at) "
+                                  "VALUES (220, 220, ?, 60, 100, 27, 40, ?, ?)");
+    for (int i = 0; i < rows; ++i) {
+        insert.bind(1, 40 + i % 70);
+        insert.bind(2, i % 9 == 0 ? 32 : 0);
+        insert.bind(3, QStringLiteral("2024-05-%1 10:00:%2").arg(1 + i % 3).arg(i % 60, 2, 10, QLatin1Char('0')).toStdString());
+        insert.exec();
+        insert.reset();
+    }
+    raw.exec("COMMIT; PRAGMA user_version = 1");
+}
+
+// Every row's every value, in one text.
+const char *const AllRows = "SELECT group_concat(id || ',' || input_voltage || ',' || output_voltage || ',' || power || ',' "
+                            "|| frequency || ',' || battery_charge || ',' || battery_voltage || ',' || temperature || ',' "
+                            "|| status || ',' || created_at, ';') AS all_rows FROM (SELECT * FROM status_history ORDER BY id)";
+
+QString allRows(TemporaryDatabase &db)
+{
+    return db.query(QString::fromLatin1(AllRows)).first().value("all_rows").toString();
+}
+
+TEST(SQLiteServiceTest, AVersionOneFileIsUpgradedInOneStepKeepingEveryRow)
+{
+    TemporaryDatabase db;
+    writeVersionOneFile(db.path, 1000);
+    const QString before = [&] {
+        SQLite::Database raw(db.path.toStdString(), SQLite::OPEN_READONLY);
+        return QString::fromStdString(raw.execAndGet(AllRows).getString());
+    }();
+    ASSERT_EQ(before.count(u';'), 999);
+
+    EXPECT_EQ(allRows(db), before);
+    EXPECT_EQ(db.query(QStringLiteral("PRAGMA user_version")).first().value("user_version").toInt(), 2);
+    // The day counts hold every row, by its day and grade.
+    const QString code = StatusGrade::code();
+    EXPECT_EQ(db.query(QStringLiteral("SELECT day, grade, rows FROM status_history_grade_counts ORDER BY day, grade")),
+              db.query(QStringLiteral("SELECT substr(created_at, 1, 10) AS day, %1 AS grade, COUNT(*) AS rows "
+                                      "FROM status_history GROUP BY 1, 2 ORDER BY 1, 2")
+                           .arg(code)));
+    db.reopen();
+    EXPECT_EQ(allRows(db), before);
+    EXPECT_EQ(db.query(QStringLiteral("SELECT SUM(rows) AS n FROM status_history_grade_counts")).first().value("n"), 1000);
+}
+
+TEST(SQLiteServiceTest, AFailedUpgradeLeavesTheFileAtItsVersionAndInUse)
+{
+    TemporaryDatabase db;
+    writeVersionOneFile(db.path, 30);
+    {
+        // Something in the way of the grade index's name.
+        SQLite::Database raw(db.path.toStdString(), SQLite::OPEN_READWRITE);
+        raw.exec("CREATE TABLE status_history_grade (x TEXT)");
+    }
+    EXPECT_EQ(db.query(QStringLiteral("PRAGMA user_version")).first().value("user_version").toInt(), 1);
+    EXPECT_TRUE(db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE name = 'status_history_grade_counts'"))
+                    .isEmpty());
+    db.insert(QStringLiteral("INSERT INTO status_history (input_voltage, output_voltage, power, frequency, "
+                             "battery_charge, battery_voltage, temperature, status) VALUES (220, 220, 85, 60, 100, 27, 40, 0)"));
+    LoadStatusHistoryService service(*db.service);
+    const auto alert = waitForTask(service.call({{QStringLiteral("state"), SqlOperator::equal, QStringLiteral("alert")}}, 10, 1));
+    EXPECT_EQ(alert.totalItems, db.query(QStringLiteral("SELECT COUNT(*) AS n FROM status_history WHERE (power >= 80 AND "
+                                                        "power < 100) OR (status & 32) <> 0"))
+                                    .first()
+                                    .value("n")
+                                    .toInt());
+    EXPECT_EQ(db.query(QStringLiteral("SELECT COUNT(*) AS n FROM status_history")).first().value("n"), 31);
+    // Cleared the way, the next start upgrades it.
+    { const auto handle = db.database(); waitForTask(handle->execute(QStringLiteral("DROP TABLE status_history_grade"))); }
+    db.reopen();
+    EXPECT_EQ(db.query(QStringLiteral("PRAGMA user_version")).first().value("user_version").toInt(), 2);
+    EXPECT_EQ(db.query(QStringLiteral("SELECT SUM(rows) AS n FROM status_history_grade_counts")).first().value("n"), 31);
 }
 
 TEST(SQLiteServiceTest, AFileThatFailsItsCheckIsDamagedAndStaysAsItIs)

@@ -20,7 +20,12 @@ QCoro::Task<ExportOutcome> ExportStatusHistoryServiceImpl::call(ExportType type,
 {
     TableExport table{ExportingTable::statusHistory, ExportColumn::fromColumnMap(StatusModel::columns()), {}};
     try {
-        table = HistoryTableExports::statusHistory(m_sqlite, StatusHistoryQueryBuilder::buildQuery(filters));
+        // The export reads every matching row, page after page in time
+        // order: testing each row as it passes costs one read of the range,
+        // where the grade index would be searched once per grade code for
+        // every page.
+        table = HistoryTableExports::statusHistory(
+            m_sqlite, StatusHistoryQueryBuilder::buildQuery(filters, StatusHistoryQueryBuilder::GradeLookup::scan));
     } catch (...) {
         // A filter on a column the table does not have.
         table.rows = failingRows(std::current_exception());

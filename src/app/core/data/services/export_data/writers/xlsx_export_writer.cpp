@@ -4,7 +4,9 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
+#include <string>
 #include <stdexcept>
 
 namespace {
@@ -16,9 +18,10 @@ constexpr lxw_color_t HeaderText = 0xFFFFFF;
 
 } // namespace
 
-XlsxExportWriter::XlsxExportWriter(const QString &filePath, QList<ExportColumn> columns)
+XlsxExportWriter::XlsxExportWriter(const QString &filePath, QList<ExportColumn> columns, lxw_row_t rowsPerSheet)
     : m_file(filePath), m_columns(std::move(columns)),
-      m_tempDir(QFile::encodeName(QFileInfo(filePath).absolutePath()))
+      m_tempDir(QFile::encodeName(QFileInfo(filePath).absolutePath())),
+      m_rowsPerSheet(std::clamp<lxw_row_t>(rowsPerSheet, 2, MaxRowsPerSheet))
 {
     // The library opens the file by name when the workbook is closed.
     m_file.releaseDescriptor();
@@ -29,11 +32,10 @@ XlsxExportWriter::XlsxExportWriter(const QString &filePath, QList<ExportColumn> 
     m_workbook = workbook_new_opt(path.constData(), &options);
     if (!m_workbook)
         throw std::runtime_error("cannot create the workbook");
-    m_sheet = workbook_add_worksheet(m_workbook, nullptr);
     m_headerFormat = workbook_add_format(m_workbook);
     m_cellFormat = workbook_add_format(m_workbook);
-    if (!m_sheet || !m_headerFormat || !m_cellFormat)
-        throw std::runtime_error("cannot set up the worksheet");
+    if (!m_headerFormat || !m_cellFormat)
+        throw std::runtime_error("cannot set up the formats");
 
     format_set_bold(m_headerFormat);
     format_set_font_size(m_headerFormat, FontSize);
@@ -42,7 +44,18 @@ XlsxExportWriter::XlsxExportWriter(const QString &filePath, QList<ExportColumn> 
     format_set_font_color(m_headerFormat, HeaderText);
     format_set_font_size(m_cellFormat, FontSize);
     format_set_align(m_cellFormat, LXW_ALIGN_CENTER);
+    startSheet();
+}
 
+void XlsxExportWriter::startSheet()
+{
+    ++m_sheets;
+    // The first sheet keeps the library's default name.
+    const QByteArray name = m_sheets == 1 ? QByteArray() : QStringLiteral("Página %1").arg(m_sheets).toUtf8();
+    m_sheet = workbook_add_worksheet(m_workbook, name.isEmpty() ? nullptr : name.constData());
+    if (!m_sheet)
+        throw std::runtime_error("cannot add worksheet " + std::to_string(m_sheets));
+    m_row = 0;
     check(worksheet_set_column(m_sheet, 0, 0, FirstColumnWidth, nullptr));
     for (qsizetype i = 0; i < m_columns.size(); ++i)
         writeText(m_headerFormat, static_cast<lxw_col_t>(i), m_columns[i].label);
@@ -71,6 +84,8 @@ void XlsxExportWriter::writeCells(const ExportCells &cells)
 {
     const int columns = cells.columnCount();
     for (qsizetype r = 0; r < cells.rowCount(); ++r) {
+        if (m_row == m_rowsPerSheet)
+            startSheet();
         for (int c = 0; c < columns; ++c)
             check(worksheet_write_string(m_sheet, m_row, static_cast<lxw_col_t>(c), cells.cString(r, c), m_cellFormat));
         ++m_row;

@@ -6,12 +6,17 @@
 
 #include <xlsxwriter.h>
 
-// One workbook with one sheet: a green bold header row, then one text cell
-// per value. Written in the library's constant-memory mode, which flushes each
-// row as the next one starts, so rows must come strictly in order.
+// One workbook: a green bold header row, then one text cell per value. A
+// sheet holds `rowsPerSheet` rows, its header included (the format's limit by
+// default); further rows go on in new sheets "Página 2", "Página 3", ...,
+// each with the same header. Written in the library's constant-memory mode,
+// which flushes each row as the next one starts, so rows must come strictly
+// in order.
 class XlsxExportWriter : public ExportWriter {
 public:
-    XlsxExportWriter(const QString &filePath, QList<ExportColumn> columns);
+    static constexpr lxw_row_t MaxRowsPerSheet = LXW_ROW_MAX;
+
+    XlsxExportWriter(const QString &filePath, QList<ExportColumn> columns, lxw_row_t rowsPerSheet = MaxRowsPerSheet);
     ~XlsxExportWriter() override;
 
     void writeCells(const ExportCells &cells) override;
@@ -20,6 +25,8 @@ public:
 private:
     void check(lxw_error result) const;
     void writeText(lxw_format *format, lxw_col_t column, const QString &text);
+    // Adds the next sheet with its column width and header row.
+    void startSheet();
 
     ExportTargetFile m_file;
     QList<ExportColumn> m_columns;
@@ -28,5 +35,7 @@ private:
     lxw_worksheet *m_sheet = nullptr;
     lxw_format *m_headerFormat = nullptr;
     lxw_format *m_cellFormat = nullptr;
+    lxw_row_t m_rowsPerSheet;
+    int m_sheets = 0;
     lxw_row_t m_row = 0;
 };

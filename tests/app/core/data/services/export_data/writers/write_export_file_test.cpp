@@ -1,6 +1,7 @@
 #include "app/core/data/errors/export_file_error.h"
 #include "app/core/data/services/export_data/writers/pdf_export_writer.h"
 #include "app/core/data/services/export_data/writers/write_export_file.h"
+#include "app/core/data/services/export_data/writers/xlsx_export_writer.h"
 
 #include "support/export_file_readers.h"
 #include "support/export_rows_fixtures.h"
@@ -102,6 +103,49 @@ TEST_F(WriteExportFile, XlsxHasAStyledHeaderRowAndOneTextRowPerRow)
     EXPECT_TRUE(sheet.contains(QStringLiteral("<col min=\"1\" max=\"1\" width=\"35.7109375\" customWidth=\"1\"/>")))
         << sheet.left(800).toStdString();
     expectOnlyFiles({QStringLiteral("t.xlsx")});
+}
+
+TEST_F(WriteExportFile, XlsxGoesOnInNewSheetsWithTheHeaderPastASheetsRows)
+{
+    // Sheets of three rows: the header and two data rows.
+    const struct {
+        int rows;
+        QStringList sheets;
+    } cases[] = {
+        {1, {"Sheet1"}},
+        {2, {"Sheet1"}},
+        {3, {"Sheet1", "Página 2"}},
+        {4, {"Sheet1", "Página 2"}},
+        {5, {"Sheet1", "Página 2", "Página 3"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.rows);
+        const QString path = pathOf(QStringLiteral("sheets_%1.xlsx").arg(c.rows));
+        {
+            XlsxExportWriter writer(path, NumberedColumns, 3);
+            // Batches that straddle the sheets' ends.
+            for (const ExportRowBatch &batch : numberedBatches(c.rows, 3))
+                writer.writeCells(ExportCells::fromRows(batch, NumberedColumns));
+            writer.finish();
+        }
+        ASSERT_EQ(xlsxSheetNames(path), c.sheets);
+        int next = 0;
+        for (int sheet = 1; sheet <= c.sheets.size(); ++sheet) {
+            const QList<XlsxRow> rows = readXlsxSheet(path, sheet);
+            ASSERT_GE(rows.size(), 2);
+            ASSERT_LE(rows.size(), 3);
+            EXPECT_EQ(rows[0][0].text, QStringLiteral("Número"));
+            EXPECT_EQ(rows[0][1].text, QStringLiteral("Descrição"));
+            EXPECT_NE(rows[0][0].style, rows[1][0].style);
+            EXPECT_TRUE(readXlsxPart(path, QStringLiteral("xl/worksheets/sheet%1.xml").arg(sheet))
+                            .contains(QStringLiteral("<col min=\"1\" max=\"1\" width=\"35.7109375\"")));
+            for (qsizetype r = 1; r < rows.size(); ++r, ++next) {
+                EXPECT_EQ(rows[r][0].ref, QStringLiteral("A%1").arg(r + 1));
+                EXPECT_EQ(rows[r][1].text, QStringLiteral("linha %1").arg(next));
+            }
+        }
+        EXPECT_EQ(next, c.rows); // every row once, in order
+    }
 }
 
 TEST_F(WriteExportFile, PdfHasOnePagePerBatchEachWithTheHeader)
