@@ -59,50 +59,80 @@ qint64 StatusHistoryCount::run(SqlExecutor &executor) const
 
 qint64 StatusHistoryCount::byDays(SqlExecutor &executor) const
 {
-    // Rows counted one by one: those in [m_from, m_to] and below `below`.
-    const auto rowsIn = [&](std::optional<QString> from, const std::optional<QString> &below,
-                            const std::optional<QString> &to) {
+    // The rows that the grade test and `bounds` ("created_at >= ?" and the
+    // like, with their values) select, counted one by one.
+    const auto rowsWhere = [&](const QList<QPair<const char *, QString>> &bounds) {
         SqlCondition condition;
-        if (from)
-            condition.add(QStringLiteral("created_at >= ?"), {*from});
-        if (below)
-            condition.add(QStringLiteral("created_at < ?"), {*below});
-        if (to)
-            condition.add(QStringLiteral("created_at <= ?"), {*to});
+        for (const auto &[test, value] : bounds)
+            condition.add(QStringLiteral("created_at ") + QLatin1String(test) + QStringLiteral(" ?"), {value});
         if (m_codes)
             condition.add(StatusHistoryQueryBuilder::gradeTest(*m_codes));
         return countOf(executor, QStringLiteral("SELECT COUNT(*) FROM status_history") + condition.whereClause(),
                        condition.args);
     };
-    const std::optional<QString> firstDay = m_from ? std::optional(m_from->left(10)) : std::nullopt;
-    const std::optional<QString> lastDay = m_to ? std::optional(m_to->left(10)) : std::nullopt;
-    if (firstDay && lastDay && *firstDay >= *lastDay)
-        return rowsIn(m_from, std::nullopt, m_to);
-
-    // The days strictly between the bounds' days hold only rows inside them.
-    SqlCondition whole;
-    if (firstDay)
-        whole.add(QStringLiteral("day > ?"), {*firstDay});
-    if (lastDay)
-        whole.add(QStringLiteral("day < ?"), {*lastDay});
+    QString gradeIn;
     if (m_codes) {
         QStringList codes;
         for (const int code : *m_codes)
             codes.append(QString::number(code));
-        whole.add(QStringLiteral("grade IN (") + codes.join(QStringLiteral(", ")) + QLatin1Char(')'));
+        gradeIn = QStringLiteral("grade IN (") + codes.join(QStringLiteral(", ")) + QLatin1Char(')');
     }
-    qint64 total = countOf(executor,
-                           QStringLiteral("SELECT COALESCE(SUM(rows), 0) FROM status_history_grade_counts")
-                               + whole.whereClause(),
-                           whole.args);
-    if (firstDay) {
-        // The first day's rows are those below the next day there is.
+    // The counted rows of the days `days` selects ("day > ?" and the like).
+    const auto counted = [&](const QList<QPair<const char *, QString>> &days) {
+        SqlCondition condition;
+        for (const auto &[test, value] : days)
+            condition.add(QStringLiteral("day ") + QLatin1String(test) + QStringLiteral(" ?"), {value});
+        if (!gradeIn.isEmpty())
+            condition.add(gradeIn);
+        return countOf(executor,
+                       QStringLiteral("SELECT COALESCE(SUM(rows), 0) FROM status_history_grade_counts")
+                           + condition.whereClause(),
+                       condition.args);
+    };
+    // The first day after `day` that has (or had) rows.
+    const auto dayAfter = [&](const QString &day) -> std::optional<QString> {
         const QList<SqlRow> next = executor.query(
-            QStringLiteral("SELECT MIN(day) AS next FROM status_history_grade_counts WHERE day > ?"), {*firstDay});
-        const QVariant nextDay = next.isEmpty() ? QVariant() : next.first().value(QStringLiteral("next"));
-        total += rowsIn(m_from, nextDay.isNull() ? std::nullopt : std::optional(nextDay.toString()), m_to);
-    }
+            QStringLiteral("SELECT MIN(day) AS next FROM status_history_grade_counts WHERE day > ?"), {day});
+        const QVariant value = next.isEmpty() ? QVariant() : next.first().value(QStringLiteral("next"));
+        return value.isNull() ? std::nullopt : std::optional(value.toString());
+    };
+    // Whether a bound's time of day lies in the day's first half.
+    const auto morning = [](const QString &bound) { return bound.mid(11) < QLatin1String("12:00"); };
+
+    const std::optional<QString> firstDay = m_from ? std::optional(m_from->left(10)) : std::nullopt;
+    const std::optional<QString> lastDay = m_to ? std::optional(m_to->left(10)) : std::nullopt;
+    if (firstDay && lastDay && *firstDay >= *lastDay)
+        return rowsWhere({{">=", *m_from}, {"<=", *m_to}});
+
+    // The days strictly between the bounds' days hold only rows inside them.
+    QList<QPair<const char *, QString>> between;
+    if (firstDay)
+        between.append({">", *firstDay});
     if (lastDay)
-        total += rowsIn(*lastDay, std::nullopt, m_to);
+        between.append({"<", *lastDay});
+    qint64 total = counted(between);
+    // The first and last days' rows inside the bounds: those on the bound's
+    // side of it, or the day's count less those on the other side, whichever
+    // is the shorter part of the day.
+    if (firstDay) {
+        if (morning(*m_from)) {
+            total += counted({{"=", *firstDay}}) - rowsWhere({{">=", *firstDay}, {"<", *m_from}});
+        } else {
+            QList<QPair<const char *, QString>> bounds = {{">=", *m_from}};
+            if (const std::optional<QString> next = dayAfter(*firstDay))
+                bounds.append({"<", *next});
+            total += rowsWhere(bounds);
+        }
+    }
+    if (lastDay) {
+        if (morning(*m_to)) {
+            total += rowsWhere({{">=", *lastDay}, {"<=", *m_to}});
+        } else {
+            QList<QPair<const char *, QString>> bounds = {{">", *m_to}};
+            if (const std::optional<QString> next = dayAfter(*lastDay))
+                bounds.append({"<", *next});
+            total += counted({{"=", *lastDay}}) - rowsWhere(bounds);
+        }
+    }
     return total;
 }

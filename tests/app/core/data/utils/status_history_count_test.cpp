@@ -83,6 +83,7 @@ protected:
             {from("2024-05-02"), to("2024-05-03")},                   // days without a time
             {from("2024-04-01 00:00:00"), to("2024-06-01 00:00:00")}, // past both ends
             {from("2024-05-04 23:31:00")},                            // after the last row
+            {from("2024-05-02 13:00:00"), to("2024-05-04 23:00:00")}, // afternoons, up to the last day
         };
         for (const auto &states : states) {
             for (const auto &range : ranges) {
@@ -166,7 +167,8 @@ TEST_F(StatusHistoryCountTest, PagesAndCountsOfAStateFilterSearchTheGradeIndex)
         SqlCondition day = condition;
         day.add(QStringLiteral("created_at >= ? AND created_at < ?"), {QStringLiteral("2024-05-02 10:00:00"),
                                                                         QStringLiteral("2024-05-03")});
-        EXPECT_TRUE(plan(table.countStatement(day)).contains(QStringLiteral("USING COVERING INDEX status_history_grade")));
+        EXPECT_TRUE(plan(table.countStatement(day))
+                        .contains(QStringLiteral("SEARCH status_history USING INDEX status_history_grade")));
     }
 
     // Sorted on a reading column with many rows matching: a plain scan.

@@ -169,7 +169,7 @@ void writeVersionOneFile(const QString &path, int rows)
     for (int i = 0; i < rows; ++i) {
         insert.bind(1, 40 + i % 70);
         insert.bind(2, i % 9 == 0 ? 32 : 0);
-        insert.bind(3, QStringLiteral("2024-05-%1 10:00:%2").arg(1 + i % 3).arg(i % 60, 2, 10, QLatin1Char('0')).toStdString());
+        insert.bind(3, QStringLiteral("2024-05-%1 10:00:%2").arg(1 + i % 3, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0')).toStdString());
         insert.exec();
         insert.reset();
     }
