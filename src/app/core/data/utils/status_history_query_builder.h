@@ -20,10 +20,11 @@
 class StatusHistoryQueryBuilder
 {
 public:
-    // How the grade test may be answered: through the index on the grade
-    // code (what a page in time order wants), or by looking at every row
-    // read (a page sorted on a reading column, when many rows match: reading
-    // them through the index would cost more than a scan).
+    // How the grade test is answered: through the index on the grade code
+    // (what a page in time order wants), or on every row read, as plain
+    // comparisons of its values (a page sorted on a reading column when many
+    // rows match, an export: reading them through the index would cost more
+    // than a scan, and the comparisons cost less than the code per row).
     enum class GradeLookup { index, scan };
 
     static SqlCondition buildQuery(const QList<FilterQuery> &filters, GradeLookup lookup = GradeLookup::index);
@@ -31,8 +32,11 @@ public:
     // The grade codes the state filters allow; nothing when they set no
     // condition (no state filter, an unknown grade or area).
     static std::optional<QList<int>> gradeCodes(const QList<FilterQuery> &filters);
-    // "(code) IN (...)", or the same unindexable.
-    static QString gradeTest(const QList<int> &codes, GradeLookup lookup = GradeLookup::index);
+    // "(code) IN (...)": the indexed expression and the codes.
+    static QString gradeTest(const QList<int> &codes);
 
     static const TableQuery &table();
+
+private:
+    static SqlCondition scannedQuery(const QList<FilterQuery> &filters);
 };

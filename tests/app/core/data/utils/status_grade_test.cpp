@@ -77,10 +77,6 @@ TEST(StatusGradeTest, TheCodesSelectWhatTheHistoryFiltersConditionsSelect)
         const QList<qint64> expected = idsWhere(db, whole.join(joiner));
         EXPECT_FALSE(expected.isEmpty());
         EXPECT_EQ(idsWhere(db, StatusHistoryQueryBuilder::gradeTest(StatusGrade::codesOf(grade, std::nullopt))), expected);
-        // The same without the index.
-        EXPECT_EQ(idsWhere(db, StatusHistoryQueryBuilder::gradeTest(StatusGrade::codesOf(grade, std::nullopt),
-                                                                     StatusHistoryQueryBuilder::GradeLookup::scan)),
-                  expected);
     }
     EXPECT_TRUE(StatusGrade::codesOf(StatusGrade::Grade::alert, QStringLiteral("status")).isEmpty());
 }
