@@ -98,10 +98,31 @@ bool AutostartEntry::isSwitchedOff() const
     return false;
 }
 
+bool AutostartEntry::makeFolder(const QString &folder)
+{
+    // Each folder made here is the user's own, whatever the umask; folders
+    // that exist keep their mode.
+    QStringList missing;
+    QString at = QDir::cleanPath(folder);
+    while (!QFileInfo::exists(at)) {
+        missing.prepend(at);
+        const QString parent = QFileInfo(at).absolutePath();
+        if (parent == at)
+            break;
+        at = parent;
+    }
+    for (const QString &each : std::as_const(missing)) {
+        if (!QDir().mkdir(each) && !QFileInfo(each).isDir())
+            return false;
+        QFile::setPermissions(each, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    return QFileInfo(folder).isDir();
+}
+
 void AutostartEntry::enable() const
 {
     const QString path = filePath();
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+    if (!makeFolder(QFileInfo(path).absolutePath()))
         throw FileSystemError(QStringLiteral("Cannot create the autostart folder"), path);
     const bool switchedOff = isSwitchedOff();
     QSaveFile file(path);

@@ -28,6 +28,9 @@ public:
     static QString quoteExecArgument(const QString &argument);
 
 private:
+    // Makes `folder` and its missing parents, owner-only.
+    static bool makeFolder(const QString &folder);
+
     QString m_appName;
     QString m_executablePath;
     QStringList m_arguments;

@@ -139,13 +139,21 @@ TEST_F(AutostartEntryTest, EntriesWithAwkwardPathsStayValid)
 
 TEST_F(AutostartEntryTest, TheEntryIsReadableByAllAndWritableByTheOwnerOnlyWhateverTheUmask)
 {
+    const auto modeOf = [](const QString &path) {
+        struct stat info {};
+        EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
+        return info.st_mode & 0777;
+    };
     for (const mode_t mask : {mode_t(0), mode_t(077), mode_t(0222)}) {
+        // The folders are made afresh each time, the configuration folder too.
+        const QString home = config.filePath(QStringLiteral("umask%1").arg(mask, 0, 8));
+        qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/config")).toLocal8Bit());
         const mode_t previous = ::umask(mask);
         AutostartEntry entry(QStringLiteral("Vantelo"), QStringLiteral("/opt/vantelo/bin/vantelo"));
         entry.enable();
         ::umask(previous);
-        struct stat info {};
-        ASSERT_EQ(::stat(QFile::encodeName(entry.filePath()).constData(), &info), 0);
-        EXPECT_EQ(info.st_mode & 0777, 0644u) << "umask " << mask;
+        EXPECT_EQ(modeOf(entry.filePath()), 0644u) << "umask " << mask;
+        EXPECT_EQ(modeOf(home + QStringLiteral("/config/autostart")), 0700u) << "umask " << mask;
+        EXPECT_EQ(modeOf(home + QStringLiteral("/config")), 0700u) << "umask " << mask;
     }
 }
