@@ -3,6 +3,20 @@
 #include "app/core/data/services/local_storage/local_storage.h"
 #include "app/core/data/services/local_storage/storage_keys.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+// The token of a stored text, or an empty text for one that is no bot.
+QString tokenOf(const QString &text)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
+    return document.isObject() ? document.object().value(QStringLiteral("token")).toString() : QString();
+}
+
+} // namespace
+
 SaveTelegramServiceImpl::SaveTelegramServiceImpl(std::shared_ptr<LocalStorage> preferences,
                                                  std::shared_ptr<LocalStorage> secureStorage)
     : m_preferences(std::move(preferences)), m_secure(std::move(secureStorage))
@@ -42,4 +56,39 @@ QCoro::Task<bool> SaveTelegramServiceImpl::saveEnabled(bool isEnabled)
         co_return false;
     }
     co_return true;
+}
+
+QCoro::Task<bool> SaveTelegramServiceImpl::rewriteList(std::function<void(QStringList &)> change)
+{
+    auto secure = m_secure;
+    const QString key = QString(StorageKeys::telegramBotList);
+    try {
+        QCoro::Task<std::optional<QStringList>> reading = secure->getList(key);
+        QStringList texts = (co_await reading).value_or(QStringList());
+        change(texts);
+        QCoro::Task<void> writing = secure->setList(key, texts);
+        co_await writing;
+    } catch (const std::exception &) {
+        co_return false;
+    }
+    co_return true;
+}
+
+QCoro::Task<bool> SaveTelegramServiceImpl::removeBot(QString token)
+{
+    QCoro::Task<bool> rewriting = rewriteList([token](QStringList &texts) {
+        texts.removeIf([&token](const QString &text) { return tokenOf(text) == token; });
+    });
+    co_return co_await rewriting;
+}
+
+QCoro::Task<bool> SaveTelegramServiceImpl::insertBot(BotModel bot, int index)
+{
+    QCoro::Task<bool> rewriting = rewriteList([bot, index](QStringList &texts) {
+        for (const QString &text : std::as_const(texts))
+            if (tokenOf(text) == bot.token)
+                return;
+        texts.insert(qBound(0, index, int(texts.size())), bot.toJsonText());
+    });
+    co_return co_await rewriting;
 }

@@ -114,7 +114,12 @@ QCoro::Task<> TelegramBloc::_handleChangeStepEvent(const ChangeStepEvent &event)
 {
     const int step = event.step == 0 ? 0 : 1;
     // Columns that never loaded would overwrite the stored choice with the
-    // defaults: only a loaded choice is stored.
+    // defaults: only a loaded choice is stored, and the user learns that
+    // this one was not.
+    if (!m_columnsLoaded && step == 1) {
+        emitState<ErrorTelegramState>(base(step), kAlertsNotSaved);
+        co_return;
+    }
     if (m_columnsLoaded) {
         const AlertColumns saved = m_columns.clone();
         auto service = m_saveAlertsService;
@@ -236,11 +241,10 @@ QCoro::Task<> TelegramBloc::_handleDeleteBotEvent(const DeleteBotEvent &event)
         co_return;
     const QList<BotModel> previous = m_model.bots;
     const BotModel deleted = previous.at(event.index);
-    TelegramModel next = m_model;
-    next.bots.removeAt(event.index);
     auto service = m_saveTelegramService;
-    QCoro::Task<std::optional<TelegramModel>> saving = service->call(next);
-    const std::optional<TelegramModel> saved = co_await saving;
+    // Out of the list as stored: the page may not have read all of it.
+    QCoro::Task<bool> saving = service->removeBot(deleted.token);
+    const bool saved = co_await saving;
     if (!saved) {
         emitState<ErrorTelegramState>(base(0, TelegramModel::empty()), kSaveError);
         co_return;
@@ -263,11 +267,9 @@ QCoro::Task<> TelegramBloc::_handleUndoBotDeleteEvent(const UndoBotDeleteEvent &
         emitState<BotLimitReachedError>(base(1));
         co_return;
     }
-    TelegramModel next = m_model;
-    next.bots.insert(qBound(0, index, int(next.bots.size())), bot);
     auto service = m_saveTelegramService;
-    QCoro::Task<std::optional<TelegramModel>> saving = service->call(next);
-    const std::optional<TelegramModel> saved = co_await saving;
+    QCoro::Task<bool> saving = service->insertBot(bot, index);
+    const bool saved = co_await saving;
     if (!saved) {
         emitState<ErrorTelegramState>(base(0, TelegramModel::empty()), kSaveError);
         co_return;

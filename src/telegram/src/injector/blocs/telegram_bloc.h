@@ -40,6 +40,9 @@ public:
 
     static inline const QString kSaveError =
         QStringLiteral("Erro ao salvar as configurações, por favor tente novamente.");
+    static inline const QString kAlertsNotSaved =
+        QStringLiteral("Os alertas salvos não puderam ser carregados, por isso a escolha não foi salva. Recarregue "
+                       "a página e tente novamente.");
 
 private:
     QCoro::Task<> _handleLoadTelegramSettings(const Telegram::LoadTelegramSettingsEvent &event);

@@ -248,8 +248,9 @@ TEST_F(TelegramBlocTest, AFailedWelcomeKeepsTheBot)
     rig->botReady(3);
     rig->api.override("sendMessage", Reply{.drop = true});
     ASSERT_TRUE((sendUntil<BotConnectionSuccess, CreateBotEvent>(telegramBot(3).chat.username, telegramToken(3))));
-    ASSERT_TRUE(waitUntil([&] { return rig->api.callsOf("sendMessage").size() == 1; }));
-    pumpEvents(100ms);
+    // The client may send a request again once its connection is dropped:
+    // the welcome was tried when the first one arrives.
+    ASSERT_TRUE(waitUntil([&] { return !rig->api.callsOf("sendMessage").isEmpty(); }));
     EXPECT_EQ(names(), (QStringList{"CreatingBotState", "BotConnectionSuccess"}));
     EXPECT_EQ(bloc().model().bots, (QList<BotModel>{telegramBot(3)}));
     EXPECT_EQ(rig->storedTexts(), SaveTelegramServiceImpl::textsOf({telegramBot(3)}));
@@ -302,8 +303,11 @@ TEST_F(TelegramBlocTest, AStepChangeStoresTheChoiceOrStays)
 TEST_F(TelegramBlocTest, ColumnsThatNeverLoadedAreNotStored)
 {
     rig->prefs->put("telegram_selected_alerts", QStringList{"gridAlert"});
-    send<ChangeStepEvent>(1);
-    ASSERT_TRUE(waitUntil([&] { return bloc().state()->step == 1; }));
+    // The user is told that the choice was not stored.
+    const auto *skipped = sendUntil<ErrorTelegramState, ChangeStepEvent>(1);
+    ASSERT_TRUE(skipped);
+    EXPECT_EQ(skipped->step, 1);
+    EXPECT_EQ(skipped->message, TelegramBloc::kAlertsNotSaved);
     EXPECT_EQ(rig->prefs->value("telegram_selected_alerts").toStringList(), QStringList{"gridAlert"});
 }
 

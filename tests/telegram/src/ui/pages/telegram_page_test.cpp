@@ -1,5 +1,6 @@
 #include "telegram/src/ui/pages/telegram_page.h"
 
+#include "app/core/data/services/local_storage/implements/secure_storage.h"
 #include "app/core/ui/alert_chooser/alert_chooser_core.h"
 #include "app/core/ui/controls/button_core.h"
 #include "app/core/ui/controls/switch_core.h"
@@ -10,6 +11,7 @@
 #include "app/core/ui/widgets/icon_button.h"
 #include "app/utils/url_opener.h"
 #include "support/kit_host.h"
+#include "support/wait_for_task.h"
 #include "support/telegram_fixture.h"
 #include "support/wait_until.h"
 #include "telegram/src/ui/components/bot_list_component.h"
@@ -22,6 +24,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -376,4 +379,54 @@ TEST_F(TelegramPageTest, TheListStandsBesideTheCardFrom1400)
         EXPECT_TRUE(page->botList()->showsEmpty());
         host.reset();
     }
+}
+
+TEST_F(TelegramPageTest, AFailedLoadNeverWritesOverTheStoredBots)
+{
+    // Two bots in the keyring; one stored text of the alert choice damaged,
+    // so the page loads nothing.
+    const QString key = QString(StorageKeys::telegramBotList);
+    const QString service = QStringLiteral("vantelo-test-%1").arg(QRandomGenerator::system()->generate());
+    auto keyring = std::make_shared<SecureStorage>(service);
+    const QStringList stored = SaveTelegramServiceImpl::textsOf({telegramBot(1), telegramBot(2)});
+    waitForTask(keyring->setList(key, stored));
+    QStringList flags(9, QStringLiteral("[true]"));
+    flags[3] = QStringLiteral("[tr");
+    const QString flagsKey = AlertStorageKeys::telegram().selectedAlertMessages;
+    rig.prefs->put(flagsKey, flags);
+    rig.secureStore = keyring;
+    rig.bloc->close();
+    rig.bloc = rig.make();
+    host = std::make_unique<KitHost>(1280, true, 900);
+    page = host->add(new TelegramPage(rig.bloc, opener));
+    ASSERT_TRUE(waitUntil([&] { return rig.bloc->stateIs<ErrorTelegramState>(); }));
+    settle();
+    EXPECT_EQ(toast(), LoadTelegramServiceImpl::kLoadError);
+    EXPECT_TRUE(page->botList()->cards().isEmpty());
+
+    // "Salvar e continuar" stores no choice over the one not read, and says so.
+    switchOn();
+    rig.bloc->add<ToggleAlertEvent>(0, true);
+    settle();
+    click(one()->saveButton());
+    ASSERT_TRUE(waitUntil([&] { return toast() == TelegramBloc::kAlertsNotSaved; }));
+    EXPECT_EQ(rig.prefs->value(flagsKey).toStringList(), flags);
+
+    // A bot added now and deleted again: the two stored before stay.
+    ASSERT_TRUE(waitUntil([&] { return two() != nullptr; }));
+    rig.botReady(3);
+    fill(3);
+    click(two()->addButton());
+    ASSERT_TRUE(waitUntil([&] { return rig.bloc->stateIs<BotConnectionSuccess>(); }));
+    settle();
+    ASSERT_EQ(page->botList()->cards().size(), 1);
+    click(page->botList()->cards()[0]->deleteButton());
+    ASSERT_TRUE(waitUntil([&] { return topTitle() == QStringLiteral("Deseja deletar este bot?"); }));
+    click(topPopup()->primaryButton());
+    ASSERT_TRUE(waitUntil([&] { return rig.bloc->stateIs<BotDeletedState>(); }));
+    settle();
+    EXPECT_TRUE(page->botList()->cards().isEmpty());
+    SecureStorage again(service);
+    EXPECT_EQ(waitForTask(again.getList(key)), std::optional<QStringList>(stored));
+    waitForTask(again.remove(key));
 }
