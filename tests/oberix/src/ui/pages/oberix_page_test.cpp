@@ -274,15 +274,21 @@ TEST_F(OberixPageTest, LeavingOrClosingThePopupDuringTheTestStopsIt)
     for (const bool leaving : {true, false}) {
         SCOPED_TRACE(leaving ? "page left" : "popup closed");
         server.server().clearRequests();
+        // The first beat's answer waits until the test has been stopped: the
+        // next beat cannot start however slowly this side gets there.
+        server.holdHeartbeats = true;
         open({}, 300ms);
         click(page->stepOne()->testButton());
-        ASSERT_TRUE(waitUntil([&] { return server.heartbeats() == 1; }));
+        ASSERT_TRUE(waitUntil([&] { return server.heldHeartbeats() == 1; }, 20s));
         if (leaving) {
             leave();
             EXPECT_TRUE(openDialogs().isEmpty());
         } else {
             click(topDialog<OberixPopupCore>()->popup()->closeButton());
         }
+        server.holdHeartbeats = false;
+        server.releaseHeartbeats();
+        // A test still running would beat again within its 300 ms pause.
         pumpEvents(1200ms);
         EXPECT_EQ(server.heartbeats(), 1);
         // No result opens afterwards.
