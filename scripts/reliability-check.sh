@@ -7,7 +7,8 @@
 #     scripts/reliability-check.sh [SCENARIO...]
 #
 # Scenarios (all by default): readonly-folder readonly-parent damaged-settings
-# garbage-database newer-database full-disk bad-replies memory.
+# garbage-database newer-database full-disk bad-replies refused-replies
+# link-lost-countdown crash-countdown memory.
 # BAD_REPLY_ROUNDS=N sends 4N bad replies (default 10). `memory` takes about 20 minutes: 150 mains flaps and 600 bad replies with
 # nobody at the screen, resident memory sampled before and after.
 set -uo pipefail
@@ -15,7 +16,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BIN="${BIN:-$ROOT/build/bin}"
 SCENARIOS=("$@")
 [[ ${#SCENARIOS[@]} -gt 0 ]] || SCENARIOS=(readonly-folder readonly-parent damaged-settings garbage-database
-  newer-database full-disk bad-replies memory)
+  newer-database full-disk bad-replies refused-replies link-lost-countdown crash-countdown memory)
 
 WORK="$(mktemp -d)"
 SIM_PID=""
@@ -78,10 +79,35 @@ write_settings() {
 JSON
 }
 start_app() {
-  "$BIN/vantelo" >"$S/vantelo.out" 2>&1 &
+  "$BIN/vantelo" >>"$S/vantelo.out" 2>&1 &
   APP_PID=$!
   sleep "${1:-6}"
 }
+# The program dies without a word (no clean-up of its own).
+crash_app() {
+  kill -KILL "$APP_PID" 2>/dev/null || true
+  wait "$APP_PID" 2>/dev/null || true
+  APP_PID=""
+}
+now() { date +%s.%N; }
+# Seconds from epoch time $1 to the first line of the UPS log with command $2.
+command_after() {
+  local line
+  line=$(grep -m1 " $2\$" "$S/ups.log" 2>/dev/null | cut -d' ' -f1)
+  [[ -n "$line" ]] || { echo "never"; return; }
+  echo "$(date -d "$line" +%s.%N) $1" | awk '{printf "%.1f", $1 - $2}'
+}
+# A scenario's program on the simulator, the mains failed 20 s ago (at T0).
+outage_of_20s() {
+  setup "$1"
+  write_settings "$PREFS"
+  start_app 6
+  T0=$(now)
+  echo "mains fail" >&3
+  sleep 20
+}
+sql() { sqlite3 "$DB" "$1" 2>/dev/null || echo "?"; }
+events() { sql "SELECT COUNT(*) FROM events_and_failures WHERE event_description = '$1' AND alert_description = '$2'"; }
 count() { local n; n=$(grep -c "$1" "$2" 2>/dev/null); echo "${n:-0}"; }
 polls() { count ' Q1$' "$S/ups.log"; }
 told() { count "storage failure: " "$S/vantelo.out"; }
@@ -248,6 +274,105 @@ scenario_bad_replies() {
   [[ "$absurd" -eq 0 ]] && pass "no stored row with an absurd value" || fail "$absurd absurd rows"
   [[ "$temp" -eq 0 ]] && pass "no event with a negative value" || fail "$temp events with negative values"
   [[ ! -s "$S/shutdown.log" ]] && pass "no shutdown called" || fail "shutdown called: $(tr '\n' ' ' <"$S/shutdown.log")"
+  finish
+}
+
+scenario_refused_replies() {
+  echo "refused replies (a reading below zero, then replies the link refuses):"
+  setup refused-replies
+  write_settings "$PREFS"
+  echo "set temperature -5" >&3
+  start_app 6
+  local t0
+  t0=$(now)
+  echo "mains fail" >&3
+  sleep 8
+  grep -qx '+1' "$S/shutdown.log" 2>/dev/null && pass "a reading at -5.0 °C on battery started the shutdown (shutdown +1)" ||
+    fail "no shutdown from the readings at -5.0 °C: $(tr '\n' ' ' <"$S/shutdown.log" 2>/dev/null)"
+  local cold
+  cold=$(sql "SELECT COUNT(*) FROM status_history WHERE temperature < 0 AND CAST(input_voltage AS REAL) = 0")
+  [[ "$cold" != "?" && "$cold" -ge 1 ]] && pass "$cold rows stored at 0 V and -5.0 °C" || fail "no row at 0 V and -5.0 °C ($cold)"
+  # Replies the link refuses (a temperature too wide): after the seventh the
+  # link is down, and nothing is stored until a valid reply.
+  echo "set temperature 1000" >&3
+  sleep 12
+  local before after
+  before=$(sql "SELECT COUNT(*) FROM status_history")
+  sleep 20
+  after=$(sql "SELECT COUNT(*) FROM status_history")
+  [[ "$before" == "$after" ]] && pass "no row stored over 20 s of refused replies ($after rows)" ||
+    fail "$((after - before)) rows stored from refused replies"
+  local stale
+  stale=$(sql "SELECT COUNT(*) FROM status_history WHERE CAST(input_voltage AS REAL) > 0")
+  [[ "$stale" == "0" ]] && pass "no stale mains reading stored" || fail "$stale rows of a stale mains reading"
+  echo "set temperature -5" >&3
+  sleep 8
+  after=$(sql "SELECT COUNT(*) FROM status_history")
+  [[ "$after" -gt "$before" ]] && pass "recording again after a valid reply ($((after - before)) rows)" ||
+    fail "no recording after a valid reply"
+  # The UPS command falls due a minute after the mains failed.
+  sleep 20
+  local s01
+  s01=$(command_after "$t0" S01)
+  [[ "$s01" != "never" ]] && pass "UPS command S01 ${s01} s after the mains failed" || fail "S01 never sent"
+  [[ "$(events Shutdown 'Shutdown iniciado')" == "1" ]] && pass "one \"Shutdown iniciado\"" ||
+    fail "$(events Shutdown 'Shutdown iniciado') \"Shutdown iniciado\" records"
+  finish
+}
+
+scenario_link_lost_countdown() {
+  echo "UPS link lost during the countdown (unplugged at +20 s, back at +120 s, mains still failed):"
+  outage_of_20s link-lost-countdown
+  echo "unplug" >&3
+  sleep 70
+  local failures
+  failures=$(sql "SELECT COUNT(*) FROM events_and_failures WHERE event_description = 'Shutdown' AND alert_description = 'Falha no evento' AND is_failure IN (1, 'true')")
+  [[ "$failures" == "1" ]] && pass "the unsent UPS command recorded once as a failure" ||
+    fail "$failures \"Falha no evento\" records"
+  [[ "$(count ' S01$' "$S/ups.log")" == "0" ]] && pass "nothing sent while unplugged" || fail "S01 sent while unplugged?"
+  sleep 30
+  echo "replug" >&3
+  sleep 10
+  local s01
+  s01=$(command_after "$T0" S01)
+  [[ "$s01" != "never" ]] && pass "S01 sent after the link came back (${s01} s after the mains failed)" ||
+    fail "S01 never sent"
+  [[ "$(count ' S01$' "$S/ups.log")" == "1" ]] && pass "sent once" || fail "sent $(count ' S01$' "$S/ups.log") times"
+  [[ "$(tr '\n' ' ' <"$S/shutdown.log")" == "+1 " ]] && pass "shutdown called once: +1" ||
+    fail "shutdown calls: $(tr '\n' ' ' <"$S/shutdown.log")"
+  finish
+}
+
+scenario_crash_countdown() {
+  echo "the program killed during the countdown, mains back meanwhile:"
+  outage_of_20s crash-countdown-back
+  crash_app
+  echo "mains return" >&3
+  start_app 10
+  [[ "$(tr '\n' ' ' <"$S/shutdown.log")" == "+1 -c " ]] && pass "the pending shutdown taken back: +1 -c" ||
+    fail "shutdown calls: $(tr '\n' ' ' <"$S/shutdown.log")"
+  [[ "$(events Shutdown 'Shutdown não executado')" == "1" ]] && pass "\"Shutdown não executado\" recorded" ||
+    fail "no \"Shutdown não executado\""
+  [[ "$(events 'Atualização em tempo real' 'Rede elétrica reestabelecida')" == "1" ]] && pass "the return of the mains recorded" ||
+    fail "the outage never ended in the history"
+  finish
+
+  echo "the program killed twice during the countdown, mains still failed:"
+  outage_of_20s crash-countdown-failed
+  crash_app
+  start_app 6
+  sleep 14
+  crash_app
+  start_app 6
+  sleep 34
+  local s01
+  s01=$(command_after "$T0" S01)
+  [[ "$s01" != "never" ]] && awk "BEGIN {exit !($s01 >= 59 && $s01 <= 63)}" &&
+    pass "S01 at the first deadline, ${s01} s after the mains failed" || fail "S01 at ${s01} s, not at the 60 s deadline"
+  [[ "$(tr '\n' ' ' <"$S/shutdown.log")" == "+1 " ]] && pass "shutdown called once: +1" ||
+    fail "shutdown calls: $(tr '\n' ' ' <"$S/shutdown.log")"
+  [[ "$(events Shutdown 'Shutdown iniciado')" == "1" ]] && pass "one \"Shutdown iniciado\"" ||
+    fail "$(events Shutdown 'Shutdown iniciado') \"Shutdown iniciado\" records"
   finish
 }
 
