@@ -283,8 +283,10 @@ scenario_refused_replies() {
   write_settings "$PREFS"
   echo "set temperature -5" >&3
   start_app 6
-  local t0
+  local t0 failed_at
   t0=$(now)
+  # Rows of the second the mains failed may still carry the reading before it.
+  failed_at=$(date -d '+2 seconds' '+%Y-%m-%d %H:%M:%S')
   echo "mains fail" >&3
   sleep 8
   grep -qx '+1' "$S/shutdown.log" 2>/dev/null && pass "a reading at -5.0 °C on battery started the shutdown (shutdown +1)" ||
@@ -303,8 +305,8 @@ scenario_refused_replies() {
   [[ "$before" == "$after" ]] && pass "no row stored over 20 s of refused replies ($after rows)" ||
     fail "$((after - before)) rows stored from refused replies"
   local stale
-  stale=$(sql "SELECT COUNT(*) FROM status_history WHERE CAST(input_voltage AS REAL) > 0")
-  [[ "$stale" == "0" ]] && pass "no stale mains reading stored" || fail "$stale rows of a stale mains reading"
+  stale=$(sql "SELECT COUNT(*) FROM status_history WHERE CAST(input_voltage AS REAL) > 0 AND created_at > '$failed_at'")
+  [[ "$stale" == "0" ]] && pass "no stale mains reading stored after the failure" || fail "$stale rows of a stale mains reading"
   echo "set temperature -5" >&3
   sleep 8
   after=$(sql "SELECT COUNT(*) FROM status_history")
