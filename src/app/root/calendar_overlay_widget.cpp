@@ -56,6 +56,7 @@ void CalendarOverlayWidget::rebuild()
     if (auto *info = findChild<SvgImage *>(QStringLiteral("dateNoteIcon"))) {
         const int size = tier() == WidthTier::narrow ? 20 : 25;
         info->setImageSize(QSize(size, size));
+        info->setTint(design().primary);
     }
 }
 

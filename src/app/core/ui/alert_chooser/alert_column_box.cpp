@@ -112,10 +112,10 @@ bool AlertColumnBox::showsEmptyText() const { return !m_empty->isHidden(); }
 void AlertColumnBox::rebuild()
 {
     const AppDesign &d = design();
-    const TextStyle style = fromMedium() ? d.p1(d.text) : d.p2(d.text);
+    const TextStyle style = d.p2(d.secondaryText, 900);
     m_empty->setFont(style.font(font()));
     QPalette pal = m_empty->palette();
-    pal.setColor(QPalette::WindowText, d.text);
+    pal.setColor(QPalette::WindowText, style.color);
     m_empty->setPalette(pal);
     KitWidget::rebuild();
     update();

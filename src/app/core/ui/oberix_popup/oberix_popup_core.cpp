@@ -156,6 +156,8 @@ void OberixPopupCore::rebuild()
         if (auto *picture = m_popup->findChild<SvgImage *>(QStringLiteral("oberixPopupPicture"))) {
             const bool ok = dynamic_cast<const SuccessPopupState *>(m_bloc->state().get()) != nullptr;
             picture->setImageSize(QSize(side, ok ? qMin(side, 160) : side));
+            // Built before the popup stands under the window's design.
+            picture->setTint(ok ? d.primary : d.danger);
         }
     }
     KitWidget::rebuild();

@@ -17,6 +17,14 @@ void SvgImage::setImageSize(QSize size)
     update();
 }
 
+void SvgImage::setTint(const QColor &tint)
+{
+    if (tint == m_tint)
+        return;
+    m_tint = tint;
+    update();
+}
+
 QSize SvgImage::sizeHint() const { return m_size; }
 
 void SvgImage::paintEvent(QPaintEvent *)

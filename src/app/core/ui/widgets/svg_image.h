@@ -8,6 +8,9 @@ class SvgImage : public KitWidget {
 public:
     explicit SvgImage(QString asset, QSize size = QSize(), QColor tint = QColor(), QWidget *parent = nullptr);
     void setImageSize(QSize size);
+    // A tint that follows the design is set again by the owner's rebuild.
+    void setTint(const QColor &tint);
+    QColor tint() const { return m_tint; }
     QString asset() const { return m_asset; }
     QSize sizeHint() const override;
 

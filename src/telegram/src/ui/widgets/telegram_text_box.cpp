@@ -20,8 +20,9 @@ TelegramTextBox::TelegramTextBox(QString text, QWidget *parent) : KitWidget(pare
     m_label->setTextFormat(Qt::RichText);
     m_label->setAlignment(Qt::AlignJustify | Qt::AlignTop);
     m_label->setContentsMargins(8, 6, 8, 6);
-    m_label->setAutoFillBackground(false);
     m_scroll->setWidget(m_label);
+    // setWidget turns the label's fill on: the box's surface shows through.
+    m_label->setAutoFillBackground(false);
     layout->addWidget(m_scroll);
     setText(m_label->text());
     rebuild();
