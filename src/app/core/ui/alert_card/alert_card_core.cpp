@@ -52,6 +52,10 @@ AlertCardCore::AlertCardCore(Props props, QWidget *parent)
     });
     m_title = new QLabel(this);
     m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // A long title ("Teste de bateria até autonomia baixa") takes a second
+    // line rather than losing its end.
+    m_title->setWordWrap(true);
+    m_title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_items = new QWidget(this);
     auto *column = new QVBoxLayout(m_items);
     column->setContentsMargins(kPad, 0, kPad, 0);
@@ -164,9 +168,7 @@ void AlertCardCore::rebuild()
     QPalette pal = m_title->palette();
     pal.setColor(QPalette::WindowText, Qt::white);
     m_title->setPalette(pal);
-    const int titleWidth = wideText ? 300 : 218;
-    m_title->setFixedWidth(titleWidth);
-    m_title->setText(QFontMetrics(m_title->font()).elidedText(m_props.title, Qt::ElideRight, titleWidth));
+    m_title->setText(m_props.title);
     easeHeight();
     update();
 }
@@ -178,7 +180,10 @@ void AlertCardCore::layoutHeader()
     const int top = kMargin;
     m_category->move(kPad, top + (c - icon) / 2);
     const int gap = fromMedium() ? 12 : 8;
-    m_title->setGeometry(kPad + icon + gap, top, m_title->width(), c);
+    // The title fills the header between the category icon and the arrow.
+    const int left = kPad + icon + gap;
+    const int right = m_props.readOnly ? kPad : kPad + icon + gap;
+    m_title->setGeometry(left, top, qMax(0, width() - left - right), c);
     const int itemsTop = top + c + kDividerBlock + kGap;
     m_items->setGeometry(0, itemsTop, width(), m_items->sizeHint().height());
     // Rows below the card's current height are clipped away.

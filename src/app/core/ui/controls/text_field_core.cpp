@@ -190,7 +190,21 @@ bool TextFieldCore::labelFloats() const
     case FloatingLabelBehavior::never: return false;
     case FloatingLabelBehavior::automatic: break;
     }
-    return m_focused || !m_edit->text().isEmpty();
+    // A label too long for its resting place (beside a suffix icon) stays
+    // above the input, where it is whole.
+    return m_focused || !m_edit->text().isEmpty() || !restingLabelFits();
+}
+
+bool TextFieldCore::restingLabelFits() const
+{
+    if (m_props.label.isEmpty())
+        return true;
+    int room = m_props.width;
+    if (m_props.isPassword)
+        room -= m_eye->sizeHint().width() + 8;
+    else if (!m_props.suffixIcon.isEmpty())
+        room -= (fromMedium() ? 20 : 15) + 8;
+    return QFontMetricsF(inputStyle().font(font())).horizontalAdvance(m_props.label) <= room;
 }
 
 TextFieldCore::Geometry TextFieldCore::geometryFor() const

@@ -83,6 +83,7 @@ private:
     Geometry geometryFor() const;
     TextStyle inputStyle() const;
     bool labelFloats() const;
+    bool restingLabelFits() const;
     void bindController();
     // Shows the screen's text in the line, past the formatters.
     void showText(const QString &text);

@@ -14,6 +14,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -63,6 +64,48 @@ protected:
             updateGeometry();
         return QScrollArea::eventFilter(watched, event);
     }
+};
+
+// The text under the pictures, in a box of a fixed height: its visible band
+// holds whole lines (the rest of the height is margin under them) and it
+// scrolls a line at a time, so no line is ever shown cut in half.
+class TutorialTextBox : public QScrollArea
+{
+public:
+    explicit TutorialTextBox(QWidget *parent) : QScrollArea(parent)
+    {
+        setObjectName(QStringLiteral("tutorialTextBox"));
+        setWidgetResizable(true);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) { snap(value); });
+        connect(verticalScrollBar(), &QScrollBar::sliderReleased, this,
+                [this] { snap(verticalScrollBar()->value()); });
+    }
+    // `height` is the whole box; `margin` the inner margin on every side.
+    void fit(int height, int margin, int line)
+    {
+        m_line = qMax(1, line);
+        setFixedHeight(height);
+        const int frame = 2 * frameWidth();
+        const int band = qMax(m_line, (height - frame - 2 * margin) / m_line * m_line);
+        setViewportMargins(0, margin, 0, qMax(0, height - frame - margin - band));
+        verticalScrollBar()->setSingleStep(m_line);
+        verticalScrollBar()->setPageStep(band);
+    }
+    int line() const { return m_line; }
+
+private:
+    void snap(int value)
+    {
+        QScrollBar *bar = verticalScrollBar();
+        if (bar->isSliderDown())
+            return;
+        const int snapped = qMin(bar->maximum(), (value + m_line / 2) / m_line * m_line);
+        if (snapped != value)
+            bar->setValue(snapped);
+    }
+
+    int m_line = 1;
 };
 
 void applyStyle(QLabel *label, const TextStyle &style)
@@ -115,14 +158,12 @@ TutorialContentCore::TutorialContentCore(Props props, QWidget *parent) : KitWidg
     bodyColumn->addWidget(m_carrousel);
     connect(m_carrousel->controller(), &TutorialPager::positionChanged, this,
             &TutorialContentCore::handlePageChanged);
-    m_textBox = new QScrollArea(m_body);
-    m_textBox->setObjectName(QStringLiteral("tutorialTextBox"));
-    m_textBox->setWidgetResizable(true);
-    m_textBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_textBox = new TutorialTextBox(m_body);
     m_text = new QLabel(m_props.content.getText(0));
     m_text->setWordWrap(true);
     m_text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_text->setContentsMargins(4, 4, 4, 4);
+    // The box's margins above and below are its own (whole lines between).
+    m_text->setContentsMargins(4, 0, 4, 0);
     m_textBox->setWidget(m_text);
     bodyColumn->addWidget(m_textBox);
     scrolledColumn->addWidget(m_body, 0, Qt::AlignHCenter);
@@ -228,7 +269,6 @@ void TutorialContentCore::rebuild()
     m_close->setIconSize(t == WidthTier::narrow ? 20 : 25);
     const int bodyWidth = t == WidthTier::wide ? 672 : t == WidthTier::medium ? 534 : 416;
     m_body->setFixedWidth(bodyWidth);
-    m_textBox->setFixedHeight(t == WidthTier::wide ? 80 : t == WidthTier::medium ? 72 : 64);
     // The style sheet of the box reaches its text too: the text's colour is
     // given there, or the sheet's default would draw it.
     const QColor textColor = (t == WidthTier::wide ? d.p1() : d.p2()).color;
@@ -239,6 +279,8 @@ void TutorialContentCore::rebuild()
                                       textColor.name(QColor::HexArgb)));
     m_text->setAutoFillBackground(false);
     m_textBox->viewport()->setAutoFillBackground(false);
+    static_cast<TutorialTextBox *>(m_textBox)->fit(t == WidthTier::wide ? 80 : t == WidthTier::medium ? 72 : 64, 4,
+                                                   QFontMetrics(m_text->font()).lineSpacing());
 }
 
 void TutorialContentCore::paintEvent(QPaintEvent *)
