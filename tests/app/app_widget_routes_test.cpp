@@ -20,6 +20,7 @@
 #include "app/utils/design_system/app_theme_bloc/app_theme_bloc.h"
 #include "platform/di/injector.h"
 #include "platform/modular/router.h"
+#include "support/contrast_check.h"
 #include "support/kit_tree_check.h"
 #include "support/simulator_process.h"
 #include "support/wait_until.h"
@@ -171,6 +172,16 @@ protected:
         }
         // The status widgets are all there once the UPS has answered.
         EXPECT_GE(frame->statusSlot()->height(), byTier(tier(), 25, 32, 48));
+        checkContrast();
+    }
+
+    // Every label and icon the user is meant to read stands out from what
+    // is under it: in the dialog on top, or in the page when none is open.
+    void checkContrast()
+    {
+        DialogRoute *route = topDialog();
+        for (const QString &p : contrast_check::problems(window.get(), route ? route->content() : nullptr))
+            ADD_FAILURE() << p.toStdString();
     }
 
     // An open tutorial: checked, then closed with its close icon.
