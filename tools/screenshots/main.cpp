@@ -8,6 +8,7 @@
 // public host is asked.
 #include "route_shots.h"
 #include "simulator_control.h"
+#include "tutorial_pictures.h"
 
 #include "app/app_module.h"
 #include "app/app_widget.h"
@@ -279,6 +280,16 @@ Simulator *theSimulator = nullptr;
 
 QSize windowSize(int width) { return {width, width >= 1920 ? 1080 : width >= 1280 ? 800 : 600}; }
 
+// The routes whose tutorial is photographed too (<route>_tutorial_...).
+bool tutorialShown(const QString &path)
+{
+    return path == QLatin1String("/block_monitoring/") || path == QLatin1String("/scheduled_task_list/schedule_tasks/")
+           || path == QLatin1String("/shutdown/");
+}
+
+// Twice the tutorial's largest picture.
+const QSize kTutorialWindow(1344, 720);
+
 } // namespace
 
 bool simulatorControl(const QString &line) { return theSimulator && theSimulator->control(line); }
@@ -310,7 +321,13 @@ int main(int argc, char *argv[])
                                          QStringLiteral("pixels"));
     const QCommandLineOption themeOption(QStringLiteral("theme"), QStringLiteral("Only this theme (dark or light)."),
                                          QStringLiteral("theme"));
-    parser.addOptions({routeOption, widthOption, themeOption});
+    const QCommandLineOption tutorialOption(
+        QStringLiteral("tutorial-pictures"),
+        QStringLiteral("Instead of the screenshots, rewrite the tutorials' pictures under <dir>/assets/images "
+                       "(src/app/core/ui/tutorial) from the pages they explain, dark, %1 x %2.")
+            .arg(kTutorialWindow.width())
+            .arg(kTutorialWindow.height()));
+    parser.addOptions({routeOption, widthOption, themeOption, tutorialOption});
     parser.process(app);
     if (parser.positionalArguments().size() != 1) {
         std::fprintf(stderr, "%s", qPrintable(parser.helpText()));
@@ -388,6 +405,28 @@ int main(int argc, char *argv[])
     }
 
     Walker walker(*router, window, theme);
+    if (parser.isSet(tutorialOption)) {
+        window.resize(kTutorialWindow);
+        waitUntil([&] { return walker.tutorial() != nullptr; }, 10000);
+        walker.closeTutorial();
+        if (!walker.useTheme(true))
+            return 1;
+        const auto enter = [&](const QString &path) {
+            for (const Route &route : allRoutes()) {
+                if (route.path != path)
+                    continue;
+                if (!walker.enter(route))
+                    return false;
+                if (waitUntil([&] { return walker.tutorial() != nullptr; }, 400))
+                    walker.closeTutorial();
+                return true;
+            }
+            return false;
+        };
+        const bool written = writeTutorialPictures({*router, window, enter}, out);
+        window.setPreventClose(false);
+        return written ? 0 : 1;
+    }
     bool ok = true;
     const auto save = [&](const QString &name, int width, bool dark) {
         const QString file = QStringLiteral("%1/%2_%3_%4.png")
@@ -437,6 +476,18 @@ int main(int argc, char *argv[])
                     walker.closeTutorial();
                 settle(route.path == QLatin1String("/") ? 2500 : 600); // the home page waits for readings
                 save(fileNameOf(route.path), width, dark);
+                // A page's own tutorial, as "Ajuda" opens it, with the
+                // pictures of that page.
+                if (tutorialShown(route.path)) {
+                    if (RootPage *frame = walker.page())
+                        QTest::mouseClick(frame->findChild<QWidget *>(QStringLiteral("appBarButton:Ajuda")),
+                                          Qt::LeftButton);
+                    if (waitUntil([&] { return walker.tutorial() != nullptr; }, 5000)) {
+                        settle(700); // the 500 ms entrance
+                        save(fileNameOf(route.path) + QStringLiteral("_tutorial"), width, dark);
+                        walker.closeTutorial();
+                    }
+                }
                 for (const RouteShots &shot : shots) {
                     if (shot.path == route.path && shot.states) {
                         shot.states(*router, [&](const QString &state) {
