@@ -123,6 +123,15 @@ Finder button(QString label)
     };
 }
 
+// The new-task form's date and time fields.
+Finder dateAndTime()
+{
+    return [](Router &router) {
+        auto *p = shots::pageOf<ScheduleTasksPage>(router);
+        return p ? QList<QWidget *>{p->form()->dateField(), p->form()->timeField()} : QList<QWidget *>{};
+    };
+}
+
 Finder both(Finder a, Finder b)
 {
     return [a, b](Router &router) { return a(router) + b(router); };
@@ -349,11 +358,11 @@ std::vector<Picture> pictures()
         {"schedule_tasks/schedule_tasks_1.png", "/scheduled_task_list/schedule_tasks/", nothing, none, none},
         {"schedule_tasks/schedule_tasks_2.png", "/scheduled_task_list/schedule_tasks/",
          [](Router &r) { newTask(r, F::weekly, E::shutdownPC); }, none,
-         both(named({s("FrequencyCheckboxComponent"), s("FormHeading"), s("EventCheckboxComponent")}),
-              button(s("Agendar Tarefa")))},
+         both(both(named({s("FrequencyCheckboxComponent")}), dateAndTime()),
+              both(named({s("EventCheckboxComponent")}), button(s("Agendar Tarefa"))))},
         {"schedule_tasks/restrictions_1.png", "/scheduled_task_list/schedule_tasks/",
          [](Router &r) { newTask(r, F::immediately, E::quickTest); }, none,
-         named({s("FrequencyCheckboxComponent"), s("FormHeading")})},
+         both(named({s("FrequencyCheckboxComponent")}), dateAndTime())},
         {"schedule_tasks/restrictions_2.png", "/scheduled_task_list/schedule_tasks/",
          [](Router &r) { newTask(r, F::daily, std::nullopt); }, none,
          named({s("EventTestCheckboxComponent"), s("BeepCheckboxes")})},
@@ -419,7 +428,7 @@ std::vector<Picture> pictures()
         {"list_filter/list_filter_1.png", "/scheduled_task_list/", nothing, none, named({s("filterButton")})},
         {"list_filter/list_filter_2.png", "/scheduled_task_list/", nothing, none, named({s("tableHeader")})},
         {"list_filter/list_filter_3.png", "/scheduled_task_list/", nothing, named({s("tableFooter")}),
-         named({s("rangeText"), s("rowsPerPageButton"), s("TableFooterPager")})},
+         named({s("rangeText"), s("rowsPerPageButton")})},
         {"list_filter/list_filter_4.png", "/scheduled_task_list/", nothing, none, named({s("ExportOptionCore")})},
         {"list_filter/list_filter_5.png", "/scheduled_task_list/", [](Router &r) { tickRows(r, 2); }, none,
          named({s("tableBox"), s("iconActions")})},
@@ -481,7 +490,10 @@ void ring(QImage &image, const QList<QRect> &parts, double scale)
     p.setFont(font);
     const double radius = 12 / scale;
     for (int i = 0; i < parts.size(); ++i) {
-        const QPointF centre = QPointF(parts[i].topLeft()) + QPointF(-6, -6);
+        // At the ring's corner, inside the picture.
+        QPointF centre = QPointF(parts[i].topLeft()) + QPointF(-6, -6);
+        centre.setX(std::max(centre.x(), radius));
+        centre.setY(std::max(centre.y(), radius));
         const QRectF badge(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
         p.setPen(Qt::NoPen);
         p.setBrush(kRing);
@@ -597,6 +609,9 @@ bool writeTutorialPictures(const TutorialPictureHost &host, const QString &dir)
             scrollTop(host.router);
             shots::settle(300);
         }
+        // An event's dialog (the running test's end) covers nothing.
+        shots::closeDialogs(host.router.currentPage());
+        shots::settle(200);
         if (!take(host.router, picture, dir + QLatin1Char('/') + asset)) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(asset));
             ok = false;
