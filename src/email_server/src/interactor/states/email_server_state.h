@@ -6,6 +6,7 @@
 #include "email_server/src/interactor/models/email_server_test_status.h"
 
 #include <exception>
+#include <utility>
 
 // What every state carries: the step shown (0 the SMTP settings, 1 the
 // alerts), the switch's value and whether an SMTP record is stored.
@@ -33,6 +34,7 @@ protected:
 class EmailServerSettingsState : public EmailServerState
 {
 public:
+    using Data = EmailServerModel;
     const EmailServerModel model;
 
 protected:
@@ -42,85 +44,11 @@ protected:
     }
 };
 
-class InitialEmailServerSettingsState : public EmailServerSettingsState
-{
-public:
-    InitialEmailServerSettingsState(EmailServerFlags flags, EmailServerModel model)
-        : EmailServerSettingsState(flags, std::move(model))
-    {
-    }
-};
-
-class EmailServerSettingsSuccessState : public EmailServerSettingsState
-{
-public:
-    EmailServerSettingsSuccessState(EmailServerFlags flags, EmailServerModel model)
-        : EmailServerSettingsState(flags, std::move(model))
-    {
-    }
-};
-
-class EmailServerSettingsErrorState : public EmailServerSettingsState
-{
-public:
-    EmailServerSettingsErrorState(EmailServerFlags flags, EmailServerModel model, QString message)
-        : EmailServerSettingsState(flags, std::move(model)), message(std::move(message))
-    {
-    }
-    const QString message;
-};
-
-class SaveEmailServerSettings : public EmailServerSettingsState
-{
-public:
-    SaveEmailServerSettings(EmailServerFlags flags, EmailServerModel model)
-        : EmailServerSettingsState(flags, std::move(model))
-    {
-    }
-};
-
-class TestEmailServerState : public EmailServerSettingsState
-{
-public:
-    TestEmailServerState(EmailServerFlags flags, EmailServerModel model, QString title, QString message)
-        : EmailServerSettingsState(flags, std::move(model)), title(std::move(title)), message(std::move(message))
-    {
-    }
-    const QString title;
-    const QString message;
-};
-
-class TestingEmailServerState : public EmailServerSettingsState
-{
-public:
-    TestingEmailServerState(EmailServerFlags flags, EmailServerModel model, QString title, QString message,
-                            EmailServerTestStatus status)
-        : EmailServerSettingsState(flags, std::move(model)), title(std::move(title)), message(std::move(message)),
-          status(status)
-    {
-    }
-    const QString title;
-    const QString message;
-    const EmailServerTestStatus status;
-};
-
-class TestingEmailServerErrorState : public EmailServerSettingsState
-{
-public:
-    // `failure` holds the very exception (for its class), `error` its texts.
-    TestingEmailServerErrorState(EmailServerFlags flags, EmailServerModel model, EmailException error,
-                                 std::exception_ptr failure)
-        : EmailServerSettingsState(flags, std::move(model)), error(std::move(error)), failure(std::move(failure))
-    {
-    }
-    const EmailException error;
-    const std::exception_ptr failure;
-};
-
 // The alert step's states: they carry the two columns.
 class EmailServerAlertsState : public EmailServerState
 {
 public:
+    using Data = AlertColumns;
     const AlertColumns columns;
     const AlertColumn &nonSelectedAlerts() const { return columns.nonSelectedAlerts; }
     const AlertColumn &selectedAlerts() const { return columns.selectedAlerts; }
@@ -132,51 +60,82 @@ protected:
     }
 };
 
-class InitialAlertsState : public EmailServerAlertsState
-{
-public:
-    InitialAlertsState(EmailServerFlags flags, AlertColumns columns) : EmailServerAlertsState(flags, std::move(columns))
-    {
-    }
+// What a state adds to its step's data.
+struct NoEmailServerPayload {
 };
 
-class SuccessLoadingAlertsState : public EmailServerAlertsState
-{
-public:
-    SuccessLoadingAlertsState(EmailServerFlags flags, AlertColumns columns)
-        : EmailServerAlertsState(flags, std::move(columns))
-    {
-    }
-};
-
-class ErrorLoadingAlertsState : public EmailServerAlertsState
-{
-public:
-    ErrorLoadingAlertsState(EmailServerFlags flags, AlertColumns columns, QString message)
-        : EmailServerAlertsState(flags, std::move(columns)), message(std::move(message))
-    {
-    }
+struct EmailServerMessagePayload {
     const QString message;
 };
 
-class SuccessSavingAlertsState : public EmailServerAlertsState
+struct EmailServerPromptPayload {
+    const QString title;
+    const QString message;
+};
+
+struct EmailServerTestProgressPayload {
+    const QString title;
+    const QString message;
+    const EmailServerTestStatus status;
+};
+
+// `failure` holds the very exception (for its class), `error` its texts.
+struct EmailServerTestFailurePayload {
+    const EmailException error;
+    const std::exception_ptr failure;
+};
+
+// One state of a step: the step's data and the payload. The tag tells apart
+// states of the same shape, since the page and the stepper go by the type.
+template <class Step, class Tag, class Payload = NoEmailServerPayload>
+class EmailServerStepState final : public Step, public Payload
 {
 public:
-    SuccessSavingAlertsState(EmailServerFlags flags, AlertColumns columns)
-        : EmailServerAlertsState(flags, std::move(columns))
+    template <class... Args>
+    EmailServerStepState(EmailServerFlags flags, typename Step::Data data, Args &&...args)
+        : Step(flags, std::move(data)), Payload{std::forward<Args>(args)...}
     {
     }
 };
 
-class ErrorSavingAlertsState : public EmailServerAlertsState
-{
-public:
-    ErrorSavingAlertsState(EmailServerFlags flags, AlertColumns columns, QString message)
-        : EmailServerAlertsState(flags, std::move(columns)), message(std::move(message))
-    {
-    }
-    const QString message;
-};
+namespace email_server_state_tag {
+struct InitialSettings;
+struct SettingsSuccess;
+struct SettingsError;
+struct SaveSettings;
+struct Test;
+struct Testing;
+struct TestingError;
+struct InitialAlerts;
+struct SuccessLoadingAlerts;
+struct ErrorLoadingAlerts;
+struct SuccessSavingAlerts;
+struct ErrorSavingAlerts;
+} // namespace email_server_state_tag
+
+template <class Tag, class Payload = NoEmailServerPayload>
+using EmailServerSettingsStepState = EmailServerStepState<EmailServerSettingsState, Tag, Payload>;
+template <class Tag, class Payload = NoEmailServerPayload>
+using EmailServerAlertsStepState = EmailServerStepState<EmailServerAlertsState, Tag, Payload>;
+
+using InitialEmailServerSettingsState = EmailServerSettingsStepState<email_server_state_tag::InitialSettings>;
+using EmailServerSettingsSuccessState = EmailServerSettingsStepState<email_server_state_tag::SettingsSuccess>;
+using EmailServerSettingsErrorState =
+    EmailServerSettingsStepState<email_server_state_tag::SettingsError, EmailServerMessagePayload>;
+using SaveEmailServerSettings = EmailServerSettingsStepState<email_server_state_tag::SaveSettings>;
+using TestEmailServerState = EmailServerSettingsStepState<email_server_state_tag::Test, EmailServerPromptPayload>;
+using TestingEmailServerState =
+    EmailServerSettingsStepState<email_server_state_tag::Testing, EmailServerTestProgressPayload>;
+using TestingEmailServerErrorState =
+    EmailServerSettingsStepState<email_server_state_tag::TestingError, EmailServerTestFailurePayload>;
+
+using InitialAlertsState = EmailServerAlertsStepState<email_server_state_tag::InitialAlerts>;
+using SuccessLoadingAlertsState = EmailServerAlertsStepState<email_server_state_tag::SuccessLoadingAlerts>;
+using ErrorLoadingAlertsState =
+    EmailServerAlertsStepState<email_server_state_tag::ErrorLoadingAlerts, EmailServerMessagePayload>;
+using SuccessSavingAlertsState = EmailServerAlertsStepState<email_server_state_tag::SuccessSavingAlerts>;
+using ErrorSavingAlertsState =
+    EmailServerAlertsStepState<email_server_state_tag::ErrorSavingAlerts, EmailServerMessagePayload>;
 
 // Asks the user to confirm switching e-mail alerts off.
 class PreventiveDisableAlertState : public EmailServerState
