@@ -1,15 +1,13 @@
 // The autonomy tests over a month of results: besides their plain picture,
 // the "Teste" filter with its chip, the filter dialog and the confirmation
 // of "Apagar testes" (cancelled: nothing is deleted).
+#include "list_page_shots.h"
 #include "route_shots.h"
 #include "shot_helpers.h"
 
 #include "app/core/ui/controls/button_core.h"
-#include "app/core/ui/list_screen/list_screen_body.h"
 #include "app/core/ui/popups/popup_core.h"
-#include "app/core/ui/table/filter_core.h"
 #include "app/core/ui/table/header_button.h"
-#include "app/core/ui/table/table_core.h"
 #include "app/core/ui/table/table_header.h"
 #include "autonomy_test/src/interactor/autonomy_test_bloc.h"
 #include "autonomy_test/src/ui/components/autonomy_test_filter.h"
@@ -42,19 +40,11 @@ bool seed(Router &router)
     });
 }
 
-bool shows(AutonomyTestPage *page, bool filtered)
-{
-    if (!page || !page->body()->showsTable())
-        return false;
-    const auto *state = page->bloc()->stateAs<SuccessAutonomyTestState>();
-    return state && state->filters.isEmpty() != filtered;
-}
+using Shots = shots::ListPageShots<AutonomyTestPage, SuccessAutonomyTestState>;
 
-void states(Router &router, const std::function<void(const QString &)> &save)
+// The confirmation of "Apagar testes", cancelled.
+void deleteDialog(AutonomyTestPage *page, const Shots::Save &save)
 {
-    auto *page = shots::pageOf<AutonomyTestPage>(router);
-    if (!page || !shots::waitFor([&] { return shows(page, false); }))
-        return;
     shots::press(page->table()->header()->cleanTestsButton());
     if (PopupCore *dialog = page->deleteDialog()) {
         shots::settle(300);
@@ -62,24 +52,13 @@ void states(Router &router, const std::function<void(const QString &)> &save)
         shots::press(dialog->secondaryButton());
     }
     shots::closeDialogs(page);
-    shots::press(page->table()->header()->filterButton());
-    if (AutonomyTestFilter *panel = page->filterPanel()) {
-        panel->testFilter()->props().onChanged(QStringLiteral("minutes"));
-        shots::settle(250);
-        save(QStringLiteral("filter_dialog"));
-        panel->core()->filter();
-    }
-    if (shots::waitFor([&] { return shows(page, true); })) {
-        shots::settle(250);
-        save(QStringLiteral("filtered"));
-    }
-    shots::press(page->table()->header()->filterButton());
-    if (AutonomyTestFilter *panel = page->filterPanel())
-        panel->clear();
-    shots::closeDialogs(page);
-    shots::waitFor([&] { return shows(page, false); });
 }
+
+void choose(AutonomyTestFilter *panel) { panel->testFilter()->props().onChanged(QStringLiteral("minutes")); }
 
 } // namespace
 
-RouteShots autonomyTestShots() { return {QStringLiteral("/autonomy_test/"), seed, states}; }
+RouteShots autonomyTestShots()
+{
+    return {QStringLiteral("/autonomy_test/"), seed, Shots::states(choose, deleteDialog)};
+}

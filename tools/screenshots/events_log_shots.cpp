@@ -1,12 +1,9 @@
 // The events and failures log over rows of every kind: besides its plain
 // picture, a filter with its chips and the filter dialog.
+#include "list_page_shots.h"
 #include "route_shots.h"
 #include "shot_helpers.h"
 
-#include "app/core/ui/list_screen/list_screen_body.h"
-#include "app/core/ui/table/table_core.h"
-#include "app/core/ui/table/header_button.h"
-#include "app/core/ui/table/table_header.h"
 #include "events_and_failures/src/interactor/events_and_failures_bloc.h"
 #include "events_and_failures/src/ui/components/events_and_failures_filter.h"
 #include "events_and_failures/src/ui/pages/events_and_failures_page.h"
@@ -55,39 +52,14 @@ bool seed(Router &router)
     });
 }
 
-bool shows(EventsAndFailuresPage *page, bool filtered)
-{
-    if (!page || !page->body()->showsTable())
-        return false;
-    const auto *state = page->bloc()->stateAs<SuccessEventsAndFailuresState>();
-    return state && state->filters.isEmpty() != filtered;
-}
+using Shots = shots::ListPageShots<EventsAndFailuresPage, SuccessEventsAndFailuresState>;
 
-void states(Router &router, const std::function<void(const QString &)> &save)
+void choose(EventsAndFailuresFilter *panel)
 {
-    auto *page = shots::pageOf<EventsAndFailuresPage>(router);
-    if (!page || !shots::waitFor([&] { return shows(page, false); }))
-        return;
-    shots::press(page->table()->header()->filterButton());
-    if (EventsAndFailuresFilter *panel = page->filterPanel()) {
-        panel->eventFilter()->props().onChanged(QStringLiteral("realTime"));
-        panel->alertFilter()->props().onChanged(QStringLiteral("Bateria"));
-        shots::settle(250);
-        save(QStringLiteral("filter_dialog"));
-        panel->core()->filter();
-    }
-    if (shots::waitFor([&] { return shows(page, true); })) {
-        shots::settle(250);
-        save(QStringLiteral("filtered"));
-    }
-    // Back to the whole log.
-    shots::press(page->table()->header()->filterButton());
-    if (EventsAndFailuresFilter *panel = page->filterPanel())
-        panel->clear();
-    shots::closeDialogs(page);
-    shots::waitFor([&] { return shows(page, false); });
+    panel->eventFilter()->props().onChanged(QStringLiteral("realTime"));
+    panel->alertFilter()->props().onChanged(QStringLiteral("Bateria"));
 }
 
 } // namespace
 
-RouteShots eventsLogShots() { return {QStringLiteral("/events_and_failures/"), seed, states}; }
+RouteShots eventsLogShots() { return {QStringLiteral("/events_and_failures/"), seed, Shots::states(choose)}; }

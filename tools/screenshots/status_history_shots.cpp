@@ -1,13 +1,9 @@
 // The status history over a day of readings with every grade: besides its
 // plain picture, a state filter with its chips and the filter dialog.
+#include "list_page_shots.h"
 #include "route_shots.h"
 #include "shot_helpers.h"
 
-#include "app/core/ui/list_screen/list_screen_body.h"
-#include "app/core/ui/table/filter_core.h"
-#include "app/core/ui/table/header_button.h"
-#include "app/core/ui/table/table_core.h"
-#include "app/core/ui/table/table_header.h"
 #include "status_history/src/interactor/status_history_bloc.h"
 #include "status_history/src/ui/components/status_history_filter.h"
 #include "status_history/src/ui/pages/status_history_page.h"
@@ -53,38 +49,14 @@ bool seed(Router &router)
     });
 }
 
-bool shows(StatusHistoryPage *page, bool filtered)
-{
-    if (!page || !page->body()->showsTable())
-        return false;
-    const auto *state = page->bloc()->stateAs<SuccessStatusHistoryState>();
-    return state && state->filters.isEmpty() != filtered;
-}
+using Shots = shots::ListPageShots<StatusHistoryPage, SuccessStatusHistoryState>;
 
-void states(Router &router, const std::function<void(const QString &)> &save)
+void choose(StatusHistoryFilter *panel)
 {
-    auto *page = shots::pageOf<StatusHistoryPage>(router);
-    if (!page || !shots::waitFor([&] { return shows(page, false); }))
-        return;
-    shots::press(page->table()->header()->filterButton());
-    if (StatusHistoryFilter *panel = page->filterPanel()) {
-        panel->stateFilter()->props().onChanged(QStringLiteral("alert"));
-        panel->stateAreaFilter()->props().onChanged(QStringLiteral("temperature"));
-        shots::settle(250);
-        save(QStringLiteral("filter_dialog"));
-        panel->core()->filter();
-    }
-    if (shots::waitFor([&] { return shows(page, true); })) {
-        shots::settle(250);
-        save(QStringLiteral("filtered"));
-    }
-    shots::press(page->table()->header()->filterButton());
-    if (StatusHistoryFilter *panel = page->filterPanel())
-        panel->clear();
-    shots::closeDialogs(page);
-    shots::waitFor([&] { return shows(page, false); });
+    panel->stateFilter()->props().onChanged(QStringLiteral("alert"));
+    panel->stateAreaFilter()->props().onChanged(QStringLiteral("temperature"));
 }
 
 } // namespace
 
-RouteShots statusHistoryShots() { return {QStringLiteral("/status_history/"), seed, states}; }
+RouteShots statusHistoryShots() { return {QStringLiteral("/status_history/"), seed, Shots::states(choose)}; }
