@@ -26,12 +26,20 @@ class GatedStorage : public MemoryStorage
 {
 public:
     bool released = false;
+    bool readsAtOnce = false; // what is stored when asked, not when released
     QCoro::Task<std::optional<QVariant>> getValue(QString key, QMetaType type) override
     {
+        std::optional<std::optional<QVariant>> early;
+        if (readsAtOnce) {
+            QCoro::Task<std::optional<QVariant>> reading = MemoryStorage::getValue(key, type);
+            early = co_await reading;
+        }
         while (!released) {
             QCoro::Task<void> pause = QCoro::sleepFor(std::chrono::milliseconds(5));
             co_await pause;
         }
+        if (early)
+            co_return *early;
         QCoro::Task<std::optional<QVariant>> reading = MemoryStorage::getValue(std::move(key), type);
         co_return co_await reading;
     }
@@ -138,6 +146,26 @@ TEST(TutorialStatusService, ChecksBeforeTheMapIsReadWaitForIt)
     storage.released = true;
     ASSERT_TRUE(waitUntil([&] { return answers.size() == 2; }));
     EXPECT_EQ(answers, (std::vector<bool>{false, true}));
+}
+
+TEST(TutorialStatusService, AMarkMadeBeforeTheFirstReadIsKept)
+{
+    // The first read finds nothing yet, and answers late.
+    GatedStorage storage;
+    storage.readsAtOnce = true;
+    TutorialStatusServiceImpl service(storage);
+    bool marked = false;
+    [](TutorialStatusServiceImpl &s, bool &done) -> QCoro::Task<void> {
+        QCoro::Task<void> mark = s.markAsPresented(QStringLiteral("/"));
+        co_await mark;
+        done = true;
+    }(service, marked);
+    pumpEvents(std::chrono::milliseconds(50));
+    storage.released = true;
+    ASSERT_TRUE(waitUntil([&] { return marked; }));
+    EXPECT_FALSE(waitForTask(service.shouldPresentTutorial(QStringLiteral("home"))));
+    EXPECT_TRUE(waitForTask(service.shouldPresentTutorial(QStringLiteral("shutdown"))));
+    EXPECT_TRUE(storage.value(kKey).toString().contains(QStringLiteral(R"("home":true)")));
 }
 
 TEST(ShowTutorialService, PublishesTheKeysPagesAndKeepsThemForTheFirstListener)

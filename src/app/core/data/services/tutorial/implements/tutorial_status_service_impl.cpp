@@ -93,15 +93,23 @@ QCoro::Task<void> TutorialStatusServiceImpl::save(std::shared_ptr<State> state)
     }
 }
 
-QCoro::Task<bool> TutorialStatusServiceImpl::shouldPresentTutorial(QString key)
+QCoro::Task<bool> TutorialStatusServiceImpl::ready(std::shared_ptr<State> state)
 {
-    std::shared_ptr<State> state = m_state;
     while (!state->isReady) {
         QCoro::Task<void> pause = QCoro::sleepFor(kReadyPollInterval);
         co_await pause;
         if (!state->alive)
             co_return false;
     }
+    co_return true;
+}
+
+QCoro::Task<bool> TutorialStatusServiceImpl::shouldPresentTutorial(QString key)
+{
+    std::shared_ptr<State> state = m_state;
+    QCoro::Task<bool> waiting = ready(state);
+    if (!co_await waiting)
+        co_return false;
     if (state->tutorialStatus.contains(key))
         co_return !state->tutorialStatus.value(key);
     state->tutorialStatus.set(key, false);
@@ -112,6 +120,10 @@ QCoro::Task<bool> TutorialStatusServiceImpl::shouldPresentTutorial(QString key)
 QCoro::Task<void> TutorialStatusServiceImpl::markAsPresented(QString path)
 {
     std::shared_ptr<State> state = m_state;
+    // A mark made before the stored map was read would be overwritten by it.
+    QCoro::Task<bool> waiting = ready(state);
+    if (!co_await waiting)
+        co_return;
     state->tutorialStatus.set(NormalizeRoute::normalize(path), true);
     QCoro::Task<void> writing = save(state);
     co_await writing;

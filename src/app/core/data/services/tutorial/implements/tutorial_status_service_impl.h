@@ -39,6 +39,8 @@ private:
 
     static QCoro::Task<void> initialize(std::shared_ptr<State> state);
     static QCoro::Task<void> save(std::shared_ptr<State> state);
+    // Waits until the stored map was read; false when the service went meanwhile.
+    static QCoro::Task<bool> ready(std::shared_ptr<State> state);
 
     std::shared_ptr<State> m_state;
 };

@@ -409,10 +409,13 @@ TEST_F(ScheduleTasksPageTest, LeavingTheRouteWhileAHandlerWaitsTouchesNothingTha
     hold->release();
     // The store ends after the page went: the row gets its job, and nothing
     // is shown, neither a toast nor a dialog of the gone page.
-    ASSERT_TRUE(waitUntil([&] { return scheduler->scheduledIds().size() == 1; }, 10s));
+    ASSERT_TRUE(waitUntil([&] { return scheduler->scheduledIds().size() == 1; }, 10s))
+        << "rows: " << waitForTask(waitForTask(router->rootInjector()->get<SQLiteService>()->openDatabase())->query(QStringLiteral("SELECT id FROM scheduled_tasks"))).size()
+        << " toasts " << toasts->messages.join('|').toStdString();
     pumpEvents(300ms);
     EXPECT_TRUE(toasts->messages.isEmpty()) << toasts->messages.join('|').toStdString();
-    EXPECT_EQ(topDialog(), nullptr);
+    EXPECT_EQ(topDialog(), nullptr) << (topDialog() && topDialog()->content() ? topDialog()->content()->metaObject()->className() : "")
+        << " " << (dialogContent<PopupCore>() ? dialogContent<PopupCore>()->titleLabel()->text().toStdString() : std::string());
     auto sqlite = router->rootInjector()->get<SQLiteService>();
     auto database = waitForTask(sqlite->openDatabase());
     const auto stored = waitForTask(database->query(QStringLiteral("SELECT id FROM scheduled_tasks")));
