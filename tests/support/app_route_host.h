@@ -7,6 +7,7 @@
 
 #include "app/app_module.h"
 #include "app/app_widget.h"
+#include "app/core/data/services/sqlite/sqlite_service.h"
 #include "app/core/data/services/tutorial/tutorial_status_service.h"
 #include "app/core/ui/popups/dialog_host.h"
 #include "app/core/ui/popups/popup_core.h"
@@ -15,6 +16,7 @@
 #include "app/utils/design_system/app_theme_bloc/app_theme_bloc.h"
 #include "platform/di/binder.h"
 #include "platform/modular/router.h"
+#include "support/kit_host.h"
 #include "support/shutdown_log.h"
 #include "support/simulator_process.h"
 #include "support/wait_for_task.h"
@@ -120,11 +122,18 @@ protected:
         return host ? host->top() : nullptr;
     }
 
+    // The topmost dialog while it is open (not while it is leaving).
+    DialogRoute *openDialog() const
+    {
+        DialogRoute *top = topDialog();
+        return top && !top->isClosed() ? top : nullptr;
+    }
+
     template <typename W>
     W *dialogContent() const
     {
-        DialogRoute *top = topDialog();
-        return top && !top->isClosed() ? qobject_cast<W *>(top->content()) : nullptr;
+        DialogRoute *open = openDialog();
+        return open ? qobject_cast<W *>(open->content()) : nullptr;
     }
 
     // The open dialog whose PopupCore has this title (app-wide dialogs, such
@@ -147,6 +156,22 @@ protected:
     bool toastSaid(const QString &message, int times = 1)
     {
         return waitUntil([&] { return toasts->messages.count(message) >= times; }, std::chrono::seconds(10));
+    }
+
+    // Clicks where the pointer would (the middle, or `at`) once the widget
+    // is laid out, then lets the page answer.
+    static void press(QWidget *widget, QPoint at = QPoint(-1, -1))
+    {
+        ASSERT_NE(widget, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return widget->isVisible() && !widget->rect().isEmpty(); }));
+        ::click(widget, at);
+        QCoreApplication::processEvents();
+    }
+
+    // The program's own database.
+    std::shared_ptr<SqliteDatabase> database()
+    {
+        return waitForTask(router->rootInjector()->get<SQLiteService>()->openDatabase());
     }
 
     QTemporaryDir home;

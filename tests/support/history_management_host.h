@@ -6,6 +6,7 @@
 // free-space check; files live in a temporary folder and every tutorial
 // counts as presented. Header-only; GUI test folders only.
 
+#include "app/core/ui/controls/select_core.h"
 #include "app/utils/folder_chooser.h"
 #include "platform/di/binder.h"
 #include "support/app_route_host.h"
@@ -36,9 +37,28 @@ protected:
         return {QStringLiteral("/"), QStringLiteral("/ups_history_management/")};
     }
 
-    // The program's own store and database.
+    // A press (see press()) and the page's answer drawn.
+    static void tap(QWidget *widget, QPoint at = QPoint(-1, -1))
+    {
+        press(widget, at);
+        pumpEvents(std::chrono::milliseconds(30));
+    }
+    // A choice as the select's list makes it.
+    static void choose(SelectCore *select, const QString &label)
+    {
+        for (const SelectListModel &item : select->props().items) {
+            if (item.label == label) {
+                ASSERT_TRUE(select->isEnabled()) << label.toStdString();
+                select->props().onChanged(item.value);
+                pumpEvents(std::chrono::milliseconds(20));
+                return;
+            }
+        }
+        FAIL() << "no choice " << label.toStdString();
+    }
+
+    // The program's own store.
     std::shared_ptr<LocalStorage> storage() { return router->rootInjector()->get<LocalStorage>(); }
-    std::shared_ptr<SQLiteService> sqlite() { return router->rootInjector()->get<SQLiteService>(); }
     void seed(const QString &key, const QVariant &value) { waitForTask(storage()->set(key, value, false)); }
     std::optional<QVariant> stored(const QString &key, QMetaType type)
     {
@@ -46,16 +66,15 @@ protected:
     }
     qint64 rows()
     {
-        auto database = waitForTask(sqlite()->openDatabase());
-        const QList<SqlRow> counted = waitForTask(database->query(QStringLiteral("SELECT COUNT(*) AS n FROM status_history")));
+        const QList<SqlRow> counted = waitForTask(database()->query(QStringLiteral("SELECT COUNT(*) AS n FROM status_history")));
         return counted.first().value(QStringLiteral("n")).toLongLong();
     }
     void insertRows(int count)
     {
-        auto database = waitForTask(sqlite()->openDatabase());
+        auto db = database();
         const QDateTime last = QDateTime::currentDateTime().addSecs(-3600);
         for (int i = 0; i < count; ++i)
-            waitForTask(database->insert(
+            waitForTask(db->insert(
                 QStringLiteral("INSERT INTO status_history (input_voltage, output_voltage, power, frequency, "
                                "battery_charge, battery_voltage, temperature, status, created_at) "
                                "VALUES (220, 220, 30, 60, 100, 13.5, 30, 1, ?)"),

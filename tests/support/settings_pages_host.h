@@ -41,13 +41,7 @@ protected:
 
     static void type(QLineEdit *editor, const QString &text) { typeText(editor, text); }
 
-    static void click(QWidget *widget)
-    {
-        ASSERT_NE(widget, nullptr);
-        ASSERT_TRUE(waitUntil([&] { return widget->isVisible() && !widget->rect().isEmpty(); }));
-        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-        QCoreApplication::processEvents();
-    }
+    static void click(QWidget *widget) { press(widget); }
 
     // Lets engine time pass (the automatic shutdown's timers).
     void pass(std::chrono::milliseconds time)

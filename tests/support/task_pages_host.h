@@ -3,7 +3,6 @@
 // The real program against the UPS simulator (see AppRouteHost), for widget
 // tests of the task pages through their routes.
 
-#include "app/core/data/services/sqlite/sqlite_service.h"
 #include "support/app_route_host.h"
 #include "support/database_hold.h"
 
@@ -17,9 +16,17 @@ protected:
     }
 
     // Holds the program's database worker: the requests made meanwhile wait.
-    std::unique_ptr<DatabaseHold> holdDatabase()
+    std::unique_ptr<DatabaseHold> holdDatabase() { return std::make_unique<DatabaseHold>(database()); }
+
+    // The stored tasks as "date_time events frequency", oldest first.
+    QStringList storedRows()
     {
-        auto sqlite = router->rootInjector()->get<SQLiteService>();
-        return std::make_unique<DatabaseHold>(waitForTask(sqlite->openDatabase()));
+        auto db = database();
+        QStringList list;
+        for (const SqlRow &row : waitForTask(
+                 db->query("SELECT date_time, events, frequency FROM scheduled_tasks ORDER BY date_time")))
+            list << row.value("date_time").toString() + ' ' + row.value("events").toString() + ' '
+                        + row.value("frequency").toString();
+        return list;
     }
 };

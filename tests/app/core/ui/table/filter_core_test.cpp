@@ -12,6 +12,7 @@
 #include "app/core/ui/table/table_header.h"
 #include "app/core/ui/widgets/icon_button.h"
 #include "status_history_table_screen.h"
+#include "support/table_probe.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -144,14 +145,6 @@ FilterCore *openFilterDialog(StatusHistoryTableScreen &screen)
     if (dialog)
         EXPECT_TRUE(QTest::qWaitFor([dialog] { return dialog->isVisible(); }, 20000));
     return dialog;
-}
-
-QStringList chipTexts(TableCore *table)
-{
-    QStringList texts;
-    for (FilterChipCore *chip : table->header()->filterChips()->chips())
-        texts.append(chip->model().text());
-    return texts;
 }
 
 TEST(FilterCore, PickedRangeBecomesAChipAndConditionsAndItsChipRemovesIt)

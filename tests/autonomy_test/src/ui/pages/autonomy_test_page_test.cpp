@@ -6,34 +6,23 @@
 #include "app/core/ui/controls/select_core.h"
 #include "app/core/ui/popups/popup_core.h"
 #include "app/core/ui/popups/snack_bar_core.h"
-#include "app/core/ui/table/filter_chip_core.h"
-#include "app/core/ui/table/filter_chips.h"
 #include "app/core/ui/table/filter_core.h"
 #include "app/core/ui/table/header_button.h"
-#include "app/core/ui/table/table_core.h"
 #include "app/core/ui/table/table_footer.h"
-#include "app/core/ui/table/table_header.h"
 #include "app/core/ui/widgets/icon_button.h"
 #include "autonomy_test/src/interactor/autonomy_test_bloc.h"
 #include "autonomy_test/src/ui/components/autonomy_test_filter.h"
 #include "autonomy_test/src/ui/pages/autonomy_test_page.h"
 #include "support/export_file_readers.h"
-#include "support/kit_host.h"
-#include "support/list_screen_route.h"
-#include "support/simulator_process.h"
+#include "support/list_page_test.h"
 
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
-#include <QThread>
-
-#include <atomic>
 
 namespace {
-
-using Route = ListScreenRoute<AutonomyTestPage, SuccessAutonomyTestState>;
 
 const QString quick = QStringLiteral("Teste bateria (10s)");
 const QString low = QStringLiteral("Teste bateria (autonomia baixa)");
@@ -64,35 +53,12 @@ QString createdAtOf(int i)
     return QDateTime(QDate(2026, 2, 10), QTime(8, 0)).addSecs(i * 3600).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-// The seed rows shown, by their index in seeds(), top first.
-QList<int> shownSeeds(const SuccessAutonomyTestState &state)
-{
-    QList<int> shown;
-    for (const AutonomyTestModel &row : state.page.items)
-        shown << (row.id ? *row.id - 1 : -1);
-    return shown;
-}
-
-QStringList chipTexts(TableCore *table)
-{
-    QStringList texts;
-    for (FilterChipCore *chip : table->header()->filterChips()->chips())
-        texts << chip->model().text();
-    return texts;
-}
-
-class AutonomyTestPageTest : public UpsSimulatorFixture
+class AutonomyTestPageTest : public ListPageTest<AutonomyTestPage, SuccessAutonomyTestState>
 {
 protected:
-    void open()
-    {
-        route = std::make_unique<Route>(QStringLiteral("/autonomy_test/"), QStringLiteral("testes.csv"));
-        seed();
-        ASSERT_TRUE(route->start());
-        ASSERT_TRUE(route->waitForTable());
-    }
+    void open() { ASSERT_TRUE(openRoute(QStringLiteral("/autonomy_test/"), QStringLiteral("testes.csv"))); }
 
-    void seed()
+    void seed() override
     {
         auto db = route->database();
         QCoro::Task<bool> seeding = db->transaction([](SqlExecutor &executor) {
@@ -106,14 +72,6 @@ protected:
         ASSERT_TRUE(waitForTask(std::move(seeding)));
     }
 
-    AutonomyTestPage *page() { return route->page(); }
-    TableCore *table() { return page()->table(); }
-    const SuccessAutonomyTestState &shown()
-    {
-        static const SuccessAutonomyTestState none({}, {});
-        const auto *state = route->shown();
-        return state ? *state : none;
-    }
     void waitForReload(const std::function<bool(const SuccessAutonomyTestState &)> &done)
     {
         ASSERT_TRUE(route->waitFor(done)) << "shown: " << shown().page.totalItems << " rows";
@@ -125,9 +83,7 @@ protected:
 
     void filterByTest(const QString &value, int expectedTotal)
     {
-        click(table()->header()->filterButton());
-        QCoreApplication::processEvents();
-        AutonomyTestFilter *panel = page()->filterPanel();
+        AutonomyTestFilter *panel = openFilters();
         ASSERT_NE(panel, nullptr);
         panel->testFilter()->props().onChanged(value);
         panel->core()->filterButton()->props().onPressed();
@@ -156,8 +112,6 @@ protected:
         EXPECT_EQ(route->dialogs()->currentToast()->props().type, SnackBarType::error);
         return route->dialogs()->currentToast()->props().message;
     }
-
-    std::unique_ptr<Route> route;
 };
 
 TEST_F(AutonomyTestPageTest, FirstDisplayIsTheNewestTenWithTheDeleteButton)
@@ -166,9 +120,7 @@ TEST_F(AutonomyTestPageTest, FirstDisplayIsTheNewestTenWithTheDeleteButton)
     EXPECT_EQ(shown().page.totalItems, 12);
     EXPECT_EQ(shown().page.totalPages, 2);
     EXPECT_EQ(shownSeeds(shown()), (QList<int>{11, 10, 9, 8, 7, 6, 5, 4, 3, 2}));
-    QStringList headers;
-    for (const ColumnType &c : table()->props().columns)
-        headers << c.label + QLatin1Char(':') + c.key;
+    const QStringList headers = columnHeaders(table());
     EXPECT_EQ(headers,
               (QStringList{"Data & Hora:created_at", "Tempo de Autonomia:duration", "Teste Realizado:test_performed"}));
     const TableRow &top = table()->props().rows.first();
@@ -351,19 +303,13 @@ TEST_F(AutonomyTestPageTest, LeavingTheRouteDuringADeletionTouchesNothingAndClos
     std::shared_ptr<AutonomyTestBloc> bloc = page()->bloc();
     QPointer<AutonomyTestPage> entered = page();
     // The database worker is held while the deletion and a load wait.
-    auto db = route->database();
-    auto release = std::make_shared<std::atomic<bool>>(false);
-    QCoro::Task<void> busy = db->run([release](SqlExecutor &) {
-        for (int i = 0; i < 3000 && !*release; ++i)
-            QThread::msleep(5);
-    });
+    DatabaseHold hold(route->database());
     bloc->add<DeleteTestsEvent>();
     bloc->add<LoadAutonomyTestEvent>(entered->control());
     ASSERT_TRUE(route->router.navigate(QStringLiteral("/")));
     QCoreApplication::processEvents();
     EXPECT_TRUE(bloc->isClosed());
-    *release = true;
-    waitForTask(std::move(busy));
+    hold.release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return storedCount() == 0; }, 5000));
     QTest::qWait(300);
     EXPECT_TRUE(entered.isNull());

@@ -11,24 +11,18 @@
 #include "app/core/ui/popups/exporting_popup_core.h"
 #include "app/core/ui/popups/snack_bar_core.h"
 #include "app/core/ui/table/data_table_row.h"
-#include "app/core/ui/table/filter_chips.h"
 #include "app/core/ui/table/header_button.h"
 #include "app/core/ui/table/table_footer.h"
-#include "app/core/ui/table/table_header.h"
 #include "app/core/ui/widgets/icon_button.h"
 #include "app/core/ui/widgets/loading_list_core.h"
 #include "events_and_failures/src/ui/components/events_and_failures_filter.h"
 #include "support/events_log_rows.h"
 #include "support/export_file_readers.h"
-#include "support/kit_host.h"
-#include "support/simulator_process.h"
+#include "support/list_page_test.h"
 
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
-#include <QThread>
-
-#include <atomic>
 #include <QLabel>
 #include <QPointer>
 
@@ -53,36 +47,14 @@ QStringList labelsOf(const std::vector<SelectListModel> &items)
     return labels;
 }
 
-QStringList chipTexts(TableCore *table)
-{
-    QStringList texts;
-    for (FilterChipCore *chip : table->header()->filterChips()->chips())
-        texts << chip->model().text();
-    return texts;
-}
-
-FilterChipCore *chipOf(TableCore *table, const QString &label)
-{
-    for (FilterChipCore *chip : table->header()->filterChips()->chips()) {
-        if (chip->model().label == label)
-            return chip;
-    }
-    return nullptr;
-}
-
-class EventsAndFailuresPageTest : public UpsSimulatorFixture
+class EventsAndFailuresPageTest
+    : public ListPageTest<EventsAndFailuresPage, SuccessEventsAndFailuresState, EventsLogRoute>
 {
 protected:
     // The log over the rows of every kind, with the UPS connected.
-    void open()
-    {
-        route = std::make_unique<EventsLogRoute>();
-        seed();
-        ASSERT_TRUE(route->start());
-        ASSERT_TRUE(route->waitForTable());
-    }
+    void open() { ASSERT_TRUE(openRoute()); }
 
-    void seed()
+    void seed() override
     {
         auto db = route->database();
         for (int i = 0; i < int(everyKind().size()); ++i) {
@@ -92,23 +64,6 @@ protected:
                                    {row.event, row.alert, row.failure ? QStringLiteral("true") : QStringLiteral("false"),
                                     eventslog::createdAtOf(i)}));
         }
-    }
-
-    EventsAndFailuresPage *page() { return route->page(); }
-    TableCore *table() { return page()->table(); }
-    const SuccessEventsAndFailuresState &shown()
-    {
-        static const SuccessEventsAndFailuresState none({}, {});
-        const auto *state = route->shown();
-        return state ? *state : none;
-    }
-
-    // Opens the filter dialog with the table's own button.
-    EventsAndFailuresFilter *openFilters()
-    {
-        click(table()->header()->filterButton());
-        QCoreApplication::processEvents();
-        return page()->filterPanel();
     }
 
     void waitForReload(const std::function<bool(const SuccessEventsAndFailuresState &)> &done)
@@ -145,7 +100,6 @@ protected:
         return route->query(QStringLiteral("SELECT MAX(id) AS m FROM events_and_failures")).value(0).value("m").toLongLong();
     }
 
-    std::unique_ptr<EventsLogRoute> route;
 };
 
 TEST_F(EventsAndFailuresPageTest, FirstDisplayIsTheNewestTenWithFailuresInTheDangerColour)
@@ -157,9 +111,7 @@ TEST_F(EventsAndFailuresPageTest, FirstDisplayIsTheNewestTenWithFailuresInTheDan
     ASSERT_EQ(table()->rowWidgets().size(), 10);
     EXPECT_EQ(table()->props().page, 1);
     EXPECT_EQ(table()->props().orderBy, QString());
-    QStringList headers;
-    for (const ColumnType &c : table()->props().columns)
-        headers << c.label + QLatin1Char(':') + c.key;
+    const QStringList headers = columnHeaders(table());
     EXPECT_EQ(headers, (QStringList{"Data & Hora:created_at", "Evento:event_description", "Alerta:alert_description"}));
     EXPECT_FALSE(table()->props().showSettings || table()->props().showNewTask || table()->props().showCleanTests
                  || table()->props().selectable);
@@ -472,21 +424,13 @@ TEST_F(EventsAndFailuresPageTest, AFailedLoadShowsTheErrorBodyAndToastAndIgnores
 
 TEST_F(EventsAndFailuresPageTest, LeavingTheRouteDuringALoadTouchesNothing)
 {
-    route = std::make_unique<EventsLogRoute>();
-    seed();
-    ASSERT_TRUE(route->start());
-    ASSERT_TRUE(route->waitForTable());
+    ASSERT_TRUE(openRoute());
     route->router.navigate(QStringLiteral("/"));
     QCoreApplication::processEvents();
 
     // The database worker is kept busy until the route is left, so the load
     // waits behind it.
-    auto db = route->database();
-    auto release = std::make_shared<std::atomic<bool>>(false);
-    QCoro::Task<void> busy = db->run([release](SqlExecutor &) {
-        for (int i = 0; i < 3000 && !*release; ++i)
-            QThread::msleep(5);
-    });
+    DatabaseHold hold(route->database());
     ASSERT_TRUE(route->enter());
     QPointer<EventsAndFailuresPage> entered = page();
     std::shared_ptr<EventsAndFailuresBloc> bloc = entered->bloc();
@@ -500,8 +444,7 @@ TEST_F(EventsAndFailuresPageTest, LeavingTheRouteDuringALoadTouchesNothing)
     QCoreApplication::processEvents();
     EXPECT_TRUE(bloc->isClosed());
     EXPECT_TRUE(bloc->stateIs<LoadingEventsAndFailuresState>());
-    *release = true;
-    waitForTask(std::move(busy));
+    hold.release();
     QTest::qWait(300);
     EXPECT_TRUE(entered.isNull());
     EXPECT_TRUE(bloc->stateIs<LoadingEventsAndFailuresState>());

@@ -8,8 +8,6 @@
 #include "app/core/ui/list_screen/list_screen_body.h"
 #include "app/core/ui/popups/snack_bar_core.h"
 #include "app/core/ui/table/data_table_row.h"
-#include "app/core/ui/table/filter_chip_core.h"
-#include "app/core/ui/table/filter_chips.h"
 #include "app/core/ui/table/filter_core.h"
 #include "app/core/ui/table/header_button.h"
 #include "app/core/ui/table/icon_actions.h"
@@ -25,7 +23,9 @@
 #include "scheduled_task_list/src/modules/schedule_tasks/ui/pages/schedule_tasks_page.h"
 #include "support/export_file_readers.h"
 #include "support/kit_host.h"
+#include "support/list_screen_route.h"
 #include "support/manual_timekeeper.h"
+#include "support/table_probe.h"
 #include "support/task_pages_host.h"
 
 #include <QDir>
@@ -37,17 +37,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-class AnsweringSaveFileDialog : public SaveFileDialog
-{
-public:
-    QString path;
-    QCoro::Task<std::optional<QString>> getSavePath(QString, QString, QString) override
-    {
-        const std::optional<QString> chosen = path;
-        co_return chosen;
-    }
-};
 
 // The engine's clock starts on this day, far enough ahead that no page
 // finds these tasks in the past.
@@ -62,7 +51,7 @@ protected:
     void SetUp() override
     {
         clock = std::make_shared<ManualTimekeeper>(start);
-        dialog = std::make_shared<AnsweringSaveFileDialog>();
+        dialog = std::make_shared<listroute::AnsweringSaveFileDialog>();
         dialog->path = QDir(home.path()).filePath(QStringLiteral("tarefas.csv"));
         TaskPagesHost::SetUp();
         auto service = router->rootInjector()->get<ScheduleTasksService>();
@@ -157,29 +146,14 @@ protected:
 
     QList<int> storedIds()
     {
-        auto db = waitForTask(router->rootInjector()->get<SQLiteService>()->openDatabase());
+        auto db = database();
         QList<int> list;
         for (const SqlRow &row : waitForTask(db->query("SELECT id FROM scheduled_tasks ORDER BY id")))
             list << int(row.value("id").toLongLong());
         return list;
     }
 
-    QStringList storedRows()
-    {
-        auto db = waitForTask(router->rootInjector()->get<SQLiteService>()->openDatabase());
-        QStringList list;
-        for (const SqlRow &row : waitForTask(
-                 db->query("SELECT date_time, events, frequency FROM scheduled_tasks ORDER BY date_time")))
-            list << row.value("date_time").toString() + ' ' + row.value("events").toString() + ' '
-                        + row.value("frequency").toString();
-        return list;
-    }
-
-    void execute(const QString &sql)
-    {
-        auto db = waitForTask(router->rootInjector()->get<SQLiteService>()->openDatabase());
-        waitForTask(db->execute(sql));
-    }
+    void execute(const QString &sql) { waitForTask(database()->execute(sql)); }
 
     TableCore *table() const { return page()->table(); }
 
@@ -199,14 +173,6 @@ protected:
         click(table()->header()->filterButton());
         QCoreApplication::processEvents();
         return page()->filterPanel();
-    }
-
-    QStringList chipTexts() const
-    {
-        QStringList texts;
-        for (FilterChipCore *chip : table()->header()->filterChips()->chips())
-            texts << chip->model().text();
-        return texts;
     }
 
     void removeChip(const QString &column)
@@ -253,11 +219,6 @@ protected:
         return nullptr;
     }
 
-    bool toastSaid(const QString &message, int times = 1)
-    {
-        return waitUntil([&] { return toasts->messages.count(message) >= times; }, 10s);
-    }
-
     struct {
         int shutdownSoon = 0;
         int beepOn = 0;
@@ -265,7 +226,7 @@ protected:
         int latest = 0;
     } ids;
     std::shared_ptr<ManualTimekeeper> clock;
-    std::shared_ptr<AnsweringSaveFileDialog> dialog;
+    std::shared_ptr<listroute::AnsweringSaveFileDialog> dialog;
     ScheduleTasksServiceImpl *tasks = nullptr;
     QList<int> fired;
 };
@@ -314,7 +275,7 @@ TEST_F(ScheduledTaskListPageTest, FiltersAndChipsSelectByEventFrequencyAndExecut
     panel->core()->filterButton()->props().onPressed();
     ASSERT_TRUE(waitUntil([&] { return shown() && shown()->page.totalItems == 3; }, 10s));
     EXPECT_EQ(eventsShown(), (QStringList{"Teste bateria (120m)", "Teste bateria (10m)", "Teste bateria (7m)"}));
-    EXPECT_EQ(chipTexts(), (QStringList{"Evento: Teste bateria (minutos)"}));
+    EXPECT_EQ(chipTexts(table()), (QStringList{"Evento: Teste bateria (minutos)"}));
 
     // A test leaves no daily frequency to choose, and daily no test.
     panel = openFilters();
@@ -330,17 +291,17 @@ TEST_F(ScheduledTaskListPageTest, FiltersAndChipsSelectByEventFrequencyAndExecut
     panel->core()->filterButton()->props().onPressed();
     ASSERT_TRUE(waitUntil([&] { return shown() && shown()->page.totalItems == 1; }, 10s));
     EXPECT_EQ(shownRows(), (QStringList{"08/03/2031 10:00 Teste bateria (120m) Semanalmente"}));
-    EXPECT_EQ(chipTexts().size(), 3);
+    EXPECT_EQ(chipTexts(table()).size(), 3);
 
     // Without the event the range and the frequency still hold.
     removeChip(QStringLiteral("events"));
-    ASSERT_TRUE(waitUntil([&] { return shown() && chipTexts().size() == 2; }, 10s));
+    ASSERT_TRUE(waitUntil([&] { return shown() && chipTexts(table()).size() == 2; }, 10s));
     EXPECT_EQ(shownRows(), (QStringList{"08/03/2031 10:00 Teste bateria (120m) Semanalmente"}));
     // Without the range, every weekly task: no hidden bound left.
     removeChip(QStringLiteral("created_at"));
-    ASSERT_TRUE(waitUntil([&] { return shown() && chipTexts().size() == 1; }, 10s));
+    ASSERT_TRUE(waitUntil([&] { return shown() && chipTexts(table()).size() == 1; }, 10s));
     EXPECT_EQ(shown()->page.totalItems, 3);
-    EXPECT_EQ(chipTexts(), (QStringList{"Frequência: Semanalmente"}));
+    EXPECT_EQ(chipTexts(table()), (QStringList{"Frequência: Semanalmente"}));
     EXPECT_EQ(page()->control().filters().size(), 1);
     removeChip(QStringLiteral("frequency"));
     ASSERT_TRUE(waitUntil([&] { return shown() && shown()->page.totalItems == 12; }, 10s));
@@ -356,7 +317,7 @@ TEST_F(ScheduledTaskListPageTest, FiltersAndChipsSelectByEventFrequencyAndExecut
     EXPECT_EQ(events, (QStringList{"Desligar PC", "Desligar PC + UPS", "Desligar PC + Reiniciar UPS"}));
     // Only the range: the range chip alone brings every row back.
     panel->core()->clearButton()->props().onPressed();
-    ASSERT_TRUE(waitUntil([&] { return shown() && shown()->page.totalItems == 12 && chipTexts().isEmpty(); }, 10s));
+    ASSERT_TRUE(waitUntil([&] { return shown() && shown()->page.totalItems == 12 && chipTexts(table()).isEmpty(); }, 10s));
     panel = openFilters();
     ASSERT_NE(panel, nullptr);
     panel->pickStartDate(QDateTime(day.addDays(8), QTime(0, 0)));
@@ -364,7 +325,7 @@ TEST_F(ScheduledTaskListPageTest, FiltersAndChipsSelectByEventFrequencyAndExecut
     ASSERT_TRUE(waitUntil([&] { return shown() && shown()->page.totalItems == 2; }, 10s));
     removeChip(QStringLiteral("created_at"));
     ASSERT_TRUE(waitUntil([&] { return shown() && shown()->page.totalItems == 12; }, 10s));
-    EXPECT_TRUE(chipTexts().isEmpty());
+    EXPECT_TRUE(chipTexts(table()).isEmpty());
 }
 
 TEST_F(ScheduledTaskListPageTest, ExportWritesWhatTheFiltersSelect)
@@ -563,12 +524,12 @@ TEST_F(ScheduledTaskListPageTest, AfterADeletionTheNextPageShowsTheFiltersStillI
     click(table()->header()->iconActions()->deleteButton());
     // Every remaining task, without chips.
     ASSERT_TRUE(waitUntil([&] { return shown() && shown()->deletedTasks && shown()->page.totalItems == 11; }, 10s));
-    EXPECT_TRUE(chipTexts().isEmpty());
+    EXPECT_TRUE(chipTexts(table()).isEmpty());
     // The next table action loads by the control: its filter shows again.
     table()->props().onChangePage(1);
     ASSERT_TRUE(waitUntil([&] { return shown() && !shown()->deletedTasks; }, 10s));
     EXPECT_EQ(shown()->page.totalItems, 2);
-    EXPECT_EQ(chipTexts(), (QStringList{"Frequência: Diariamente"}));
+    EXPECT_EQ(chipTexts(table()), (QStringList{"Frequência: Diariamente"}));
 }
 
 TEST_F(ScheduledTaskListPageTest, AFailedDeletionIsReportedAndAFailedUndoToo)

@@ -4,13 +4,9 @@
 #include "app/core/ui/controls/button_core.h"
 #include "app/core/ui/controls/select_core.h"
 #include "app/core/ui/table/data_table_row.h"
-#include "app/core/ui/table/filter_chip_core.h"
-#include "app/core/ui/table/filter_chips.h"
 #include "app/core/ui/table/filter_core.h"
 #include "app/core/ui/table/header_button.h"
-#include "app/core/ui/table/table_core.h"
 #include "app/core/ui/table/table_footer.h"
-#include "app/core/ui/table/table_header.h"
 #include "app/core/ui/widgets/icon_button.h"
 #include "app/core/ui/widgets/loading_list_core.h"
 #include "app/utils/design_system/app_design.h"
@@ -18,22 +14,15 @@
 #include "status_history/src/ui/components/status_history_filter.h"
 #include "status_history/src/ui/pages/status_history_page.h"
 #include "support/export_file_readers.h"
-#include "support/kit_host.h"
-#include "support/list_screen_route.h"
-#include "support/simulator_process.h"
+#include "support/list_page_test.h"
 
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
-#include <QThread>
-
-#include <atomic>
 
 namespace {
-
-using Route = ListScreenRoute<StatusHistoryPage, SuccessStatusHistoryState>;
 
 // One stored reading.
 struct Reading {
@@ -73,44 +62,12 @@ QString createdAtOf(int i)
     return QDateTime(QDate(2026, 2, 10), QTime(8, 0)).addSecs(i * 300).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-// The seed rows shown, by their index in readings(), top first.
-QList<int> shownSeeds(const SuccessStatusHistoryState &state)
-{
-    QList<int> seeds;
-    for (const StatusModel &row : state.page.items)
-        seeds << (row.id ? *row.id - 1 : -1);
-    return seeds;
-}
-
-QStringList chipTexts(TableCore *table)
-{
-    QStringList texts;
-    for (FilterChipCore *chip : table->header()->filterChips()->chips())
-        texts << chip->model().text();
-    return texts;
-}
-
-FilterChipCore *chipOf(TableCore *table, const QString &label)
-{
-    for (FilterChipCore *chip : table->header()->filterChips()->chips()) {
-        if (chip->model().label == label)
-            return chip;
-    }
-    return nullptr;
-}
-
-class StatusHistoryPageTest : public UpsSimulatorFixture
+class StatusHistoryPageTest : public ListPageTest<StatusHistoryPage, SuccessStatusHistoryState>
 {
 protected:
-    void open()
-    {
-        route = std::make_unique<Route>(QStringLiteral("/status_history/"), QStringLiteral("historico.csv"));
-        seed();
-        ASSERT_TRUE(route->start());
-        ASSERT_TRUE(route->waitForTable());
-    }
+    void open() { ASSERT_TRUE(openRoute(QStringLiteral("/status_history/"), QStringLiteral("historico.csv"))); }
 
-    void seed()
+    void seed() override
     {
         auto db = route->database();
         QCoro::Task<bool> seeding = db->transaction([](SqlExecutor &executor) {
@@ -127,14 +84,6 @@ protected:
         ASSERT_TRUE(waitForTask(std::move(seeding)));
     }
 
-    StatusHistoryPage *page() { return route->page(); }
-    TableCore *table() { return page()->table(); }
-    const SuccessStatusHistoryState &shown()
-    {
-        static const SuccessStatusHistoryState none({}, {});
-        const auto *state = route->shown();
-        return state ? *state : none;
-    }
     void waitForReload(const std::function<bool(const SuccessStatusHistoryState &)> &done)
     {
         ASSERT_TRUE(route->waitFor(done)) << "shown: " << shown().page.totalItems << " rows, "
@@ -145,13 +94,6 @@ protected:
                                                      q << f.column + QLatin1Char('=') + f.value.toString();
                                                  return q.join(QLatin1Char(' ')).toStdString();
                                              }();
-    }
-
-    StatusHistoryFilter *openFilters()
-    {
-        click(table()->header()->filterButton());
-        QCoreApplication::processEvents();
-        return page()->filterPanel();
     }
 
     // Applies a state, and an area when given, through the filter dialog.
@@ -180,8 +122,6 @@ protected:
     {
         return route->query(QStringLiteral("SELECT COUNT(*) AS n FROM status_history")).value(0).value("n").toInt();
     }
-
-    std::unique_ptr<Route> route;
 };
 
 TEST_F(StatusHistoryPageTest, FirstDisplayIsTheNewestTenWithTheirTextsAndTheFooter)
@@ -191,9 +131,7 @@ TEST_F(StatusHistoryPageTest, FirstDisplayIsTheNewestTenWithTheirTextsAndTheFoot
     EXPECT_EQ(state.page.totalItems, 14);
     EXPECT_EQ(state.page.totalPages, 2);
     EXPECT_EQ(shownSeeds(state), (QList<int>{13, 12, 11, 10, 9, 8, 7, 6, 5, 4}));
-    QStringList headers;
-    for (const ColumnType &c : table()->props().columns)
-        headers << c.label + QLatin1Char(':') + c.key;
+    const QStringList headers = columnHeaders(table());
     EXPECT_EQ(headers, (QStringList{"Data & Hora:created_at", "Tensão de Entrada:input_voltage",
                                     "Tensão de Saída:output_voltage", "Frequência:frequency",
                                     "Temperatura:temperature", "Potência de Saída:power",
@@ -469,20 +407,12 @@ TEST_F(StatusHistoryPageTest, AFailedLoadShowsTheErrorTextAndIgnoresLiveRows)
 
 TEST_F(StatusHistoryPageTest, LeavingTheRouteDuringALoadTouchesNothing)
 {
-    route = std::make_unique<Route>(QStringLiteral("/status_history/"));
-    seed();
-    ASSERT_TRUE(route->start());
-    ASSERT_TRUE(route->waitForTable());
+    ASSERT_TRUE(openRoute(QStringLiteral("/status_history/")));
     route->router.navigate(QStringLiteral("/"));
     QCoreApplication::processEvents();
 
     // The database worker is held until the route is left.
-    auto db = route->database();
-    auto release = std::make_shared<std::atomic<bool>>(false);
-    QCoro::Task<void> busy = db->run([release](SqlExecutor &) {
-        for (int i = 0; i < 3000 && !*release; ++i)
-            QThread::msleep(5);
-    });
+    DatabaseHold hold(route->database());
     ASSERT_TRUE(route->enter());
     QPointer<StatusHistoryPage> entered = page();
     std::shared_ptr<StatusHistoryBloc> bloc = entered->bloc();
@@ -492,8 +422,7 @@ TEST_F(StatusHistoryPageTest, LeavingTheRouteDuringALoadTouchesNothing)
     ASSERT_TRUE(route->router.navigate(QStringLiteral("/")));
     QCoreApplication::processEvents();
     EXPECT_TRUE(bloc->isClosed());
-    *release = true;
-    waitForTask(std::move(busy));
+    hold.release();
     QTest::qWait(300);
     EXPECT_TRUE(entered.isNull());
     EXPECT_TRUE(bloc->stateIs<LoadingStatusHistoryState>());

@@ -34,30 +34,11 @@ protected:
         EXPECT_TRUE(waitUntil([&] { return page && page->recording() && page->recording()->isBuilt(); }));
         return page;
     }
-    static void tap(QWidget *widget)
-    {
-        ASSERT_NE(widget, nullptr);
-        ASSERT_TRUE(waitUntil([&] { return widget->isVisible() && !widget->rect().isEmpty(); }));
-        click(widget);
-        pumpEvents(30ms);
-    }
-    static void choose(SelectCore *select, const QString &label)
-    {
-        for (const SelectListModel &item : select->props().items) {
-            if (item.label == label) {
-                select->props().onChanged(item.value);
-                pumpEvents(20ms);
-                return;
-            }
-        }
-        FAIL() << "no choice " << label.toStdString();
-    }
     // Rows stored with a creation time after `since`.
     qint64 rowsSince(const QDateTime &since)
     {
-        auto database = waitForTask(sqlite()->openDatabase());
         const QList<SqlRow> counted = waitForTask(
-            database->query(QStringLiteral("SELECT COUNT(*) AS n FROM status_history WHERE created_at > ?"),
+            database()->query(QStringLiteral("SELECT COUNT(*) AS n FROM status_history WHERE created_at > ?"),
                             {since.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}));
         return counted.first().value(QStringLiteral("n")).toLongLong();
     }

@@ -55,47 +55,14 @@ public:
         tap(page->indicator(), QPoint(PageIndicator::tabWidth(WidthTier::medium) + 20, 10));
         ASSERT_TRUE(waitUntil([&] { return exporting() && exporting()->isBuilt(); }));
     }
-    static void tap(QWidget *widget, QPoint at = QPoint(-1, -1))
-    {
-        ASSERT_NE(widget, nullptr);
-        ASSERT_TRUE(waitUntil([&] { return widget->isVisible() && !widget->rect().isEmpty(); }));
-        click(widget, at);
-        pumpEvents(30ms);
-    }
     static void toggle(SwitchCore *s) { tap(s->track()); }
-    // A choice as the select's list makes it.
-    static void choose(SelectCore *select, const QString &label)
-    {
-        const auto &items = select->props().items;
-        for (const SelectListModel &item : items) {
-            if (item.label == label) {
-                ASSERT_TRUE(select->isEnabled()) << label.toStdString();
-                select->props().onChanged(item.value);
-                pumpEvents(20ms);
-                return;
-            }
-        }
-        FAIL() << "no choice " << label.toStdString();
-    }
     static QString bold(HistoryText *line) { return line->boldText(); }
     static bool saveEnabled(ActionButtons *a) { return a->saveButton()->props().enabled; }
-    DialogRoute *topDialog() const
-    {
-        DialogHost *host = DialogHost::of(page);
-        DialogRoute *top = host ? host->top() : nullptr;
-        return top && !top->isClosed() ? top : nullptr;
-    }
-    template <typename W>
-    W *dialog() const
-    {
-        DialogRoute *top = topDialog();
-        return top ? qobject_cast<W *>(top->content()) : nullptr;
-    }
     template <typename W>
     W *waitDialog()
     {
         W *found = nullptr;
-        waitUntil([&] { return (found = dialog<W>()) != nullptr; }, 5s);
+        waitUntil([&] { return (found = dialogContent<W>()) != nullptr; }, 5s);
         return found;
     }
     // Picks in the field's own dialog, then closes it with that answer.
@@ -103,7 +70,7 @@ public:
     {
         tap(exporting()->calendar()->field());
         DialogRoute *route = nullptr;
-        ASSERT_TRUE(waitUntil([&] { return (route = topDialog()) != nullptr; }, 5s));
+        ASSERT_TRUE(waitUntil([&] { return (route = openDialog()) != nullptr; }, 5s));
         EXPECT_TRUE(exporting()->calendar()->isHighlighted());
         route->close(answer(route->content()));
         pumpEvents(30ms);
@@ -112,7 +79,7 @@ public:
     {
         tap(exporting()->timePicker()->field());
         TimePickerCore *dial = nullptr;
-        ASSERT_TRUE(waitUntil([&] { return (dial = dialog<TimePickerCore>()) != nullptr; }, 5s));
+        ASSERT_TRUE(waitUntil([&] { return (dial = dialogContent<TimePickerCore>()) != nullptr; }, 5s));
         DialogRoute::of(dial)->close(time);
         pumpEvents(30ms);
     }
@@ -251,7 +218,7 @@ TEST_F(HistoryPageTest, TheWarningsThreeAnswersAndTheFreeSpaceWarning)
     EXPECT_EQ(warning->titleLabel()->text(), "Atenção: As alterações podem causar perda de dados!");
     EXPECT_FALSE(warning->exportButton()->props().enabled);
     tap(warning->cancelButton());
-    EXPECT_TRUE(waitUntil([&] { return !topDialog(); }));
+    EXPECT_TRUE(waitUntil([&] { return !openDialog(); }));
     EXPECT_EQ(recording()->periodSelect()->text(), "3 Dias");
     EXPECT_EQ(storedText(StorageKeys::statusRecording), weekTwo.toJson());
 
@@ -268,16 +235,16 @@ TEST_F(HistoryPageTest, TheWarningsThreeAnswersAndTheFreeSpaceWarning)
     EXPECT_EQ(warning->folderField()->text(), "/proc");
     ASSERT_TRUE(warning->exportButton()->props().enabled);
     tap(warning->exportButton());
-    EXPECT_TRUE(waitUntil([&] { return !dialog<SaveFeedback>(); }));
+    EXPECT_TRUE(waitUntil([&] { return !dialogContent<SaveFeedback>(); }));
     // The export's failure is the app-wide dialog's to tell.
     EXPECT_TRUE(waitUntil([&] {
-        auto *popup = dialog<PopupCore>();
+        auto *popup = dialogContent<PopupCore>();
         return popup && popup->titleLabel()->text() == "Falha na exportação de dados!";
     }));
     pumpEvents(300ms);
     EXPECT_EQ(storedText(StorageKeys::statusRecording), weekTwo.toJson());
     EXPECT_FALSE(toasts->messages.contains(kSaved));
-    while (DialogRoute *top = topDialog())
+    while (DialogRoute *top = openDialog())
         top->close();
 
     tap(recording()->actions()->saveButton());
@@ -294,7 +261,7 @@ TEST_F(HistoryPageTest, TheWarningsThreeAnswersAndTheFreeSpaceWarning)
     EXPECT_EQ(storedText(StorageKeys::statusRecording), shorter.toJson());
 
     // "Apenas Salvar" on a switch-off: recording goes off.
-    while (DialogRoute *top = topDialog())
+    while (DialogRoute *top = openDialog())
         top->close();
     toggle(recording()->switchCore());
     warning = waitDialog<SaveFeedback>();
@@ -322,7 +289,7 @@ TEST_F(HistoryPageTest, TheWarningsThreeAnswersAndTheFreeSpaceWarning)
     EXPECT_EQ(warning->folderField(), nullptr);
     EXPECT_EQ(warning->saveButton()->props().label, "Reconfigurar");
     tap(warning->saveButton());
-    EXPECT_TRUE(waitUntil([&] { return !topDialog(); }));
+    EXPECT_TRUE(waitUntil([&] { return !openDialog(); }));
     EXPECT_EQ(storedText(StorageKeys::statusRecording), shorter.toJson());
 
     // Free space that cannot be read: the save fails aloud.
@@ -465,7 +432,7 @@ TEST_F(HistoryPageTest, TheExportTabsFieldsValidatorAndSaveAndTheToastOnlyWhileI
     ASSERT_NE(question, nullptr);
     EXPECT_EQ(question->titleLabel()->text(), "Deseja desabilitar a funcionalidade?");
     tap(question->secondaryButton());
-    EXPECT_TRUE(waitUntil([&] { return !topDialog(); }));
+    EXPECT_TRUE(waitUntil([&] { return !openDialog(); }));
     EXPECT_TRUE(tab->switchCore()->props().value);
 
     // A save that ends while the other tab is shown shows no toast.

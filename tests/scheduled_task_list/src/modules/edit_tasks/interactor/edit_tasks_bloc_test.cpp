@@ -2,11 +2,9 @@
 
 #include "scheduled_task_list/src/modules/edit_tasks/data/services/delete_scheduled_task_by_date_service_impl.h"
 #include "scheduled_task_list/src/modules/edit_tasks/data/services/load_edit_tasks_service_impl.h"
-#include "support/task_engine_rig.h"
+#include "support/task_bloc_rig.h"
 
 #include <gtest/gtest.h>
-
-#include <typeinfo>
 
 using namespace std::chrono_literals;
 using namespace EditTasks;
@@ -24,7 +22,7 @@ TaskValues values(ScheduleEvent event, ScheduleFrequency frequency, QDate date, 
     return {event, frequency, date, time, minutes};
 }
 
-class EditTasksBlocTest : public TaskEngineRig
+class EditTasksBlocTest : public TaskBlocRig<EditTasksBloc, EditTasksState>
 {
 protected:
     // Rows stored before the engine starts get their jobs from the scheduler's
@@ -35,22 +33,13 @@ protected:
             before();
         startAt(time);
         ASSERT_FALSE(HasFatalFailure());
-        bloc = std::make_shared<EditTasksBloc>(EditTasksBloc::Services{
+        watch(std::make_shared<EditTasksBloc>(EditTasksBloc::Services{
             .load = std::make_shared<LoadEditTasksServiceImpl>(*db.service),
             .update = unowned(*updating),
             .scheduler = unowned<ScheduleTasksService>(*tasks),
             .replace = std::make_shared<DeleteScheduledTaskByDateServiceImpl>(*db.service),
             .clock = unowned<Timekeeper>(*clock),
-        });
-        QObject::connect(bloc.get(), &BlocBase::stateChanged, bloc.get(), [this] { states.push_back(bloc->state()); });
-    }
-
-    void TearDown() override
-    {
-        if (bloc)
-            bloc->close();
-        bloc.reset();
-        TaskEngineRig::TearDown();
+        }));
     }
 
     int store(const QString &date, const QString &events, const QString &frequency)
@@ -58,22 +47,6 @@ protected:
         return int(db.insert(QStringLiteral("INSERT INTO scheduled_tasks (date_time, events, frequency) VALUES (?, ?, ?)"),
                              {date, events, frequency}));
     }
-
-    template <typename E, typename... Args>
-    bool send(std::size_t count, Args &&...args)
-    {
-        const std::size_t before = states.size();
-        bloc->add<E>(std::forward<Args>(args)...);
-        return waitUntil([&] { return states.size() >= before + count; }, 10s);
-    }
-
-    template <typename S>
-    const S *last() const
-    {
-        return states.empty() ? nullptr : dynamic_cast<const S *>(states.back().get());
-    }
-
-    QString lastName() const { return states.empty() ? QString() : QString::fromLatin1(typeid(*states.back()).name()); }
 
     QString lastMessage() const
     {
@@ -83,9 +56,6 @@ protected:
             return e->message;
         return {};
     }
-
-    std::shared_ptr<EditTasksBloc> bloc;
-    std::vector<std::shared_ptr<const EditTasksState>> states;
 };
 
 TEST_F(EditTasksBlocTest, LoadingReadsTheRowBackOrSaysWhyNot)

@@ -3,11 +3,9 @@
 #include "scheduled_task_list/src/modules/schedule_tasks/data/services/delete_scheduled_task_service_impl.h"
 #include "scheduled_task_list/src/modules/schedule_tasks/data/services/update_scheduled_task_by_date_service_impl.h"
 #include "support/database_hold.h"
-#include "support/task_engine_rig.h"
+#include "support/task_bloc_rig.h"
 
 #include <gtest/gtest.h>
-
-#include <typeinfo>
 
 using namespace std::chrono_literals;
 
@@ -49,7 +47,7 @@ private:
     ScheduleTasksService &m_real;
 };
 
-class ScheduleTasksBlocTest : public TaskEngineRig
+class ScheduleTasksBlocTest : public TaskBlocRig<ScheduleTasksBloc, ScheduleTasksState>
 {
 protected:
     void start(const QDateTime &time = at(2026, 3, 5, 14, 8, 50))
@@ -57,7 +55,7 @@ protected:
         startAt(time);
         ASSERT_FALSE(HasFatalFailure());
         failing = std::make_unique<FailingScheduleTasksService>(*tasks);
-        bloc = std::make_shared<ScheduleTasksBloc>(ScheduleTasksBloc::Services{
+        watch(std::make_shared<ScheduleTasksBloc>(ScheduleTasksBloc::Services{
             .addTask = unowned(*adding),
             .scheduler = unowned<ScheduleTasksService>(*failing),
             .shutdownObserver = unowned(*observer),
@@ -70,34 +68,8 @@ protected:
             .updateByDate = std::make_shared<UpdateScheduledTaskByDateServiceImpl>(*db.service),
             .deleteTask = std::make_shared<DeleteScheduledTaskServiceImpl>(*db.service),
             .clock = unowned<Timekeeper>(*clock),
-        });
-        QObject::connect(bloc.get(), &BlocBase::stateChanged, bloc.get(), [this] { states.push_back(bloc->state()); });
+        }));
     }
-
-    void TearDown() override
-    {
-        if (bloc)
-            bloc->close();
-        bloc.reset();
-        TaskEngineRig::TearDown();
-    }
-
-    // Sends the event and waits until `count` more states came.
-    template <typename E, typename... Args>
-    bool send(std::size_t count, Args &&...args)
-    {
-        const std::size_t before = states.size();
-        bloc->add<E>(std::forward<Args>(args)...);
-        return waitUntil([&] { return states.size() >= before + count; }, 10s);
-    }
-
-    template <typename S>
-    const S *last() const
-    {
-        return states.empty() ? nullptr : dynamic_cast<const S *>(states.back().get());
-    }
-
-    QString lastName() const { return states.empty() ? QString() : QString::fromLatin1(typeid(*states.back()).name()); }
 
     QString lastMessage() const
     {
@@ -119,8 +91,6 @@ protected:
     }
 
     std::unique_ptr<FailingScheduleTasksService> failing;
-    std::shared_ptr<ScheduleTasksBloc> bloc;
-    std::vector<std::shared_ptr<const ScheduleTasksState>> states;
 };
 
 TEST_F(ScheduleTasksBlocTest, EveryActionFirstPassesTheWarning)

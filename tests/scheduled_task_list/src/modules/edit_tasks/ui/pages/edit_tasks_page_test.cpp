@@ -30,23 +30,9 @@ class EditTasksPageTest : public TaskPagesHost
 protected:
     int store(const QString &date, const QString &events, const QString &frequency)
     {
-        auto sqlite = router->rootInjector()->get<SQLiteService>();
-        auto database = waitForTask(sqlite->openDatabase());
-        return int(waitForTask(database->insert(
+        return int(waitForTask(database()->insert(
             QStringLiteral("INSERT INTO scheduled_tasks (date_time, events, frequency) VALUES (?, ?, ?)"),
             {date, events, frequency})));
-    }
-
-    QStringList rows()
-    {
-        auto sqlite = router->rootInjector()->get<SQLiteService>();
-        auto database = waitForTask(sqlite->openDatabase());
-        QStringList list;
-        for (const SqlRow &row : waitForTask(database->query(
-                 QStringLiteral("SELECT date_time, events, frequency FROM scheduled_tasks ORDER BY date_time"))))
-            list << row.value("date_time").toString() + ' ' + row.value("events").toString() + ' '
-                        + row.value("frequency").toString();
-        return list;
     }
 
     EditTasksPage *open(const QString &id)
@@ -57,16 +43,6 @@ protected:
     }
 
     PopupCore *popup() const { return dialogContent<PopupCore>(); }
-    static void press(ButtonCore *button)
-    {
-        ASSERT_NE(button, nullptr);
-        ASSERT_TRUE(waitUntil([&] { return button->isVisible() && !button->rect().isEmpty(); }));
-        click(button);
-    }
-    bool toastSaid(const QString &message, int times = 1)
-    {
-        return waitUntil([&] { return toasts->messages.count(message) >= times; }, 10s);
-    }
 };
 
 QString future(int days, const char *time)
@@ -155,7 +131,7 @@ TEST_F(EditTasksPageTest, RescheduleStoresTheChangeAndReplacesATakenMinute)
     EXPECT_EQ(popup()->primaryButton()->props().label, "Reagendar evento");
     press(popup()->primaryButton());
     ASSERT_TRUE(toastSaid(QStringLiteral("Tarefa atualizada com sucesso!")));
-    EXPECT_TRUE(rows().contains(future(2, "09:00:00.000") + " Desligar PC + UPS Uma vez"));
+    EXPECT_TRUE(storedRows().contains(future(2, "09:00:00.000") + " Desligar PC + UPS Uma vez"));
     // The form keeps its values.
     EXPECT_EQ(page->event(), ScheduleEvent::shutdownPCAndNobreak);
 
@@ -172,7 +148,7 @@ TEST_F(EditTasksPageTest, RescheduleStoresTheChangeAndReplacesATakenMinute)
     }, 10s));
     press(popup()->secondaryButton());
     ASSERT_TRUE(toastSaid(QStringLiteral("Tarefa atualizada com sucesso!"), 2));
-    EXPECT_EQ(rows(), QStringList{future(2, "10:00:00.000") + " Desligar PC + UPS Uma vez"});
+    EXPECT_EQ(storedRows(), QStringList{future(2, "10:00:00.000") + " Desligar PC + UPS Uma vez"});
 }
 
 TEST_F(EditTasksPageTest, LeavingWhileTheLoadOrTheUpdateWaitsTouchesNothingThatIsGone)
@@ -219,7 +195,7 @@ TEST_F(EditTasksPageTest, LeavingWhileTheLoadOrTheUpdateWaitsTouchesNothingThatI
     ASSERT_TRUE(waitUntil([&] { return storing.expired(); })) << "the update never ended";
     pumpEvents(300ms);
     EXPECT_TRUE(toasts->messages.isEmpty()) << toasts->messages.join('|').toStdString();
-    EXPECT_EQ(rows(), QStringList{future(2, "09:00:00.000") + " Desligar PC + UPS Uma vez"});
+    EXPECT_EQ(storedRows(), QStringList{future(2, "09:00:00.000") + " Desligar PC + UPS Uma vez"});
 }
 
 } // namespace

@@ -66,19 +66,9 @@ protected:
     }
     PopupCore *popup() const { return dialogContent<PopupCore>(); }
     QString popupTitle() const { return popup() ? popup()->titleLabel()->text() : QString(); }
-    // Clicks a dialog button once the dialog is laid out, as a user would.
-    static void press(ButtonCore *button)
-    {
-        ASSERT_NE(button, nullptr);
-        ASSERT_TRUE(waitUntil([&] { return button->isVisible() && !button->rect().isEmpty(); }));
-        click(button);
-    }
+    // A dialog button, pressed once the dialog is laid out.
     void pressPrimary() { press(popup()->primaryButton()); }
     void pressSecondary() { press(popup()->secondaryButton()); }
-    bool toastSaid(const QString &message, int times = 1)
-    {
-        return waitUntil([&] { return toasts->messages.count(message) >= times; }, 10s);
-    }
 };
 
 TEST_F(ScheduleTasksPageTest, EnablingRulesFollowTheFrequencyTheActionAndTheUps)
