@@ -8,6 +8,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 
 "$ROOT/scripts/install-deps.sh"
+"$ROOT/scripts/check-doc-links.py"
 "$ROOT/scripts/build.sh"
 
 SANDBOX="$(mktemp -d)"
