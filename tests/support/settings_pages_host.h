@@ -9,22 +9,9 @@
 
 #include "app/core/core_module.h"
 #include "platform/di/binder.h"
-#include "support/manual_timekeeper.h"
 #include "support/app_route_host.h"
-
-#include <QLineEdit>
-#include <QTest>
-
-// Replaces a field's text as typing does (select all, then the keys).
-inline void typeText(QLineEdit *editor, const QString &text)
-{
-    editor->setFocus();
-    editor->selectAll();
-    if (text.isEmpty())
-        QTest::keyClick(editor, Qt::Key_Backspace);
-    else
-        QTest::keyClicks(editor, text);
-}
+#include "support/manual_timekeeper.h"
+#include "support/page_probe.h"
 
 class SettingsPagesHost : public AppRouteHost
 {

@@ -22,6 +22,7 @@
 #include "app/core/ui/widgets/svg_animation_widget.h"
 #include "support/email_server_fixture.h"
 #include "support/kit_host.h"
+#include "support/page_probe.h"
 #include "support/wait_until.h"
 
 #include <QLabel>
@@ -63,17 +64,10 @@ struct PageFixture : ::testing::Test {
         DialogRoute *top = dialogs()->top();
         return top ? qobject_cast<W *>(top->content()) : nullptr;
     }
-    QString toast() const
-    {
-        auto *current = dialogs()->currentToast();
-        return current && !current->isLeaving() ? current->props().message : QString();
-    }
+    QString toast() const { return shownToast(dialogs()); }
     void type(TextFieldCore *field, const QString &text)
     {
-        field->editor()->setFocus();
-        field->editor()->selectAll();
-        QTest::keyClick(field->editor(), Qt::Key_Backspace);
-        QTest::keyClicks(field->editor(), text);
+        clearAndType(field, text);
         settle();
     }
     void addRecipient(const QString &address)

@@ -16,6 +16,7 @@
 #include "oberix/src/ui/widgets/tutorial_oberix_widget.h"
 #include "support/fake_oberix_server.h"
 #include "support/kit_host.h"
+#include "support/page_probe.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -84,17 +85,10 @@ struct OberixPageTest : ::testing::Test
         auto *popup = topDialog<OberixPopupCore>();
         return popup && popup->popup() ? popup->popup()->titleLabel()->text() : QString();
     }
-    QString toast() const
-    {
-        auto *current = dialogs()->currentToast();
-        return current && !current->isLeaving() ? current->props().message : QString();
-    }
+    QString toast() const { return shownToast(dialogs()); }
     void type(TextFieldCore *field, const QString &text)
     {
-        field->editor()->setFocus();
-        field->editor()->selectAll();
-        QTest::keyClick(field->editor(), Qt::Key_Backspace);
-        QTest::keyClicks(field->editor(), text);
+        clearAndType(field, text);
         settle();
     }
     void switchOn()

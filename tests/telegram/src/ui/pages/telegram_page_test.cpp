@@ -11,6 +11,7 @@
 #include "app/core/ui/widgets/icon_button.h"
 #include "app/utils/url_opener.h"
 #include "support/kit_host.h"
+#include "support/page_probe.h"
 #include "support/wait_for_task.h"
 #include "support/telegram_fixture.h"
 #include "support/wait_until.h"
@@ -77,11 +78,7 @@ struct TelegramPageTest : ::testing::Test {
         return open;
     }
     QString topTitle() const { return topPopup() ? topPopup()->titleLabel()->text() : QString(); }
-    QString toast() const
-    {
-        auto *current = dialogs()->currentToast();
-        return current && !current->isLeaving() ? current->props().message : QString();
-    }
+    QString toast() const { return shownToast(dialogs()); }
     static void click(QWidget *widget)
     {
         ASSERT_TRUE(widget);
@@ -90,10 +87,7 @@ struct TelegramPageTest : ::testing::Test {
     }
     static void type(TextFieldCore *field, const QString &text)
     {
-        field->editor()->setFocus();
-        field->editor()->selectAll();
-        QTest::keyClick(field->editor(), Qt::Key_Backspace);
-        QTest::keyClicks(field->editor(), text);
+        clearAndType(field, text);
         settle();
     }
     void switchOn()
