@@ -179,17 +179,9 @@ protected:
     // is under it: in the dialog on top, or in the page when none is open.
     void checkContrast()
     {
-        // Faint by design today, to be taken up on their own: the
-        // breadcrumb's arrow, icons and dimmed headings in the hint,
-        // disabled or divider colours, the empty recipients box's text.
-        static const QStringList known{QStringLiteral("crumbArrow"), QStringLiteral("TextFieldCore/IconButton"),
-                                       QStringLiteral("FormHeading"), QStringLiteral("StepperComponent"),
-                                       QStringLiteral("on #ffffff, contrast 1.37:1"), QStringLiteral("emailChipsEmpty")};
         DialogRoute *route = topDialog();
-        for (const QString &p : contrast_check::problems(window.get(), route ? route->content() : nullptr)) {
-            if (std::none_of(known.begin(), known.end(), [&](const QString &k) { return p.contains(k); }))
-                ADD_FAILURE() << p.toStdString();
-        }
+        for (const QString &p : contrast_check::problems(window.get(), route ? route->content() : nullptr))
+            ADD_FAILURE() << p.toStdString();
     }
 
     // An open tutorial: checked, then closed with its close icon.

@@ -5,10 +5,12 @@
 // is grabbed once; in each widget's visible part the most common colour is
 // its background and its "ink" the pixels that differ from it. A widget
 // fails when too few of its ink pixels reach a 2:1 contrast with the
-// background (or when it drew no ink at all). Header-only: only GUI test
-// folders include it.
+// background (or when it drew no ink at all). Texts the design draws faint
+// on purpose say so (`InkRole`); disabled ones are left out too. Header-only:
+// only GUI test folders include it.
 
 #include "app/core/ui/widgets/icon_button.h"
+#include "app/core/ui/widgets/ink_role.h"
 #include "app/core/ui/widgets/svg_animation_widget.h"
 #include "app/core/ui/widgets/svg_image.h"
 
@@ -108,6 +110,8 @@ inline QString describe(const QWidget *w)
 // What counts as a label or an icon the user is meant to read.
 inline bool readable(const QWidget *w)
 {
+    if (inkRole(w) != InkRole::readable)
+        return false;
     if (const auto *label = qobject_cast<const QLabel *>(w))
         return !label->text().trimmed().isEmpty() || !label->pixmap().isNull();
     return qobject_cast<const SvgImage *>(w) || qobject_cast<const IconButton *>(w)

@@ -1,6 +1,7 @@
 #include "app/core/ui/breadcrumb/breadcrumb_core.h"
 
 #include "app/core/ui/widgets/icon_button.h"
+#include "app/core/ui/widgets/ink_role.h"
 #include "app/core/ui/widgets/wrap_layout.h"
 #include "platform/navigation/navigator.h"
 
@@ -66,6 +67,7 @@ BreadcrumbCore::BreadcrumbCore(QString route, Navigator &navigator, QWidget *par
             arrow->setIcon(QStringLiteral("assets/icons/arrow_right.svg"));
             arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
             arrow->setObjectName(QStringLiteral("crumbArrow"));
+            setInkRole(arrow, InkRole::decoration);
             row->addWidget(arrow);
         }
         row->addWidget(new Crumb(m_crumbs[i].label, [this, i] { tap(i); }, this));

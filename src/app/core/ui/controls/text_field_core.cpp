@@ -1,6 +1,7 @@
 #include "app/core/ui/controls/text_field_core.h"
 
 #include "app/core/ui/widgets/icon_button.h"
+#include "app/core/ui/widgets/ink_role.h"
 #include "app/core/ui/widgets/svg_icon.h"
 
 #include <QFocusEvent>
@@ -275,6 +276,7 @@ void TextFieldCore::rebuild()
     m_eye->setVisible(m_props.isPassword);
     m_eye->setIcon(m_hidden ? QStringLiteral("assets/icons/eye.svg") : QStringLiteral("assets/icons/eye_off.svg"));
     m_eye->setTint(isEnabled() ? d.hint : d.disabled);
+    setInkRole(m_eye, InkRole::hint); // in the field's own ink
     layoutChildren();
     update();
 }

@@ -1,5 +1,6 @@
 #include "app/core/ui/widgets/stepper_core.h"
 
+#include "app/core/ui/widgets/ink_role.h"
 #include "app/core/ui/widgets/svg_icon.h"
 
 #include <QLabel>
@@ -114,6 +115,7 @@ void StepperCore::rebuild()
         QPalette pal = label->palette();
         pal.setColor(QPalette::WindowText, step->labelHighlighted ? d.primary : d.divider);
         label->setPalette(pal);
+        setInkRole(label, step->labelHighlighted ? InkRole::readable : InkRole::inactive);
         label->adjustSize();
     }
     m_firstHit->setCursor(m_props.first.clickable ? Qt::PointingHandCursor : Qt::ArrowCursor);

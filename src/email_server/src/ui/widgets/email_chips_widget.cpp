@@ -1,6 +1,7 @@
 #include "email_server/src/ui/widgets/email_chips_widget.h"
 
 #include "app/core/ui/widgets/icon_button.h"
+#include "app/core/ui/widgets/ink_role.h"
 #include "app/core/ui/widgets/wrap_layout.h"
 #include "app/core/ui/controls/text_field_core.h"
 #include "email_server/src/ui/widgets/email_text_field.h"
@@ -97,6 +98,7 @@ EmailChipsWidget::EmailChipsWidget(Props props, QWidget *parent)
     boxLayout->addWidget(m_scroll);
     m_empty = new QLabel(kEmptyText, m_box);
     m_empty->setObjectName(QStringLiteral("emailChipsEmpty"));
+    setInkRole(m_empty, InkRole::hint); // the empty box's placeholder
     m_empty->setAlignment(Qt::AlignCenter);
     boxLayout->addWidget(m_empty);
     column->addWidget(m_box);

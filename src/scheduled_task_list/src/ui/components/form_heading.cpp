@@ -30,5 +30,7 @@ void FormHeading::rebuild()
     QPalette palette = m_label->palette();
     palette.setColor(QPalette::WindowText, color);
     m_label->setPalette(palette);
+    // Dimmed, it heads a section the user cannot use yet.
+    m_label->setEnabled(!m_dimmed);
     KitWidget::rebuild();
 }
