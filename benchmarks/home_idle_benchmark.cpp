@@ -29,6 +29,7 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QThread>
 #include <QTimer>
 
@@ -36,6 +37,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -119,20 +121,38 @@ bool closeTutorial(QWidget &window, AppWidget &root)
     return true;
 }
 
-// Counts the paint events of every widget.
+// Counts the paint events of every widget, and of each kind of widget.
 class PaintCounter : public QObject
 {
 public:
     int paints = 0;
+    QHash<QByteArray, int> byWidget;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint) {
             ++paints;
+            ++byWidget[QByteArray(watched->metaObject()->className()) + ' ' + watched->objectName().toUtf8()];
+        }
         return QObject::eventFilter(watched, event);
     }
 };
+
+// Which widgets painted most, from the counts of `before` to `after`.
+void printPainters(const QHash<QByteArray, int> &before, const QHash<QByteArray, int> &after)
+{
+    std::vector<std::pair<int, QByteArray>> painted;
+    for (auto it = after.begin(); it != after.end(); ++it) {
+        if (const int n = it.value() - before.value(it.key()); n > 0)
+            painted.emplace_back(n, it.key());
+    }
+    std::sort(painted.begin(), painted.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    std::printf("  painted most:");
+    for (size_t i = 0; i < painted.size() && i < 12; ++i)
+        std::printf("%s %s %d", i ? "," : "", painted[i].second.constData(), painted[i].first);
+    std::printf("\n");
+}
 
 struct Span {
     double seconds = 0;
@@ -275,8 +295,10 @@ int main(int argc, char *argv[])
             window.show(); // back from the tray
             runFor(2000);
         }
+        const QHash<QByteArray, int> before = counter.byWidget;
         shown.push_back(measure(seconds, others, counter, readings));
         print(shownOn.constData(), shown.back());
+        printPainters(before, counter.byWidget);
         window.hide(); // as the tray does: the window goes, the program stays
         hidden.push_back(measure(seconds, others, counter, readings));
         print("hidden", hidden.back());

@@ -11,9 +11,11 @@ class SweepTimeline;
 // The diagram's power lines (see LinePainter), swept over two seconds, again
 // and again. The sweep runs only while the lines are on screen: hiding the
 // window, another view or another page stops it. A frame repaints only the
-// strips under the swept lines, less what the blocks cover. The widget lies
-// under the blocks and lets the mouse through; its lines are drawn around the
-// origin it is given.
+// stretches of the swept lines where the sweep's band stood at the last frame
+// or stands now, less what the blocks cover; elsewhere a swept line keeps its
+// plain colour. The widget lies under the blocks, paints the page's
+// background itself (so nothing under it is drawn again for a frame) and lets
+// the mouse through; its lines are drawn around the origin it is given.
 class AnimatedLine : public KitWidget
 {
     Q_OBJECT
@@ -39,8 +41,8 @@ public:
     QColor lineColor() const;
     bool isRunning() const;
     SweepTimeline *timeline() const { return m_timeline; }
-    // What one frame of the sweep repaints.
-    QRegion frameRegion() const;
+    // What a frame repaints that takes the sweep from value `from` to `to`.
+    QRegion frameRegion(qreal from, qreal to) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -50,12 +52,16 @@ protected:
 
 private:
     void repaintLines();
+    // The strips under the swept lines, less nothing yet.
+    const QList<QRect> &sweptStrips() const;
 
     Props m_props;
     QPointF m_origin;
     QRegion m_covered;
     SweepTimeline *m_timeline;
-    // The frame region, kept until the lines, their origin, the width class
-    // or the covered part change.
-    mutable std::optional<QRegion> m_frameRegion;
+    // The sweep's value that the lines show.
+    qreal m_shown = 0;
+    // The swept strips, kept until the lines, their origin or the width
+    // class change.
+    mutable std::optional<QList<QRect>> m_strips;
 };

@@ -14,6 +14,22 @@ QPolygonF polyline(std::initializer_list<QPointF> points)
     return QPolygonF(QList<QPointF>(points));
 }
 
+// The sweep's box: left -10, top -10, right -200, bottom -200 (its right
+// lies left of its left, so the gradient runs leftwards); the gradient runs
+// from the middle of its left edge to the middle of its right edge, turned
+// about its centre by -4.3 radians over a cycle.
+constexpr qreal kBoxLeft = -10, kBoxTop = -10, kBoxRight = -200, kBoxBottom = -200;
+constexpr QPointF kBoxCentre((kBoxLeft + kBoxRight) / 2, (kBoxTop + kBoxBottom) / 2);
+constexpr qreal kTurn = -4.3;
+
+// The gradient's axis at sweep value `t`: from the box's centre towards
+// the gradient's start.
+QPointF sweepAxis(qreal t)
+{
+    const qreal angle = kTurn * t;
+    return {std::cos(angle), std::sin(angle)};
+}
+
 } // namespace
 
 LinePainter::LinePainter(qreal t, const QWidget *context, bool onBattery, bool loading, QColor lineColor)
@@ -72,20 +88,9 @@ QColor LinePainter::halved(const QColor &color)
 
 QLinearGradient LinePainter::sweep(const QColor &color, qreal t)
 {
-    // From the middle of the left edge to the middle of the right edge of the
-    // box left -10, top -10, right -200, bottom -200 (its right lies left of
-    // its left, so the gradient runs leftwards), turned about the box's centre.
-    const qreal left = -10, top = -10, right = -200, bottom = -200;
-    const QPointF centre((left + right) / 2, (top + bottom) / 2);
-    const QPointF start(left, centre.y());
-    const QPointF end(right, centre.y());
-    const qreal angle = -4.3 * t;
-    const qreal c = std::cos(angle), s = std::sin(angle);
-    auto turned = [&](const QPointF &p) {
-        const QPointF d = p - centre;
-        return centre + QPointF(d.x() * c - d.y() * s, d.x() * s + d.y() * c);
-    };
-    QLinearGradient gradient(turned(start), turned(end));
+    // Both ends lie half the box's width from its centre, on the turned axis.
+    const QPointF axis = sweepAxis(t) * ((kBoxLeft - kBoxRight) / 2);
+    QLinearGradient gradient(kBoxCentre + axis, kBoxCentre - axis);
     const QColor dim = halved(color);
     gradient.setColorAt(0.0, color);
     gradient.setColorAt(0.5, dim);
@@ -95,6 +100,25 @@ QLinearGradient LinePainter::sweep(const QColor &color, qreal t)
     gradient.setColorAt(1.0, color);
     gradient.setSpread(QGradient::PadSpread);
     return gradient;
+}
+
+bool LinePainter::sweepTouches(const QRectF &area, qreal t)
+{
+    // Along the axis the gradient spans half the box's width either side of
+    // its centre; two pixels more for the colour table's steps and the
+    // antialiased edges.
+    const qreal reach = (kBoxLeft - kBoxRight) / 2 + 2;
+    const QPointF axis = sweepAxis(t);
+    qreal low = 0, high = 0;
+    bool first = true;
+    for (const QPointF &corner : {area.topLeft(), area.topRight(), area.bottomLeft(), area.bottomRight()}) {
+        const QPointF d = corner - kBoxCentre;
+        const qreal along = d.x() * axis.x() + d.y() * axis.y();
+        low = first ? along : std::min(low, along);
+        high = first ? along : std::max(high, along);
+        first = false;
+    }
+    return high >= -reach && low <= reach;
 }
 
 QRectF LinePainter::bounds(WidthTier tier)
@@ -107,16 +131,19 @@ QRectF LinePainter::bounds(WidthTier tier)
     return area.adjusted(-half, -half, half, half);
 }
 
-void LinePainter::paint(QPainter &painter) const
+void LinePainter::paint(QPainter &painter, const QRectF &area) const
 {
     const WidthTier tier = widthTierOf(m_context);
     const AppDesign &design = DesignSystem::of(m_context);
     const QLinearGradient gradient = sweep(m_lineColor, m_t);
     const auto &lines = polylines(tier);
+    const qreal half = strokeWidth(tier) / 2 + 1;
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     for (int i = 0; i < int(lines.size()); ++i) {
+        if (!area.isEmpty() && !lines[i].boundingRect().adjusted(-half, -half, half, half).intersects(area))
+            continue;
         const QBrush brush = isAnimated(i, m_onBattery, m_loading) ? QBrush(gradient) : QBrush(design.disabled);
         // Turns past the limit (the mains line doubles back) are cut flat.
         QPen pen(brush, strokeWidth(tier), Qt::SolidLine, Qt::SquareCap, Qt::SvgMiterJoin);

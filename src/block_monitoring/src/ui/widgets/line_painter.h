@@ -22,8 +22,9 @@ public:
     // `t` is the sweep's value, 0 to 1.
     LinePainter(qreal t, const QWidget *context, bool onBattery, bool loading, QColor lineColor);
 
-    // `painter` has its origin at the diagram's origin.
-    void paint(QPainter &painter) const;
+    // `painter` has its origin at the diagram's origin. With an `area`
+    // (around the origin) only the lines that reach it are drawn.
+    void paint(QPainter &painter, const QRectF &area = {}) const;
 
     // The four polylines of a width class, in drawing order.
     static const std::array<QPolygonF, 4> &polylines(WidthTier tier);
@@ -34,6 +35,11 @@ public:
     static QLinearGradient sweep(const QColor &color, qreal t);
     // `color` with red, green and blue halved, its opacity kept.
     static QColor halved(const QColor &color);
+    // Whether the sweep at value `t` gives any point of `area` (around the
+    // origin) another colour than the line colour: past either end of the
+    // gradient a swept line shows its plain colour, so only a band across
+    // the gradient's axis changes from one value to the next.
+    static bool sweepTouches(const QRectF &area, qreal t);
     // What the lines cover, strokes included, around the origin.
     static QRectF bounds(WidthTier tier);
 

@@ -14,7 +14,8 @@ class SweepTimeline : public QObject
 
 public:
     static constexpr int DurationMs = 2000;
-    static constexpr int FrameMs = 50;
+    // Fifteen frames a second.
+    static constexpr int FrameMs = 66;
 
     explicit SweepTimeline(QObject *parent = nullptr);
 

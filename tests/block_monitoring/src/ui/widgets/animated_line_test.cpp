@@ -140,7 +140,7 @@ TEST(AnimatedLine, RunsOnlyWhileItIsOnScreen)
     EXPECT_FALSE(line->isRunning());
 }
 
-TEST(AnimatedLine, AFrameRepaintsTheSweptStripsOutsideTheTilesOnly)
+TEST(AnimatedLine, AFrameRepaintsWhatTheSweepChangedOutsideTheTiles)
 {
     using namespace BlockMonitoring;
     for (const int width : {800, 1280, 1920}) {
@@ -151,28 +151,41 @@ TEST(AnimatedLine, AFrameRepaintsTheSweptStripsOutsideTheTilesOnly)
             const StatusModel reading = onBattery ? Reading::battery() : Reading::mains();
             blocks->setState(std::make_shared<ConnectedState>(BlockMonitoringModel::fromStatusModel(reading)));
             QCoreApplication::processEvents();
-            const QRegion frame = blocks->line()->frameRegion();
+            AnimatedLine *line = blocks->line();
             QRegion tiles;
             for (IconWidget *block : {blocks->stabilizer(), blocks->battery(), blocks->inverter()}) {
                 ASSERT_FALSE(block->opaqueRegion().isEmpty());
                 tiles += block->opaqueRegion().translated(block->mapTo(blocks, QPoint(0, 0)));
             }
-            EXPECT_TRUE(frame.intersected(tiles).isEmpty());
-            // Every point of a swept line that shows is in the frame; a grey
-            // line stays out of it, but where it meets a swept one.
-            const auto &lines = LinePainter::polylines(widthTierOf(blocks));
-            for (int i = 0; i < int(lines.size()); ++i) {
-                const bool swept = LinePainter::isAnimated(i, onBattery, false);
-                const QList<QPoint> points =
-                    samplesOf(lines[i], blocks->origin(), [&](QPoint p) { return tiles.contains(p); });
-                ASSERT_FALSE(points.isEmpty()) << "line " << i;
-                const auto inFrame = std::count_if(points.begin(), points.end(),
-                                                   [&](QPoint p) { return frame.contains(p); });
-                if (swept)
-                    EXPECT_EQ(inFrame, points.size()) << "line " << i;
-                else
-                    EXPECT_LT(inFrame, points.size() / 2) << "line " << i;
+            // Frame after frame over a whole cycle and into the next: every
+            // pixel of the lines that the sweep changed is in the frame, but
+            // under a tile, which hides it.
+            SweepTimeline *sweep = line->timeline();
+            sweep->pause();
+            sweep->setCurrentTime(0);
+            QImage before = line->grab().toImage();
+            qreal from = sweep->currentValue();
+            int changed = 0;
+            for (int ms = SweepTimeline::FrameMs; ms <= SweepTimeline::DurationMs + 3 * SweepTimeline::FrameMs;
+                 ms += SweepTimeline::FrameMs) {
+                sweep->setCurrentTime(ms);
+                const qreal to = sweep->currentValue();
+                const QRegion frame = line->frameRegion(from, to);
+                EXPECT_TRUE(frame.intersected(tiles).isEmpty()) << ms << " ms";
+                const QImage after = line->grab().toImage();
+                for (int y = 0; y < after.height(); ++y) {
+                    for (int x = 0; x < after.width(); ++x) {
+                        if (after.pixel(x, y) == before.pixel(x, y) || tiles.contains(QPoint(x, y)))
+                            continue;
+                        ++changed;
+                        ASSERT_TRUE(frame.contains(QPoint(x, y)))
+                            << "(" << x << ", " << y << ") changed from " << from << " to " << to;
+                    }
+                }
+                before = after;
+                from = to;
             }
+            EXPECT_GT(changed, 0);
         }
     }
 }
