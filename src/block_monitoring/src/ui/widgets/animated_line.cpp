@@ -120,7 +120,10 @@ void AnimatedLine::rebuild()
 void AnimatedLine::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    const QBrush background = palette().brush(QPalette::Window);
+    // What the page shows under the diagram: the design's own background,
+    // as it fills it (in a theme's transition too).
+    const DesignSystem *page = DesignSystem::nearest(this);
+    const QBrush background = (page ? page->palette() : palette()).brush(QPalette::Window);
     // The value the last frame asked for: a paint in between (an exposure,
     // a block's repaint) shows the same sweep as the rest of the lines.
     const LinePainter lines(m_shown, this, m_props.onBattery, m_props.loading, lineColor());
@@ -131,8 +134,7 @@ void AnimatedLine::paintEvent(QPaintEvent *event)
         for (int top = rect.top(); top <= rect.bottom(); top += rows) {
             const QRect piece(rect.left(), top, rect.width(), std::min(rows, rect.bottom() + 1 - top));
             painter.setClipRect(piece);
-            // What the page shows under the diagram, so that a frame does not
-            // paint the widgets under this one again.
+            // So that a frame does not paint the widgets under this one again.
             painter.fillRect(piece, background);
             painter.save();
             painter.translate(m_origin);
