@@ -22,6 +22,8 @@
 #include "platform/modular/router.h"
 #include "support/contrast_check.h"
 #include "support/kit_tree_check.h"
+#include "support/pointer.h"
+#include "route_walk_checks.h"
 #include "support/simulator_process.h"
 #include "support/wait_until.h"
 
@@ -123,7 +125,7 @@ protected:
     void tap(QWidget *widget)
     {
         ASSERT_NE(widget, nullptr);
-        QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(qMin(10, widget->width() / 2), widget->height() / 2));
+        pointerClick(widget, QPoint(qMin(10, widget->width() / 2), widget->height() / 2));
         settle();
     }
     QWidget *named(QWidget *in, const QString &name) const
@@ -311,6 +313,86 @@ TEST_P(RouteWalk, EveryRouteAndDialogTakesTheWindowsDesignAndWidthClass)
         tap(named(page()->drawer(), QStringLiteral("drawerEntry:Suporte")));
     });
     checkDialog(QStringLiteral("close dialog"), [&] { window->close(); });
+}
+
+// Each route's drop-downs (selects, the export and rows-per-page menus, the
+// language list), opened as low in the window as the page scrolls: every
+// entry inside the window and under the pointer where it is drawn.
+TEST_P(RouteWalk, EveryDropDownOpensInsideTheWindow)
+{
+    ASSERT_TRUE(waitUntil([&] { return tutorialOpen(); }, 10s));
+    checkTutorial(QStringLiteral("first start"));
+    const auto visit = [&](const QString &path) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(GetParam()).arg(path).toStdString());
+        for (const QString &p : route_walk::dropDownsLeaveTheWindow(
+                 window.get(), page()->child(), page()->findChild<QScrollArea *>(QStringLiteral("pageScroll"))))
+            ADD_FAILURE() << p.toStdString();
+    };
+    for (const DrawerRoute &route : kDrawerRoutes) {
+        enterFromDrawer(route);
+        if (waitUntil([&] { return tutorialOpen(); }, 300ms))
+            checkTutorial(QString::fromUtf8(route.path));
+        visit(QString::fromUtf8(route.path));
+    }
+    for (const char *path : kPathOnlyRoutes) {
+        ASSERT_TRUE(router->navigate(QString::fromUtf8(path)));
+        ASSERT_TRUE(waitUntil([&] { return router->currentPath() == QString::fromUtf8(path) && page(); }, 10s));
+        settle();
+        visit(QString::fromUtf8(path));
+    }
+}
+
+// Shrinking and enlarging the window (1920 to 800 and back, and a change of
+// height alone) leaves every page laid out as a fresh entry at that size.
+TEST_P(RouteWalk, EveryRouteAfterAResizeIsLaidOutAsAtAFreshEntry)
+{
+    if (GetParam() != 1920)
+        GTEST_SKIP() << "the walk starts at 1920";
+    ASSERT_TRUE(waitUntil([&] { return tutorialOpen(); }, 10s));
+    checkTutorial(QStringLiteral("first start"));
+    const auto skip = [&]() -> QList<QWidget *> {
+        RootPage *frame = page();
+        return frame ? QList<QWidget *>{frame->statusSlot(), frame->runningEventsSlot()} : QList<QWidget *>{};
+    };
+    const auto layout = [&] { return route_walk::steadyLayout(window.get(), [&] { return page(); }, skip, 3s); };
+    const auto compare = [&](const QString &where, const route_walk::Layout &fresh, const route_walk::Layout &now) {
+        for (const QString &p : route_walk::layoutDifferences(fresh, now))
+            ADD_FAILURE() << where.toStdString() << ": " << p.toStdString();
+    };
+    const auto reenter = [&](const QString &path) {
+        ASSERT_TRUE(router->navigate(path));
+        ASSERT_TRUE(waitUntil([&] { return router->currentPath() == path && page() && page()->isVisible(); }, 10s));
+    };
+    const auto resizeTo = [&](QSize size) {
+        window->resize(size);
+        pumpEvents(50ms);
+    };
+    const auto walk = [&](const QString &path) {
+        SCOPED_TRACE(path.toStdString());
+        const route_walk::Layout wide = layout();
+        resizeTo({800, 600});
+        const route_walk::Layout shrunk = layout();
+        reenter(path);
+        compare(QStringLiteral("1920 to 800"), layout(), shrunk);
+        resizeTo({1920, 1080});
+        compare(QStringLiteral("800 to 1920"), wide, layout());
+        resizeTo({1920, 800});
+        const route_walk::Layout lower = layout();
+        reenter(path);
+        compare(QStringLiteral("1080 to 800 high"), layout(), lower);
+        resizeTo({1920, 1080});
+        reenter(path);
+    };
+    for (const DrawerRoute &route : kDrawerRoutes) {
+        enterFromDrawer(route);
+        if (waitUntil([&] { return tutorialOpen(); }, 300ms))
+            checkTutorial(QString::fromUtf8(route.path));
+        walk(QString::fromUtf8(route.path));
+    }
+    for (const char *path : kPathOnlyRoutes) {
+        reenter(QString::fromUtf8(path));
+        walk(QString::fromUtf8(path));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, RouteWalk, ::testing::Values(800, 1280, 1920),

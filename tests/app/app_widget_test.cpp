@@ -8,13 +8,22 @@
 #include "app/root/battery_change_dialog_widget.h"
 #include "platform/modular/router.h"
 
+#include "app/core/data/services/notifiers/app_notifier.h"
+#include "app/core/ui/popups/popup_core.h"
+#include "app/root/system_tray.h"
+#include "support/app_route_host.h"
+#include "support/kit_tree_check.h"
+#include "support/pointer.h"
 #include "support/wait_for_task.h"
 
 #include <gtest/gtest.h>
 
 #include <QPointer>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -63,4 +72,68 @@ TEST(AppWidget, AStateFromBeforeTheFirstPageIsShownOverItAndTheRouterPopsIt)
         EXPECT_FALSE(bloc->isClosed());
     }
     EXPECT_TRUE(bloc->isClosed()); // the root module's dispose hook
+}
+
+namespace {
+
+// The whole program in its window, against the simulator, with a tray.
+class WindowFromTheTrayTest : public AppRouteHost
+{
+protected:
+    QStringList presentedTutorials() const override { return {QStringLiteral("/")}; }
+
+    // Raises the mains-failure dialog as the core tells it.
+    DialogRoute *raiseMainsFailure()
+    {
+        auto notifier = router->rootInjector()->get<AppNotifier>();
+        (void)notifier->send(Event{EventType::gridFailure, std::nullopt});
+        DialogRoute *route = nullptr;
+        EXPECT_TRUE(waitUntil([&] {
+            route = topDialog();
+            auto *popup = route && !route->isClosed() ? qobject_cast<PopupCore *>(route->content()) : nullptr;
+            return popup && popup->titleLabel()->text() == QStringLiteral("Falha na rede elétrica!");
+        }, 5s));
+        return route;
+    }
+};
+
+} // namespace
+
+TEST_F(WindowFromTheTrayTest, AMainsFailureDialogRaisedInTheTrayIsWholeWhenTheWindowComesBack)
+{
+    ASSERT_TRUE(waitUntil([&] { return router->currentPage() && router->currentPage()->isVisible(); }));
+    window->setTrayAvailable(true);
+    // Over the shown window: how the dialog stands.
+    DialogRoute *overShown = raiseMainsFailure();
+    ASSERT_NE(overShown, nullptr);
+    pumpEvents(400ms);
+    const QRect whole = overShown->contentRect();
+    QPointer<DialogRoute> first = overShown;
+    pointerClick(qobject_cast<PopupCore *>(overShown->content())->primaryButton());
+    ASSERT_TRUE(waitUntil([&] { return !first || first->isClosed(); }, 5s));
+
+    // "Minimizar", the failure, then a click on the tray icon.
+    window->hideWindow();
+    ASSERT_FALSE(window->isVisible());
+    DialogRoute *route = raiseMainsFailure();
+    ASSERT_NE(route, nullptr);
+    pumpEvents(400ms);
+    widget->tray()->handleEvent(QStringLiteral("click"));
+    ASSERT_TRUE(waitUntil([&] { return window->isVisible(); }));
+    pumpEvents(400ms);
+
+    auto *popup = qobject_cast<PopupCore *>(route->content());
+    EXPECT_EQ(route->contentRect(), whole);
+    EXPECT_EQ(popup->size(), whole.size());
+    for (QScrollBar *bar : popup->findChildren<QScrollBar *>())
+        EXPECT_FALSE(bar->isVisible()) << "the dialog scrolls";
+    const AppDesign &design = widget->themeBloc()->showsDark() ? AppDesign::dark() : AppDesign::light();
+    for (const QString &p : kit_tree_check::problems(popup, design, widthTierFor(window->width())))
+        ADD_FAILURE() << p.toStdString();
+    // "Ok" and the close icon are where the pointer reaches them.
+    QWidget *ok = popup->primaryButton();
+    EXPECT_TRUE(ok->isVisible() && widgetUnder(window.get(), ok->mapTo(window.get(), ok->rect().center())) != nullptr);
+    QPointer<DialogRoute> guard = route;
+    pointerClick(popup->closeButton());
+    EXPECT_TRUE(waitUntil([&] { return !guard || guard->isClosed(); }, 5s));
 }

@@ -19,7 +19,10 @@
 #include "app/core/ui/table/export_option_core.h"
 #include "app/core/ui/table/header_button.h"
 #include "app/core/utils/app_support_directory.h"
+#include "app/app_widget.h"
+#include "app/core/data/services/notifiers/app_notifier.h"
 #include "app/root/app_window.h"
+#include "app/root/system_tray.h"
 #include "app/root/ongoing_run_watcher.h"
 #include "app/root/prevent_close_popup.h"
 #include "app/root/root_page.h"
@@ -158,9 +161,37 @@ void shootSaveDialog(Router &router, const std::function<void(const QString &)> 
 
 } // namespace
 
+// "Minimizar" to the tray, a mains failure meanwhile, then a click on the
+// tray icon: the dialog as the window comes back with it.
+void shootMainsFailureAfterTray(Router &router, const std::function<void(const QString &)> &save)
+{
+    RootPage *page = rootPage(router);
+    AppWindow *window = page ? AppWindow::of(page) : nullptr;
+    auto notifier = router.rootInjector()->tryGet<AppNotifier>();
+    auto *app = window ? window->findChild<AppWidget *>() : nullptr;
+    DialogHost *host = page ? DialogHost::of(page) : nullptr;
+    if (!window || !notifier || !app || !app->tray() || !host)
+        return;
+    const bool hadTray = window->trayAvailable();
+    window->setTrayAvailable(true);
+    window->hideWindow();
+    shots::settle(200);
+    (void)notifier->send(Event{EventType::gridFailure, std::nullopt});
+    shots::waitFor([&] { return host->top() && !host->top()->isClosed(); }, 5000);
+    shots::settle(300);
+    app->tray()->handleEvent(QStringLiteral("click"));
+    shots::waitFor([&] { return window->isVisible(); }, 5000);
+    shots::settle(700);
+    save(QStringLiteral("mains_failure_after_tray"));
+    shots::closeDialogs(page);
+    window->setTrayAvailable(hadTray);
+    shots::settle(300);
+}
+
 RouteShots closeDialogShots()
 {
     return {QStringLiteral("/"), {}, [](Router &router, const std::function<void(const QString &)> &save) {
+                shootMainsFailureAfterTray(router, save);
                 shootCloseDialog(router, false, save);
                 shootCloseDialog(router, true, save);
                 shootStorageFailure(router, StorageFailureKind::settingsDamaged,

@@ -1,9 +1,14 @@
 // The events and failures log over rows of every kind: besides its plain
-// picture, a filter with its chips and the filter dialog.
+// picture, its rows-per-page and export menus open, a filter with its chips
+// and the filter dialog.
 #include "list_page_shots.h"
 #include "route_shots.h"
 #include "shot_helpers.h"
 
+#include "app/core/ui/table/export_option_core.h"
+#include "app/core/ui/table/table_core.h"
+#include "app/core/ui/table/table_footer.h"
+#include "app/core/ui/table/table_header.h"
 #include "events_and_failures/src/interactor/events_and_failures_bloc.h"
 #include "events_and_failures/src/ui/components/events_and_failures_filter.h"
 #include "events_and_failures/src/ui/pages/events_and_failures_page.h"
@@ -60,6 +65,26 @@ void choose(EventsAndFailuresFilter *panel)
     panel->alertFilter()->props().onChanged(QStringLiteral("Bateria"));
 }
 
+// The footer's menu and the export menu, open (near the window's bottom the
+// rows-per-page menu opens upward).
+void menus(EventsAndFailuresPage *page, const Shots::Save &save)
+{
+    TableCore *table = page->table();
+    shots::press(table->footer()->rowsPerPageButton());
+    if (shots::waitFor([&] { return table->footer()->rowsPerPageEntry(10) != nullptr; }, 3000)) {
+        shots::settle(250);
+        save(QStringLiteral("rows_per_page_menu"));
+        shots::pressAt(page->window(), QPoint(page->window()->width() / 2, 10)); // beside the menu: closes it
+    }
+    shots::press(table->header()->exportOption()->button());
+    if (shots::waitFor([&] { return table->header()->exportOption()->menuEntry(ExportType::xlsx) != nullptr; }, 3000)) {
+        shots::settle(600); // the 400 ms growth
+        save(QStringLiteral("export_menu"));
+        shots::pressAt(page->window(), QPoint(page->window()->width() / 2, 10));
+        shots::settle(600);
+    }
+}
+
 } // namespace
 
-RouteShots eventsLogShots() { return {QStringLiteral("/events_and_failures/"), seed, Shots::states(choose)}; }
+RouteShots eventsLogShots() { return {QStringLiteral("/events_and_failures/"), seed, Shots::states(choose, menus)}; }

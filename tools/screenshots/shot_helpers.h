@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QTest>
+#include <QWidget>
+#include <QWindow>
 #include <QThread>
 
 #include <memory>
@@ -88,6 +90,15 @@ inline void press(QWidget *widget)
 {
     if (widget)
         QTest::mouseClick(widget, Qt::LeftButton);
+    settle(150);
+}
+
+// A click where the pointer would be: at `point` of `window`, to whatever
+// stands there (an open menu's layer, say).
+inline void pressAt(QWidget *window, QPoint point)
+{
+    if (window && window->windowHandle())
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, point);
     settle(150);
 }
 

@@ -1,18 +1,22 @@
 #include "app/core/ui/controls/select_core.h"
 
 #include "app/core/ui/controls/text_field_core.h"
+#include "app/core/ui/popups/drop_down_placement.h"
 #include "app/core/ui/popups/overlay_root.h"
 #include "app/core/ui/widgets/soft_shadow.h"
 
 #include <QPainterPath>
 
+#include <QApplication>
 #include <QEasingCurve>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -28,6 +32,8 @@ public:
         : KitWidget(parent), m_label(std::move(label)), m_picked(picked), m_separated(separated),
           m_onTap(std::move(onTap))
     {
+        setObjectName(QStringLiteral("selectRow:") + m_label);
+        setProperty("picked", m_picked);
         setFixedHeight(kRowHeight);
         setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_Hover);
@@ -120,6 +126,8 @@ public:
         setObjectName(QStringLiteral("selectOverlay"));
         setGeometry(root->rect());
         root->installEventFilter(this);
+        // Escape closes the list wherever the keyboard focus is.
+        qApp->installEventFilter(this);
 
         // The list's two shadows (black at 30 %, blur 10, up 2 and 2 to either
         // side) are drawn on a layer under it.
@@ -154,28 +162,35 @@ public:
     void placeList(qreal progress)
     {
         m_progress = progress;
-        const QPoint anchor = m_owner->mapTo(parentWidget(), QPoint(0, 0));
+        const QRect anchor(m_owner->mapTo(parentWidget(), QPoint(0, 0)), m_owner->size());
         const int shift = widthTierOf(m_owner) == WidthTier::narrow ? 48 : 58;
         const int width = m_owner->m_props.width;
-        m_box->setGeometry(anchor.x(), anchor.y() + shift, width, qRound(m_fullHeight * progress));
+        // Inside the window: upward or moved in where there is no room below.
+        m_placement = placeDropDown(anchor, QPoint(0, shift), QSize(width, m_fullHeight), rect());
+        const QRect shown = m_placement.visiblePart(progress);
+        m_box->setGeometry(shown);
         const int reach = int(std::ceil(ListShadow::reach()));
         m_shadow->setGeometry(m_box->geometry().adjusted(-reach, -reach, reach, reach));
         m_shadow->setVisible(m_box->height() > 0);
         m_shadow->stackUnder(m_box);
-        m_scroll->setGeometry(0, 0, width, m_fullHeight);
+        // Grown from the edge next to the field.
+        m_scroll->setGeometry(0, m_placement.upward ? shown.height() - m_fullHeight : 0, width, m_fullHeight);
     }
+    bool opensUpward() const { return m_placement.upward; }
 
 protected:
     void mousePressEvent(QMouseEvent *event) override
     {
-        if (!m_box->geometry().contains(event->position().toPoint()) && m_owner) {
-            m_owner->m_open = false;
-            m_owner->hideList();
-            m_owner->syncField();
-        }
+        if (!m_box->geometry().contains(event->position().toPoint()))
+            dismiss();
     }
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape
+            && isClosable() && watched->isWidgetType() && static_cast<QWidget *>(watched)->window() == window()) {
+            dismiss();
+            return true;
+        }
         if (watched == parentWidget() && event->type() == QEvent::Resize) {
             setGeometry(parentWidget()->rect());
             placeList(m_progress);
@@ -184,12 +199,24 @@ protected:
     }
 
 private:
+    // Open, not already closing.
+    bool isClosable() const { return m_owner && m_owner->m_open && !testAttribute(Qt::WA_TransparentForMouseEvents); }
+    void dismiss()
+    {
+        if (!m_owner)
+            return;
+        m_owner->m_open = false;
+        m_owner->hideList();
+        m_owner->syncField();
+    }
+
     SelectCore *m_owner;
     QWidget *m_box;
     QWidget *m_shadow;
     QScrollArea *m_scroll;
     int m_fullHeight = 0;
     qreal m_progress = 0;
+    DropDownPlacement m_placement;
 };
 
 SelectCore::SelectCore(Props props, QWidget *parent)
@@ -221,6 +248,14 @@ SelectCore::~SelectCore()
 
 void SelectCore::setProps(Props props)
 {
+    // Other items: the row picked before is not among them.
+    const auto sameItems = [](const std::vector<SelectListModel> &a, const std::vector<SelectListModel> &b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const SelectListModel &x, const SelectListModel &y) {
+            return x.label == y.label && x.value == y.value;
+        });
+    };
+    if (!sameItems(m_props.items, props.items))
+        m_picked.reset();
     m_props = std::move(props);
     m_controller.setText(m_props.selectedLabel.value_or(QString()));
     syncField();
@@ -269,6 +304,9 @@ void SelectCore::toggle()
 {
     if (!m_props.enabled)
         return;
+    // Nothing to choose: no list, and no barrier over the window.
+    if (!m_open && m_props.items.empty())
+        return;
     m_open = !m_open;
     syncField();
     if (m_open)
@@ -298,6 +336,8 @@ void SelectCore::hideList()
     if (!m_overlay)
         return;
     QPointer<QWidget> overlay = m_overlay;
+    // Closing: the next click goes to what is under the list.
+    overlay->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_animation->stop();
     m_animation->setDirection(QAbstractAnimation::Backward);
     disconnect(m_animation, &QVariantAnimation::finished, this, nullptr);

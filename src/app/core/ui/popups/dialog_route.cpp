@@ -126,6 +126,15 @@ void DialogRoute::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
+bool DialogRoute::event(QEvent *event)
+{
+    // Raised while the window was hidden, the content is polished and laid
+    // out only now: its size is known only now.
+    if (event->type() == QEvent::Show)
+        place();
+    return QWidget::event(event);
+}
+
 bool DialogRoute::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize) {

@@ -123,7 +123,17 @@ PopupCore::PopupCore(Props props, QWidget *parent) : KitWidget(parent), m_props(
 
     m_scroll->setWidget(m_body);
     m_body->setAutoFillBackground(false);
+    // The body scrolls inside; a body that grows (its texts polished or
+    // re-laid once the window shows) must grow the dialog, not the scroll.
+    m_body->installEventFilter(this);
     rebuild();
+}
+
+bool PopupCore::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_body && event->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return KitWidget::eventFilter(watched, event);
 }
 
 QColor PopupCore::closeIconColor(const AppDesign &d, PopupStatus status)

@@ -51,6 +51,7 @@ public:
 protected:
     void rebuild() override;
     void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void closeWith(const QVariant &result);

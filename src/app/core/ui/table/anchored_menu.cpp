@@ -12,6 +12,8 @@ AnchoredMenu::AnchoredMenu(QWidget *anchor, QPoint offset, QWidget *panel, std::
     setObjectName(QStringLiteral("anchoredMenu"));
     m_panel->setParent(m_clip);
     parentWidget()->installEventFilter(this);
+    // The panel's entries size themselves once they know the window.
+    m_panel->installEventFilter(this);
     place();
     show();
     raise();
@@ -27,13 +29,15 @@ void AnchoredMenu::place()
 {
     setGeometry(parentWidget()->rect());
     const QSize full = m_panel->sizeHint();
-    QPoint at = m_offset;
+    QRect anchor(0, 0, 0, 0);
     if (m_anchor)
-        at += m_anchor->mapTo(parentWidget(), QPoint(0, 0));
-    // Kept inside the window.
-    at.setX(qBound(0, at.x(), qMax(0, width() - full.width())));
-    m_clip->setGeometry(at.x(), at.y(), full.width(), qRound(full.height() * m_progress));
-    m_panel->setGeometry(0, 0, full.width(), full.height());
+        anchor = QRect(m_anchor->mapTo(parentWidget(), QPoint(0, 0)), m_anchor->size());
+    // Inside the window: upward or moved in where there is no room below.
+    m_placement = placeDropDown(anchor, m_offset, full, rect());
+    const QRect shown = m_placement.visiblePart(m_progress);
+    m_clip->setGeometry(shown);
+    // Grown from the edge next to the anchor.
+    m_panel->setGeometry(0, m_placement.upward ? shown.height() - full.height() : 0, full.width(), full.height());
 }
 
 void AnchoredMenu::mousePressEvent(QMouseEvent *event)
@@ -44,7 +48,8 @@ void AnchoredMenu::mousePressEvent(QMouseEvent *event)
 
 bool AnchoredMenu::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
+    if ((watched == parentWidget() && event->type() == QEvent::Resize)
+        || (watched == m_panel && event->type() == QEvent::LayoutRequest))
         place();
     return QWidget::eventFilter(watched, event);
 }

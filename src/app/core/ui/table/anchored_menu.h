@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/ui/popups/drop_down_placement.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -7,7 +9,9 @@
 
 // An open drop-down menu: a transparent layer over the whole window that
 // holds `panel` anchored to a widget, grown open by `setProgress` (0 closed,
-// 1 fully open). A press on the layer outside the panel calls `onOutsideTap`.
+// 1 fully open). It opens below the anchor, or above it (or moved in) where
+// the window leaves no room below. A press on the layer outside the panel
+// calls `onOutsideTap`.
 class AnchoredMenu : public QWidget {
     Q_OBJECT
 public:
@@ -16,6 +20,9 @@ public:
     QWidget *panel() const { return m_panel; }
     void setProgress(qreal progress);
     qreal progress() const { return m_progress; }
+    // Where the whole panel stands in this layer.
+    QRect panelRect() const { return m_placement.rect; }
+    bool opensUpward() const { return m_placement.upward; }
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -30,4 +37,5 @@ private:
     QWidget *m_panel;
     std::function<void()> m_onOutsideTap;
     qreal m_progress = 0;
+    DropDownPlacement m_placement;
 };

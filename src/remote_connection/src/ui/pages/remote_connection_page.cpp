@@ -128,6 +128,31 @@ QWidget *RemoteConnectionPage::deviceArea() const { return m_devices->currentWid
 
 QWidget *RemoteConnectionPage::divider() const { return m_divider; }
 
+bool RemoteConnectionPage::event(QEvent *event)
+{
+    if (event->type() == QEvent::Show || event->type() == QEvent::ParentChange)
+        watchWindow();
+    return KitWidget::event(event);
+}
+
+void RemoteConnectionPage::watchWindow()
+{
+    QWidget *top = window();
+    if (top == m_window || top == this)
+        return;
+    if (m_window)
+        m_window->removeEventFilter(this);
+    m_window = top;
+    m_window->installEventFilter(this);
+}
+
+bool RemoteConnectionPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window && event->type() == QEvent::Resize)
+        rebuild();
+    return KitWidget::eventFilter(watched, event);
+}
+
 QSize RemoteConnectionPage::sizeHint() const
 {
     // As wide as the frame's page area.

@@ -2,6 +2,8 @@
 
 #include "app/core/ui/widgets/kit_widget.h"
 
+#include <QPointer>
+
 #include <memory>
 
 class CreateConnectionComponent;
@@ -37,9 +39,14 @@ public:
 
 protected:
     void rebuild() override;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void build();
+    // The divider's height and the bottom margin follow the window's size,
+    // not only its width class.
+    void watchWindow();
 
     std::shared_ptr<RemoteConnectionBloc> m_bloc;
     QHBoxLayout *m_row = nullptr;
@@ -48,4 +55,5 @@ private:
     CreateConnectionComponent *m_pairing = nullptr;
     RemoteConnectionDivider *m_divider = nullptr;
     QStackedWidget *m_devices = nullptr;
+    QPointer<QWidget> m_window;
 };

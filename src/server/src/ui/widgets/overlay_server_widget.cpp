@@ -2,6 +2,7 @@
 
 #include "app/core/ui/controls/overlay_core.h"
 #include "app/core/ui/controls/overlay_link.h"
+#include "app/core/ui/popups/drop_down_placement.h"
 #include "app/core/ui/popups/overlay_root.h"
 #include "server/src/interactor/server_controller.h"
 
@@ -72,8 +73,11 @@ void OverlayServerWidget::place()
         m_list->hide();
         return;
     }
-    const QPoint top = m_header->mapTo(root, QPoint(0, kBelowTop));
-    m_list->setGeometry(QRect(top, QSize(kListWidth, m_list->sizeHint().height())));
+    const QRect anchor(m_header->mapTo(root, QPoint(0, 0)), m_header->size());
+    // Inside the window: upward or moved in where there is no room below.
+    m_list->setGeometry(placeDropDown(anchor, QPoint(0, kBelowTop), QSize(kListWidth, m_list->sizeHint().height()),
+                                      root->rect())
+                            .rect);
     m_list->show();
     m_list->raise();
 }

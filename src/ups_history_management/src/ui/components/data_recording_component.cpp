@@ -29,6 +29,9 @@ public:
     {
         setCursor(Qt::PointingHandCursor);
         label()->setWordWrap(false);
+        // A rich-text label takes the press for its own text handling and so
+        // keeps the release: the click is this widget's.
+        label()->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
 protected:

@@ -1,6 +1,10 @@
 #include "app/core/ui/controls/select_core.h"
 #include "app/core/ui/controls/text_field_core.h"
 #include "support/kit_host.h"
+#include "support/pointer_controls.h"
+
+#include <QPushButton>
+#include <QRegularExpression>
 
 #include <QLineEdit>
 #include <QScrollArea>
@@ -128,4 +132,72 @@ TEST(SelectCore, TheListCastsTwoShadowsUpAndToEitherSide)
     // Both are shifted up by 2, so they reach less far below than above.
     EXPECT_LT(light(r.center().x(), r.top() - 6), light(r.center().x(), r.bottom() + 6));
     EXPECT_EQ(light(r.right() + 30, r.center().y()), page);
+}
+
+// A select low in the window opens its list upward, and whole.
+TEST(SelectCore, AListWithNoRoomBelowOpensUpwardInsideTheWindow)
+{
+    for (int width : {800, 1280}) {
+        SCOPED_TRACE(width);
+        KitHost host(width, true, 600);
+        static_cast<QVBoxLayout *>(host.page()->layout())->addStretch(1);
+        auto *select = host.add(new SelectCore({.items = items(5), .label = QStringLiteral("Lista")}));
+        QCoreApplication::processEvents();
+        pointerClick(select->field()->editor());
+        ASSERT_NE(select->listWidget(), nullptr);
+        QTRY_COMPARE(select->listWidget()->height(), 200);
+        const QRect list(select->listWidget()->mapTo(host.window(), QPoint()), select->listWidget()->size());
+        const QRect field(select->mapTo(host.window(), QPoint()), select->size());
+        EXPECT_TRUE(host.window()->rect().contains(list));
+        EXPECT_LT(list.top(), field.top());
+        EXPECT_LT(list.bottom(), field.bottom());
+        // Every row is reached where it is drawn, once scrolled to.
+        auto *scroll = select->listWidget()->findChild<QScrollArea *>();
+        for (int i = 0; i < 5; ++i) {
+            QWidget *row = select->listWidget()->findChild<QWidget *>(QStringLiteral("selectRow:Item %1").arg(i));
+            ASSERT_NE(row, nullptr);
+            scroll->ensureWidgetVisible(row, 0, 0);
+            EXPECT_EQ(widgetUnder(host.window(), row->mapTo(host.window(), row->rect().center())), row) << i;
+        }
+    }
+}
+
+// Other items forget the row picked among the old ones; an empty list opens
+// nothing that could take the next click; Escape closes an open list.
+TEST(SelectCore, NewItemsForgetThePickAndAnEmptyListOpensNothing)
+{
+    KitHost host;
+    auto *select = host.add(new SelectCore({.items = items(3), .label = QStringLiteral("Lista")}));
+    auto *after = host.add(new QPushButton(QStringLiteral("depois")));
+    int pressed = 0;
+    QObject::connect(after, &QPushButton::clicked, [&] { ++pressed; });
+    ASSERT_TRUE(chooseInSelect(select, QStringLiteral("Item 1")));
+    QTRY_COMPARE(select->listWidget(), nullptr);
+
+    const auto pickedRows = [&] {
+        QStringList picked;
+        for (QWidget *row : select->listWidget()->findChildren<QWidget *>(QRegularExpression(QStringLiteral("^selectRow:"))))
+            if (row->property("picked").toBool())
+                picked << row->objectName();
+        return picked;
+    };
+    pointerClick(select->field()->editor());
+    ASSERT_NE(select->listWidget(), nullptr);
+    EXPECT_EQ(pickedRows(), QStringList{QStringLiteral("selectRow:Item 1")});
+    // Escape closes it, wherever the keyboard focus is.
+    QTest::keyClick(after, Qt::Key_Escape);
+    EXPECT_FALSE(select->isOpen());
+    QTRY_COMPARE(select->listWidget(), nullptr);
+
+    // Emptied, then filled with others: nothing is picked.
+    select->setProps({.items = {}, .label = QStringLiteral("Lista")});
+    pointerClick(select->field()->editor());
+    EXPECT_FALSE(select->isOpen());
+    EXPECT_EQ(select->listWidget(), nullptr);
+    pointerClick(after);
+    EXPECT_EQ(pressed, 1);
+    select->setProps({.items = {{QStringLiteral("Outro"), 7}, {QStringLiteral("Mais um"), 8}}, .label = QStringLiteral("Lista")});
+    pointerClick(select->field()->editor());
+    ASSERT_NE(select->listWidget(), nullptr);
+    EXPECT_TRUE(pickedRows().isEmpty());
 }
