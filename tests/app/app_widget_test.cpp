@@ -10,6 +10,7 @@
 
 #include "app/core/data/services/notifiers/app_notifier.h"
 #include "app/core/ui/popups/popup_core.h"
+#include "app/core/ui/widgets/icon_button.h"
 #include "app/root/system_tray.h"
 #include "support/app_route_host.h"
 #include "support/kit_tree_check.h"

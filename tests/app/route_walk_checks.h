@@ -4,7 +4,10 @@
 // opened near the window's bottom edge, and the layout after the window was
 // shrunk and enlarged again. Each returns what it found wrong.
 
+#include "app/core/ui/controls/overlay_core.h"
 #include "app/core/ui/controls/select_core.h"
+#include "app/core/ui/controls/text_field_core.h"
+#include "app/core/ui/table/header_button.h"
 #include "app/core/ui/table/export_option_core.h"
 #include "app/core/ui/table/table_footer.h"
 #include "app/core/ui/table/table_header.h"
