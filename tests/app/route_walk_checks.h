@@ -206,10 +206,28 @@ inline Layout layoutOf(QWidget *window, QWidget *page, const QList<QWidget *> &s
     return layout;
 }
 
+// The frame around a page's content (`content` and what is under `skip`
+// left out) and the footer of every list shown, where they stand. The view
+// that scrolls the content is kept, its content's own size is not.
+inline Layout frameLayoutOf(QWidget *window, QWidget *frame, QList<QWidget *> skip, QWidget *content)
+{
+    for (auto *scroll : frame->findChildren<QScrollArea *>()) {
+        if (scroll->widget() && scroll->widget()->isAncestorOf(content))
+            skip << scroll->widget();
+    }
+    Layout layout = layoutOf(window, frame, skip);
+    int n = 0;
+    for (TableFooter *footer : content->findChildren<TableFooter *>()) {
+        if (footer->isVisibleTo(window))
+            layout.insert(QStringLiteral("listFooter#%1").arg(n++), rectIn(window, footer));
+    }
+    return layout;
+}
+
 // The layout once it stops changing (a page loading its rows, a size
 // passed on), at most `limit` later.
-inline Layout steadyLayout(QWidget *window, const std::function<QWidget *()> &page,
-                           const std::function<QList<QWidget *>()> &skip, std::chrono::milliseconds limit)
+inline Layout steadyLayout(const std::function<QWidget *()> &page,
+                           const std::function<Layout(QWidget *page)> &look, std::chrono::milliseconds limit)
 {
     using namespace std::chrono_literals;
     Layout last;
@@ -219,7 +237,7 @@ inline Layout steadyLayout(QWidget *window, const std::function<QWidget *()> &pa
     while (clock.elapsed() < limit.count()) {
         pumpEvents(100ms);
         QWidget *current = page();
-        const Layout now = current ? layoutOf(window, current, skip()) : Layout();
+        const Layout now = current ? look(current) : Layout();
         same = now == last ? same + 1 : 0;
         last = now;
         if (same >= 3)
@@ -228,12 +246,18 @@ inline Layout steadyLayout(QWidget *window, const std::function<QWidget *()> &pa
     return last;
 }
 
+// A list's footer shows once its rows are loaded: one side may have caught
+// the list still loading.
+inline bool isLoadingAside(const QString &key) { return key.startsWith(QStringLiteral("listFooter#")); }
+
 // What stands elsewhere (or is missing or extra) in `now` against `fresh`.
 inline QStringList layoutDifferences(const Layout &fresh, const Layout &now, int limit = 12)
 {
     QStringList found;
     for (auto it = fresh.cbegin(); it != fresh.cend() && found.size() < limit; ++it) {
         const auto other = now.constFind(it.key());
+        if (other == now.cend() && isLoadingAside(it.key()))
+            continue;
         if (other == now.cend()) {
             found << QStringLiteral("%1: shown at a fresh entry, missing now").arg(it.key());
             continue;
@@ -254,7 +278,7 @@ inline QStringList layoutDifferences(const Layout &fresh, const Layout &now, int
                          .arg(b.height());
     }
     for (auto it = now.cbegin(); it != now.cend() && found.size() < limit; ++it) {
-        if (!fresh.contains(it.key()))
+        if (!fresh.contains(it.key()) && !isLoadingAside(it.key()))
             found << QStringLiteral("%1: shown now, not at a fresh entry").arg(it.key());
     }
     return found;

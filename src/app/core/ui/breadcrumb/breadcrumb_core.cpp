@@ -142,12 +142,28 @@ void BreadcrumbCore::rebuild()
 void BreadcrumbCore::resizeEvent(QResizeEvent *event)
 {
     KitWidget::resizeEvent(event);
+    fitRows();
+}
+
+bool BreadcrumbCore::event(QEvent *event)
+{
+    const bool done = KitWidget::event(event);
+    // A shrinking window resizes the trail before its crumbs take the
+    // smaller text of the new width class: their new size asks for a new
+    // layout, and the height follows it.
+    if (event->type() == QEvent::LayoutRequest)
+        fitRows();
+    return done;
+}
+
+void BreadcrumbCore::fitRows()
+{
     // As high as its rows need at this width, wherever it stands.
-    if (layout()) {
-        const int needed = layout()->heightForWidth(width());
-        if (needed > 0 && needed != minimumHeight())
-            setMinimumHeight(needed);
-    }
+    if (!layout())
+        return;
+    const int needed = layout()->heightForWidth(width());
+    if (needed > 0 && needed != minimumHeight())
+        setMinimumHeight(needed);
 }
 
 void BreadcrumbCore::paintEvent(QPaintEvent *)

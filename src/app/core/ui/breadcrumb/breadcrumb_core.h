@@ -37,8 +37,11 @@ protected:
     void rebuild() override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
+    void fitRows();
+
     QString m_route;
     Navigator &m_navigator;
     QList<BreadcrumbRoute> m_crumbs;
