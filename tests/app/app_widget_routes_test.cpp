@@ -18,9 +18,12 @@
 #include "app/root/drawer_expansion_widget.h"
 #include "app/root/root_page.h"
 #include "app/utils/design_system/app_theme_bloc/app_theme_bloc.h"
+#include "block_monitoring/src/ui/components/blocks_component.h"
+#include "block_monitoring/src/ui/widgets/line_painter.h"
 #include "platform/di/injector.h"
 #include "platform/modular/router.h"
 #include "support/contrast_check.h"
+#include "support/diagram_pixels.h"
 #include "support/kit_tree_check.h"
 #include "support/pointer.h"
 #include "route_walk_checks.h"
@@ -187,6 +190,22 @@ protected:
             ADD_FAILURE() << p.toStdString();
     }
 
+    // The block diagram's lines fill under them with the page's background:
+    // inside the mains line's loop, where no line or block stands, the
+    // window shows it.
+    void checkDiagramBackground(const QString &where)
+    {
+        auto *blocks = router->currentPage()->findChild<BlocksComponent *>();
+        ASSERT_NE(blocks, nullptr) << where.toStdString();
+        const QPolygonF &mains = LinePainter::polylines(tier())[0];
+        const QPointF inside(mains[3].x() + 12, (mains[2].y() + mains[3].y()) / 2);
+        const QPoint point = blocks->mapTo(window.get(), (blocks->origin() + inside).toPoint());
+        const QColor shown = window->grab().toImage().pixelColor(point * window->devicePixelRatioF());
+        EXPECT_TRUE(DiagramPixels::sameColor(shown, design().background))
+            << where.toStdString() << ": the diagram shows " << shown.name().toStdString() << " under its lines, not "
+            << design().background.name().toStdString();
+    }
+
     // An open tutorial: checked, then closed with its close icon.
     void checkTutorial(const QString &where)
     {
@@ -270,6 +289,8 @@ TEST_P(RouteWalk, EveryRouteAndDialogTakesTheWindowsDesignAndWidthClass)
             if (waitUntil([&] { return tutorialOpen(); }, 300ms))
                 checkTutorial(where);
             check(where);
+            if (QString::fromUtf8(route.path) == QStringLiteral("/block_monitoring/"))
+                checkDiagramBackground(where);
         }
         for (const char *path : kPathOnlyRoutes) {
             ASSERT_TRUE(router->navigate(QString::fromUtf8(path)));
