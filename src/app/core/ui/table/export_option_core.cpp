@@ -81,7 +81,9 @@ private:
     bool m_hovered = false;
 };
 
-// The menu's panel on the surface colour, raised.
+// The menu's panel on the surface colour, raised, inside a divider-coloured
+// line: the table's rows are drawn on the same surface colour, and its
+// shadow alone does not show where the menu ends over them.
 class ExportMenuPanel : public KitWidget {
 public:
     using KitWidget::KitWidget;
@@ -89,8 +91,12 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
+        const AppDesign &d = design();
         QPainter p(this);
-        p.fillRect(rect(), design().surface);
+        p.fillRect(rect(), d.surface);
+        p.setPen(QPen(d.divider, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
     }
 };
 

@@ -120,6 +120,8 @@ private:
     bool m_hovered = false;
 };
 
+// The rows-per-page list, on the surface colour the table's rows share,
+// inside a divider-coloured line that shows where it ends over them.
 class RowsPerPagePanel : public KitWidget {
 public:
     using KitWidget::KitWidget;
@@ -131,8 +133,9 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), 5, 5);
+        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
         p.fillPath(shape, design().surface);
+        p.strokePath(shape, QPen(design().divider, 1));
     }
 };
 

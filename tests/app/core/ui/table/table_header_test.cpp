@@ -6,6 +6,8 @@
 #include "app/core/ui/table/table_header.h"
 #include "platform/navigation/navigator.h"
 #include "status_history_table_screen.h"
+#include "support/contrast_check.h"
+#include "support/pointer.h"
 
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -107,6 +109,35 @@ TEST(ExportOptionCore, MenuOpensAndClosesWithoutExporting)
     QTest::keyClick(option->button(), Qt::Key_Space);
     EXPECT_FALSE(option->isMenuOpen());
     EXPECT_TRUE(exported.isEmpty());
+}
+
+// Open over the table's rows, which are drawn on the menu's own surface
+// colour, the menu's box still shows where it ends (its last entry, "XLSX",
+// lies over the first row).
+TEST(ExportOptionCore, TheOpenMenusBoxStandsOutFromRowsOfItsOwnColour)
+{
+    for (bool dark : {true, false}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        KitHost host(1920, dark);
+        const AppDesign &d = dark ? AppDesign::dark() : AppDesign::light();
+        QPalette rows = host.page()->palette();
+        rows.setColor(QPalette::Window, d.surface);
+        host.page()->setPalette(rows);
+        host.page()->setAutoFillBackground(true);
+        auto *option = host.add(new ExportOptionCore({}));
+        static_cast<QVBoxLayout *>(host.page()->layout())->addStretch(1);
+        QCoreApplication::processEvents();
+        pointerClick(option->button());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return option->menu() && option->menu()->progress() == 1.0; }, 20000));
+        QWidget *panel = option->menuEntry(ExportType::xlsx)->parentWidget();
+        const QImage shot = host.window()->grab().toImage();
+        const qreal ratio = host.window()->devicePixelRatioF();
+        const QRect box(panel->mapTo(host.window(), QPoint()), panel->size());
+        const QPoint edge(box.center().x(), box.bottom());
+        const QPoint beyond = edge + QPoint(0, 16); // past the shadow
+        ASSERT_EQ(QColor(shot.pixel(beyond * ratio)), d.surface);
+        EXPECT_GE(contrast_check::contrast(shot.pixel(edge * ratio), shot.pixel(beyond * ratio)), 1.3);
+    }
 }
 
 TEST(ExportOptionCore, HandsTheTableAndTheChosenFormatToTheExportService)
