@@ -10,7 +10,9 @@
 #include "app/core/ui/controls/checkbox_with_label_core.h"
 #include "app/core/ui/controls/switch_core.h"
 #include "app/core/ui/controls/text_field_core.h"
+#include "app/core/ui/popups/snack_bar_core.h"
 #include "app/core/ui/table/data_table_row.h"
+#include "app/core/ui/table/table_column.h"
 #include "app/core/ui/table/table_core.h"
 #include "app/core/ui/table/table_header.h"
 #include "app/utils/tutorial/tutorial_data.h"
@@ -22,6 +24,8 @@
 #include "email_server/src/ui/widgets/email_text_field.h"
 #include "oberix/src/interactor/oberix_bloc.h"
 #include "oberix/src/ui/pages/oberix_page.h"
+#include "shutdown/src/interactor/shutdown_bloc.h"
+#include "shutdown/src/ui/pages/shutdown_page.h"
 #include "scheduled_task_list/src/modules/schedule_tasks/ui/pages/schedule_tasks_page.h"
 #include "scheduled_task_list/src/ui/components/event_checkbox_component.h"
 #include "scheduled_task_list/src/ui/components/event_test_checkbox_component.h"
@@ -60,6 +64,58 @@ const QColor kRing(0xFFEAB42A);
 
 using Finder = std::function<QList<QWidget *>(Router &)>;
 
+QWidget *windowOf(Router &router)
+{
+    QWidget *page = router.currentPage();
+    return page ? page->window() : nullptr;
+}
+
+QRect rectIn(QWidget *window, QWidget *w) { return QRect(w->mapTo(window, QPoint()), w->size()); }
+
+QRect unite(QWidget *window, const QList<QWidget *> &widgets)
+{
+    QRect r;
+    for (QWidget *w : widgets)
+        r |= rectIn(window, w);
+    return r;
+}
+
+// The rings of a picture, in the window's coordinates: by default one
+// around each part found; `together` rings several parts as one (a column
+// of fields the text names as one step).
+struct Rings {
+    using Marks = std::function<QList<QRect>(Router &)>;
+    Rings() = default;
+    Rings(Finder each)
+    {
+        if (each)
+            marks = [each](Router &router) {
+                QList<QRect> found;
+                for (QWidget *w : each(router))
+                    found << rectIn(windowOf(router), w);
+                return found;
+            };
+    }
+    static Rings together(Finder parts)
+    {
+        Rings r;
+        r.marks = [parts](Router &router) {
+            const QRect all = unite(windowOf(router), parts(router));
+            return all.isEmpty() ? QList<QRect>{} : QList<QRect>{all};
+        };
+        return r;
+    }
+    Rings then(Rings next) const
+    {
+        Rings r;
+        r.marks = [first = marks, next = next.marks](Router &router) {
+            return (first ? first(router) : QList<QRect>{}) + (next ? next(router) : QList<QRect>{});
+        };
+        return r;
+    }
+    Marks marks;
+};
+
 struct Picture {
     const char *asset; // under assets/images/
     const char *route;
@@ -68,14 +124,10 @@ struct Picture {
     // The part the picture is framed on; none: the whole window.
     Finder focus;
     // The parts the text points at, in the text's order.
-    Finder highlight;
+    Rings highlight;
+    // Parts further down the page, scrolled into sight for the picture.
+    Finder reveal = {};
 };
-
-QWidget *windowOf(Router &router)
-{
-    QWidget *page = router.currentPage();
-    return page ? page->window() : nullptr;
-}
 
 bool matches(const QWidget *w, const QString &name)
 {
@@ -129,6 +181,20 @@ Finder dateAndTime()
     return [](Router &router) {
         auto *p = shots::pageOf<ScheduleTasksPage>(router);
         return p ? QList<QWidget *>{p->form()->dateField(), p->form()->timeField()} : QList<QWidget *>{};
+    };
+}
+
+// The list's row of column headings.
+Finder columnHeadings()
+{
+    return [](Router &router) {
+        QWidget *window = windowOf(router);
+        for (TableColumn *c : window ? window->findChildren<TableColumn *>() : QList<TableColumn *>()) {
+            if (c->isVisible() && c->parentWidget())
+                return QList<QWidget *>{c->parentWidget()};
+        }
+        std::fprintf(stderr, "  no column headings\n");
+        return QList<QWidget *>{};
     };
 }
 
@@ -202,6 +268,34 @@ void newTask(Router &router, std::optional<ScheduleFrequency> frequency, std::op
         tap(p->form()->tests()->checkbox(*event));
     else if (event)
         tap(p->form()->events()->checkbox(*event));
+    shots::settle(400);
+}
+
+// A weekly shutdown with its day and time: the form ready to be saved.
+void weeklyTask(Router &router)
+{
+    newTask(router, ScheduleFrequency::weekly, ScheduleEvent::shutdownPC);
+    if (auto *p = page<ScheduleTasksPage>(router)) {
+        p->dateText().setText(QStringLiteral("Sexta-feira"));
+        p->timeText().setText(QStringLiteral("22:30"));
+        shots::settle(300);
+    }
+}
+
+// The automatic shutdown switched on (not saved); `underWay`: as while a
+// shutdown runs, its cancel button offered (nothing runs).
+void shutdownOn(Router &router, bool underWay)
+{
+    auto *p = page<ShutdownPage>(router);
+    if (!p || !shots::waitFor([&] { return p->bloc()->stateIs<Shutdown::SuccessShutdownState>(); }))
+        return;
+    if (!p->enableSwitch()->props().value && p->enableSwitch()->props().onChanged)
+        p->enableSwitch()->props().onChanged(true);
+    if (underWay) {
+        ButtonCore::Props props = p->cancelButton()->props();
+        props.enabled = true;
+        p->cancelButton()->setProps(std::move(props));
+    }
     shots::settle(400);
 }
 
@@ -357,12 +451,16 @@ std::vector<Picture> pictures()
         // The new-task form.
         {"schedule_tasks/schedule_tasks_1.png", "/scheduled_task_list/schedule_tasks/", nothing, none, none},
         {"schedule_tasks/schedule_tasks_2.png", "/scheduled_task_list/schedule_tasks/",
-         [](Router &r) { newTask(r, F::weekly, E::shutdownPC); }, none,
-         both(both(named({s("FrequencyCheckboxComponent")}), dateAndTime()),
-              both(named({s("EventCheckboxComponent")}), button(s("Agendar Tarefa"))))},
+         weeklyTask, none,
+         // As the text counts: frequency, date and time, the action or
+         // test, then the buttons that save or cancel.
+         Rings(named({s("FrequencyCheckboxComponent")}))
+             .then(Rings::together(dateAndTime()))
+             .then(Rings::together(named({s("EventCheckboxComponent"), s("EventTestCheckboxComponent")})))
+             .then(Rings::together(both(button(s("Cancelar Evento Ativo")), button(s("Agendar Tarefa")))))},
         {"schedule_tasks/restrictions_1.png", "/scheduled_task_list/schedule_tasks/",
          [](Router &r) { newTask(r, F::immediately, E::quickTest); }, none,
-         both(named({s("FrequencyCheckboxComponent")}), dateAndTime())},
+         Rings(named({s("FrequencyCheckboxComponent")})).then(Rings::together(dateAndTime()))},
         {"schedule_tasks/restrictions_2.png", "/scheduled_task_list/schedule_tasks/",
          [](Router &r) { newTask(r, F::daily, std::nullopt); }, none,
          named({s("EventTestCheckboxComponent"), s("BeepCheckboxes")})},
@@ -374,24 +472,30 @@ std::vector<Picture> pictures()
          [](Router &r) { historyTab(r, 1); }, none, named({s("DataExportComponent")})},
         {"ups_status_history_management/data_recording_1.png", "/ups_history_management/",
          [](Router &r) { historyTab(r, 0); }, named({s("historyManagementCard")}),
-         named({s("SwitchCore"), s("intervalSelect"), s("frequencySelect")})},
+         Rings(named({s("SwitchCore")}))
+             .then(Rings::together(named({s("intervalSelect"), s("periodSelect"), s("frequencySelect")})))},
         {"ups_status_history_management/data_recording_2.png", "/ups_history_management/",
          [](Router &r) { historyTab(r, 0); }, named({s("historyManagementCard")}),
-         named({s("currentLine"), s("cleanDataButton")})},
+         // The space it will take beside the space it takes now, then the clearing.
+         Rings::together(named({s("estimateLine"), s("currentLine")})).then(named({s("cleanDataButton")}))},
         {"ups_status_history_management/data_exporting_1.png", "/ups_history_management/",
          [](Router &r) { historyTab(r, 1); }, named({s("historyManagementCard")}),
-         named({s("SwitchCore"), s("folderField"), s("exportFrequencySelect")})},
+         Rings(named({s("SwitchCore")}))
+             .then(Rings::together(named({s("folderField"), s("formatSelect"), s("exportFrequencySelect"),
+                                          s("calendarPicker"), s("timePicker")})))},
         {"ups_status_history_management/data_exporting_2.png", "/ups_history_management/",
          [](Router &r) { historyTab(r, 1); }, named({s("historyManagementCard")}), named({s("nextExportLine")})},
 
         // The automatic shutdown.
-        {"shutdown/shutdown_intro_without_script.png", "/shutdown/", nothing, none, named({s("shutdownCard")})},
+        // The card runs past the window: a ring round it would be open.
+        {"shutdown/shutdown_intro_without_script.png", "/shutdown/", nothing, none, none},
         {"shutdown/shutdown_switch.png", "/shutdown/", nothing, named({s("shutdownCard")}),
          named({s("enableSwitch")})},
-        {"shutdown/shutdown_settings_1.png", "/shutdown/", nothing, named({s("shutdownCard")}),
-         named({s("computerDelay"), s("upsDelay")})},
-        {"shutdown/shutdown_settings_2.png", "/shutdown/", nothing, named({s("shutdownCard")}),
-         named({s("warningDelay")})},
+        {"shutdown/shutdown_settings_1.png", "/shutdown/", [](Router &r) { shutdownOn(r, false); },
+         named({s("computerDelay"), s("upsDelay")}), named({s("computerDelay"), s("upsDelay")})},
+        {"shutdown/shutdown_settings_2.png", "/shutdown/", [](Router &r) { shutdownOn(r, true); },
+         named({s("warningDelay"), s("cancelShutdownButton")}), named({s("warningDelay"), s("cancelShutdownButton")}),
+         named({s("cancelShutdownButton")})},
 
         // Oberix.
         {"oberix/oberix_intro.png", "/oberix/", nothing, none, named({s("oberixCard")})},
@@ -409,40 +513,41 @@ std::vector<Picture> pictures()
          named({s("EmailServerStepperComponent")})},
         {"email_server/email_server_connection_settings.png", "/email_server/", emailFilled,
          named({s("emailServerCard")}),
-         named({s("EmailServerSwitchComponent"), s("serverField"), s("userField"), s("EmailChipsWidget")})},
+         Rings(named({s("EmailServerSwitchComponent")}))
+             .then(Rings::together(named({s("serverField"), s("portField"), s("sslCheckbox")})))
+             .then(Rings::together(named({s("userField"), s("passwordField")})))
+             .then(named({s("EmailChipsWidget")}))},
         {"email_server/email_server_alerts_settings.png", "/email_server/", emailAlerts,
          named({s("emailServerCard")}), named({s("nonSelectedAlertsBox"), s("selectedAlertsBox")})},
 
         // Telegram.
         {"telegram/telegram_intro.png", "/telegram/", telegramAlerts, none, none},
         {"telegram/telegram_intro_create_bot.png", "/telegram/", telegramAlerts, none, named({s("telegramCard")})},
-        {"telegram/telegram_intro_bot_added.png", "/telegram/", nothing, none, named({s("BotListComponent")})},
+        // The bot list stands under the card in a window this wide.
+        {"telegram/telegram_intro_bot_added.png", "/telegram/", nothing, named({s("BotListComponent")}),
+         named({s("BotListComponent")}), named({s("BotListComponent")})},
         {"telegram/telegram_intro_navigation.png", "/telegram/", nothing, named({s("telegramCard")}),
          named({s("TelegramStepperComponent")})},
         {"telegram/telegram_alerts_settings.png", "/telegram/", telegramAlerts, named({s("telegramCard")}),
          named({s("telegramSwitch"), s("nonSelectedAlertsBox"), s("selectedAlertsBox")})},
-        {"telegram/telegram_settings.png", "/telegram/", telegramBots, named({s("telegramCard")}),
-         named({s("botFatherQrCode"), s("usernameField"), s("tokenField"), s("tutorialButton")})},
+        {"telegram/telegram_settings.png", "/telegram/", telegramBots,
+         named({s("botFatherQrCode"), s("usernameField"), s("tokenField"), s("tutorialButton")}),
+         Rings(named({s("botFatherQrCode")}))
+             .then(Rings::together(named({s("usernameField"), s("tokenField")})))
+             .then(named({s("tutorialButton")})),
+         named({s("tutorialButton")})},
 
         // The shared list tutorial, on the task list.
         {"list_filter/list_filter_1.png", "/scheduled_task_list/", nothing, none, named({s("filterButton")})},
-        {"list_filter/list_filter_2.png", "/scheduled_task_list/", nothing, none, named({s("tableHeader")})},
+        {"list_filter/list_filter_2.png", "/scheduled_task_list/", nothing, none, columnHeadings()},
         {"list_filter/list_filter_3.png", "/scheduled_task_list/", nothing, named({s("tableFooter")}),
-         named({s("rangeText"), s("rowsPerPageButton")})},
+         Rings(named({s("rangeText"), s("rowsPerPageButton")}))
+             .then(Rings::together(named({s("firstPage"), s("previousPage"), s("nextPage"), s("lastPage")}))),
+         named({s("tableFooter")})},
         {"list_filter/list_filter_4.png", "/scheduled_task_list/", nothing, none, named({s("ExportOptionCore")})},
         {"list_filter/list_filter_5.png", "/scheduled_task_list/", [](Router &r) { tickRows(r, 2); }, none,
          named({s("tableBox"), s("iconActions")})},
     };
-}
-
-QRect rectIn(QWidget *window, QWidget *w) { return QRect(w->mapTo(window, QPoint()), w->size()); }
-
-QRect unite(QWidget *window, const QList<QWidget *> &widgets)
-{
-    QRect r;
-    for (QWidget *w : widgets)
-        r |= rectIn(window, w);
-    return r;
 }
 
 // `focus` grown to the picture's proportions (and a margin), inside the window.
@@ -490,8 +595,9 @@ void ring(QImage &image, const QList<QRect> &parts, double scale)
     p.setFont(font);
     const double radius = 12 / scale;
     for (int i = 0; i < parts.size(); ++i) {
-        // At the ring's corner, inside the picture.
-        QPointF centre = QPointF(parts[i].topLeft()) + QPointF(-6, -6);
+        // Just outside the ring's corner, so it covers none of what the
+        // ring points at; inside the picture.
+        QPointF centre = QPointF(parts[i].topLeft()) + QPointF(-6 - 0.6 * radius, -6 - 0.6 * radius);
         centre.setX(std::max(centre.x(), radius));
         centre.setY(std::max(centre.y(), radius));
         const QRectF badge(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
@@ -565,14 +671,18 @@ bool take(Router &router, const Picture &picture, const QString &file)
     QWidget *window = windowOf(router);
     if (!window)
         return false;
+    if (picture.reveal) {
+        if (auto *area = qobject_cast<QScrollArea *>(find(router, QStringLiteral("pageScroll")))) {
+            for (QWidget *w : picture.reveal(router))
+                area->ensureWidgetVisible(w, 0, 48);
+            shots::settle(300);
+        }
+    }
     const QList<QWidget *> focus = picture.focus ? picture.focus(router) : QList<QWidget *>();
-    const QList<QWidget *> parts = picture.highlight ? picture.highlight(router) : QList<QWidget *>();
+    const QList<QRect> rings = picture.highlight.marks ? picture.highlight.marks(router) : QList<QRect>();
     QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QRect frame = frameOn(unite(window, focus), window->size());
     const double scale = double(kPicture.width()) / frame.width();
-    QList<QRect> rings;
-    for (QWidget *w : parts)
-        rings << rectIn(window, w);
     ring(shot, rings, scale);
     const QImage picturePixels =
         shot.copy(frame).scaled(kPicture, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -609,8 +719,13 @@ bool writeTutorialPictures(const TutorialPictureHost &host, const QString &dir)
             scrollTop(host.router);
             shots::settle(300);
         }
-        // An event's dialog (the running test's end) covers nothing.
+        // An event's dialog (the running test's end), or a toast of an
+        // earlier state (a save), covers nothing.
         shots::closeDialogs(host.router.currentPage());
+        if (QWidget *current = host.router.currentPage()) {
+            if (auto *toast = DialogHost::of(current)->currentToast())
+                toast->hide();
+        }
         shots::settle(200);
         if (!take(host.router, picture, dir + QLatin1Char('/') + asset)) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(asset));
