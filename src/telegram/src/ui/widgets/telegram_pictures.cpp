@@ -89,7 +89,10 @@ public:
         QPainterPath path;
         path.addRoundedRect(box, unit * 0.7, unit * 0.7);
         p.fillPath(path, mine ? d.primary : d.surface);
+        // Only the outline: a brush left by an earlier part (the header's
+        // avatar) would wash the bubble out under its text.
         p.setPen(QPen(d.border, 1));
+        p.setBrush(Qt::NoBrush);
         p.drawPath(path);
         qreal lineY = box.top() + unit * 0.3;
         for (const QString &line : lines) {
