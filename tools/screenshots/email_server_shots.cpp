@@ -9,7 +9,6 @@
 #include "app/core/data/services/local_storage/implements/secure_storage.h"
 #include "app/core/data/services/local_storage/local_storage.h"
 #include "app/core/data/services/local_storage/storage_keys.h"
-#include "app/core/ui/alert_card/alert_card_core.h"
 #include "app/core/ui/alert_chooser/alert_chooser_core.h"
 #include "app/core/ui/controls/button_core.h"
 #include "app/core/ui/controls/text_field_core.h"
@@ -126,15 +125,15 @@ void states(Router &router, const std::function<void(const QString &)> &save)
     shots::waitFor([&] { return page->stepTwo() && page->stepTwo()->loaded(); });
     shots::settle(1400); // the cards slide in
     take(router, save, QStringLiteral("step1"));
+    // Chosen at every width: the longest title ("Teste de bateria até
+    // autonomia baixa") stands in sight in the chosen column.
+    page->bloc()->add<ToggleAlertEvent>(0, true);
+    page->bloc()->add<ToggleAlertEvent>(5, true);
+    page->bloc()->add<ToggleAlertEvent>(7, true);
+    page->bloc()->add<ToggleSubAlertEvent>(true, 0, 1);
+    shots::settle(1200); // the chosen cards slide into their column
+    take(router, save, QStringLiteral("step1_selected"));
     if (all) {
-        page->bloc()->add<ToggleAlertEvent>(0, true);
-        page->bloc()->add<ToggleAlertEvent>(7, true);
-        page->bloc()->add<ToggleSubAlertEvent>(true, 0, 1);
-        shots::settle(200);
-        if (AlertCardCore *card = page->stepTwo()->chooser()->card(true, 0))
-            card->toggleExpanded();
-        shots::settle(1000); // the chosen cards slide into their column
-        take(router, save, QStringLiteral("step1_selected"));
         clickCentre(page->stepTwo()->saveButton());
         take(router, save, QStringLiteral("step1_saved"), true);
         page->bloc()->add<PreventiveDisableEvent>(1);

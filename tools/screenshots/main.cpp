@@ -7,6 +7,7 @@
 // screens add (route_shots.h). Reachability asks a loopback server, so no
 // public host is asked.
 #include "route_shots.h"
+#include "shot_helpers.h"
 #include "simulator_control.h"
 #include "tutorial_pictures.h"
 
@@ -14,6 +15,7 @@
 #include "app/app_widget.h"
 #include "app/core/data/services/ups_serial/get_connection_state_service.h"
 #include "app/core/ui/popups/dialog_host.h"
+#include "app/core/ui/popups/dialog_route.h"
 #include "app/core/ui/tutorial/tutorial_content_core.h"
 #include "app/core/ui/tutorial/tutorial_popup_core.h"
 #include "app/core/ui/widgets/icon_button.h"
@@ -33,6 +35,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QGraphicsOpacityEffect>
 #include <QPointer>
 #include <QProcess>
 #include <QTcpServer>
@@ -41,6 +44,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -433,6 +437,12 @@ int main(int argc, char *argv[])
                                  .arg(out, name)
                                  .arg(width)
                                  .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"));
+        // A dialog still fading in would show the page through it.
+        shots::waitFor([&] {
+            const QList<DialogRoute *> routes = window.findChildren<DialogRoute *>();
+            return std::none_of(routes.cbegin(), routes.cend(),
+                                [](DialogRoute *r) { return r->findChild<QGraphicsOpacityEffect *>() != nullptr; });
+        }, 3000);
         const bool saved = window.grab().save(file);
         ok &= saved;
         std::printf("%s%s\n", qPrintable(file), saved ? "" : " (not written)");

@@ -177,13 +177,13 @@ void states(Router &router, const std::function<void(const QString &)> &save)
     }
     const bool dialogs = p->window()->width() == 1280;
     auto bloc = p->bloc();
-    // Alerts on, two alerts chosen.
+    // Alerts on, two alerts chosen: the second has the longest title.
     if (!bloc->model().isEnabled) {
         p->createBots()->enabledSwitch()->props().onChanged(true);
         waitState(router, [](const TelegramBloc &b) { return b.model().isEnabled; });
     }
     bloc->add<ToggleAlertEvent>(0, true);
-    bloc->add<ToggleAlertEvent>(3, true);
+    bloc->add<ToggleAlertEvent>(5, true);
     shots::settle(900); // the cards slide
     save(QStringLiteral("alerts"));
     if (dialogs) {

@@ -1,5 +1,6 @@
 // The history-management page's own states: the recording tab with stored
-// settings, the export tab with a stored monthly schedule, the data-loss and
+// settings, the export tab with a stored monthly schedule and with a weekly one
+// whose day is not chosen yet, the data-loss and
 // free-space warnings and the clear-data question. What it stores (without
 // telling the core, so nothing is recorded or exported for it) is removed
 // again at the end.
@@ -78,6 +79,15 @@ void states(Router &router, const std::function<void(const QString &)> &save)
         shots::settle(700);
         save(QStringLiteral("export"));
         shots::closeDialogs(page);
+    }
+    // A weekly export with no day chosen yet: the day field's label.
+    store(StorageKeys::statusExporting,
+          StatusExportingModel{QDir::homePath(), ExportType::csv, ExportingFrequency::weekly, std::nullopt}.toJson());
+    if (UpsHistoryManagementPage *page = reenter(router)) {
+        page->changePage(1);
+        shots::waitFor([&] { return page->exporting() && page->exporting()->isBuilt(); });
+        shots::settle(700);
+        save(QStringLiteral("export_weekly"));
     }
     for (const QLatin1String key : {StorageKeys::statusRecording, StorageKeys::isDataRecordingEnabled,
                                     StorageKeys::statusExporting, StorageKeys::isAutomaticExportEnabled}) {
