@@ -8,6 +8,7 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${1:-$(mktemp -d)/build}"
 rm -rf "$BUILD"
+mkdir -p "$(dirname "$BUILD")"
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores"
 start=$(date +%s)
 CCACHE_DISABLE=1 BUILD_DIR="$BUILD" "$ROOT/scripts/build.sh" >"$BUILD.log" 2>&1 \
