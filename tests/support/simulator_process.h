@@ -14,7 +14,7 @@
 //
 //   SimulatorProcess sim;                 // nothing runs yet
 //   ASSERT_TRUE(sim.start());             // terminal linked at sim.linkPath()
-//   sim.control("set load 045");          // one control line, see README
+//   sim.control("set load 045");          // one control line, see docs/serial_link.md
 //   sim.waitForCommand("Q1");             // the UPS received "Q1"
 //   sim.receivedCommands();               // every command received, in order
 //   sim.unplug(); sim.replug();           // the terminal goes away / comes back

@@ -12,7 +12,7 @@
 #include <optional>
 
 // A UPS on a pseudo-terminal: answers the line protocol from its state, which
-// the control lines (see README) change, and logs every command it receives.
+// the control lines (see docs/serial_link.md) change, and logs every command it receives.
 class UpsSimulator : public QObject
 {
     Q_OBJECT
