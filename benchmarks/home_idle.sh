@@ -31,10 +31,7 @@ WORK="$(mktemp -d)"
 source "$ROOT/benchmarks/idle_helpers.sh"
 trap stop_all EXIT
 
-start_simulator ttyUPS
-export UPS_SIMULATOR_PID="$SIM_PID"
-start_floor
-export IDLE_FLOOR_PID="$FLOOR_PID"
+start_ups_and_floor
 if [[ $OFFSCREEN == 1 ]]; then
   export QT_QPA_PLATFORM=offscreen
 else

@@ -33,6 +33,15 @@ start_floor() {
   STARTED_PIDS+=("$FLOOR_PID")
 }
 
+# start_ups_and_floor: the program's simulator at $WORK/ttyUPS and the floor
+# beside it, their pids exported for the benchmark program.
+start_ups_and_floor() {
+  start_simulator ttyUPS || return 1
+  export UPS_SIMULATOR_PID="$SIM_PID"
+  start_floor
+  export IDLE_FLOOR_PID="$FLOOR_PID"
+}
+
 # start_xvfb: a virtual X server for the program; sets XVFB_PID and DISPLAY.
 start_xvfb() {
   local displayfd
