@@ -4,6 +4,7 @@
 #include "app/utils/design_system/app_style.h"
 
 #include <QCoreApplication>
+#include <QLayout>
 #include <QResizeEvent>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -125,6 +126,14 @@ void DesignSystem::rebuildTree(QWidget *root)
     for (QWidget *w : widgets) {
         QEvent e(rebuildEventType());
         QCoreApplication::sendEvent(w, &e);
+    }
+    // Qt passes a size change up only from widgets on screen: under a hidden
+    // one (a stacked page not shown) the sizes cached for the old build
+    // would stay and still size the stack. Every cached size is dropped.
+    for (QWidget *w : root->findChildren<QWidget *>()) {
+        if (QLayout *layout = w->layout())
+            layout->invalidate();
+        w->updateGeometry();
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -111,4 +112,30 @@ TEST(KitWidget, ItBuildsAgainOnlyWhenWhatItBuiltWithChanged)
     probe->show();
     QCoreApplication::processEvents();
     EXPECT_EQ(probe->builds, builds + 2);
+}
+
+// A page shown under another in a stack (as the block diagram keeps its
+// no-connection view) still sizes the stack: after the window crosses a
+// width class it asks for what one built at the new width asks for.
+TEST(KitWidget, HiddenUnderAStackAfterAResizeItSizesTheStackAsOneBuiltAtThatWidth)
+{
+    const auto stackIn = [](KitHost &host) {
+        auto *page = new QWidget;
+        auto *stack = new QStackedLayout(page);
+        stack->addWidget(new QWidget);
+        stack->addWidget(new NoConnectionCore(true));
+        host.add(page);
+        return page;
+    };
+    for (auto [from, to] : {std::pair{1920, 800}, std::pair{800, 1920}, std::pair{1280, 800}, std::pair{800, 1280}}) {
+        SCOPED_TRACE(testing::Message() << from << " to " << to);
+        KitHost fresh(to);
+        const QWidget *expected = stackIn(fresh);
+        KitHost resized(from);
+        QWidget *again = stackIn(resized);
+        resized.setWidth(to);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(again->sizeHint(), expected->sizeHint());
+        EXPECT_EQ(again->minimumSizeHint(), expected->minimumSizeHint());
+    }
 }
