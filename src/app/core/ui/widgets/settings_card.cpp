@@ -56,6 +56,17 @@ void SettingsCard::rebuild()
     fitWidth();
 }
 
+bool SettingsCard::event(QEvent *event)
+{
+    const bool handled = KitWidget::event(event);
+    // The content's least width is known once its layouts have settled, after
+    // a width class change later than the resize that caused it: the width
+    // follows it then, so a shrunk window does not keep the wide minimum.
+    if (event->type() == QEvent::LayoutRequest)
+        fitWidth();
+    return handled;
+}
+
 bool SettingsCard::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_watchedWindow && event->type() == QEvent::Resize)

@@ -10,7 +10,6 @@
 #include "platform/bloc/bloc_subscription.h"
 #include "platform/modular/route_context.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -81,35 +80,13 @@ void EmailServerPage::showStep(int step)
 
 void EmailServerPage::sizeCard()
 {
-    const WidthTier t = tier();
-    const int margin = t == WidthTier::wide ? 32 : 16;
+    const int margin = tier() == WidthTier::wide ? 32 : 16;
     m_cardLayout->setContentsMargins(margin, margin, margin, margin);
-    const QSize size = cardSize(m_step < 0 ? 0 : m_step, t);
-    // As wide as the table says (or the window allows), as high as its
-    // content: nothing is cut off.
-    const QWidget *top = window();
-    const int available = top && top != this ? top->width() - 2 * 32 - 32 : size.width();
-    const int wanted = qMax(qMin(size.width(), available), m_cardLayout->minimumSize().width());
-    if (m_card->width() != wanted || m_card->minimumWidth() != wanted)
-        m_card->setFixedWidth(wanted);
-    m_card->updateGeometry();
-}
-
-void EmailServerPage::showEvent(QShowEvent *event)
-{
-    KitWidget::showEvent(event);
-    // The frame centres the page at its own width, so the card follows the
-    // window's width.
-    if (QWidget *top = window(); top && top != this)
-        top->installEventFilter(this);
-    sizeCard();
-}
-
-bool EmailServerPage::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::Resize && watched == window())
-        sizeCard();
-    return KitWidget::eventFilter(watched, event);
+    // As wide as the table says (or the window allows, but never narrower
+    // than its content), as high as its content: nothing is cut off.
+    const int step = m_step < 0 ? 0 : m_step;
+    m_card->setWidths(cardSize(step, WidthTier::narrow).width(), cardSize(step, WidthTier::medium).width(),
+                      cardSize(step, WidthTier::wide).width());
 }
 
 void EmailServerPage::rebuild()

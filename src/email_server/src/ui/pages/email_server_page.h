@@ -12,6 +12,7 @@ class EmailServerStepTwoView;
 class EmailServerStepperComponent;
 class EmailServerSwitchComponent;
 class QVBoxLayout;
+class SettingsCard;
 struct RouteContext;
 
 // The page of "/email_server": one centred card with the stepper, the
@@ -26,7 +27,7 @@ public:
     explicit EmailServerPage(std::shared_ptr<EmailServerBloc> bloc, QWidget *parent = nullptr);
 
     const std::shared_ptr<EmailServerBloc> &bloc() const { return m_bloc; }
-    QWidget *card() const { return m_card; }
+    SettingsCard *card() const { return m_card; }
     EmailServerStepperComponent *stepper() const { return m_stepper; }
     EmailServerSwitchComponent *switchComponent() const { return m_switch; }
     EmailServerStepOneView *stepOne() const;
@@ -38,15 +39,13 @@ public:
 
 protected:
     void rebuild() override;
-    void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void showStep(int step);
     void sizeCard();
 
     std::shared_ptr<EmailServerBloc> m_bloc;
-    QWidget *m_card;
+    SettingsCard *m_card;
     QVBoxLayout *m_cardLayout;
     EmailServerStepperComponent *m_stepper;
     EmailServerSwitchComponent *m_switch;
