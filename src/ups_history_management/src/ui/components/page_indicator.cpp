@@ -50,14 +50,15 @@ void PageIndicator::rebuild()
 {
     const AppDesign &d = design();
     const TextStyle style = fromMedium() ? d.p1(d.text, 700) : d.p2(d.text, 700);
-    const int w = tabWidth(tier());
-    const int h = sizeHint().height();
     for (QLabel *label : {m_recording, m_export}) {
         label->setFont(style.font(font()));
         QPalette pal = label->palette();
         pal.setColor(QPalette::WindowText, d.text);
         label->setPalette(pal);
     }
+    // Measured in the font just set, not the previous width class's.
+    const int w = tabWidth(tier());
+    const int h = sizeHint().height();
     m_recording->setGeometry(0, 0, w, h - 6);
     m_export->setGeometry(w, 0, w, h - 6);
     setMinimumHeight(h);

@@ -58,6 +58,7 @@ UpsHistoryManagementPage::UpsHistoryManagementPage(std::shared_ptr<UpsHistoryMan
     m_areaLayout = new QVBoxLayout(m_area);
     m_areaLayout->setContentsMargins(0, 0, 0, 0);
     m_cardLayout->addWidget(m_area);
+    m_area->installEventFilter(this);
 
     m_grow->setDuration(300);
     m_grow->setEasingCurve(QEasingCurve::InCubic);
@@ -121,11 +122,16 @@ void UpsHistoryManagementPage::showTab(int index)
     sizeTabArea(true);
 }
 
-void UpsHistoryManagementPage::sizeTabArea(bool animated)
+int UpsHistoryManagementPage::tabAreaHeight() const
 {
     QWidget *shown = m_recording ? static_cast<QWidget *>(m_recording.data()) : m_exporting.data();
     // At least the tab's height by width class, more when its content needs it.
-    const int wanted = qMax(tabHeight(m_tab, tier()), shown ? shown->sizeHint().height() : 0);
+    return qMax(tabHeight(m_tab, tier()), shown ? shown->sizeHint().height() : 0);
+}
+
+void UpsHistoryManagementPage::sizeTabArea(bool animated)
+{
+    const int wanted = tabAreaHeight();
     if (!animated || !isVisible()) {
         m_grow->stop();
         m_area->setFixedHeight(wanted);
@@ -135,6 +141,21 @@ void UpsHistoryManagementPage::sizeTabArea(bool animated)
     m_grow->setStartValue(m_area->height());
     m_grow->setEndValue(wanted);
     m_grow->start();
+}
+
+bool UpsHistoryManagementPage::eventFilter(QObject *watched, QEvent *event)
+{
+    // The tab asks for another size once its own layout has settled: after a
+    // width class change that is later than this page's rebuild, which
+    // measured the tab still laid out for the previous class.
+    if (watched == m_area && event->type() == QEvent::LayoutRequest) {
+        const int wanted = tabAreaHeight();
+        if (m_grow->state() == QAbstractAnimation::Running)
+            m_grow->setEndValue(wanted);
+        else if (m_area->minimumHeight() != wanted || m_area->maximumHeight() != wanted)
+            m_area->setFixedHeight(wanted);
+    }
+    return KitWidget::eventFilter(watched, event);
 }
 
 void UpsHistoryManagementPage::rebuild()

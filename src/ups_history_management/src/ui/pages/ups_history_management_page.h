@@ -48,9 +48,11 @@ public:
 
 protected:
     void rebuild() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void showTab(int index);
+    int tabAreaHeight() const;
     void sizeTabArea(bool animated);
 
     std::shared_ptr<UpsHistoryManagementBloc> m_bloc;
