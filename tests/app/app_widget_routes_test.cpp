@@ -428,11 +428,8 @@ TEST_P(RouteWalk, EveryRouteAfterAResizeKeepsItsFrameAsAtAFreshEntry)
     });
 }
 
-// The same for every widget of the page. Off until the pages it still finds
-// keep a size from before the resize are mended: the block monitor's
-// height, the history management card's step titles, the e-mail and
-// Telegram pages and the edit-task form wider than the shrunk window.
-TEST_P(RouteWalk, DISABLED_EveryRouteAfterAResizeIsLaidOutAsAtAFreshEntry)
+// The same for every widget of the page.
+TEST_P(RouteWalk, EveryRouteAfterAResizeIsLaidOutAsAtAFreshEntry)
 {
     if (GetParam() != 1920)
         GTEST_SKIP() << "the walk starts at 1920";
