@@ -11,6 +11,7 @@
 #include "app/core/ui/table/export_option_core.h"
 #include "app/core/ui/table/table_footer.h"
 #include "app/core/ui/table/table_header.h"
+#include "app/core/ui/widgets/loading_list_core.h"
 #include "server/src/ui/widgets/overlay_server_widget.h"
 #include "support/kit_tree_check.h"
 #include "support/pointer.h"
@@ -224,6 +225,18 @@ inline Layout frameLayoutOf(QWidget *window, QWidget *frame, QList<QWidget *> sk
     return layout;
 }
 
+// A list's loader is shown while its rows are on their way (for as long as
+// the database takes on a busy machine): a layout of that moment is not the
+// page's.
+inline bool showsLoader(QWidget *page)
+{
+    for (LoadingListCore *loader : page->findChildren<LoadingListCore *>()) {
+        if (loader->isVisibleTo(page->window()))
+            return true;
+    }
+    return false;
+}
+
 // The layout once it stops changing (a page loading its rows, a size
 // passed on), at most `limit` later.
 inline Layout steadyLayout(const std::function<QWidget *()> &page,
@@ -238,7 +251,7 @@ inline Layout steadyLayout(const std::function<QWidget *()> &page,
         pumpEvents(100ms);
         QWidget *current = page();
         const Layout now = current ? look(current) : Layout();
-        same = now == last ? same + 1 : 0;
+        same = now == last && current && !showsLoader(current) ? same + 1 : 0;
         last = now;
         if (same >= 3)
             break;
