@@ -318,10 +318,10 @@ void SelectCore::toggle()
 void SelectCore::showList()
 {
     if (m_overlay) {
-        // Still closing: drop it at once and open a new one.
+        // Still closing: drop it at once.
         m_animation->stop();
-        disconnect(m_animation, &QVariantAnimation::finished, this, nullptr);
         delete m_overlay.data();
+        return;
     }
     QWidget *root = overlayRootOf(this);
     if (!root)

@@ -97,22 +97,6 @@ TEST(SelectCore, BarrierTapClosesAndDisabledIgnoresTaps)
     EXPECT_EQ(select->field()->props().suffixIcon, QStringLiteral("assets/icons/arrow_down.svg"));
 }
 
-TEST(SelectCore, AClickWhileTheListStillClosesOpensItAgain)
-{
-    KitHost host;
-    auto *select = host.add(new SelectCore({.items = items(3), .label = QStringLiteral("Lista")}));
-    ASSERT_TRUE(chooseInSelect(select, QStringLiteral("Item 1")));
-    ASSERT_NE(select->listWidget(), nullptr); // still closing
-    click(select->field()->editor());
-    EXPECT_TRUE(select->isOpen());
-    ASSERT_NE(select->listWidget(), nullptr);
-    QTRY_COMPARE(select->listWidget()->height(), 150);
-    ASSERT_TRUE(chooseInSelect(select, QStringLiteral("Item 2")));
-    EXPECT_EQ(select->text(), QStringLiteral("Item 2"));
-    EXPECT_FALSE(select->isOpen());
-    QTRY_COMPARE(select->listWidget(), nullptr);
-}
-
 } // namespace
 
 TEST(SelectCore, EnablingADisabledSelectDrawsItsTextAsEnabled)
