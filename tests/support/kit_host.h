@@ -5,6 +5,7 @@
 // Header-only: only GUI test folders include it.
 
 #include "app/utils/design_system/design_system.h"
+#include "support/pointer.h"
 
 #include <QTest>
 #include <QVBoxLayout>
@@ -59,9 +60,10 @@ inline QColor pixelAt(QWidget *widget, QPoint point)
     return widget->grab().toImage().pixelColor(point * widget->devicePixelRatioF());
 }
 
+// A click where the pointer would: through the window, at `point` of
+// `widget` (its centre by default); fails the test when another widget is
+// under that spot.
 inline void click(QWidget *widget, QPoint point = QPoint(-1, -1), Qt::MouseButton button = Qt::LeftButton)
 {
-    if (point == QPoint(-1, -1))
-        point = widget->rect().center();
-    QTest::mouseClick(widget, button, Qt::NoModifier, point);
+    pointerClick(widget, point, button);
 }

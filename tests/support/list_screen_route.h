@@ -3,13 +3,16 @@
 // The real window on one list screen's route: the root module with the core
 // over a database file in a temporary data folder (its settings there too),
 // the app widget and the frame, and a save-file dialog that answers with a
-// chosen path. `Page` is the screen's page, `Success` its success state.
+// chosen path. The tutorials of "/" and of the route count as presented, so
+// none covers the page. `Page` is the screen's page, `Success` its success
+// state.
 
 #include "app/app_module.h"
 #include "app/app_widget.h"
 #include "app/core/data/services/export_data/export_data_service.h"
 #include "app/core/data/services/export_data/save_file_dialog.h"
 #include "app/core/data/services/sqlite/sqlite_service.h"
+#include "app/core/data/services/tutorial/tutorial_status_service.h"
 #include "app/core/ui/list_screen/list_screen_body.h"
 #include "app/core/ui/popups/dialog_host.h"
 #include "app/root/app_window.h"
@@ -97,6 +100,9 @@ public:
     // Starts on "/" and waits for the theme, then enters the route.
     bool start()
     {
+        auto tutorials = router.rootInjector()->get<TutorialStatusService>();
+        waitForTask(tutorials->markAsPresented(QStringLiteral("/")));
+        waitForTask(tutorials->markAsPresented(path));
         if (!router.start())
             return false;
         window.show();
@@ -127,15 +133,16 @@ public:
         return current ? current->findChild<Page *>() : nullptr;
     }
 
-    // Waits until the page shows a table that is not loading.
+    // Waits until the page shows a table that is not loading, laid out as
+    // it is drawn.
     bool waitForTable(int timeoutMs = 10000)
     {
-        return QTest::qWaitFor(
+        return layOut(QTest::qWaitFor(
             [&] {
                 auto *p = page();
                 return p && p->bloc()->template stateIs<Success>() && p->body()->showsTable();
             },
-            timeoutMs);
+            timeoutMs));
     }
 
     // The success state shown; the one the state holder keeps while a
@@ -146,15 +153,16 @@ public:
         return p ? p->bloc()->template stateAs<Success>() : nullptr;
     }
 
-    // Waits until the table shows a success state that passes `done`.
+    // Waits until the table shows a success state that passes `done`, laid
+    // out as it is drawn.
     bool waitFor(const std::function<bool(const Success &)> &done, int timeoutMs = 10000)
     {
-        return QTest::qWaitFor(
+        return layOut(QTest::qWaitFor(
             [&] {
                 const Success *state = shown();
                 return state && page()->body()->showsTable() && done(*state);
             },
-            timeoutMs);
+            timeoutMs));
     }
 
     // Waits until no export runs any more.
@@ -165,6 +173,18 @@ public:
     }
 
     DialogHost *dialogs() const { return DialogHost::of(page()); }
+
+private:
+    // Runs the layouts still pending (the trail the frame adds above a page
+    // it shows moves the page down), as the window does before it draws: a
+    // pointer aims at what is drawn. Passes `shown` on.
+    static bool layOut(bool shown)
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        return shown;
+    }
+
+public:
 
     QString path;
     listroute::DataHome home;

@@ -4,6 +4,7 @@
 #include "app/core/data/services/run_event/quick_test_event.h"
 #include "app/core/ui/controls/button_core.h"
 #include "app/core/ui/controls/select_core.h"
+#include "app/core/ui/controls/text_field_core.h"
 #include "app/core/ui/popups/popup_core.h"
 #include "app/core/ui/popups/snack_bar_core.h"
 #include "app/core/ui/table/filter_core.h"
@@ -13,8 +14,10 @@
 #include "autonomy_test/src/interactor/autonomy_test_bloc.h"
 #include "autonomy_test/src/ui/components/autonomy_test_filter.h"
 #include "autonomy_test/src/ui/pages/autonomy_test_page.h"
+#include "support/close_dialogs.h"
 #include "support/export_file_readers.h"
 #include "support/list_page_test.h"
+#include "support/pointer_controls.h"
 
 #include <gtest/gtest.h>
 
@@ -85,8 +88,8 @@ protected:
     {
         AutonomyTestFilter *panel = openFilters();
         ASSERT_NE(panel, nullptr);
-        panel->testFilter()->props().onChanged(value);
-        panel->core()->filterButton()->props().onPressed();
+        ASSERT_TRUE(chooseValueInSelect(panel->testFilter(), value));
+        click(panel->core()->filterButton());
         waitForReload([&](const auto &s) { return s.page.totalItems == expectedTotal && !s.filters.isEmpty(); });
     }
 
@@ -164,7 +167,7 @@ TEST_F(AutonomyTestPageTest, CancelKeepsEveryTestAndDeleteEmptiesTheTableKeeping
     open();
     // Page 2 under a filter.
     filterByTest(QStringLiteral("minutes"), 6);
-    table()->props().onChangeRowsPerPage(25);
+    ASSERT_TRUE(chooseRowsPerPage(table(), 25));
     waitForReload([](const auto &s) { return s.page.items.size() == 6; });
 
     PopupCore *dialog = askToDelete();
@@ -222,7 +225,7 @@ TEST_F(AutonomyTestPageTest, AFailedDeleteShowsItsToastAndKeepsTheTable)
 
     // A failed load shows its message in place of the table and as a toast.
     SnackBarCore *previous = route->dialogs()->currentToast();
-    table()->props().onChangePage(2);
+    clickPaging(table(), PageStep::next);
     EXPECT_EQ(nextToast(previous), "Erro ao carregar os dados.");
     ASSERT_TRUE(QTest::qWaitFor([&] { return page()->body()->showsError(); }, 5000));
     EXPECT_EQ(page()->body()->errorView()->text(), "Erro ao carregar os dados.");
@@ -234,7 +237,7 @@ TEST_F(AutonomyTestPageTest, ATestRunWhileTheListIsOpenShowsAtTheNextLoad)
     auto injector = route->router.rootInjector();
     auto status = injector->get<GetStatusService>();
     ASSERT_TRUE(QTest::qWaitFor([&] { return status->lastStatus().has_value(); }, 20000));
-    table()->props().onChangePage(2);
+    clickPaging(table(), PageStep::next);
     waitForReload([](const auto &s) { return s.page.page == 2; });
 
     auto mediator = injector->get<EventMediator>();
@@ -246,7 +249,10 @@ TEST_F(AutonomyTestPageTest, ATestRunWhileTheListIsOpenShowsAtTheNextLoad)
     EXPECT_EQ(shownSeeds(shown()), (QList<int>{1, 0}));
     EXPECT_EQ(shown().page.totalItems, 12);
 
-    table()->props().onChangePage(1);
+    // The test's result stands over the page: its close mark first.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return route->dialogs()->top() != nullptr; }, 5000));
+    EXPECT_EQ(closeDialogs(route->dialogs()), QStringList{"Evento concluído!"});
+    clickPaging(table(), PageStep::previous);
     waitForReload([](const auto &s) { return s.page.page == 1; });
     EXPECT_EQ(shown().page.totalItems, 13);
     EXPECT_EQ(cellOf(table()->props().rows.first(), "test_performed").value, quick);
@@ -276,7 +282,7 @@ TEST_F(AutonomyTestPageTest, CsvExportUsesTheExportHeadersAndTheFilter)
 {
     open();
     filterByTest(quick, 3);
-    table()->props().onExport(ExportType::csv);
+    ASSERT_TRUE(exportAs(table(), ExportType::csv));
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(route->dialog->path); }, 10000));
     ASSERT_TRUE(route->waitForExportEnd());
     EXPECT_TRUE(exportfiles::readBytes(route->dialog->path).startsWith("\xEF\xBB\xBF"));

@@ -2,12 +2,12 @@
 
 #include "app/app_dialogs.h"
 #include "app/core/data/services/event_mediator/event_mediator.h"
-#include "app/core/data/services/export_data/export_data_service.h"
 #include "app/core/data/services/get_status/get_status_service.h"
 #include "app/core/data/services/run_event/minutes_test_event.h"
 #include "app/core/data/services/run_event/quick_test_event.h"
 #include "app/core/ui/controls/button_core.h"
 #include "app/core/ui/controls/select_core.h"
+#include "app/core/ui/controls/text_field_core.h"
 #include "app/core/ui/popups/exporting_popup_core.h"
 #include "app/core/ui/popups/snack_bar_core.h"
 #include "app/core/ui/table/data_table_row.h"
@@ -16,9 +16,11 @@
 #include "app/core/ui/widgets/icon_button.h"
 #include "app/core/ui/widgets/loading_list_core.h"
 #include "events_and_failures/src/ui/components/events_and_failures_filter.h"
+#include "support/close_dialogs.h"
 #include "support/events_log_rows.h"
 #include "support/export_file_readers.h"
 #include "support/list_page_test.h"
+#include "support/pointer_controls.h"
 
 #include <gtest/gtest.h>
 
@@ -68,12 +70,22 @@ protected:
 
     void waitForReload(const std::function<bool(const SuccessEventsAndFailuresState &)> &done)
     {
-        ASSERT_TRUE(QTest::qWaitFor(
+        ASSERT_TRUE(route->waitFor(done)) << "shown: " << shown().page.totalItems << " rows";
+    }
+
+    // The dialog of the export that has ended, once its buttons are drawn.
+    ExportingPopupCore *finishedExport()
+    {
+        ExportingPopupCore *done = nullptr;
+        const bool shown = QTest::qWaitFor(
             [&] {
-                const auto *state = route->shown();
-                return state && page()->body()->showsTable() && done(*state);
+                DialogRoute *top = route->dialogs()->top();
+                done = top && !top->isClosed() ? qobject_cast<ExportingPopupCore *>(top->content()) : nullptr;
+                return done && done->titleLabel()->text() == QStringLiteral("Dados exportados com sucesso!")
+                    && done->primaryButton()->isVisible() && !done->primaryButton()->rect().isEmpty();
             },
-            10000));
+            10000);
+        return shown ? done : nullptr;
     }
 
     bool waitForConnection()
@@ -147,21 +159,23 @@ TEST_F(EventsAndFailuresPageTest, TheEventSelectOffersNineKindsAndTheAlertSelect
     EXPECT_FALSE(panel->alertFilter()->props().enabled);
     EXPECT_TRUE(panel->alertFilter()->props().items.empty());
 
-    panel->eventFilter()->props().onChanged(QStringLiteral("shutdown"));
+    ASSERT_TRUE(chooseValueInSelect(panel->eventFilter(), QStringLiteral("shutdown")));
     EXPECT_TRUE(panel->alertFilter()->props().enabled);
     EXPECT_EQ(labelsOf(panel->alertFilter()->props().items),
               (QStringList{"Shutdown iniciado", "Shutdown não executado"}));
-    panel->alertFilter()->props().onChanged(QStringLiteral("Shutdown iniciado"));
+    ASSERT_TRUE(chooseValueInSelect(panel->alertFilter(), QStringLiteral("Shutdown iniciado")));
     EXPECT_EQ(panel->alertFilter()->props().selectedLabel, QStringLiteral("Shutdown iniciado"));
     EXPECT_TRUE(panel->map().contains(EventsAndFailuresFilters::alert));
 
-    // Another kind starts without an alert.
-    panel->eventFilter()->props().onChanged(QStringLiteral("beep"));
+    // Another kind, once the list has closed (a click while it still closes
+    // opens nothing), starts without an alert.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->eventFilter()->listWidget() == nullptr; }, 3000));
+    ASSERT_TRUE(chooseValueInSelect(panel->eventFilter(), QStringLiteral("beep")));
     EXPECT_EQ(panel->eventFilter()->props().selectedLabel, QStringLiteral("Bipe"));
     EXPECT_EQ(labelsOf(panel->alertFilter()->props().items), (QStringList{"Ativo", "Desativo"}));
     EXPECT_EQ(panel->alertFilter()->props().selectedLabel, std::nullopt);
     EXPECT_FALSE(panel->map().contains(EventsAndFailuresFilters::alert));
-    panel->core()->cancelButton()->props().onPressed();
+    click(panel->core()->cancelButton());
 }
 
 TEST_F(EventsAndFailuresPageTest, TheMinutesFilterListsEveryMinutesTestAndNeverTheOtherTests)
@@ -169,8 +183,8 @@ TEST_F(EventsAndFailuresPageTest, TheMinutesFilterListsEveryMinutesTestAndNeverT
     open();
     EventsAndFailuresFilter *panel = openFilters();
     ASSERT_NE(panel, nullptr);
-    panel->eventFilter()->props().onChanged(QStringLiteral("minutesTest"));
-    panel->core()->filterButton()->props().onPressed();
+    ASSERT_TRUE(chooseValueInSelect(panel->eventFilter(), QStringLiteral("minutesTest")));
+    click(panel->core()->filterButton());
     waitForReload([](const auto &state) { return state.page.totalItems == 3; });
     EXPECT_EQ(shownRows(shown()), (QStringList{"Teste bateria (120m)/Falha no evento",
                                                "Teste bateria (15m)/Evento cancelado", "Teste bateria (1m)/Evento ok"}));
@@ -184,9 +198,9 @@ TEST_F(EventsAndFailuresPageTest, EventAndAlertShowTheirChipsAndRemovingAChipRem
     open();
     EventsAndFailuresFilter *panel = openFilters();
     ASSERT_NE(panel, nullptr);
-    panel->eventFilter()->props().onChanged(QStringLiteral("realTime"));
-    panel->alertFilter()->props().onChanged(QStringLiteral("Bateria"));
-    panel->core()->filterButton()->props().onPressed();
+    ASSERT_TRUE(chooseValueInSelect(panel->eventFilter(), QStringLiteral("realTime")));
+    ASSERT_TRUE(chooseValueInSelect(panel->alertFilter(), QStringLiteral("Bateria")));
+    click(panel->core()->filterButton());
     waitForReload([](const auto &state) { return state.page.totalItems == 2; });
     EXPECT_EQ(shownRows(shown()), (QStringList{"Atualização em tempo real/Bateria descarregada",
                                                "Atualização em tempo real/Bateria (12%)"}));
@@ -201,8 +215,8 @@ TEST_F(EventsAndFailuresPageTest, EventAndAlertShowTheirChipsAndRemovingAChipRem
     panel = openFilters();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->eventFilter()->props().selectedLabel, QStringLiteral("Atualização em tempo real"));
-    panel->alertFilter()->props().onChanged(QStringLiteral("Falha na rede elétrica"));
-    panel->core()->filterButton()->props().onPressed();
+    ASSERT_TRUE(chooseValueInSelect(panel->alertFilter(), QStringLiteral("Falha na rede elétrica")));
+    click(panel->core()->filterButton());
     waitForReload([](const auto &state) { return state.page.totalItems == 1; });
     click(chipOf(table(), "Evento")->closeMark());
     waitForReload([](const auto &state) { return state.page.totalItems == 17; });
@@ -214,8 +228,8 @@ TEST_F(EventsAndFailuresPageTest, EventAndAlertShowTheirChipsAndRemovingAChipRem
     ASSERT_NE(panel, nullptr);
     panel->pickStartDate(QDateTime(QDate(2026, 2, 10), QTime(0, 0)));
     panel->pickStartTime(QTime(8, 10), QDateTime(QDate(2026, 2, 10), QTime(8, 10)));
-    panel->eventFilter()->props().onChanged(QStringLiteral("beep"));
-    panel->core()->filterButton()->props().onPressed();
+    ASSERT_TRUE(chooseValueInSelect(panel->eventFilter(), QStringLiteral("beep")));
+    click(panel->core()->filterButton());
     waitForReload([](const auto &state) { return state.page.totalItems == 2; });
     EXPECT_EQ(shown().filters.size(), 3);
     EXPECT_EQ(chipTexts(table()).size(), 2);
@@ -249,14 +263,19 @@ TEST_F(EventsAndFailuresPageTest, ALiveMainsFailureShowsTheStoredRowsOnPageOneAn
     for (const EventsAndFailuresModel &row : shown().page.items.mid(0, added))
         EXPECT_TRUE(row.id && row.createdAt);
     EXPECT_EQ(table()->rowWidgets().size(), 10);
-    // A reload shows what the live page showed.
+    // Page 2 and back, once the failure's dialog is closed: the reload shows
+    // what the live page showed.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return route->dialogs()->top() != nullptr; }, 5000));
+    EXPECT_EQ(closeDialogs(route->dialogs()), QStringList{"Falha na rede elétrica!"});
     const QStringList live = shownRows(shown());
-    table()->props().onChangePage(1);
-    waitForReload([](const auto &) { return true; });
+    clickPaging(table(), PageStep::next);
+    waitForReload([](const auto &state) { return state.page.page == 2; });
+    clickPaging(table(), PageStep::previous);
+    waitForReload([](const auto &state) { return state.page.page == 1; });
     EXPECT_EQ(shownRows(shown()), live);
 
     // On page 2 a new row changes nothing until the next load.
-    table()->props().onChangePage(2);
+    clickPaging(table(), PageStep::next);
     waitForReload([](const auto &state) { return state.page.page == 2; });
     const QStringList second = shownRows(shown());
     const qint64 beforeReturn = lastId();
@@ -282,7 +301,7 @@ TEST_F(EventsAndFailuresPageTest, UnderAFilterLiveRowsAddToTheTotalButNoPageThat
     ASSERT_TRUE(waitForConnection());
     EventsAndFailuresFilter *panel = openFilters();
     ASSERT_NE(panel, nullptr);
-    panel->eventFilter()->props().onChanged(QStringLiteral("beep"));
+    ASSERT_TRUE(chooseValueInSelect(panel->eventFilter(), QStringLiteral("beep")));
     click(panel->core()->filterButton());
     waitForReload([](const auto &state) { return state.page.totalItems == 10; });
     ASSERT_EQ(shown().page.totalPages, 1);
@@ -305,8 +324,8 @@ TEST_F(EventsAndFailuresPageTest, ARefusedActionShowsItsStoredRowOnTopWithTheFil
     ASSERT_TRUE(waitForConnection());
     EventsAndFailuresFilter *panel = openFilters();
     ASSERT_NE(panel, nullptr);
-    panel->eventFilter()->props().onChanged(QStringLiteral("shutdown"));
-    panel->core()->filterButton()->props().onPressed();
+    ASSERT_TRUE(chooseValueInSelect(panel->eventFilter(), QStringLiteral("shutdown")));
+    click(panel->core()->filterButton());
     waitForReload([](const auto &state) { return state.page.totalItems == 2; });
 
     auto injector = route->router.rootInjector();
@@ -332,27 +351,35 @@ TEST_F(EventsAndFailuresPageTest, CsvExportWritesWhatTheFiltersSelectAndAnEmptyR
     open();
     EventsAndFailuresFilter *panel = openFilters();
     ASSERT_NE(panel, nullptr);
-    panel->eventFilter()->props().onChanged(QStringLiteral("quickTest"));
-    panel->core()->filterButton()->props().onPressed();
+    ASSERT_TRUE(chooseValueInSelect(panel->eventFilter(), QStringLiteral("quickTest")));
+    click(panel->core()->filterButton());
     waitForReload([](const auto &state) { return state.page.totalItems == 1; });
-    table()->props().onExport(ExportType::csv);
+    ASSERT_TRUE(exportAs(table(), ExportType::csv));
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(route->dialog->path); }, 10000));
     EXPECT_EQ(exportfiles::parseCsv(route->dialog->path),
               (QList<QStringList>{{"Data & Hora", "Evento", "Alerta"},
                                   {"10/02/2026 08:06:00", "Teste bateria (10s)", "Evento ok"}}));
 
-    // One export at a time: the first one has ended.
-    auto exportData = route->router.rootInjector()->get<ExportDataService>();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !exportData->currentTable().has_value(); }, 10000));
+    // One export at a time: the first one has ended; "Fechar" closes its dialog.
+    ASSERT_TRUE(route->waitForExportEnd());
+    ExportingPopupCore *done = finishedExport();
+    ASSERT_NE(done, nullptr);
+    ASSERT_EQ(done->secondaryButton()->props().label, "Fechar");
+    QPointer<DialogRoute> doneRoute = DialogRoute::of(done);
+    click(done->secondaryButton());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !doneRoute || doneRoute->isClosed(); }, 5000));
+    // The export menu has shrunk closed; its layer takes every click until then.
+    ExportOptionCore *exporter = table()->header()->exportOption();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return exporter->menuEntry(ExportType::csv) == nullptr; }, 3000));
     QFile::remove(route->dialog->path);
     panel = openFilters();
     ASSERT_NE(panel, nullptr);
     panel->pickStartDate(QDateTime(QDate(2030, 1, 1), QTime(0, 0)));
-    panel->core()->filterButton()->props().onPressed();
+    click(panel->core()->filterButton());
     waitForReload([](const auto &state) { return state.page.totalItems == 0; });
     EXPECT_EQ(table()->emptyTable()->text(), "Nenhum dado encontrado.");
     EXPECT_TRUE(table()->emptyTable()->isVisible());
-    table()->props().onExport(ExportType::csv);
+    ASSERT_TRUE(exportAs(table(), ExportType::csv));
     // The shell's dialog tells why nothing was written.
     auto noDataDialog = [&] {
         for (DialogRoute *dialog : route->dialogs()->routes()) {
@@ -371,16 +398,9 @@ TEST_F(EventsAndFailuresPageTest, AFileNoProgramCanOpenIsToldInsteadOfNothingHap
 {
     open();
     route->opener->opens = false;
-    table()->props().onExport(ExportType::csv);
-    ExportingPopupCore *done = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            DialogRoute *top = route->dialogs()->top();
-            done = top && !top->isClosed() ? qobject_cast<ExportingPopupCore *>(top->content()) : nullptr;
-            return done && done->titleLabel()->text() == QStringLiteral("Dados exportados com sucesso!")
-                && done->primaryButton()->isVisible() && !done->primaryButton()->rect().isEmpty();
-        },
-        10000));
+    ASSERT_TRUE(exportAs(table(), ExportType::csv));
+    ExportingPopupCore *done = finishedExport();
+    ASSERT_NE(done, nullptr);
     ASSERT_EQ(done->primaryButton()->props().label, "Visualizar arquivo");
     click(done->primaryButton());
     ASSERT_TRUE(QTest::qWaitFor(

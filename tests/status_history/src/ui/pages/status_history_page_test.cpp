@@ -3,6 +3,7 @@
 #include "app/core/data/services/get_status/get_status_service.h"
 #include "app/core/ui/controls/button_core.h"
 #include "app/core/ui/controls/select_core.h"
+#include "app/core/ui/controls/text_field_core.h"
 #include "app/core/ui/table/data_table_row.h"
 #include "app/core/ui/table/filter_core.h"
 #include "app/core/ui/table/header_button.h"
@@ -15,12 +16,14 @@
 #include "status_history/src/ui/pages/status_history_page.h"
 #include "support/export_file_readers.h"
 #include "support/list_page_test.h"
+#include "support/pointer_controls.h"
 
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
+#include <QScrollArea>
 
 namespace {
 
@@ -101,10 +104,10 @@ protected:
     {
         StatusHistoryFilter *panel = openFilters();
         ASSERT_NE(panel, nullptr);
-        panel->stateFilter()->props().onChanged(state);
+        ASSERT_TRUE(chooseValueInSelect(panel->stateFilter(), state));
         if (area)
-            panel->stateAreaFilter()->props().onChanged(*area);
-        panel->core()->filterButton()->props().onPressed();
+            ASSERT_TRUE(chooseValueInSelect(panel->stateAreaFilter(), *area));
+        click(panel->core()->filterButton());
         waitForReload([&](const auto &s) { return s.page.totalItems == expectedTotal && !s.filters.isEmpty(); });
     }
 
@@ -158,7 +161,7 @@ TEST_F(StatusHistoryPageTest, FirstDisplayIsTheNewestTenWithTheirTextsAndTheFoot
 TEST_F(StatusHistoryPageTest, EveryValueIsColouredByItsGrade)
 {
     open();
-    table()->props().onChangeRowsPerPage(25);
+    ASSERT_TRUE(chooseRowsPerPage(table(), 25));
     waitForReload([](const auto &s) { return s.page.items.size() == 14; });
     using S = Severity;
     // Input, output, frequency, temperature, power and charge of each seed.
@@ -202,7 +205,7 @@ TEST_F(StatusHistoryPageTest, EveryValueIsColouredByItsGrade)
 TEST_F(StatusHistoryPageTest, SortingTogglesTheDirectionOfOneColumnAndAlwaysReturnsToPageOne)
 {
     open();
-    table()->props().onChangePage(2);
+    clickPaging(table(), PageStep::next);
     waitForReload([](const auto &s) { return s.page.page == 2; });
     EXPECT_EQ(shownSeeds(shown()), (QList<int>{3, 2, 1, 0}));
 
@@ -219,7 +222,11 @@ TEST_F(StatusHistoryPageTest, SortingTogglesTheDirectionOfOneColumnAndAlwaysRetu
     };
     for (const auto &p : presses) {
         SCOPED_TRACE(p.column);
-        table()->props().onSort(QString::fromLatin1(p.column));
+        // The table is wider than the window: its header row scrolls sideways.
+        QWidget *header = table()->columnHeader(QString::fromLatin1(p.column));
+        ASSERT_NE(header, nullptr);
+        table()->horizontalScroll()->ensureWidgetVisible(header, 0, 0);
+        sortBy(table(), QString::fromLatin1(p.column));
         waitForReload([&](const auto &s) {
             return s.page.page == 1 && page()->control().orderBy() == QString::fromLatin1(p.column)
                    && page()->control().isAsc() == p.isAsc;
@@ -277,15 +284,16 @@ TEST_F(StatusHistoryPageTest, TheAreaNeedsAStateAndRemovingAChipRemovesWhatItCon
     EXPECT_EQ(areas, (QStringList{"Tensão de entrada", "Temperatura", "Carga da bateria", "Frequência",
                                   "Potência de saída"}));
     EXPECT_FALSE(panel->stateAreaFilter()->props().enabled);
-    panel->stateAreaFilter()->props().onChanged(QStringLiteral("power")); // no state yet: nothing
+    click(panel->stateAreaFilter()->field()); // no state yet: the area does not open
+    EXPECT_FALSE(panel->stateAreaFilter()->isOpen());
     EXPECT_FALSE(panel->map().contains(StatusHistoryFilters::stateArea));
-    panel->stateFilter()->props().onChanged(QStringLiteral("alert"));
+    ASSERT_TRUE(chooseValueInSelect(panel->stateFilter(), QStringLiteral("alert")));
     EXPECT_TRUE(panel->stateAreaFilter()->props().enabled);
-    panel->stateAreaFilter()->props().onChanged(QStringLiteral("temperature"));
+    ASSERT_TRUE(chooseValueInSelect(panel->stateAreaFilter(), QStringLiteral("temperature")));
     // A range with times: the start time narrows the start.
     panel->pickStartDate(QDateTime(QDate(2026, 2, 10), QTime(0, 0)));
     panel->pickStartTime(QTime(8, 10), QDateTime(QDate(2026, 2, 10), QTime(8, 10)));
-    panel->core()->filterButton()->props().onPressed();
+    click(panel->core()->filterButton());
     waitForReload([](const auto &s) { return s.page.totalItems == 2 && s.filters.size() == 4; });
     EXPECT_EQ(chipTexts(table()).size(), 3); // the range, "Estado" and the area; none for the time
 
@@ -342,7 +350,7 @@ TEST_F(StatusHistoryPageTest, ARecordedReadingComesOnTopOfPageOneOnlyWithoutFilt
     }
 
     // Page 2 stays as loaded while rows are stored.
-    table()->props().onChangePage(2);
+    clickPaging(table(), PageStep::next);
     waitForReload([](const auto &s) { return s.page.page == 2; });
     QList<int> second = shownSeeds(shown());
     int total = shown().page.totalItems;
@@ -353,7 +361,7 @@ TEST_F(StatusHistoryPageTest, ARecordedReadingComesOnTopOfPageOneOnlyWithoutFilt
     EXPECT_EQ(shown().page.totalItems, total);
 
     // So does page 1 under a filter.
-    table()->props().onChangePage(1);
+    clickPaging(table(), PageStep::previous);
     waitForReload([](const auto &s) { return s.page.page == 1; });
     filterBy(QStringLiteral("alert"), QStringLiteral("temperature"), 2);
     before = storedCount();
@@ -367,7 +375,7 @@ TEST_F(StatusHistoryPageTest, CsvExportWritesWhatTheFiltersSelectUnderTheHeaderL
 {
     open();
     filterBy(QStringLiteral("alert"), QStringLiteral("temperature"), 2);
-    table()->props().onExport(ExportType::csv);
+    ASSERT_TRUE(exportAs(table(), ExportType::csv));
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(route->dialog->path); }, 10000));
     ASSERT_TRUE(route->waitForExportEnd());
     EXPECT_TRUE(exportfiles::readBytes(route->dialog->path).startsWith("\xEF\xBB\xBF"));
