@@ -196,6 +196,20 @@ protected:
         click(actions->deleteButton());
     }
 
+    // A quick double click on "delete": the second press lands on what
+    // stands under the pointer by then (the list loading, the button gone).
+    void pressDeleteTwice()
+    {
+        IconActions *actions = iconActions();
+        ASSERT_NE(actions, nullptr);
+        settleLayouts();
+        RoundIconButton *button = actions->deleteButton();
+        const QPoint spot = button->mapTo(window.get(), button->rect().center());
+        click(button);
+        clickAt(window.get(), spot);
+        QCoreApplication::processEvents();
+    }
+
     ScheduledTasksFilter *openFilters()
     {
         settleLayouts();
@@ -221,6 +235,7 @@ protected:
     {
         for (FilterChipCore *chip : table()->header()->filterChips()->chips()) {
             if (chipColumn(chip) == column) {
+                scrollIntoView(chip->closeMark());
                 click(chip->closeMark());
                 return;
             }
@@ -522,13 +537,9 @@ TEST_F(ScheduledTaskListPageTest, ASecondDeletePressWhileTheFirstRunsIsIgnoredAn
     seed();
     ASSERT_NE(open(), nullptr);
     tick(ids.latest);
-    ASSERT_NE(iconActions(), nullptr);
-    const QPointer<RoundIconButton> remove = iconActions()->deleteButton();
     // The first deletion waits behind the held database at the second press.
     std::unique_ptr<DatabaseHold> hold = holdDatabase();
-    click(remove);
-    ASSERT_FALSE(remove.isNull());
-    click(remove);
+    pressDeleteTwice();
     hold->release();
     ASSERT_TRUE(toastSaid(deleted));
     ASSERT_TRUE(waitUntil([&] { return shown() && shown()->deletedTasks; }, 10s));
@@ -548,12 +559,8 @@ TEST_F(ScheduledTaskListPageTest, ASecondDeletePressWhileTheFirstRunsIsIgnoredAn
     // ends, once, without a toast.
     tick(ids.beepOff);
     const std::shared_ptr<ScheduledTaskListBloc> bloc = page()->bloc();
-    ASSERT_NE(iconActions(), nullptr);
-    const QPointer<RoundIconButton> again = iconActions()->deleteButton();
     hold = holdDatabase();
-    click(again);
-    ASSERT_FALSE(again.isNull());
-    click(again);
+    pressDeleteTwice();
     ASSERT_TRUE(router->navigate(QStringLiteral("/")));
     ASSERT_TRUE(waitUntil([&] { return bloc->isClosed(); }, 10s));
     EXPECT_TRUE(tasks->scheduledIds().contains(ids.beepOff));
@@ -638,6 +645,7 @@ TEST_F(ScheduledTaskListPageTest, EditAndNewTaskOpenTheirPagesBelowTheList)
     EXPECT_EQ(edit->frequency(), ScheduleFrequency::daily);
 
     // Back on the list: a new page on page 1 again.
+    scrollIntoView(edit->cancelButton());
     click(edit->cancelButton());
     ASSERT_TRUE(waitUntil([&] { return router->currentPath() == "/scheduled_task_list/"; }, 10s));
     ASSERT_TRUE(waitForTable());
