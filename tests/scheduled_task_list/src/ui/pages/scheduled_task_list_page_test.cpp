@@ -586,8 +586,9 @@ TEST_F(ScheduledTaskListPageTest, AfterADeletionTheNextPageShowsTheFiltersStillI
     // Every remaining task, without chips.
     ASSERT_TRUE(waitUntil([&] { return shown() && shown()->deletedTasks && shown()->page.totalItems == 11; }, 10s));
     EXPECT_TRUE(chipTexts(table()).isEmpty());
-    // The next table action loads by the control: its filter shows again.
-    table()->props().onChangePage(1);
+    // The next table action (the rows-per-page menu) loads by the control:
+    // its filter shows again.
+    ASSERT_TRUE(chooseRowsPerPage(table(), 10));
     ASSERT_TRUE(waitUntil([&] { return shown() && !shown()->deletedTasks; }, 10s));
     EXPECT_EQ(shown()->page.totalItems, 2);
     EXPECT_EQ(chipTexts(table()), (QStringList{"Frequência: Diariamente"}));
