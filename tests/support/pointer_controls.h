@@ -7,6 +7,7 @@
 
 #include "app/core/data/utils/export_type.h"
 #include "app/core/ui/controls/select_core.h"
+#include "app/core/ui/controls/text_field_core.h"
 #include "app/core/ui/table/export_option_core.h"
 #include "app/core/ui/table/header_button.h"
 #include "app/core/ui/table/table_column.h"

@@ -14,6 +14,7 @@
 #include "app/utils/data_table_control.h"
 #include "support/export_rows_fixtures.h"
 #include "support/kit_host.h"
+#include "support/settled_layout.h"
 #include "support/temporary_database.h"
 
 #include <QPointer>
@@ -109,6 +110,7 @@ public:
                     control.onChangeFilter(FilterType::queriesOf(filters));
                     dirty = true;
                 }}));
+        settleLayouts();
     }
 
     // Reloads when the last action asked for it; true when it did.

@@ -227,6 +227,7 @@ TEST(TableCore, SelectionEditAndDelete)
         .selectable = true,
         .onEdit = [&](qint64 id) { edited = id; },
         .onDelete = [&](const QList<QVariantMap> &r) { deleted = r; }}));
+    settleLayouts();
     const auto tickRow = [&](int i) { click(table->rowWidgets()[i]->checkbox()); };
     const auto header = [&] { return table->header(); };
 
@@ -235,6 +236,8 @@ TEST(TableCore, SelectionEditAndDelete)
     EXPECT_EQ(table->selectedIds(), (QList<qint64>{2}));
     ASSERT_NE(header()->iconActions(), nullptr);
     EXPECT_TRUE(header()->iconActions()->editButton()->isVisibleTo(header()->iconActions()));
+    // Clicked once slid in, where it is drawn.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return header()->iconActions()->slideOffset() == 0.0; }, 20000));
     click(header()->iconActions()->editButton());
     EXPECT_EQ(edited, 2);
 

@@ -7,7 +7,7 @@
 #include "platform/navigation/navigator.h"
 #include "status_history_table_screen.h"
 #include "support/contrast_check.h"
-#include "support/pointer.h"
+#include "support/pointer_controls.h"
 
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -159,9 +159,7 @@ TEST(ExportOptionCore, HandsTheTableAndTheChosenFormatToTheExportService)
     for (const Case &c : cases) {
         progress.clear();
         ExportOptionCore *option = screen.table->header()->exportOption();
-        click(option->button());
-        ASSERT_NE(option->menuEntry(c.type), nullptr);
-        click(option->menuEntry(c.type));
+        ASSERT_TRUE(exportAs(screen.table, c.type));
         ASSERT_TRUE(screen.exporting.has_value());
         waitForTask(std::move(*screen.exporting));
         screen.exporting.reset();

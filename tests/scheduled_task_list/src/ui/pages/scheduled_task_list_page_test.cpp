@@ -25,6 +25,8 @@
 #include "support/kit_host.h"
 #include "support/list_screen_route.h"
 #include "support/manual_timekeeper.h"
+#include "support/pointer_controls.h"
+#include "support/settled_layout.h"
 #include "support/table_probe.h"
 #include "support/task_pages_host.h"
 
@@ -110,12 +112,15 @@ protected:
         return current ? current->findChild<ScheduledTaskListPage *>() : nullptr;
     }
 
+    // Waits for the table, laid out as the user sees it.
     bool waitForTable(ScheduledTaskListPage *shown = nullptr)
     {
-        return waitUntil([&] {
+        const bool ready = waitUntil([&] {
             ScheduledTaskListPage *p = shown ? shown : page();
             return p && p->bloc()->stateIs<SuccessScheduledTaskListState>() && p->body()->showsTable();
         }, 10s);
+        settleLayouts();
+        return ready;
     }
 
     const SuccessScheduledTaskListState *shown() const
@@ -157,10 +162,13 @@ protected:
 
     TableCore *table() const { return page()->table(); }
 
+    // Ticks the row of task `id`, scrolled into sight first as the wheel
+    // would (the body shows ten rows, the window not the whole page).
     void tick(int id)
     {
         for (DataTableRow *row : table()->rowWidgets()) {
             if (row->row().value("id").toInt() == id) {
+                scrollIntoView(row->checkbox());
                 click(row->checkbox());
                 return;
             }
@@ -168,17 +176,66 @@ protected:
         ADD_FAILURE() << "no row " << id;
     }
 
+    // The selection's pair once it has slid in: a button on its way in is
+    // not where it is going to be.
+    IconActions *iconActions() const
+    {
+        IconActions *actions = nullptr;
+        EXPECT_TRUE(waitUntil([&] {
+            actions = table()->header()->iconActions();
+            return actions && actions->slideOffset() == 0.0;
+        }, 10s));
+        return actions;
+    }
+
+    void pressDelete()
+    {
+        IconActions *actions = iconActions();
+        ASSERT_NE(actions, nullptr);
+        settleLayouts();
+        click(actions->deleteButton());
+    }
+
+    // A quick double click on "delete": the second press lands on what
+    // stands under the pointer by then (the list loading, the button gone).
+    void pressDeleteTwice()
+    {
+        IconActions *actions = iconActions();
+        ASSERT_NE(actions, nullptr);
+        settleLayouts();
+        RoundIconButton *button = actions->deleteButton();
+        const QPoint spot = button->mapTo(window.get(), button->rect().center());
+        click(button);
+        clickAt(window.get(), spot);
+        QCoreApplication::processEvents();
+    }
+
     ScheduledTasksFilter *openFilters()
     {
+        settleLayouts();
         click(table()->header()->filterButton());
         QCoreApplication::processEvents();
-        return page()->filterPanel();
+        ScheduledTasksFilter *panel = nullptr;
+        EXPECT_TRUE(waitUntil([&] {
+            panel = page()->filterPanel();
+            return panel && page()->filterDialog() && page()->filterDialog()->isVisible();
+        }, 10s));
+        return panel;
+    }
+
+    // "Filtrar" on the open dialog.
+    void applyFilters()
+    {
+        ASSERT_NE(page()->filterDialog(), nullptr);
+        click(page()->filterDialog()->filterButton());
+        QCoreApplication::processEvents();
     }
 
     void removeChip(const QString &column)
     {
         for (FilterChipCore *chip : table()->header()->filterChips()->chips()) {
             if (chipColumn(chip) == column) {
+                scrollIntoView(chip->closeMark());
                 click(chip->closeMark());
                 return;
             }
@@ -219,6 +276,17 @@ protected:
         return nullptr;
     }
 
+    // Clicks where `part` of the card (its action or its close mark) is
+    // drawn, once the toast has slid into the window; the card stands
+    // (20, 4) inside the toast's widget.
+    void clickOnToast(SnackBarCore *bar, QRectF part)
+    {
+        ASSERT_NE(bar, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return !bar->isLeaving() && bar->geometry().top() >= 0; }, 10s));
+        click(bar, (part.center() + QPointF(20, 4)).toPoint());
+    }
+    void pressUndo(SnackBarCore *bar) { clickOnToast(bar, bar ? bar->actionRect() : QRectF()); }
+
     struct {
         int shutdownSoon = 0;
         int beepOn = 0;
@@ -250,7 +318,7 @@ TEST_F(ScheduledTaskListPageTest, FirstDisplayShowsTheLatestTenAndTheTableAction
     EXPECT_EQ(labels, (QStringList{"Data & Hora da Execução", "Eventos", "Frequência"}));
 
     // Page 2 holds the two earliest.
-    table()->props().onChangePage(2);
+    clickPaging(table(), PageStep::next);
     ASSERT_TRUE(waitUntil([&] { return shown() && shown()->page.page == 2; }, 10s));
     EXPECT_EQ(shownRows(), (QStringList{"05/03/2031 14:09 Bipe Semanalmente", "05/03/2031 14:08 Desligar PC Uma vez"}));
 
@@ -271,8 +339,8 @@ TEST_F(ScheduledTaskListPageTest, FiltersAndChipsSelectByEventFrequencyAndExecut
     // Every minutes test, of any number of digits.
     ScheduledTasksFilter *panel = openFilters();
     ASSERT_NE(panel, nullptr);
-    panel->eventFilter()->props().onChanged(QStringLiteral("Teste bateria (minutos)"));
-    panel->core()->filterButton()->props().onPressed();
+    ASSERT_TRUE(chooseInSelect(panel->eventFilter(), QStringLiteral("Teste bateria (minutos)")));
+    applyFilters();
     ASSERT_TRUE(waitUntil([&] { return shown() && shown()->page.totalItems == 3; }, 10s));
     EXPECT_EQ(eventsShown(), (QStringList{"Teste bateria (120m)", "Teste bateria (10m)", "Teste bateria (7m)"}));
     EXPECT_EQ(chipTexts(table()), (QStringList{"Evento: Teste bateria (minutos)"}));
@@ -284,11 +352,11 @@ TEST_F(ScheduledTaskListPageTest, FiltersAndChipsSelectByEventFrequencyAndExecut
     for (const SelectListModel &item : panel->frequencyFilter()->props().items)
         frequencies << item.label;
     EXPECT_EQ(frequencies, (QStringList{"Uma vez", "Semanalmente", "Mensalmente"}));
-    panel->frequencyFilter()->props().onChanged(QStringLiteral("Semanalmente"));
+    ASSERT_TRUE(chooseInSelect(panel->frequencyFilter(), QStringLiteral("Semanalmente")));
     // Execution from the 6th, 00:00, to the 9th, 23:59.
     panel->pickStartDate(QDateTime(day.addDays(1), QTime(0, 0)));
     panel->pickEndDate(QDateTime(day.addDays(4), QTime(23, 59, 59)));
-    panel->core()->filterButton()->props().onPressed();
+    applyFilters();
     ASSERT_TRUE(waitUntil([&] { return shown() && shown()->page.totalItems == 1; }, 10s));
     EXPECT_EQ(shownRows(), (QStringList{"08/03/2031 10:00 Teste bateria (120m) Semanalmente"}));
     EXPECT_EQ(chipTexts(table()).size(), 3);
@@ -310,18 +378,18 @@ TEST_F(ScheduledTaskListPageTest, FiltersAndChipsSelectByEventFrequencyAndExecut
     // Daily leaves no test to choose.
     panel = openFilters();
     ASSERT_NE(panel, nullptr);
-    panel->frequencyFilter()->props().onChanged(QStringLiteral("Diariamente"));
+    ASSERT_TRUE(chooseInSelect(panel->frequencyFilter(), QStringLiteral("Diariamente")));
     QStringList events;
     for (const SelectListModel &item : panel->eventFilter()->props().items)
         events << item.label;
     EXPECT_EQ(events, (QStringList{"Desligar PC", "Desligar PC + UPS", "Desligar PC + Reiniciar UPS"}));
     // Only the range: the range chip alone brings every row back.
-    panel->core()->clearButton()->props().onPressed();
+    click(page()->filterDialog()->clearButton());
     ASSERT_TRUE(waitUntil([&] { return shown() && shown()->page.totalItems == 12 && chipTexts(table()).isEmpty(); }, 10s));
     panel = openFilters();
     ASSERT_NE(panel, nullptr);
     panel->pickStartDate(QDateTime(day.addDays(8), QTime(0, 0)));
-    panel->core()->filterButton()->props().onPressed();
+    applyFilters();
     ASSERT_TRUE(waitUntil([&] { return shown() && shown()->page.totalItems == 2; }, 10s));
     removeChip(QStringLiteral("created_at"));
     ASSERT_TRUE(waitUntil([&] { return shown() && shown()->page.totalItems == 12; }, 10s));
@@ -334,13 +402,13 @@ TEST_F(ScheduledTaskListPageTest, ExportWritesWhatTheFiltersSelect)
     ASSERT_NE(open(), nullptr);
     ScheduledTasksFilter *panel = openFilters();
     ASSERT_NE(panel, nullptr);
-    panel->frequencyFilter()->props().onChanged(QStringLiteral("Mensalmente"));
-    panel->core()->filterButton()->props().onPressed();
+    ASSERT_TRUE(chooseInSelect(panel->frequencyFilter(), QStringLiteral("Mensalmente")));
+    applyFilters();
     ASSERT_TRUE(waitUntil([&] { return shown() && shown()->page.totalItems == 3; }, 10s));
     // The table's own sort is not the export's.
-    table()->props().onSort(QStringLiteral("events"));
+    sortBy(table(), QStringLiteral("events"));
     ASSERT_TRUE(waitForTable());
-    table()->props().onExport(ExportType::csv);
+    ASSERT_TRUE(exportAs(table(), ExportType::csv));
     ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(dialog->path); }, 10s));
     auto exportData = router->rootInjector()->get<ExportDataService>();
     ASSERT_TRUE(waitUntil([&] { return !exportData->currentTable().has_value(); }, 10s));
@@ -357,15 +425,16 @@ TEST_F(ScheduledTaskListPageTest, DeletingTwoTasksDropsTheirRowsAndJobsAndUndoBr
     ASSERT_NE(open(), nullptr);
     // Both on one page of 25: the 14:08 and the 14:10 task, around the
     // kept one of 14:09.
-    table()->props().onChangeRowsPerPage(25);
+    ASSERT_TRUE(chooseRowsPerPage(table(), 25));
     ASSERT_TRUE(waitUntil([&] { return shown() && shown()->page.items.size() == 12; }, 10s));
     tick(ids.shutdownSoon);
     tick(ids.beepOff);
     ASSERT_EQ(table()->selectedIds().size(), 2);
     // Two selected: delete only.
-    ASSERT_NE(table()->header()->iconActions(), nullptr);
-    EXPECT_FALSE(table()->header()->iconActions()->editButton()->isVisibleTo(table()->header()->iconActions()));
-    click(table()->header()->iconActions()->deleteButton());
+    IconActions *pair = iconActions();
+    ASSERT_NE(pair, nullptr);
+    EXPECT_FALSE(pair->editButton()->isVisibleTo(pair));
+    pressDelete();
 
     ASSERT_TRUE(toastSaid(QStringLiteral("2 tarefas foram deletadas")));
     ASSERT_TRUE(waitForTable());
@@ -389,7 +458,7 @@ TEST_F(ScheduledTaskListPageTest, DeletingTwoTasksDropsTheirRowsAndJobsAndUndoBr
 
     // "Desfazer": both back with new ids and jobs.
     const QList<int> before = storedIds();
-    undo->pressAction();
+    pressUndo(undo);
     ASSERT_TRUE(waitUntil([&] { return storedIds().size() == 12; }, 10s));
     ASSERT_TRUE(waitUntil([&] { return shown() && shown()->page.items.size() == 12 && !shown()->deletedTasks; }, 10s));
     QList<int> restored = storedIds();
@@ -432,7 +501,7 @@ TEST_F(ScheduledTaskListPageTest, TheDeletionToastCountsEveryRowDeletedAndOffers
     // Both unnamed rows: counted, and no "Desfazer" that would do nothing.
     tick(old.at(0));
     tick(old.at(1));
-    click(table()->header()->iconActions()->deleteButton());
+    pressDelete();
     const QString two = QStringLiteral("2 tarefas foram deletadas");
     ASSERT_TRUE(toastSaid(two));
     SnackBarCore *told = toast(two);
@@ -441,7 +510,7 @@ TEST_F(ScheduledTaskListPageTest, TheDeletionToastCountsEveryRowDeletedAndOffers
     EXPECT_FALSE(told->props().action);
     EXPECT_TRUE(unnamed().isEmpty());
     EXPECT_EQ(storedIds().size(), 12);
-    told->pressClose();
+    clickOnToast(told, told->closeRect());
     ASSERT_TRUE(waitUntil([&] { return toast(two) == nullptr; }, 10s));
 
     // One task and one unnamed row: both counted; the undo brings the task.
@@ -451,14 +520,12 @@ TEST_F(ScheduledTaskListPageTest, TheDeletionToastCountsEveryRowDeletedAndOffers
     ASSERT_TRUE(waitUntil([&] { return shown() && !shown()->deletedTasks && shown()->page.totalItems == 13; }, 10s));
     tick(unnamed().value(0));
     tick(ids.latest);
-    click(table()->header()->iconActions()->deleteButton());
+    pressDelete();
     ASSERT_TRUE(toastSaid(two, 2));
     SnackBarCore *undo = toast(two);
     ASSERT_NE(undo, nullptr);
     EXPECT_EQ(undo->props().type, SnackBarType::alert);
-    ASSERT_TRUE(waitUntil([&] { return !undo->isLeaving() && undo->geometry().top() >= 0; }, 10s));
-    // "Desfazer" where it is drawn on the card.
-    click(undo, (undo->actionRect().center() + QPointF(20, 4)).toPoint());
+    pressUndo(undo);
     ASSERT_TRUE(waitUntil([&] { return storedIds().size() == 12; }, 10s));
     EXPECT_TRUE(storedRows().contains("2031-03-14 16:00:00.000 Bipe Diariamente"));
     EXPECT_TRUE(unnamed().isEmpty());
@@ -470,12 +537,9 @@ TEST_F(ScheduledTaskListPageTest, ASecondDeletePressWhileTheFirstRunsIsIgnoredAn
     seed();
     ASSERT_NE(open(), nullptr);
     tick(ids.latest);
-    const QPointer<RoundIconButton> remove = table()->header()->iconActions()->deleteButton();
     // The first deletion waits behind the held database at the second press.
     std::unique_ptr<DatabaseHold> hold = holdDatabase();
-    click(remove);
-    ASSERT_FALSE(remove.isNull());
-    click(remove);
+    pressDeleteTwice();
     hold->release();
     ASSERT_TRUE(toastSaid(deleted));
     ASSERT_TRUE(waitUntil([&] { return shown() && shown()->deletedTasks; }, 10s));
@@ -486,7 +550,7 @@ TEST_F(ScheduledTaskListPageTest, ASecondDeletePressWhileTheFirstRunsIsIgnoredAn
 
     // Once it has ended, the next deletion is announced again.
     tick(ids.beepOn);
-    click(table()->header()->iconActions()->deleteButton());
+    pressDelete();
     ASSERT_TRUE(toastSaid(deleted, 2));
     ASSERT_TRUE(waitUntil([&] { return shown() && shown()->page.totalItems == 10; }, 10s));
     EXPECT_FALSE(tasks->scheduledIds().contains(ids.beepOn));
@@ -495,11 +559,8 @@ TEST_F(ScheduledTaskListPageTest, ASecondDeletePressWhileTheFirstRunsIsIgnoredAn
     // ends, once, without a toast.
     tick(ids.beepOff);
     const std::shared_ptr<ScheduledTaskListBloc> bloc = page()->bloc();
-    const QPointer<RoundIconButton> again = table()->header()->iconActions()->deleteButton();
     hold = holdDatabase();
-    click(again);
-    ASSERT_FALSE(again.isNull());
-    click(again);
+    pressDeleteTwice();
     ASSERT_TRUE(router->navigate(QStringLiteral("/")));
     ASSERT_TRUE(waitUntil([&] { return bloc->isClosed(); }, 10s));
     EXPECT_TRUE(tasks->scheduledIds().contains(ids.beepOff));
@@ -517,16 +578,17 @@ TEST_F(ScheduledTaskListPageTest, AfterADeletionTheNextPageShowsTheFiltersStillI
     ASSERT_NE(open(), nullptr);
     ScheduledTasksFilter *panel = openFilters();
     ASSERT_NE(panel, nullptr);
-    panel->frequencyFilter()->props().onChanged(QStringLiteral("Diariamente"));
-    panel->core()->filterButton()->props().onPressed();
+    ASSERT_TRUE(chooseInSelect(panel->frequencyFilter(), QStringLiteral("Diariamente")));
+    applyFilters();
     ASSERT_TRUE(waitUntil([&] { return shown() && shown()->page.totalItems == 3; }, 10s));
     tick(ids.latest);
-    click(table()->header()->iconActions()->deleteButton());
+    pressDelete();
     // Every remaining task, without chips.
     ASSERT_TRUE(waitUntil([&] { return shown() && shown()->deletedTasks && shown()->page.totalItems == 11; }, 10s));
     EXPECT_TRUE(chipTexts(table()).isEmpty());
-    // The next table action loads by the control: its filter shows again.
-    table()->props().onChangePage(1);
+    // The next table action (the rows-per-page menu) loads by the control:
+    // its filter shows again.
+    ASSERT_TRUE(chooseRowsPerPage(table(), 10));
     ASSERT_TRUE(waitUntil([&] { return shown() && !shown()->deletedTasks; }, 10s));
     EXPECT_EQ(shown()->page.totalItems, 2);
     EXPECT_EQ(chipTexts(table()), (QStringList{"Frequência: Diariamente"}));
@@ -538,7 +600,7 @@ TEST_F(ScheduledTaskListPageTest, AFailedDeletionIsReportedAndAFailedUndoToo)
     ASSERT_NE(open(), nullptr);
     tick(ids.latest);
     execute("ALTER TABLE scheduled_tasks RENAME TO kept_tasks");
-    click(table()->header()->iconActions()->deleteButton());
+    pressDelete();
     ASSERT_TRUE(toastSaid(ScheduledTaskListBloc::deleteErrorMessage));
     EXPECT_TRUE(page()->body()->showsError());
     EXPECT_EQ(page()->body()->errorView()->text(), ScheduledTaskListBloc::deleteErrorMessage);
@@ -551,13 +613,13 @@ TEST_F(ScheduledTaskListPageTest, AFailedDeletionIsReportedAndAFailedUndoToo)
     ScheduledTaskListPage *list = open();
     ASSERT_NE(list, nullptr);
     tick(ids.latest);
-    click(table()->header()->iconActions()->deleteButton());
+    pressDelete();
     ASSERT_TRUE(toastSaid(QStringLiteral("Uma tarefa foi deletada")));
     SnackBarCore *undo = toast(QStringLiteral("Uma tarefa foi deletada"));
     ASSERT_NE(undo, nullptr);
     const int taker = store(at(9, 16, 0), ScheduleEvent::quickTest, ScheduleFrequency::once);
     const QList<int> before = storedIds();
-    undo->pressAction();
+    pressUndo(undo);
     ASSERT_TRUE(toastSaid(ScheduledTaskListBloc::undoErrorMessage));
     EXPECT_TRUE(page()->body()->showsError());
     EXPECT_EQ(storedIds(), before);
@@ -569,7 +631,7 @@ TEST_F(ScheduledTaskListPageTest, EditAndNewTaskOpenTheirPagesBelowTheList)
     seed();
     ASSERT_NE(open(), nullptr);
     tick(ids.latest);
-    IconActions *actions = table()->header()->iconActions();
+    IconActions *actions = iconActions();
     ASSERT_NE(actions, nullptr);
     ASSERT_TRUE(actions->editButton()->isVisibleTo(actions));
     click(actions->editButton());
@@ -584,6 +646,7 @@ TEST_F(ScheduledTaskListPageTest, EditAndNewTaskOpenTheirPagesBelowTheList)
     EXPECT_EQ(edit->frequency(), ScheduleFrequency::daily);
 
     // Back on the list: a new page on page 1 again.
+    scrollIntoView(edit->cancelButton());
     click(edit->cancelButton());
     ASSERT_TRUE(waitUntil([&] { return router->currentPath() == "/scheduled_task_list/"; }, 10s));
     ASSERT_TRUE(waitForTable());
@@ -604,7 +667,7 @@ TEST_F(ScheduledTaskListPageTest, LeavingWhileADeletionOrAnUndoWaitsStillFinishe
     tick(ids.latest);
     // The deletion waits behind the held database until the list is left.
     std::unique_ptr<DatabaseHold> hold = holdDatabase();
-    click(table()->header()->iconActions()->deleteButton());
+    pressDelete();
     ASSERT_TRUE(router->navigate(QStringLiteral("/")));
     ASSERT_TRUE(waitUntil([&] { return bloc->isClosed(); }, 10s));
     EXPECT_TRUE(tasks->scheduledIds().contains(ids.latest));
