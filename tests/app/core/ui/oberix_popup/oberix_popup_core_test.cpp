@@ -119,9 +119,12 @@ struct PopupTest : ::testing::Test
             return std::nullopt;
         return shown()->secondaryButton()->props().label;
     }
+    // A click once the button is drawn: a popup built for a new state shows
+    // its widgets on the next turn of the event loop.
     void press(ButtonCore *button)
     {
         ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return button->isVisible() && !button->rect().isEmpty(); }, 5s));
         click(button);
         pumpEvents(30ms);
     }
