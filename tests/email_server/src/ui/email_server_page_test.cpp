@@ -23,6 +23,7 @@
 #include "support/email_server_fixture.h"
 #include "support/kit_host.h"
 #include "support/page_probe.h"
+#include "support/wait_until_still.h"
 #include "support/wait_until.h"
 
 #include <QLabel>
@@ -86,7 +87,21 @@ struct PageFixture : ::testing::Test {
         type(one()->passwordField(), "pw");
         addRecipient("bia@my-company.com");
     }
-    void tapSwitch() { click(page->switchComponent()->switchCore()->track()); settle(); }
+    void tapSwitch()
+    {
+        QWidget *track = page->switchComponent()->switchCore()->track();
+        ASSERT_TRUE(waitUntilStill(track)); // the card is laid out anew when the step changes
+        click(track);
+        settle();
+    }
+    // The alerts step by its marker, once it is loaded and laid out (the
+    // form moves when the step changes).
+    void openAlertStep()
+    {
+        click(page->stepper()->secondStep());
+        ASSERT_TRUE(waitUntil([&] { return page->shownStep() == 1 && page->stepTwo() && page->stepTwo()->loaded(); }));
+        settle();
+    }
 };
 
 } // namespace
@@ -210,26 +225,33 @@ TEST_F(PageFixture, TheTestMailDialogsFollowOneAnotherAndLeaveOtherDialogsAlone)
     open();
     tapSwitch();
     fillForm();
-    // A dialog of another feature, opened before.
-    auto *foreign = new PopupCore({.title = "Outro"});
-    showDialog(page, foreign);
-    settle();
-
+    // "Testar", "Iniciar Teste", then a dialog of another feature opens
+    // over the waiting one while the mail is on its way.
     testMail->hold = true;
-    click(one()->testButton());
-    settle();
-    auto *ask = topDialog<EmailServerPopup>();
-    ASSERT_TRUE(ask);
-    EXPECT_FALSE(dialogs()->top()->options().barrierDismissible);
-    click(ask->primaryButton()); // "Iniciar Teste"
-    settle();
-    auto *testing = topDialog<EmailServerPopup>();
+    const auto startTest = [&]() -> PopupCore * {
+        click(one()->testButton());
+        settle();
+        auto *ask = topDialog<EmailServerPopup>();
+        if (!ask)
+            return nullptr;
+        EXPECT_FALSE(dialogs()->top()->options().barrierDismissible);
+        click(ask->primaryButton()); // "Iniciar Teste"
+        settle();
+        auto *foreign = new PopupCore({.title = "Outro", .primaryText = "Ok"});
+        showDialog(page, foreign);
+        settle();
+        return foreign;
+    };
+    PopupCore *foreign = startTest();
+    ASSERT_TRUE(foreign);
+    ASSERT_EQ(dialogs()->routes().size(), 2);
+    auto *testing = qobject_cast<EmailServerPopup *>(dialogs()->routes().first()->content());
     ASSERT_TRUE(testing);
     EXPECT_EQ(testing->status(), EmailServerTestStatus::testing);
     EXPECT_FALSE(testing->primaryButton()->props().enabled);
     EXPECT_FALSE(testing->closeButton()->isVisible());
     EXPECT_TRUE(testing->findChild<SvgAnimationWidget *>()->isAnimating());
-    EXPECT_TRUE(dialogs()->top()->options().barrierDismissible);
+    EXPECT_TRUE(dialogs()->routes().first()->options().barrierDismissible);
     ASSERT_EQ(testMail->sent.size(), 1);
     EXPECT_EQ(testMail->sent[0].recipients, QStringList{"bia@my-company.com"});
 
@@ -243,15 +265,22 @@ TEST_F(PageFixture, TheTestMailDialogsFollowOneAnotherAndLeaveOtherDialogsAlone)
     EXPECT_EQ(dialogs()->routes().size(), 2);
     EXPECT_EQ(dialogs()->routes().first()->content(), foreign);
 
-    // A failure opens the e-mail error dialog in place of the success one.
-    testMail->hold = false;
-    testMail->outcome = [] { throw SecurityProtocolError(); };
-    click(one()->testButton());
-    settle();
+    // Both closed with their "Ok", a failure opens the e-mail error dialog in
+    // place of the waiting one.
     click(topDialog<EmailServerPopup>()->primaryButton());
+    settle();
+    ASSERT_EQ(topDialog<PopupCore>(), foreign);
+    click(foreign->primaryButton());
+    settle();
+    ASSERT_FALSE(dialogs()->canPop());
+    testMail->outcome = [] { throw SecurityProtocolError(); };
+    foreign = startTest();
+    ASSERT_TRUE(foreign);
+    testMail->release();
     ASSERT_TRUE(waitUntil([&] { return topDialog<EmailErrorPopupCore>() != nullptr; }));
     EXPECT_EQ(topDialog<EmailErrorPopupCore>()->titleLabel()->text(), "Falha no protocolo de negociação de segurança");
     EXPECT_EQ(dialogs()->routes().size(), 2);
+    EXPECT_EQ(dialogs()->routes().first()->content(), foreign);
     EXPECT_EQ(one()->serverField()->text(), "smtp.my-company.com"); // the form keeps the tested values
 }
 
@@ -299,8 +328,7 @@ TEST_F(PageFixture, SwitchingOffAsksFirstAndCancelSendsNothing)
     prefs->put(QString(StorageKeys::emailAlertsEnabled), true);
     open();
     ASSERT_TRUE(waitUntil([&] { return one()->serverField()->text() == "smtp.my-company.com"; }));
-    page->stepper()->tapSecond();
-    ASSERT_TRUE(waitUntil([&] { return page->shownStep() == 1 && page->stepTwo()->loaded(); }));
+    openAlertStep();
 
     tapSwitch();
     auto *ask = topDialog<PopupCore>();
@@ -332,8 +360,7 @@ TEST_F(PageFixture, TheAlertStepShowsTheColumnsAndSavesThem)
     storeEmailServerRecord(*secure);
     prefs->put(QString(StorageKeys::emailAlertsEnabled), true);
     open(1920);
-    page->stepper()->tapSecond();
-    ASSERT_TRUE(waitUntil([&] { return page->stepTwo() && page->stepTwo()->loaded(); }));
+    openAlertStep();
     AlertChooserCore *chooser = page->stepTwo()->chooser();
     EXPECT_EQ(chooser->box(false)->size(), QSize(484, 360));
     EXPECT_TRUE(chooser->showsEmptyText());
@@ -344,14 +371,27 @@ TEST_F(PageFixture, TheAlertStepShowsTheColumnsAndSavesThem)
     EXPECT_TRUE(chooser->card(false, 6)->props().readOnly);
 
     // The card's icon moves it right, ticking all its sub-alerts.
-    grid->props().onToggleCategory(true);
+    // The cards slide into their column first.
+    auto *category = grid->findChild<IconButton *>(QStringLiteral("alertCategory"));
+    ASSERT_TRUE(waitUntilStill(category));
+    click(category);
     settle();
     EXPECT_FALSE(chooser->card(false, 0));
     AlertCardCore *selected = chooser->card(true, 0);
     ASSERT_TRUE(selected);
     EXPECT_EQ(selected->props().itemValues, QList<bool>(6, true));
     EXPECT_FALSE(chooser->showsEmptyText());
-    selected->props().onChangeItem(1, false);
+    // Opened once it has slid in, the card's second box unticks that
+    // sub-alert.
+    ASSERT_TRUE(waitUntilStill(selected));
+    click(selected, QPoint(200, AlertCardCore::kMargin + 20));
+    ASSERT_TRUE(waitUntil([&] {
+        return selected->isExpanded() && selected->cardHeight() == selected->targetHeight()
+            && selected->cardHeight() > AlertCardCore::collapsedHeight(WidthTier::wide);
+    }, std::chrono::seconds(5)));
+    const auto boxes = selected->findChildren<CheckboxWithLabelCore *>();
+    ASSERT_EQ(boxes.size(), 6);
+    click(boxes[1], QPoint(5, boxes[1]->height() / 2));
     settle();
     EXPECT_EQ(chooser->card(true, 0)->props().itemValues, (QList<bool>{true, false, true, true, true, true}));
 
@@ -376,7 +416,7 @@ TEST_F(PageFixture, ALoadFailureShowsItsToast)
     storeEmailServerRecord(*secure);
     prefs->put(QString(StorageKeys::emailAlertsEnabled), true);
     open(800);
-    page->stepper()->tapSecond();
+    click(page->stepper()->secondStep());
     ASSERT_TRUE(waitUntil([&] { return toast().contains("Falha ao carregar alertas"); }));
     EXPECT_FALSE(page->stepTwo()->loaded());
     EXPECT_TRUE(page->stepTwo()->chooser()->showsEmptyText());

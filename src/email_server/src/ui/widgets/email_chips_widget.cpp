@@ -161,10 +161,11 @@ void EmailChipsWidget::_handleRemoveEmail(int index)
 
 QWidget *EmailChipsWidget::chipCloseButton(int index) const
 {
-    const auto chips = m_chips->findChildren<QWidget *>(QStringLiteral("emailChip"), Qt::FindDirectChildrenOnly);
-    if (index < 0 || index >= chips.size())
-        return nullptr;
-    return chips.at(index)->findChild<QWidget *>(QStringLiteral("emailChipClose"));
+    // The chips in the layout: the ones replaced wait hidden for their
+    // deletion meanwhile.
+    QLayoutItem *item = index >= 0 && index < m_wrap->count() ? m_wrap->itemAt(index) : nullptr;
+    QWidget *chip = item ? item->widget() : nullptr;
+    return chip ? chip->findChild<QWidget *>(QStringLiteral("emailChipClose")) : nullptr;
 }
 
 bool EmailChipsWidget::showsEmptyText() const { return !m_empty->isHidden(); }

@@ -11,6 +11,7 @@
 #include "platform/navigation/navigator.h"
 #include "support/kit_host.h"
 #include "support/wait_until.h"
+#include "support/wait_until_still.h"
 
 #include <QCoroSignal>
 #include <QLabel>
@@ -119,9 +120,13 @@ struct PopupTest : ::testing::Test
             return std::nullopt;
         return shown()->secondaryButton()->props().label;
     }
+    // A click once the button stands drawn: a popup built for a new state
+    // shows its widgets on the next turn of the event loop, and the dialog
+    // then takes the new size.
     void press(ButtonCore *button)
     {
         ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(waitUntilStill(button));
         click(button);
         pumpEvents(30ms);
     }

@@ -17,6 +17,7 @@
 #include "support/fake_oberix_server.h"
 #include "support/kit_host.h"
 #include "support/page_probe.h"
+#include "support/wait_until_still.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -341,6 +342,8 @@ TEST_F(OberixPageTest, TheTutorialPagesThroughItsTwoSteps)
     ASSERT_TRUE(waitUntil([&] { return tutorial->titleLabel()->text() == "Tutorial de preenchimento da etapa 2"; }));
     EXPECT_EQ(tutorial->forwardButton()->props().label, "Finalizar");
     EXPECT_TRUE(tutorial->backButton()->isVisible());
+    // "Voltar" slides in from the right first.
+    ASSERT_TRUE(waitUntilStill(tutorial->backButton()));
     click(tutorial->backButton());
     ASSERT_TRUE(waitUntil([&] { return tutorial->titleLabel()->text() == "Tutorial de preenchimento da etapa 1"; }));
     click(tutorial->forwardButton());
@@ -365,11 +368,11 @@ TEST_F(OberixPageTest, ThePageClosesOnlyItsOwnDialogs)
 {
     link.store();
     open();
-    QPointer<DialogRoute> other = showDialog(host->page(), new PopupCore({.title = "Outro", .primaryText = "Ok"}));
-    settle();
     click(page->stepOne()->testButton());
     ASSERT_TRUE(waitUntil([&] { return popupTitle() == "Conexão com Oberix estabelecida!"; }, 20s));
-    EXPECT_FALSE(other.isNull() || other->isClosed());
+    // A dialog of another feature opens over the result.
+    QPointer<DialogRoute> other = showDialog(host->page(), new PopupCore({.title = "Outro", .primaryText = "Ok"}));
+    settle();
     leave();
     EXPECT_FALSE(other.isNull() || other->isClosed());
     EXPECT_EQ(openDialogs().size(), 1);

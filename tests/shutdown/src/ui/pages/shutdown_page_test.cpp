@@ -13,6 +13,7 @@
 #include "support/kit_host.h"
 #include "support/memory_storage.h"
 #include "support/settings_pages_host.h"
+#include "support/wait_until_still.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -45,6 +46,9 @@ protected:
     void fill(ShutdownPage *page, bool on, const QString &computer, const QString &ups, const QString &warning)
     {
         // Typed while the fields are open; a closed field keeps its text.
+        // The switch once the page stands laid out (a load's toast and form
+        // move it meanwhile).
+        ASSERT_TRUE(waitUntilStill(page->enableSwitch()->track()));
         if (!page->isEnabled())
             click(page->enableSwitch()->track());
         type(page->computerDelay()->field()->editor(), computer);
