@@ -7,6 +7,7 @@
 // child keeps the click does not get it. Header-only; GUI test folders only.
 
 #include "support/kit_tree_check.h"
+#include "support/settled_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,9 @@ inline QWidget *clickAt(QWidget *window, QPoint point, Qt::MouseButton button = 
                       << top->height() << " window";
         return nullptr;
     }
+    // A user aims at what is drawn: a layout still pending would move the
+    // target between the press and the release.
+    settleLayouts();
     // QTest reads a null point as the window's centre; the top-left pixel is
     // never a control, so the next one stands for it.
     if (point.isNull())
@@ -79,6 +83,7 @@ inline QWidget *pointerClick(QWidget *widget, QPoint point = QPoint(-1, -1), Qt:
                       << ": not visible, no pointer can reach it";
         return nullptr;
     }
+    settleLayouts();
     QWidget *top = widget->window();
     const QPoint at = widget->mapTo(top, point);
     QWidget *under = widgetUnder(top, at);
