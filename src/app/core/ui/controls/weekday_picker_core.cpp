@@ -8,13 +8,13 @@
 #include <QPainterPath>
 
 namespace {
-constexpr int kWidth = 287;
+constexpr int kPickerWidth = 287;
 constexpr int kHeaderHeight = 16 + 18 + 16 + 40 + 12;
 constexpr int kDayRowTop = kHeaderHeight + 1;
 constexpr int kDayRowHeight = 12 + 32 + 12;
-constexpr int kActionsTop = kDayRowTop + kDayRowHeight;
+constexpr int kPickerActionsTop = kDayRowTop + kDayRowHeight;
 constexpr int kActionsHeight = 16 + 36 + 16;
-constexpr int kHeight = kActionsTop + kActionsHeight;
+constexpr int kPickerHeight = kPickerActionsTop + kActionsHeight;
 
 TextStyle plain(qreal size, QColor color)
 {
@@ -40,7 +40,7 @@ WeekdayPickerCore::WeekdayPickerCore(std::optional<int> initialWeekday, QWidget 
 {
     const int weekday = initialWeekday.value_or(m_clock().date().dayOfWeek());
     m_selected = weekday == 7 ? 0 : qBound(0, weekday, 6);
-    setFixedSize(kWidth, kHeight);
+    setFixedSize(kPickerWidth, kPickerHeight);
     setFocusPolicy(Qt::StrongFocus);
 }
 
@@ -49,7 +49,7 @@ DialogRoute *WeekdayPickerCore::show(const QWidget *context, std::optional<int> 
     return showDialog(context, new WeekdayPickerCore(initialWeekday, nullptr, std::move(clock)));
 }
 
-QSize WeekdayPickerCore::sizeHint() const { return {kWidth, kHeight}; }
+QSize WeekdayPickerCore::sizeHint() const { return {kPickerWidth, kPickerHeight}; }
 
 void WeekdayPickerCore::select(int index)
 {
@@ -73,16 +73,16 @@ QVariantMap WeekdayPickerCore::result() const
 
 QRectF WeekdayPickerCore::dayRect(int index) const
 {
-    const qreal inner = kWidth - 24;
+    const qreal inner = kPickerWidth - 24;
     const qreal gap = (inner - 7 * 32) / 6.0;
     return QRectF(12 + index * (32 + gap), kDayRowTop + 12, 32, 32);
 }
 
-QRectF WeekdayPickerCore::okRect() const { return QRectF(kWidth - 4 - 56, kActionsTop + 16, 56, 36); }
+QRectF WeekdayPickerCore::okRect() const { return QRectF(kPickerWidth - 4 - 56, kPickerActionsTop + 16, 56, 36); }
 
 QRectF WeekdayPickerCore::cancelRect() const
 {
-    return QRectF(okRect().left() - 4 - 96, kActionsTop + 16, 96, 36);
+    return QRectF(okRect().left() - 4 - 96, kPickerActionsTop + 16, 96, 36);
 }
 
 void WeekdayPickerCore::paintEvent(QPaintEvent *)
@@ -98,14 +98,14 @@ void WeekdayPickerCore::paintEvent(QPaintEvent *)
 
     p.setPen(d.text);
     p.setFont(plain(14, d.text).font(font()));
-    p.drawText(QRectF(24, 16, kWidth - 36, 18), Qt::AlignLeft | Qt::AlignVCenter,
+    p.drawText(QRectF(24, 16, kPickerWidth - 36, 18), Qt::AlignLeft | Qt::AlignVCenter,
         QStringLiteral("Selecione um dia da semana"));
     p.setFont(plain(32, d.text).font(font()));
-    p.drawText(QRectF(24, 16 + 18 + 16, kWidth - 36, 40), Qt::AlignLeft | Qt::AlignVCenter,
+    p.drawText(QRectF(24, 16 + 18 + 16, kPickerWidth - 36, 40), Qt::AlignLeft | Qt::AlignVCenter,
         weekdayNames().at(m_selected));
 
     p.setPen(QPen(d.divider, 1));
-    p.drawLine(QPointF(0, kHeaderHeight + 0.5), QPointF(kWidth, kHeaderHeight + 0.5));
+    p.drawLine(QPointF(0, kHeaderHeight + 0.5), QPointF(kPickerWidth, kHeaderHeight + 0.5));
 
     p.setFont(plain(12, d.text).font(font()));
     for (int i = 0; i < 7; ++i) {

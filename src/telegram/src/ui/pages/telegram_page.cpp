@@ -31,7 +31,7 @@ protected:
 
 namespace {
 
-KitLabel::Style titleStyle()
+KitLabel::Style pageTitleStyle()
 {
     return [](const AppDesign &d, WidthTier t) {
         return t == WidthTier::narrow ? d.p1(d.text, 900) : t == WidthTier::medium ? d.h4(d.text, 900) : d.h2(d.text, 900);
@@ -57,7 +57,7 @@ TelegramPage::TelegramPage(std::shared_ptr<TelegramBloc> bloc, std::shared_ptr<U
     auto *creation = new QVBoxLayout(m_creation);
     creation->setContentsMargins(0, 0, 0, 0);
     creation->setSpacing(0);
-    m_creationTitle = new KitLabel(QStringLiteral("Criar bot"), titleStyle(), false, m_creation);
+    m_creationTitle = new KitLabel(QStringLiteral("Criar bot"), pageTitleStyle(), false, m_creation);
     m_creationGap = new QWidget(m_creation);
     m_createBots = new CreateBotsComponent(m_bloc, std::move(urlOpener), m_creation);
     creation->addWidget(m_creationTitle);
@@ -71,7 +71,7 @@ TelegramPage::TelegramPage(std::shared_ptr<TelegramBloc> bloc, std::shared_ptr<U
     auto *bots = new QVBoxLayout(m_botColumn);
     bots->setContentsMargins(0, 4, 0, 0);
     bots->setSpacing(0);
-    m_botTitle = new KitLabel(QStringLiteral("Bots adicionados"), titleStyle(), false, m_botColumn);
+    m_botTitle = new KitLabel(QStringLiteral("Bots adicionados"), pageTitleStyle(), false, m_botColumn);
     m_botTitle->setAlignment(Qt::AlignHCenter);
     m_botGap = new QWidget(m_botColumn);
     m_botList = new BotListComponent(m_bloc, m_botColumn);

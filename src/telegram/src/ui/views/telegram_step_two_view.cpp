@@ -47,14 +47,14 @@ void setLink(QLabel *label, const QString &address)
                                            .arg(address.toHtmlEscaped(), kLinkColour.name()));
 }
 
-KitLabel::Style titleStyle()
+KitLabel::Style stepTitleStyle()
 {
     return [](const AppDesign &d, WidthTier t) {
         return t == WidthTier::wide ? d.h4(d.text, 900) : d.p1(d.text, 900);
     };
 }
 
-KitLabel::Style bodyStyle()
+KitLabel::Style stepBodyStyle()
 {
     return [](const AppDesign &d, WidthTier) { return d.p2(d.text); };
 }
@@ -86,16 +86,16 @@ TelegramStepTwoView::TelegramStepTwoView(std::shared_ptr<TelegramBloc> bloc, std
     // How to create a bot in Telegram.
     auto *left = new QVBoxLayout;
     left->setSpacing(12);
-    m_leftTitle = new KitLabel(QStringLiteral("Crie o bot pelo Telegram"), titleStyle(), true, this);
+    m_leftTitle = new KitLabel(QStringLiteral("Crie o bot pelo Telegram"), stepTitleStyle(), true, this);
     m_leftTitle->setAlignment(Qt::AlignHCenter);
     m_qrText = new KitLabel(QStringLiteral("Leia o QR code para criar o bot pelo\n aplicativo do Telegram no seu celular"),
-                            bodyStyle(), true, this);
+                            stepBodyStyle(), true, this);
     m_qrText->setAlignment(Qt::AlignHCenter);
     m_qr = new TelegramPictureView(TelegramPictures::kQrCode, this);
     m_qr->setObjectName(QStringLiteral("botFatherQrCode"));
     m_qr->setHeights(125, 150, 200);
     m_linkText = new KitLabel(QStringLiteral("Clique no link abaixo para criar o bot\n por meio do Telegram web no desktop"),
-                              bodyStyle(), true, this);
+                              stepBodyStyle(), true, this);
     m_linkText->setAlignment(Qt::AlignHCenter);
     m_botFatherLink = makeLink(this, [this](const QString &address) { open(address); });
     m_botFatherLink->setObjectName(QStringLiteral("botFatherLink"));
@@ -111,7 +111,7 @@ TelegramStepTwoView::TelegramStepTwoView(std::shared_ptr<TelegramBloc> bloc, std
     // The form.
     auto *right = new QVBoxLayout;
     right->setSpacing(16);
-    m_formTitle = new KitLabel(QStringLiteral("Configuração de conexão"), titleStyle(), true, this);
+    m_formTitle = new KitLabel(QStringLiteral("Configuração de conexão"), stepTitleStyle(), true, this);
     m_username = new TextFieldCore({.label = QStringLiteral("Username Bot"), .controller = m_usernameText}, this);
     m_username->setObjectName(QStringLiteral("usernameField"));
     m_token = new TextFieldCore({.label = QStringLiteral("Token"),
@@ -121,7 +121,7 @@ TelegramStepTwoView::TelegramStepTwoView(std::shared_ptr<TelegramBloc> bloc, std
                                  .validator = [](const QString &text) { return validateToken(text); }},
                                 this);
     m_token->setObjectName(QStringLiteral("tokenField"));
-    m_code = new KitLabel(QString(), bodyStyle(), true, this);
+    m_code = new KitLabel(QString(), stepBodyStyle(), true, this);
     m_code->setObjectName(QStringLiteral("startCodeLine"));
     m_code->label()->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_startLink = makeLink(this, [this](const QString &address) { open(address); });

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QVariantMap>
 
+#include <exception>
+
 #include <qcoro/qcoroasyncgenerator.h>
 
 // One exported row: the value of each column by key (absent keys export as
@@ -20,3 +22,7 @@ using ExportRows = QCoro::AsyncGenerator<ExportRowBatch>;
 // The same rows already as cell texts in the export's column order, one or
 // more batches at a time: what the history tables export through.
 using ExportCellRows = QCoro::AsyncGenerator<ExportCells>;
+
+// Rows that fail at once with `failure`: an export that could not even start
+// reports it like any other failure.
+ExportCellRows failingExportRows(std::exception_ptr failure);

@@ -1,16 +1,5 @@
 #include "app/core/data/services/export_data/filtered_table_export.h"
 
-namespace {
-
-// Rows that fail at once.
-ExportCellRows failingRows(std::exception_ptr failure)
-{
-    std::rethrow_exception(failure);
-    co_return;
-}
-
-} // namespace
-
 QCoro::Task<void> FilteredTableExport::run(ExportDataService &service, ExportingTable table,
                                            std::function<TableExport()> build, ExportType type,
                                            std::optional<QString> path)
@@ -19,7 +8,7 @@ QCoro::Task<void> FilteredTableExport::run(ExportDataService &service, Exporting
     try {
         exported = build();
     } catch (...) {
-        exported.rows = failingRows(std::current_exception());
+        exported.rows = failingExportRows(std::current_exception());
     }
     QCoro::Task<ExportOutcome> exporting =
         service.call(std::move(exported.columns), exported.table, std::move(exported.rows), type, std::move(path));

@@ -4,17 +4,6 @@
 #include "app/core/data/utils/status_history_query_builder.h"
 #include "app/core/models/status_model.h"
 
-namespace {
-
-// Rows that fail at once: the export reports the failure like any other.
-ExportCellRows failingRows(std::exception_ptr failure)
-{
-    std::rethrow_exception(failure);
-    co_return;
-}
-
-} // namespace
-
 QCoro::Task<ExportOutcome> ExportStatusHistoryServiceImpl::call(ExportType type, QList<FilterQuery> filters,
                                                        std::optional<QString> path)
 {
@@ -28,7 +17,7 @@ QCoro::Task<ExportOutcome> ExportStatusHistoryServiceImpl::call(ExportType type,
             m_sqlite, StatusHistoryQueryBuilder::buildQuery(filters, StatusHistoryQueryBuilder::GradeLookup::scan));
     } catch (...) {
         // A filter on a column the table does not have.
-        table.rows = failingRows(std::current_exception());
+        table.rows = failingExportRows(std::current_exception());
     }
     QCoro::Task<ExportOutcome> exporting =
         m_exportData.call(std::move(table.columns), table.table, std::move(table.rows), type, std::move(path));

@@ -21,7 +21,7 @@ constexpr qreal RowHeight = 30;
 constexpr qreal Padding = 4;
 constexpr qreal Radius = 8;
 constexpr qreal BorderWidth = 1;
-constexpr qreal FontSize = 10;
+constexpr qreal PdfFontSize = 10;
 const QColor Green(0x00, 0xB2, 0x6B);
 const QColor LineColor(0xDC, 0xDC, 0xDC);
 
@@ -52,7 +52,7 @@ PdfExportWriter::PdfExportWriter(const QString &filePath, QList<ExportColumn> co
         throw std::runtime_error("cannot start the PDF document");
     }
     m_regular = m_painter.font();
-    m_regular.setPointSizeF(FontSize);
+    m_regular.setPointSizeF(PdfFontSize);
     m_bold = m_regular;
     m_bold.setBold(true);
 }

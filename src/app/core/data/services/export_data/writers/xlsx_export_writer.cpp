@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr double FontSize = 12;
+constexpr double XlsxFontSize = 12;
 constexpr double FirstColumnWidth = 35;
 constexpr lxw_color_t HeaderBackground = 0x00B26B;
 constexpr lxw_color_t HeaderText = 0xFFFFFF;
@@ -38,11 +38,11 @@ XlsxExportWriter::XlsxExportWriter(const QString &filePath, QList<ExportColumn> 
         throw std::runtime_error("cannot set up the formats");
 
     format_set_bold(m_headerFormat);
-    format_set_font_size(m_headerFormat, FontSize);
+    format_set_font_size(m_headerFormat, XlsxFontSize);
     format_set_align(m_headerFormat, LXW_ALIGN_CENTER);
     format_set_bg_color(m_headerFormat, HeaderBackground);
     format_set_font_color(m_headerFormat, HeaderText);
-    format_set_font_size(m_cellFormat, FontSize);
+    format_set_font_size(m_cellFormat, XlsxFontSize);
     format_set_align(m_cellFormat, LXW_ALIGN_CENTER);
     startSheet();
 }
