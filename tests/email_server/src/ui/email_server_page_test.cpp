@@ -318,6 +318,8 @@ TEST_F(PageFixture, TheStepperReachesTheAlertsOnlyWithARecordAndTheSwitchOn)
     settle();
     EXPECT_EQ(one()->serverField()->text(), "smtp.my-company.com");
     EXPECT_EQ(one()->recipients()->emails(), QStringList{"bia@my-company.com"});
+    // The save's toast floats over the stepper until it has gone.
+    ASSERT_TRUE(waitUntil([&] { return dialogs()->currentToast() == nullptr; }));
     click(stepper->secondStep());
     ASSERT_TRUE(waitUntil([&] { return page->shownStep() == 1; }));
 }
