@@ -82,7 +82,7 @@ struct TelegramPageTest : ::testing::Test {
     static void click(QWidget *widget)
     {
         ASSERT_TRUE(widget);
-        QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(widget->width() / 2, widget->height() / 2));
+        pointerClick(widget);
         settle();
     }
     static void type(TextFieldCore *field, const QString &text)
