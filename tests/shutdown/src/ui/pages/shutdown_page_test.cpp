@@ -60,6 +60,14 @@ protected:
         ASSERT_EQ(page->isEnabled(), on);
     }
 
+    // The mains failure's dialog stands over the page; a user closes it first.
+    void closeFailureDialogs(ShutdownPage *page)
+    {
+        ASSERT_TRUE(waitUntil([&] { return dialogTitled(QStringLiteral("Falha na rede elétrica!")) != nullptr; }));
+        ASSERT_TRUE(waitUntilStill(dialogContent<PopupCore>()->closeButton()));
+        EXPECT_TRUE(closeDialogs(DialogHost::of(page)).contains(QStringLiteral("Falha na rede elétrica!")));
+    }
+
     std::shared_ptr<LocalStorage> storage() { return router->rootInjector()->get<LocalStorage>(); }
     std::shared_ptr<ShutdownObserverService> observer()
     {
@@ -217,9 +225,7 @@ TEST_F(ShutdownPageTest, ASaveChangesWhatTheCoreDoesAtTheNextMainsFailure)
     ASSERT_TRUE(recorded(QStringLiteral("+2")));
     ASSERT_TRUE(waitUntil([&] { return page->isShutdownUnderWay(); }));
     EXPECT_TRUE(page->cancelButton()->props().enabled);
-    // The failure's dialog stands over the page; a user closes it first.
-    ASSERT_TRUE(waitUntil([&] { return dialogTitled(QStringLiteral("Falha na rede elétrica!")) != nullptr; }));
-    EXPECT_TRUE(closeDialogs(DialogHost::of(page)).contains(QStringLiteral("Falha na rede elétrica!")));
+    closeFailureDialogs(page);
     // A save meanwhile is for the next start: the one under way goes on as it began.
     fill(page, true, QStringLiteral("5"), QStringLiteral("4"), QStringLiteral("60"));
     click(page->saveButton());
@@ -276,6 +282,7 @@ TEST_F(ShutdownPageTest, CancellingStopsTheAutomaticShutdownUntilTheMainsReturn)
     EXPECT_EQ(text(page->computerDelay()), "1");
     ASSERT_TRUE(waitUntil([&] { return records() == QStringList{"Shutdown iniciado"}; }));
 
+    closeFailureDialogs(page);
     click(page->cancelButton());
     ASSERT_TRUE(recorded(QStringLiteral("-c")));
     ASSERT_TRUE(waitUntil([&] { return !page->cancelButton()->props().enabled; }));
