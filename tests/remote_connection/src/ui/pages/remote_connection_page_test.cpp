@@ -14,6 +14,7 @@
 #include "remote_connection/src/ui/widgets/tutorial_remote_connection_widget.h"
 #include "support/kit_host.h"
 #include "support/wait_until.h"
+#include "support/wait_until_still.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -117,11 +118,14 @@ TEST(RemoteConnectionPageTest, TheHelpDialogClosesOnlyWithOkOrItsCloseIcon)
         ASSERT_NE(animation, nullptr);
         ASSERT_TRUE(waitUntil([&] { return animation->isVisible() && animation->isRunning(); }));
         // A tap beside it leaves it open.
-        QTest::mouseClick(route, Qt::LeftButton, {}, QPoint(3, 3));
+        QWidget *beside = clickAt(route, route->mapTo(route->window(), QPoint(3, 3)));
+        EXPECT_FALSE(popup->isAncestorOf(beside));
         EXPECT_FALSE(route->isClosed());
         QPointer<DialogRoute> watched = route;
-        ASSERT_TRUE(waitUntil([&] { return popup->primaryButton()->isVisible(); }));
-        click(viaOk ? static_cast<QWidget *>(popup->primaryButton()) : popup->closeButton());
+        // It slides in from above: aimed at once its buttons stand still.
+        QWidget *closer = viaOk ? static_cast<QWidget *>(popup->primaryButton()) : popup->closeButton();
+        ASSERT_TRUE(waitUntilStill(closer));
+        click(closer);
         ASSERT_TRUE(waitUntil([&] { return watched.isNull() || watched->isClosed(); }));
         EXPECT_EQ(topDialog(page), nullptr);
     }

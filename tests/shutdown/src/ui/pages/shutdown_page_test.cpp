@@ -10,6 +10,7 @@
 #include "shutdown/src/ui/components/shutdown_form_field.h"
 #include "shutdown/src/data/services/load_settings_from_local_storage_impl.h"
 #include "shutdown/src/data/services/save_settings_to_local_storage_impl.h"
+#include "support/close_dialogs.h"
 #include "support/kit_host.h"
 #include "support/memory_storage.h"
 #include "support/settings_pages_host.h"
@@ -57,6 +58,14 @@ protected:
         if (page->isEnabled() != on)
             click(page->enableSwitch()->track());
         ASSERT_EQ(page->isEnabled(), on);
+    }
+
+    // The mains failure's dialog stands over the page; a user closes it first.
+    void closeFailureDialogs(ShutdownPage *page)
+    {
+        ASSERT_TRUE(waitUntil([&] { return dialogTitled(QStringLiteral("Falha na rede elétrica!")) != nullptr; }));
+        ASSERT_TRUE(waitUntilStill(dialogContent<PopupCore>()->closeButton()));
+        EXPECT_TRUE(closeDialogs(DialogHost::of(page)).contains(QStringLiteral("Falha na rede elétrica!")));
     }
 
     std::shared_ptr<LocalStorage> storage() { return router->rootInjector()->get<LocalStorage>(); }
@@ -216,6 +225,7 @@ TEST_F(ShutdownPageTest, ASaveChangesWhatTheCoreDoesAtTheNextMainsFailure)
     ASSERT_TRUE(recorded(QStringLiteral("+2")));
     ASSERT_TRUE(waitUntil([&] { return page->isShutdownUnderWay(); }));
     EXPECT_TRUE(page->cancelButton()->props().enabled);
+    closeFailureDialogs(page);
     // A save meanwhile is for the next start: the one under way goes on as it began.
     fill(page, true, QStringLiteral("5"), QStringLiteral("4"), QStringLiteral("60"));
     click(page->saveButton());
@@ -235,6 +245,14 @@ TEST_F(ShutdownPageTest, ASaveChangesWhatTheCoreDoesAtTheNextMainsFailure)
     ASSERT_TRUE(recorded(QStringLiteral("-c")));
     ASSERT_TRUE(waitUntil([&] { return !page->isShutdownUnderWay(); }));
     EXPECT_FALSE(page->cancelButton()->props().enabled);
+    // The return's dialogs come over the page one after another: closed once
+    // both are up and the last one stands still.
+    ASSERT_TRUE(waitUntil([&] {
+        return dialogTitled(QStringLiteral("Shutdown interrompido")) &&
+               dialogTitled(QStringLiteral("Rede elétrica reestabelecida"));
+    }));
+    ASSERT_TRUE(waitUntilStill(dialogContent<PopupCore>()->closeButton()));
+    closeDialogs(DialogHost::of(page));
 
     // Switched off, the delays are still checked and stored, and false.
     fill(page, false, QStringLiteral("4"), QStringLiteral("1"), QStringLiteral("30"));
@@ -264,6 +282,7 @@ TEST_F(ShutdownPageTest, CancellingStopsTheAutomaticShutdownUntilTheMainsReturn)
     EXPECT_EQ(text(page->computerDelay()), "1");
     ASSERT_TRUE(waitUntil([&] { return records() == QStringList{"Shutdown iniciado"}; }));
 
+    closeFailureDialogs(page);
     click(page->cancelButton());
     ASSERT_TRUE(recorded(QStringLiteral("-c")));
     ASSERT_TRUE(waitUntil([&] { return !page->cancelButton()->props().enabled; }));

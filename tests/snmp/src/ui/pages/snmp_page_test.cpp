@@ -2,6 +2,7 @@
 
 #include "app/core/ui/controls/button_core.h"
 #include "app/core/ui/controls/text_field_core.h"
+#include "support/database_hold.h"
 #include "support/kit_host.h"
 #include "support/settings_pages_host.h"
 #include "support/temporary_database.h"
@@ -96,9 +97,15 @@ TEST_F(SnmpPageTest, PressesWhileASaveRunsAreIgnored)
 {
     SnmpPage *page = open();
     fill(page, QStringLiteral("192.0.2.1"), QStringLiteral("161"), QStringLiteral("162"));
-    click(page->saveButton());
-    click(page->saveButton());
-    click(page->saveButton());
+    {
+        // The first save waits on the database while the later presses come;
+        // unheld, it could end (and its toast slide in) between two presses.
+        DatabaseHold hold(db.database());
+        click(page->saveButton());
+        ASSERT_TRUE(page->isSaving());
+        click(page->saveButton());
+        click(page->saveButton());
+    }
     ASSERT_TRUE(waitUntil([&] { return !page->isSaving(); }));
     ASSERT_TRUE(toastSaid(SnmpPage::kSaved));
     waitUntil([] { return false; }, 200ms);

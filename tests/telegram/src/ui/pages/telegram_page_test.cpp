@@ -10,6 +10,7 @@
 #include "app/core/ui/popups/snack_bar_core.h"
 #include "app/core/ui/widgets/icon_button.h"
 #include "app/utils/url_opener.h"
+#include "support/close_dialogs.h"
 #include "support/kit_host.h"
 #include "support/page_probe.h"
 #include "support/wait_for_task.h"
@@ -82,7 +83,7 @@ struct TelegramPageTest : ::testing::Test {
     static void click(QWidget *widget)
     {
         ASSERT_TRUE(widget);
-        QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(widget->width() / 2, widget->height() / 2));
+        pointerClick(widget);
         settle();
     }
     static void type(TextFieldCore *field, const QString &text)
@@ -231,7 +232,8 @@ TEST_F(TelegramPageTest, ACreationAndEachErrorShowItsDialog)
     ASSERT_EQ(page->botList()->cards().size(), 1);
     EXPECT_EQ(page->botList()->cards()[0]->text(), "bot1_bot");
 
-    // The same bot again.
+    // The same bot again, once the progress dialog over the page is closed.
+    EXPECT_EQ(closeDialogs(dialogs()), QStringList{"Adicionando o bot ao sistema..."});
     click(two()->addButton());
     ASSERT_TRUE(waitUntil([&] { return rig.bloc->stateIs<BotAlreadyExistsError>(); }));
     settle();
@@ -309,6 +311,11 @@ TEST_F(TelegramPageTest, ThePageClosesOnlyItsOwnDialog)
 {
     open();
     toBots();
+    // The tutorial first, while nothing covers its button.
+    click(two()->tutorialButton());
+    QPointer<DialogRoute> tutorial = two()->tutorialDialog();
+    ASSERT_TRUE(tutorial);
+    EXPECT_FALSE(tutorial->options().barrierDismissible);
     // A dialog someone else opened stays when a state asks to close "the
     // open dialog".
     auto *foreign = new PopupCore({.title = QStringLiteral("Outro"), .primaryText = QStringLiteral("Ok")});
@@ -322,10 +329,6 @@ TEST_F(TelegramPageTest, ThePageClosesOnlyItsOwnDialog)
     // The switch-off confirmation, and the tutorial, are closed with the page.
     QPointer<DialogRoute> own = card()->openDialog();
     ASSERT_TRUE(own);
-    click(two()->tutorialButton());
-    QPointer<DialogRoute> tutorial = two()->tutorialDialog();
-    ASSERT_TRUE(tutorial);
-    EXPECT_FALSE(tutorial->options().barrierDismissible);
     delete page.data();
     settle();
     EXPECT_TRUE(!own || own->isClosed());
@@ -414,6 +417,7 @@ TEST_F(TelegramPageTest, AFailedLoadNeverWritesOverTheStoredBots)
     ASSERT_TRUE(waitUntil([&] { return rig.bloc->stateIs<BotConnectionSuccess>(); }));
     settle();
     ASSERT_EQ(page->botList()->cards().size(), 1);
+    EXPECT_EQ(closeDialogs(dialogs()), QStringList{"Adicionando o bot ao sistema..."});
     click(page->botList()->cards()[0]->deleteButton());
     ASSERT_TRUE(waitUntil([&] { return topTitle() == QStringLiteral("Deseja deletar este bot?"); }));
     click(topPopup()->primaryButton());

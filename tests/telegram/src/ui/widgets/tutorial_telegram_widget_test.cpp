@@ -32,7 +32,7 @@ struct TutorialTest : ::testing::Test {
     }
     void click(QWidget *widget)
     {
-        QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(widget->width() / 2, widget->height() / 2));
+        pointerClick(widget);
         pumpEvents(20ms);
     }
     bool closed() const { return !route || route->isClosed(); }
@@ -82,7 +82,7 @@ TEST_F(TutorialTest, PagesButtonsDotsAndTexts)
         if (dots) {
             EXPECT_EQ(tutorial->dots()->count(), 2);
             EXPECT_EQ(tutorial->dots()->currentIndex(), 0);
-            QTest::mouseClick(tutorial->dots(), Qt::LeftButton, {}, tutorial->dots()->dotCenter(1));
+            pointerClick(tutorial->dots(), tutorial->dots()->dotCenter(1));
             pumpEvents(20ms);
             EXPECT_EQ(tutorial->shownPicture(), pictures[page][1]);
             EXPECT_EQ(tutorial->dots()->currentIndex(), 1);
