@@ -179,22 +179,24 @@ TEST_F(HistoryPageTest, ClearingTheHistoryAsksFirstAndCancellingShowsTheStoredRe
     auto *question = waitDialog<ClearDataDialogWidget>();
     ASSERT_NE(question, nullptr);
     EXPECT_EQ(question->popup()->titleLabel()->text(), "Atenção!");
-    tap(question->popup()->secondaryButton()); // "Cancelar"
+    pressInDialog(question->popup()->secondaryButton()); // "Cancelar"
     EXPECT_TRUE(waitUntil([&] { return recording()->intervalSelect()->text() == "Semana"; }));
     EXPECT_EQ(rows(), 5);
+    ASSERT_TRUE(dialogsGone());
 
     tap(recording()->cleanDataButton());
     question = waitDialog<ClearDataDialogWidget>();
     ASSERT_NE(question, nullptr);
-    tap(question->popup()->primaryButton()); // "Limpar"
+    pressInDialog(question->popup()->primaryButton()); // "Limpar"
     ASSERT_TRUE(toastSaid("Os dados do histórico do UPS foram apagados com sucesso!"));
+    ASSERT_TRUE(dialogsGone());
     EXPECT_EQ(rows(), 0);
     EXPECT_EQ(bold(recording()->currentLine()), "0.0 KB");
 
     tap(recording()->cleanDataButton());
     question = waitDialog<ClearDataDialogWidget>();
     ASSERT_NE(question, nullptr);
-    tap(question->popup()->primaryButton());
+    pressInDialog(question->popup()->primaryButton());
     EXPECT_TRUE(toastSaid("Erro ao limpar dados, por favor tente novamente."));
 }
 
@@ -217,8 +219,8 @@ TEST_F(HistoryPageTest, TheWarningsThreeAnswersAndTheFreeSpaceWarning)
     ASSERT_NE(warning, nullptr);
     EXPECT_EQ(warning->titleLabel()->text(), "Atenção: As alterações podem causar perda de dados!");
     EXPECT_FALSE(warning->exportButton()->props().enabled);
-    tap(warning->cancelButton());
-    EXPECT_TRUE(waitUntil([&] { return !openDialog(); }));
+    pressInDialog(warning->cancelButton());
+    EXPECT_TRUE(dialogsGone());
     EXPECT_EQ(recording()->periodSelect()->text(), "3 Dias");
     EXPECT_EQ(storedText(StorageKeys::statusRecording), weekTwo.toJson());
 

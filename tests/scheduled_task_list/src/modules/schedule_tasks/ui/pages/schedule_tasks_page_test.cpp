@@ -264,8 +264,8 @@ TEST_F(ScheduleTasksPageTest, RunNowWarnsFirstClearsTheFormAndToastsOncePerOutco
     EXPECT_EQ(dialogTitled(testWarning)->primaryButton()->props().label, "Executar evento");
     EXPECT_EQ(page->frequency(), std::nullopt);
     EXPECT_EQ(page->event(), std::nullopt);
-    press(dialogTitled(testWarning)->secondaryButton());
-    ASSERT_TRUE(waitUntil([&] { return dialogTitled(testWarning) == nullptr; }));
+    pressInDialog(dialogTitled(testWarning)->secondaryButton());
+    ASSERT_TRUE(dialogsGone());
     pumpEvents(300ms);
     EXPECT_EQ(mediator->ongoingEvent(), nullptr);
     EXPECT_FALSE(simulator.receivedCommands().contains(QStringLiteral("T")));
@@ -277,8 +277,9 @@ TEST_F(ScheduleTasksPageTest, RunNowWarnsFirstClearsTheFormAndToastsOncePerOutco
         tap(action(page, ScheduleEvent::quickTest));
         click(page->mainButton());
         ASSERT_TRUE(waitUntil([&] { return dialogTitled(testWarning) != nullptr; }));
-        press(dialogTitled(testWarning)->primaryButton());
+        pressInDialog(dialogTitled(testWarning)->primaryButton());
         ASSERT_TRUE(toastSaid(QStringLiteral("Tarefa sendo executada."), run));
+        ASSERT_TRUE(dialogsGone());
         ASSERT_TRUE(waitUntil([&] { return page->isRunning(); }));
         EXPECT_TRUE(page->cancelEventButton()->props().enabled);
         EXPECT_TRUE(simulator.waitForCommand(QStringLiteral("T"), run));
@@ -299,10 +300,10 @@ TEST_F(ScheduleTasksPageTest, RunNowWarnsFirstClearsTheFormAndToastsOncePerOutco
     tap(action(page, ScheduleEvent::shutdownPCAndRestartNobreak));
     click(page->mainButton());
     ASSERT_TRUE(waitUntil([&] { return dialogTitled(shutdownWarning) != nullptr; }));
-    press(dialogTitled(shutdownWarning)->primaryButton());
+    pressInDialog(dialogTitled(shutdownWarning)->primaryButton());
     ASSERT_TRUE(waitUntil([&] { return dialogTitled<ScheduleTaskAlertDialog>(upsAlert) != nullptr; }));
     EXPECT_EQ(dialogTitled(upsAlert)->primaryButton()->props().label, "Executar evento");
-    press(dialogTitled(upsAlert)->secondaryButton());
+    pressInDialog(dialogTitled(upsAlert)->secondaryButton());
     ASSERT_TRUE(waitUntil([&] { return dialogTitled(upsAlert) == nullptr; }));
     pumpEvents(300ms);
     EXPECT_TRUE(shutdownLog.calls().isEmpty());
