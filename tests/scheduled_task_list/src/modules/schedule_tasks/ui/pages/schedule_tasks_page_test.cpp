@@ -22,6 +22,7 @@
 #include "scheduled_task_list/src/ui/widgets/infos_popup.h"
 #include "scheduled_task_list/src/ui/widgets/info_icon.h"
 #include "scheduled_task_list/src/ui/widgets/schedule_task_alert_dialog.h"
+#include "support/close_dialogs.h"
 #include "support/kit_host.h"
 #include "support/task_pages_host.h"
 
@@ -287,6 +288,12 @@ TEST_F(ScheduleTasksPageTest, RunNowWarnsFirstClearsTheFormAndToastsOncePerOutco
         ASSERT_TRUE(toastSaid(QStringLiteral("Tarefa cancelada com sucesso!"), run));
         ASSERT_TRUE(waitUntil([&] { return !page->isRunning(); }));
         EXPECT_FALSE(page->cancelEventButton()->props().enabled);
+        // The cancelled test's app-wide dialog covers the page: closed as a
+        // user closes it before the next run.
+        ASSERT_TRUE(waitUntil([&] { return openDialog() != nullptr; }, 5s));
+        ASSERT_TRUE(waitUntilStill(openDialog()->content()));
+        closeDialogs(DialogHost::of(page));
+        ASSERT_TRUE(dialogsGone());
     }
     pumpEvents(300ms);
     EXPECT_EQ(toasts->messages.count(QStringLiteral("Tarefa sendo executada.")), 2);
