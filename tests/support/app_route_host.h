@@ -21,6 +21,7 @@
 #include "support/simulator_process.h"
 #include "support/wait_for_task.h"
 #include "support/wait_until.h"
+#include "support/wait_until_still.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -166,6 +167,19 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return widget->isVisible() && !widget->rect().isEmpty(); }));
         ::click(widget, at);
         QCoreApplication::processEvents();
+    }
+
+    // A dialog's button, pressed once the dialog has slid in and stands still.
+    static void pressInDialog(QWidget *button)
+    {
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(waitUntilStill(button));
+        press(button);
+    }
+    // Waits until no dialog, leaving ones included, lies over the page.
+    bool dialogsGone() const
+    {
+        return waitUntil([&] { return topDialog() == nullptr; }, std::chrono::seconds(5));
     }
 
     // The program's own database.

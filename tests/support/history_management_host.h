@@ -10,7 +10,10 @@
 #include "app/utils/folder_chooser.h"
 #include "platform/di/binder.h"
 #include "support/app_route_host.h"
+#include "support/pointer_controls.h"
+#include "support/settled_layout.h"
 #include "support/ups_history_management_fixture.h"
+#include "support/wait_until_still.h"
 
 class ScriptedFolderChooser : public FolderChooser
 {
@@ -43,18 +46,20 @@ protected:
         press(widget, at);
         pumpEvents(std::chrono::milliseconds(30));
     }
-    // A choice as the select's list makes it.
+    // A choice made as the user makes it: the select scrolled into sight
+    // and standing still (a dialog's slides in), its list opened with a
+    // click and the entry clicked.
     static void choose(SelectCore *select, const QString &label)
     {
-        for (const SelectListModel &item : select->props().items) {
-            if (item.label == label) {
-                ASSERT_TRUE(select->isEnabled()) << label.toStdString();
-                select->props().onChanged(item.value);
-                pumpEvents(std::chrono::milliseconds(20));
-                return;
-            }
-        }
-        FAIL() << "no choice " << label.toStdString();
+        ASSERT_NE(select, nullptr) << label.toStdString();
+        ASSERT_TRUE(select->isEnabled()) << label.toStdString();
+        scrollIntoView(select->field());
+        ASSERT_TRUE(waitUntilStill(select->field())) << label.toStdString();
+        ASSERT_TRUE(chooseInSelect(select, label)) << label.toStdString();
+        // The closing list still lies over the window.
+        ASSERT_TRUE(waitUntil([&] { return select->listWidget() == nullptr; }))
+            << "the list stays after " << label.toStdString();
+        pumpEvents(std::chrono::milliseconds(20));
     }
 
     // The program's own store.

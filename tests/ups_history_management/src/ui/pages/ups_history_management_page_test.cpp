@@ -21,6 +21,7 @@
 #include "ups_history_management/src/ui/widgets/history_text.h"
 #include "ups_history_management/src/ui/widgets/info_note.h"
 #include "ups_history_management/src/ui/widgets/save_feedback.h"
+#include "support/close_dialogs.h"
 #include "support/history_management_host.h"
 #include "support/kit_host.h"
 
@@ -179,22 +180,24 @@ TEST_F(HistoryPageTest, ClearingTheHistoryAsksFirstAndCancellingShowsTheStoredRe
     auto *question = waitDialog<ClearDataDialogWidget>();
     ASSERT_NE(question, nullptr);
     EXPECT_EQ(question->popup()->titleLabel()->text(), "Atenção!");
-    tap(question->popup()->secondaryButton()); // "Cancelar"
+    pressInDialog(question->popup()->secondaryButton()); // "Cancelar"
     EXPECT_TRUE(waitUntil([&] { return recording()->intervalSelect()->text() == "Semana"; }));
     EXPECT_EQ(rows(), 5);
+    ASSERT_TRUE(dialogsGone());
 
     tap(recording()->cleanDataButton());
     question = waitDialog<ClearDataDialogWidget>();
     ASSERT_NE(question, nullptr);
-    tap(question->popup()->primaryButton()); // "Limpar"
+    pressInDialog(question->popup()->primaryButton()); // "Limpar"
     ASSERT_TRUE(toastSaid("Os dados do histórico do UPS foram apagados com sucesso!"));
+    ASSERT_TRUE(dialogsGone());
     EXPECT_EQ(rows(), 0);
     EXPECT_EQ(bold(recording()->currentLine()), "0.0 KB");
 
     tap(recording()->cleanDataButton());
     question = waitDialog<ClearDataDialogWidget>();
     ASSERT_NE(question, nullptr);
-    tap(question->popup()->primaryButton());
+    pressInDialog(question->popup()->primaryButton());
     EXPECT_TRUE(toastSaid("Erro ao limpar dados, por favor tente novamente."));
 }
 
@@ -217,8 +220,8 @@ TEST_F(HistoryPageTest, TheWarningsThreeAnswersAndTheFreeSpaceWarning)
     ASSERT_NE(warning, nullptr);
     EXPECT_EQ(warning->titleLabel()->text(), "Atenção: As alterações podem causar perda de dados!");
     EXPECT_FALSE(warning->exportButton()->props().enabled);
-    tap(warning->cancelButton());
-    EXPECT_TRUE(waitUntil([&] { return !openDialog(); }));
+    pressInDialog(warning->cancelButton());
+    EXPECT_TRUE(dialogsGone());
     EXPECT_EQ(recording()->periodSelect()->text(), "3 Dias");
     EXPECT_EQ(storedText(StorageKeys::statusRecording), weekTwo.toJson());
 
@@ -234,7 +237,7 @@ TEST_F(HistoryPageTest, TheWarningsThreeAnswersAndTheFreeSpaceWarning)
     EXPECT_EQ(folders->asked.value(0), "Exportar para...");
     EXPECT_EQ(warning->folderField()->text(), "/proc");
     ASSERT_TRUE(warning->exportButton()->props().enabled);
-    tap(warning->exportButton());
+    pressInDialog(warning->exportButton());
     EXPECT_TRUE(waitUntil([&] { return !dialogContent<SaveFeedback>(); }));
     // The export's failure is the app-wide dialog's to tell.
     EXPECT_TRUE(waitUntil([&] {
@@ -244,8 +247,8 @@ TEST_F(HistoryPageTest, TheWarningsThreeAnswersAndTheFreeSpaceWarning)
     pumpEvents(300ms);
     EXPECT_EQ(storedText(StorageKeys::statusRecording), weekTwo.toJson());
     EXPECT_FALSE(toasts->messages.contains(kSaved));
-    while (DialogRoute *top = openDialog())
-        top->close();
+    closeDialogs(DialogHost::of(page));
+    ASSERT_TRUE(dialogsGone());
 
     tap(recording()->actions()->saveButton());
     warning = waitDialog<SaveFeedback>();
@@ -261,14 +264,15 @@ TEST_F(HistoryPageTest, TheWarningsThreeAnswersAndTheFreeSpaceWarning)
     EXPECT_EQ(storedText(StorageKeys::statusRecording), shorter.toJson());
 
     // "Apenas Salvar" on a switch-off: recording goes off.
-    while (DialogRoute *top = openDialog())
-        top->close();
+    closeDialogs(DialogHost::of(page));
+    ASSERT_TRUE(dialogsGone());
     toggle(recording()->switchCore());
     warning = waitDialog<SaveFeedback>();
     ASSERT_NE(warning, nullptr);
     EXPECT_TRUE(recording()->switchCore()->props().value) << "the switch waits for the answer";
-    tap(warning->saveButton());
+    pressInDialog(warning->saveButton());
     EXPECT_TRUE(waitUntil([&] { return !recording()->switchCore()->props().value; }));
+    ASSERT_TRUE(dialogsGone());
     EXPECT_EQ(stored(StorageKeys::isDataRecordingEnabled, QMetaType::fromType<bool>()), QVariant(false));
     // The form's record brings no size: the one counted stays shown.
     EXPECT_NE(bold(recording()->currentLine()), "0");
@@ -288,8 +292,8 @@ TEST_F(HistoryPageTest, TheWarningsThreeAnswersAndTheFreeSpaceWarning)
     EXPECT_EQ(warning->exportButton(), nullptr);
     EXPECT_EQ(warning->folderField(), nullptr);
     EXPECT_EQ(warning->saveButton()->props().label, "Reconfigurar");
-    tap(warning->saveButton());
-    EXPECT_TRUE(waitUntil([&] { return !openDialog(); }));
+    pressInDialog(warning->saveButton());
+    EXPECT_TRUE(dialogsGone());
     EXPECT_EQ(storedText(StorageKeys::statusRecording), shorter.toJson());
 
     // Free space that cannot be read: the save fails aloud.

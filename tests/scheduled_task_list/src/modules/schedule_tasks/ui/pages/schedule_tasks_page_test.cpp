@@ -22,6 +22,7 @@
 #include "scheduled_task_list/src/ui/widgets/infos_popup.h"
 #include "scheduled_task_list/src/ui/widgets/info_icon.h"
 #include "scheduled_task_list/src/ui/widgets/schedule_task_alert_dialog.h"
+#include "support/close_dialogs.h"
 #include "support/kit_host.h"
 #include "support/task_pages_host.h"
 
@@ -264,8 +265,8 @@ TEST_F(ScheduleTasksPageTest, RunNowWarnsFirstClearsTheFormAndToastsOncePerOutco
     EXPECT_EQ(dialogTitled(testWarning)->primaryButton()->props().label, "Executar evento");
     EXPECT_EQ(page->frequency(), std::nullopt);
     EXPECT_EQ(page->event(), std::nullopt);
-    press(dialogTitled(testWarning)->secondaryButton());
-    ASSERT_TRUE(waitUntil([&] { return dialogTitled(testWarning) == nullptr; }));
+    pressInDialog(dialogTitled(testWarning)->secondaryButton());
+    ASSERT_TRUE(dialogsGone());
     pumpEvents(300ms);
     EXPECT_EQ(mediator->ongoingEvent(), nullptr);
     EXPECT_FALSE(simulator.receivedCommands().contains(QStringLiteral("T")));
@@ -277,8 +278,9 @@ TEST_F(ScheduleTasksPageTest, RunNowWarnsFirstClearsTheFormAndToastsOncePerOutco
         tap(action(page, ScheduleEvent::quickTest));
         click(page->mainButton());
         ASSERT_TRUE(waitUntil([&] { return dialogTitled(testWarning) != nullptr; }));
-        press(dialogTitled(testWarning)->primaryButton());
+        pressInDialog(dialogTitled(testWarning)->primaryButton());
         ASSERT_TRUE(toastSaid(QStringLiteral("Tarefa sendo executada."), run));
+        ASSERT_TRUE(dialogsGone());
         ASSERT_TRUE(waitUntil([&] { return page->isRunning(); }));
         EXPECT_TRUE(page->cancelEventButton()->props().enabled);
         EXPECT_TRUE(simulator.waitForCommand(QStringLiteral("T"), run));
@@ -286,6 +288,12 @@ TEST_F(ScheduleTasksPageTest, RunNowWarnsFirstClearsTheFormAndToastsOncePerOutco
         ASSERT_TRUE(toastSaid(QStringLiteral("Tarefa cancelada com sucesso!"), run));
         ASSERT_TRUE(waitUntil([&] { return !page->isRunning(); }));
         EXPECT_FALSE(page->cancelEventButton()->props().enabled);
+        // The cancelled test's app-wide dialog covers the page: closed as a
+        // user closes it before the next run.
+        ASSERT_TRUE(waitUntil([&] { return openDialog() != nullptr; }, 5s));
+        ASSERT_TRUE(waitUntilStill(openDialog()->content()));
+        closeDialogs(DialogHost::of(page));
+        ASSERT_TRUE(dialogsGone());
     }
     pumpEvents(300ms);
     EXPECT_EQ(toasts->messages.count(QStringLiteral("Tarefa sendo executada.")), 2);
@@ -299,10 +307,10 @@ TEST_F(ScheduleTasksPageTest, RunNowWarnsFirstClearsTheFormAndToastsOncePerOutco
     tap(action(page, ScheduleEvent::shutdownPCAndRestartNobreak));
     click(page->mainButton());
     ASSERT_TRUE(waitUntil([&] { return dialogTitled(shutdownWarning) != nullptr; }));
-    press(dialogTitled(shutdownWarning)->primaryButton());
+    pressInDialog(dialogTitled(shutdownWarning)->primaryButton());
     ASSERT_TRUE(waitUntil([&] { return dialogTitled<ScheduleTaskAlertDialog>(upsAlert) != nullptr; }));
     EXPECT_EQ(dialogTitled(upsAlert)->primaryButton()->props().label, "Executar evento");
-    press(dialogTitled(upsAlert)->secondaryButton());
+    pressInDialog(dialogTitled(upsAlert)->secondaryButton());
     ASSERT_TRUE(waitUntil([&] { return dialogTitled(upsAlert) == nullptr; }));
     pumpEvents(300ms);
     EXPECT_TRUE(shutdownLog.calls().isEmpty());
