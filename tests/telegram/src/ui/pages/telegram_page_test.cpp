@@ -16,6 +16,7 @@
 #include "support/wait_for_task.h"
 #include "support/telegram_fixture.h"
 #include "support/wait_until.h"
+#include "support/wait_until_still.h"
 #include "telegram/src/ui/components/bot_list_component.h"
 #include "telegram/src/ui/components/create_bots_component.h"
 #include "telegram/src/ui/components/telegram_stepper_component.h"
@@ -91,9 +92,17 @@ struct TelegramPageTest : ::testing::Test {
         clearAndType(field, text);
         settle();
     }
+    // A click on the switch's track, once the card stands still.
+    void tapSwitch()
+    {
+        QWidget *track = card()->enabledSwitch()->track();
+        ASSERT_TRUE(waitUntilStill(track));
+        pointerClick(track);
+        settle();
+    }
     void switchOn()
     {
-        card()->enabledSwitch()->props().onChanged(true);
+        tapSwitch();
         ASSERT_TRUE(waitUntil([&] { return rig.bloc->model().isEnabled; }));
         settle();
     }
@@ -340,14 +349,14 @@ TEST_F(TelegramPageTest, TheSwitchAsksBeforeSwitchingOff)
 {
     open();
     switchOn();
-    card()->enabledSwitch()->props().onChanged(false);
+    tapSwitch();
     settle();
     ASSERT_EQ(topTitle(), "Deseja desabilitar a funcionalidade?");
     EXPECT_FALSE(dialogs()->top()->options().barrierDismissible);
     click(topPopup()->secondaryButton()); // "Cancelar"
     pumpEvents(300ms);
     EXPECT_TRUE(rig.bloc->model().isEnabled);
-    card()->enabledSwitch()->props().onChanged(false);
+    tapSwitch();
     settle();
     click(topPopup()->primaryButton()); // "Desabilitar"
     ASSERT_TRUE(waitUntil([&] { return !rig.bloc->model().isEnabled; }));
@@ -355,7 +364,7 @@ TEST_F(TelegramPageTest, TheSwitchAsksBeforeSwitchingOff)
 
     // A failed save: the toast, and the switch as it was.
     rig.prefs->failWrites = true;
-    card()->enabledSwitch()->props().onChanged(true);
+    tapSwitch();
     ASSERT_TRUE(waitUntil([&] { return rig.bloc->stateIs<ErrorTelegramState>(); }));
     settle();
     EXPECT_EQ(toast(), "Erro ao salvar as configurações, por favor tente novamente.");
