@@ -21,6 +21,7 @@
 #include "platform/di/binder.h"
 #include "platform/di/injector.h"
 #include "platform/modular/router.h"
+#include "support/settled_layout.h"
 #include "support/wait_for_task.h"
 
 #include <QDir>
@@ -180,7 +181,7 @@ private:
     // pointer aims at what is drawn. Passes `shown` on.
     static bool layOut(bool shown)
     {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        settleLayouts();
         return shown;
     }
 
