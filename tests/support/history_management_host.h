@@ -15,6 +15,10 @@
 #include "support/ups_history_management_fixture.h"
 #include "support/wait_until_still.h"
 
+// The toast of a successful save.
+inline const QString kHistorySettingsSaved =
+    QStringLiteral("As configurações de gestão do histórico do UPS foram salvas com sucesso!");
+
 class ScriptedFolderChooser : public FolderChooser
 {
 public:

@@ -21,8 +21,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString kSaved = QStringLiteral("As configurações de gestão do histórico do UPS foram salvas com sucesso!");
-
 // The page against the running core and the simulator: what the user saves
 // is what the core then does.
 class HistoryEndToEndTest : public HistoryManagementHost
@@ -60,7 +58,7 @@ TEST_F(HistoryEndToEndTest, ASaveOnTheRecordingTabChangesHowOftenTheCoreRecords)
     choose(tab->periodSelect(), "1 Dia");
     choose(tab->frequencySelect(), "1 segundo");
     tap(tab->actions()->saveButton());
-    ASSERT_TRUE(toastSaid(kSaved));
+    ASSERT_TRUE(toastSaid(kHistorySettingsSaved));
 
     // By default a reading a minute; now one a second.
     const QDateTime since = QDateTime::currentDateTime();
@@ -95,7 +93,7 @@ TEST_F(HistoryEndToEndTest, ASaveOnTheExportTabMakesTheCoreExportAtTheChosenMinu
     dial->close(QTime(now.time().hour(), now.time().minute()));
     pumpEvents(30ms);
     tap(tab->actions()->saveButton());
-    ASSERT_TRUE(toastSaid(kSaved));
+    ASSERT_TRUE(toastSaid(kHistorySettingsSaved));
 
     QStringList files;
     EXPECT_TRUE(waitUntil([&] {

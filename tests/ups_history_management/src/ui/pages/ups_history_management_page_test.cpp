@@ -35,7 +35,6 @@ using namespace std::chrono_literals;
 namespace {
 
 const QString route = QStringLiteral("/ups_history_management/");
-const QString kSaved = QStringLiteral("As configurações de gestão do histórico do UPS foram salvas com sucesso!");
 const StatusRecordingModel weekTwo{RecordingInterval::week, 2, 10, std::nullopt};
 
 class HistoryPageTest : public HistoryManagementHost
@@ -153,14 +152,14 @@ TEST_F(HistoryPageTest, TheRecordingTabShowsItsChoicesTheEstimateAndTheStoredSiz
     EXPECT_EQ(bold(tab->estimateLine()), "563.6 MB");
 
     tap(tab->actions()->saveButton());
-    ASSERT_TRUE(toastSaid(kSaved));
+    ASSERT_TRUE(toastSaid(kHistorySettingsSaved));
     // The stored history as the database counts it, at 38 bytes a row.
     const qint64 counted = rows() * 38;
     EXPECT_EQ(bold(recording()->currentLine()), convertBytes(counted));
     EXPECT_EQ(storedText(StorageKeys::statusRecording), (StatusRecordingModel{RecordingInterval::month, 6, 1, {}}).toJson());
     EXPECT_EQ(stored(StorageKeys::isDataRecordingEnabled, QMetaType::fromType<bool>()), QVariant(true));
     pumpEvents(300ms);
-    EXPECT_EQ(toasts->messages.count(kSaved), 1);
+    EXPECT_EQ(toasts->messages.count(kHistorySettingsSaved), 1);
 
     // "Limpar" empties the form, not the store, nor the size shown.
     tap(recording()->actions()->cleanButton());
@@ -246,7 +245,7 @@ TEST_F(HistoryPageTest, TheWarningsThreeAnswersAndTheFreeSpaceWarning)
     }));
     pumpEvents(300ms);
     EXPECT_EQ(storedText(StorageKeys::statusRecording), weekTwo.toJson());
-    EXPECT_FALSE(toasts->messages.contains(kSaved));
+    EXPECT_FALSE(toasts->messages.contains(kHistorySettingsSaved));
     closeDialogs(DialogHost::of(page));
     ASSERT_TRUE(dialogsGone());
 
@@ -257,7 +256,7 @@ TEST_F(HistoryPageTest, TheWarningsThreeAnswersAndTheFreeSpaceWarning)
     folders->answer = out.path();
     tap(warning->folderField());
     tap(warning->exportButton());
-    ASSERT_TRUE(toastSaid(kSaved));
+    ASSERT_TRUE(toastSaid(kHistorySettingsSaved));
     const QStringList files = QDir(out.path()).entryList({QStringLiteral("historico*.csv")}, QDir::Files);
     ASSERT_EQ(files.size(), 1);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^historico\\d{6}_\\d{4}\\.csv$")).match(files.first()).hasMatch());
@@ -421,7 +420,7 @@ TEST_F(HistoryPageTest, TheExportTabsFieldsValidatorAndSaveAndTheToastOnlyWhileI
     pickTime(QTime(8, 0));
     tab->folderField()->setText(out.path());
     tap(tab->actions()->saveButton());
-    ASSERT_TRUE(toastSaid(kSaved));
+    ASSERT_TRUE(toastSaid(kHistorySettingsSaved));
     const auto record = StatusExportingModel::fromJson(storedText(StorageKeys::statusExporting).value_or(QString()));
     ASSERT_TRUE(record);
     EXPECT_EQ(record->exportingPath, out.path());
@@ -442,11 +441,11 @@ TEST_F(HistoryPageTest, TheExportTabsFieldsValidatorAndSaveAndTheToastOnlyWhileI
     // A save that ends while the other tab is shown shows no toast.
     page->changePage(0);
     ASSERT_TRUE(waitUntil([&] { return recording() && recording()->isBuilt(); }));
-    const int before = toasts->messages.count(kSaved);
+    const int before = toasts->messages.count(kHistorySettingsSaved);
     page->bloc()->add<SaveUpsExportingSettingsEvent>(*record);
     pumpEvents(400ms);
     toasts->sample();
-    EXPECT_EQ(toasts->messages.count(kSaved), before);
+    EXPECT_EQ(toasts->messages.count(kHistorySettingsSaved), before);
 }
 
 TEST_F(HistoryPageTest, LeavingThePageClosesItsDialogsAndAnswersAfterwardsChangeNothing)

@@ -45,14 +45,14 @@
 
 namespace {
 
-struct Row {
+struct EventRow {
     QString event;
     QString alert;
     bool failure;
-    bool operator==(const Row &) const = default;
+    bool operator==(const EventRow &) const = default;
 };
 
-std::ostream &operator<<(std::ostream &os, const Row &row)
+std::ostream &operator<<(std::ostream &os, const EventRow &row)
 {
     return os << '(' << row.event.toStdString() << " / " << row.alert.toStdString() << " / "
               << (row.failure ? "failure" : "ok") << ')';
@@ -153,9 +153,9 @@ struct Engine {
 
     bool settle(const std::function<bool()> &done) { return QTest::qWaitFor(done, 10000); }
 
-    QList<Row> eventRows()
+    QList<EventRow> eventRows()
     {
-        QList<Row> rows;
+        QList<EventRow> rows;
         for (const SqlRow &r : db.query(QStringLiteral(
                  "SELECT event_description, alert_description, is_failure FROM events_and_failures ORDER BY id")))
             rows.append({r.value("event_description").toString(), r.value("alert_description").toString(),
@@ -196,7 +196,7 @@ struct Engine {
 struct Case {
     const char *name;
     std::function<void(Engine &)> run;
-    QList<Row> rows;
+    QList<EventRow> rows;
     QList<AutonomyRow> autonomy;
     QList<Event> events;
     int errors = 0;
@@ -363,17 +363,17 @@ TEST(EventEngineDatabase, ObserverRecordsEachDangerOnceUntilBackToNormal)
     e.pass(3, Reading::mains(60), true);
     e.pass(1, Reading::mains(95), true);
     e.settleOn(2, 0, 2);
-    EXPECT_EQ(e.eventRows(), (QList<Row>{{live, QStringLiteral("Potência de saída (95%)"), true},
+    EXPECT_EQ(e.eventRows(), (QList<EventRow>{{live, QStringLiteral("Potência de saída (95%)"), true},
                                          {live, QStringLiteral("Potência de saída (95%)"), true}}));
     EXPECT_EQ(e.events(), (QList<Event>{{EventType::power, QStringLiteral("95")}, {EventType::power, QStringLiteral("95")}}));
 }
 
 TEST(EventEngineDatabase, AutomaticShutdownStartsWarnsShutsTheUpsDownOrIsSuspended)
 {
-    const Row failure{live, QStringLiteral("Falha na rede elétrica"), true};
-    const Row started{QStringLiteral("Shutdown"), QStringLiteral("Shutdown iniciado"), false};
-    const Row back{live, QStringLiteral("Rede elétrica reestabelecida"), false};
-    const Row suspended{QStringLiteral("Shutdown"), QStringLiteral("Shutdown não executado"), false};
+    const EventRow failure{live, QStringLiteral("Falha na rede elétrica"), true};
+    const EventRow started{QStringLiteral("Shutdown"), QStringLiteral("Shutdown iniciado"), false};
+    const EventRow back{live, QStringLiteral("Rede elétrica reestabelecida"), false};
+    const EventRow suspended{QStringLiteral("Shutdown"), QStringLiteral("Shutdown não executado"), false};
 
     for (bool mainsReturn : {false, true}) {
         SCOPED_TRACE(mainsReturn ? "suspended" : "carried out");
@@ -398,12 +398,12 @@ TEST(EventEngineDatabase, AutomaticShutdownStartsWarnsShutsTheUpsDownOrIsSuspend
             EXPECT_EQ(e.ups.commands, QStringList{QStringLiteral("S 2")});
         }
 
-        const QList<Row> rows = mainsReturn ? QList<Row>{failure, started, back, suspended} : QList<Row>{failure, started};
+        const QList<EventRow> rows = mainsReturn ? QList<EventRow>{failure, started, back, suspended} : QList<EventRow>{failure, started};
         e.settleOn(rows.size(), 0, 0);
         // The input and frequency events are recorded too; the in-app channel leaves them out.
-        QList<Row> stored = e.eventRows();
-        stored.removeIf([](const Row &r) { return r.event == live && r.alert.startsWith(QStringLiteral("Tensão")); });
-        stored.removeIf([](const Row &r) { return r.event == live && r.alert.startsWith(QStringLiteral("Frequência")); });
+        QList<EventRow> stored = e.eventRows();
+        stored.removeIf([](const EventRow &r) { return r.event == live && r.alert.startsWith(QStringLiteral("Tensão")); });
+        stored.removeIf([](const EventRow &r) { return r.event == live && r.alert.startsWith(QStringLiteral("Frequência")); });
         // The two observers write and notify side by side: only each one's own order is fixed.
         EXPECT_THAT(stored, ::testing::UnorderedElementsAreArray(rows));
 
