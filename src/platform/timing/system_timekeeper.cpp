@@ -1,6 +1,7 @@
 #include "platform/timing/system_timekeeper.h"
 
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -8,9 +9,12 @@ namespace {
 class QtTimerHandle : public TimerHandle
 {
 public:
-    QtTimerHandle(std::chrono::milliseconds interval, bool repeat, Timekeeper::Callback callback)
+    QtTimerHandle(QObject &owner, std::chrono::milliseconds interval, bool repeat, Timekeeper::Callback callback)
         : m_timer(new QTimer)
     {
+        // Owned by the timekeeper where a parent can be (its own thread).
+        if (owner.thread() == QThread::currentThread())
+            m_timer->setParent(&owner);
         m_timer->setTimerType(Qt::PreciseTimer);
         m_timer->setSingleShot(!repeat);
         m_timer->setInterval(interval);
@@ -67,5 +71,5 @@ qint64 SystemTimekeeper::monotonicMs() const
 std::unique_ptr<TimerHandle> SystemTimekeeper::start(std::chrono::milliseconds interval, bool repeat,
                                                      Callback callback)
 {
-    return std::make_unique<QtTimerHandle>(interval, repeat, std::move(callback));
+    return std::make_unique<QtTimerHandle>(m_timers, interval, repeat, std::move(callback));
 }
