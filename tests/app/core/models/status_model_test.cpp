@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <stdexcept>
 
 namespace {
@@ -16,6 +17,12 @@ struct ParseCase {
     double temperature;
     int status;
 };
+
+// Names each case by its reply, not by the bytes of the struct.
+void PrintTo(const ParseCase &c, std::ostream *os)
+{
+    *os << c.reply;
+}
 
 class StatusParseTest : public ::testing::TestWithParam<ParseCase> {};
 
