@@ -260,8 +260,10 @@ TEST_F(BlockMonitoringPageTest, WithoutAnEstimateEverythingIsLoadingAndAllLinesS
         EXPECT_TRUE(block->isSweeping());
     }
     EXPECT_EQ(blocks->line()->lineColor(), design.divider);
+    // In the dark theme the divider colour at the sweep's dim end is the
+    // disabled grey itself: a line shows it sweeps once the band crosses it.
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(lineDrawn(i, design.divider), Drawn::swept) << "line " << i;
+        EXPECT_TRUE(waitUntil([&] { return lineDrawn(i, design.divider) == Drawn::swept; }, std::chrono::seconds(5))) << "line " << i;
 
     // The estimate comes back with the next reading.
     charge->estimate = 80;
