@@ -24,6 +24,8 @@
 #include "support/status_readings.h"
 #include "support/wait_for_task.h"
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QTest>
@@ -69,7 +71,7 @@ struct EventEngine {
         mediator = std::make_unique<EventMediator>(*testTracking, *shutdownTracking, records, status, notifier,
                                                    *storage, EventMediator::TestEvents{quick, minutes, lowBattery},
                                                    clock);
-        QTest::qWaitFor([this] { return mediator->isResumed(); }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return mediator->isResumed(); }, 5000)) << "the mediator never resumed";
     }
 
     void execute(BaseEvent &event) { waitForTask(mediator->executeEvent(event)); }

@@ -32,7 +32,8 @@ LoopbackSmtpServer::LoopbackSmtpServer(Mode mode, const QString &refuse, Refusal
     const QString python = QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
                                                                             : QStringLiteral("python3");
     m_process.start(python, args);
-    QTest::qWaitFor(
+    // The port read, or none when the server could not start, tells the caller.
+    (void)QTest::qWaitFor(
         [this] {
             if (m_process.canReadLine()) {
                 const QByteArray line = m_process.readLine().trimmed();

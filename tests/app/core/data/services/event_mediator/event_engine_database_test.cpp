@@ -110,7 +110,8 @@ struct Engine {
     Engine()
     {
         charge.estimate = 80;
-        QTest::qWaitFor([this] { return !dispatch.activeNotifiers().isEmpty(); }, 10000);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !dispatch.activeNotifiers().isEmpty(); }, 10000))
+            << "no notifier became active";
     }
 
     ~Engine()
@@ -123,7 +124,7 @@ struct Engine {
     {
         mediator = std::make_unique<EventMediator>(testTracking, shutdownTracking, records, status, notifier, storage,
                                                    EventMediator::TestEvents{quick, minutes, lowBattery}, clock);
-        QTest::qWaitFor([this] { return mediator->isResumed(); }, 10000);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return mediator->isResumed(); }, 10000)) << "the mediator never resumed";
     }
 
     // The observers subscribe in the core's order: events first, then the shutdown.
@@ -132,7 +133,8 @@ struct Engine {
         eventsObserver = std::make_unique<EventsAndFailuresObserverService>(records, status, charge, notifier);
         shutdownObserver = std::make_unique<ShutdownObserverService>(status, storage, shutdownUPS, records, shutdownPC,
                                                                      notifier, clock);
-        QTest::qWaitFor([this] { return shutdownObserver->isEnabled(); }, 2000);
+        // Only a bound: with the automatic shutdown off it never turns on.
+        (void)QTest::qWaitFor([this] { return shutdownObserver->isEnabled(); }, 2000);
     }
 
     void execute(BaseEvent &event) { waitForTask(mediator->executeEvent(event)); }

@@ -87,7 +87,8 @@ protected:
         for (int i = 0; i < seconds; ++i) {
             const int before = readings;
             clock->advance(1s);
-            QTest::qWaitFor([&] { return readings > before; }, 300);
+            // No reading comes while the UPS is away: the wait is only a bound.
+            (void)QTest::qWaitFor([&] { return readings > before; }, 300);
         }
     }
 

@@ -51,7 +51,8 @@ struct AutomaticShutdownTest : ::testing::Test {
     {
         observer = std::make_unique<ShutdownObserverService>(status, storage, shutdownUPS, records, shutdownPC,
                                                              notifier, clock);
-        QTest::qWaitFor([this] { return observer->isEnabled(); }, 2000);
+        // Only a bound: with the automatic shutdown off it never turns on.
+        (void)QTest::qWaitFor([this] { return observer->isEnabled(); }, 2000);
     }
 
     void pass(std::chrono::seconds span, const StatusModel &reading)

@@ -41,7 +41,7 @@ struct ChargeServiceTest : ::testing::Test {
     void start()
     {
         service = std::make_unique<BatteryChargeServiceImpl>(storage, status, specs, clock, 30s);
-        QTest::qWaitFor([this] { return specs.requests > 0; }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return specs.requests > 0; }, 5000)) << "the service never asked for the specs";
     }
 
     void readings(int count, const StatusModel &reading)
