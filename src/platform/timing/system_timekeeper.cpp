@@ -1,7 +1,6 @@
 #include "platform/timing/system_timekeeper.h"
 
 #include <QPointer>
-#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -10,11 +9,8 @@ class QtTimerHandle : public TimerHandle
 {
 public:
     QtTimerHandle(QObject &owner, std::chrono::milliseconds interval, bool repeat, Timekeeper::Callback callback)
-        : m_timer(new QTimer)
+        : m_timer(new QTimer(&owner))
     {
-        // Owned by the timekeeper where a parent can be (its own thread).
-        if (owner.thread() == QThread::currentThread())
-            m_timer->setParent(&owner);
         m_timer->setTimerType(Qt::PreciseTimer);
         m_timer->setSingleShot(!repeat);
         m_timer->setInterval(interval);
