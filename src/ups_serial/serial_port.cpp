@@ -6,8 +6,6 @@
 #include "platform/errors/timeout_error.h"
 
 #include <QThread>
-#include <QThreadPool>
-#include <QtConcurrent>
 
 #include <qcoro/qcorofuture.h>
 
@@ -54,6 +52,8 @@ std::int64_t writePaced(UpsSerialBindings &bindings, std::int64_t handle, const 
 struct SerialPort::State
 {
     std::shared_ptr<UpsSerialBindings> bindings;
+    // Held here and by the calls awaiting it, never by a job it runs.
+    std::shared_ptr<SerialWorker> worker;
     QString portName;
     std::int64_t handle = 0;
     // Shared with the worker of a read, so that it outlives the port object.
@@ -111,10 +111,12 @@ struct SerialPort::State
     }
 };
 
-SerialPort::SerialPort(const QString &portName, std::shared_ptr<UpsSerialBindings> bindings)
+SerialPort::SerialPort(const QString &portName, std::shared_ptr<UpsSerialBindings> bindings,
+                       std::shared_ptr<SerialWorker> worker)
     : m_state(std::make_shared<State>())
 {
     m_state->bindings = std::move(bindings);
+    m_state->worker = std::move(worker);
     m_state->portName = portName;
     const QByteArray name = portName.toUtf8();
     const std::int64_t result = m_state->bindings->openPort(name.constData(), Baud, ReadTimeoutMs, WriteTimeoutMs);
@@ -172,8 +174,7 @@ QCoro::Task<void> SerialPort::send(QString text)
     state->busy = true;
     // Built outside the co_await: GCC 12 destroys a capturing lambda inside a
     // co_await expression twice.
-    QFuture<WorkerResult> writing = QtConcurrent::run(
-        QThreadPool::globalInstance(), [bindings = state->bindings, handle = state->handle, bytes]() {
+    QFuture<WorkerResult> writing = state->worker->run([bindings = state->bindings, handle = state->handle, bytes]() {
             WorkerResult out;
             try {
                 out.value = writePaced(*bindings, handle, bytes);
@@ -197,12 +198,12 @@ QCoro::Task<QString> SerialPort::sendAndRead(QString text)
     state->remainder.clear();
     const QByteArray bytes = (text + QChar(Terminator)).toLatin1();
     state->busy = true;
-    // The command and its reply in one worker, so an exchange costs one trip
-    // to the pool and back rather than one for the command and one per chunk.
-    // A port disposed during the writes is not read.
-    QFuture<WorkerResult> exchanging = QtConcurrent::run(
-        QThreadPool::globalInstance(), [bindings = state->bindings, handle = state->handle, buffer = state->buffer,
-                                        disposing = state->disposing, bytes]() {
+    // The command and its reply in one call, so an exchange costs one trip
+    // to the worker and back rather than one for the command and one per
+    // chunk. A port disposed during the writes is not read.
+    QFuture<WorkerResult> exchanging = state->worker->run([bindings = state->bindings, handle = state->handle,
+                                                           buffer = state->buffer, disposing = state->disposing,
+                                                           bytes]() {
             WorkerResult out;
             try {
                 out.value = writePaced(*bindings, handle, bytes);

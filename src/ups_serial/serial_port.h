@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ups_serial/port_info.h"
+#include "ups_serial/serial_worker.h"
 #include "ups_serial/ups_serial_bindings.h"
 
 #include <QByteArray>
@@ -13,9 +14,9 @@
 
 // One open serial port: writes a command followed by CR, paced one character
 // every 10 ms, and reads replies up to the next CR. The blocking library calls
-// run in short-lived pool workers (a command and its reply in one);
-// everything else runs on the caller's event loop. Writing a command first discards every byte not yet read, so
-// each reply answers its own command.
+// run on the link's own worker thread (a command and its reply in one call);
+// everything else runs on the caller's event loop. Writing a command first
+// discards every byte not yet read, so each reply answers its own command.
 //
 // Errors: the constructor throws ArgumentError / StateError / FileSystemError /
 // std::runtime_error for the library's open results; send throws
@@ -37,7 +38,9 @@ public:
     static constexpr int MaxRemainder = 4096;
     static constexpr int CharacterPauseMs = 10;
 
-    SerialPort(const QString &portName, std::shared_ptr<UpsSerialBindings> bindings);
+    // A port given no worker runs its calls on one of its own.
+    SerialPort(const QString &portName, std::shared_ptr<UpsSerialBindings> bindings,
+               std::shared_ptr<SerialWorker> worker = std::make_shared<SerialWorker>());
     ~SerialPort();
     SerialPort(const SerialPort &) = delete;
     SerialPort &operator=(const SerialPort &) = delete;

@@ -1,18 +1,27 @@
 #include "app/core/data/services/get_status/implements/get_status_service_impl.h"
 
+#include "app/core/data/services/smtp/create_smtp_server.h"
+#include "app/core/data/services/smtp/implements/send_email_service_impl.h"
 #include "app/core/data/services/ups_serial/implements/ups_serial_service_impl.h"
 #include "platform/cron/cron_scheduler.h"
 #include "support/fake_cron_clock.h"
+#include "support/memory_storage.h"
+#include "support/silent_tcp_server.h"
 #include "support/simulator_process.h"
 #include "ups_serial/native_ups_serial_bindings.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QSemaphore>
 #include <QThread>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
+#include <algorithm>
 #include <functional>
 
 using namespace std::chrono_literals;
@@ -177,6 +186,107 @@ TEST_F(GetStatusSimulatorTest, NoPartOfAnOddReplyBecomesTheNextReading)
                 EXPECT_FALSE(reading->gridFailure()) << "a false mains failure";
         EXPECT_TRUE(ups->isConnected());
     }
+}
+
+// Keeps this thread, and every thread started from it from now on (the
+// program's workers, the simulator), on one processor: a one-CPU machine.
+void pinToOneProcessor()
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    ASSERT_EQ(sched_getaffinity(0, sizeof(allowed), &allowed), 0);
+    int first = 0;
+    while (!CPU_ISSET(first, &allowed))
+        ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof(one), &one), 0);
+}
+
+class GetStatusOnOneProcessorTest : public GetStatusSimulatorTest
+{
+protected:
+    void SetUp() override
+    {
+        pinToOneProcessor();
+        GetStatusSimulatorTest::SetUp();
+    }
+};
+
+// Counts the readings a poll service publishes.
+struct PublishedReadings
+{
+    explicit PublishedReadings(GetStatusService &service)
+    {
+        QObject::connect(&service, &GetStatusService::statusReceived,
+                         [this](const std::optional<StatusModel> &status) { count += status ? 1 : 0; });
+    }
+    int count = 0;
+};
+
+TEST_F(GetStatusOnOneProcessorTest, PollsGoOnWhileMailsWaitOnAServerThatNeverAnswers)
+{
+    SilentTcpServer silent;
+    ASSERT_TRUE(silent.isReady());
+    MemoryStorage noRecord;
+    CreateSmtpServer noStoredServer(noRecord);
+    auto mailer = std::make_unique<SendEmailServiceImpl>(noStoredServer);
+    const SmtpServerSettings server{QStringLiteral("127.0.0.1"), silent.port(), false,
+                                    QStringLiteral("alarm@loopback.test"), QStringLiteral("pw")};
+    const EmailMessage message{QStringLiteral("alarm@loopback.test"), QStringLiteral("Vantelo"),
+                               {QStringLiteral("ana@loopback.test")}, QStringLiteral("Evento do UPS"),
+                               QStringLiteral("<p>Falha na rede el\u00e9trica</p>"), {}};
+    // More mails than the shared pool has threads, each waiting for the
+    // server's greeting until its time-out.
+    const int mails = std::max(2, QThreadPool::globalInstance()->maxThreadCount());
+    auto ended = std::make_shared<int>(0);
+    for (int i = 0; i < mails; ++i) {
+        [](QCoro::Task<void> sending, std::shared_ptr<int> ended) -> QCoro::Task<void> {
+            try {
+                co_await std::move(sending);
+            } catch (...) {
+            }
+            ++*ended;
+        }(mailer->call(message, server), ended);
+    }
+
+    CronScheduler scheduler;
+    simulator.clearReceived();
+    GetStatusServiceImpl service(ups.get(), &scheduler);
+    PublishedReadings readings(service);
+    EXPECT_TRUE(waitUntil([&] { return readings.count >= 5; }))
+        << readings.count << " readings while " << mails << " mails waited";
+    EXPECT_GE(statusRequests(), 5);
+    EXPECT_EQ(*ended, 0) << "the mails did not wait on the server";
+    mailer.reset();
+    EXPECT_TRUE(waitUntil([&] { return *ended == mails; })) << "the mails were not broken off";
+}
+
+TEST_F(GetStatusSimulatorTest, PollsGoOnWhileEveryThreadOfTheSharedPoolIsBusy)
+{
+    QThreadPool &shared = *QThreadPool::globalInstance();
+    const int threads = shared.maxThreadCount();
+    QSemaphore started;
+    QSemaphore release;
+    for (int i = 0; i < threads; ++i)
+        shared.start([&] {
+            started.release();
+            release.acquire();
+        });
+    // Let go even when an assertion ends the test early.
+    const std::unique_ptr<QSemaphore, void (*)(QSemaphore *)> letGo(&release, [](QSemaphore *gate) {
+        gate->release(QThreadPool::globalInstance()->maxThreadCount());
+        QThreadPool::globalInstance()->waitForDone();
+    });
+    ASSERT_TRUE(started.tryAcquire(threads, 10000));
+
+    CronScheduler scheduler;
+    simulator.clearReceived();
+    GetStatusServiceImpl service(ups.get(), &scheduler);
+    PublishedReadings readings(service);
+    EXPECT_TRUE(waitUntil([&] { return readings.count >= 5; })) << readings.count << " readings";
+    EXPECT_GE(statusRequests(), 5);
 }
 
 } // namespace

@@ -38,7 +38,8 @@ bool SerialServiceImpl::isIdentification(const QString &reply)
     return pattern.match(reply).hasMatch();
 }
 
-QCoro::Task<std::shared_ptr<SerialServiceImpl>> SerialServiceImpl::find(std::shared_ptr<UpsSerialBindings> bindings)
+QCoro::Task<std::shared_ptr<SerialServiceImpl>> SerialServiceImpl::find(std::shared_ptr<UpsSerialBindings> bindings,
+                                                                         std::shared_ptr<SerialWorker> worker)
 {
     const QList<PortInfo> ports = SerialPort::listPorts(*bindings);
     for (const PortInfo &info : ports) {
@@ -46,7 +47,7 @@ QCoro::Task<std::shared_ptr<SerialServiceImpl>> SerialServiceImpl::find(std::sha
             continue;
         std::shared_ptr<SerialPort> port;
         try {
-            port = std::make_shared<SerialPort>(info.portName, bindings);
+            port = std::make_shared<SerialPort>(info.portName, bindings, worker);
             QCoro::Task<QString> exchange = port->sendAndRead(QString::fromLatin1(IdentificationCommand));
             const QString reply = co_await exchange;
             if (isIdentification(reply))

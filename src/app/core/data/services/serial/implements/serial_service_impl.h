@@ -25,8 +25,11 @@ public:
     // supported USB id, and keeps the first whose device answers the
     // identification. Ports tried and not kept are closed; failures on one port
     // are logged ("error: " + text) and the pass goes on. A failure of the
-    // listing itself is thrown. Null when no port answered.
-    static QCoro::Task<std::shared_ptr<SerialServiceImpl>> find(std::shared_ptr<UpsSerialBindings> bindings);
+    // listing itself is thrown. Null when no port answered. The ports opened
+    // run their calls on `worker`.
+    static QCoro::Task<std::shared_ptr<SerialServiceImpl>> find(
+        std::shared_ptr<UpsSerialBindings> bindings,
+        std::shared_ptr<SerialWorker> worker = std::make_shared<SerialWorker>());
 
     static bool isSupportedDevice(const PortInfo &port);
     static bool isIdentification(const QString &reply);

@@ -11,6 +11,7 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -28,6 +29,7 @@ struct Job {
     long connectTimeoutMs = 0;
     long totalTimeoutMs = 0;
     bool implicitTls = false;
+    std::shared_ptr<std::atomic_bool> stopping;
 };
 
 struct Reader {
@@ -70,6 +72,12 @@ int followDialogue(CURL *, curl_infotype type, char *data, size_t size, void *us
     return 0;
 }
 
+// libcurl asks at least once a second, connecting or waiting for a reply.
+int stopWhenAsked(void *user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<const std::atomic_bool *>(user)->load() ? 1 : 0;
+}
+
 struct CurlDeleter {
     void operator()(CURL *curl) const { curl_easy_cleanup(curl); }
 };
@@ -81,6 +89,11 @@ struct ListDeleter {
 SendEmailServiceImpl::Outcome runExchange(const Job &job)
 {
     SendEmailServiceImpl::Outcome outcome;
+    if (job.stopping->load()) {
+        // Queued behind others when the service went.
+        outcome.curlCode = CURLE_ABORTED_BY_CALLBACK;
+        return outcome;
+    }
     std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
     if (!curl) {
         outcome.curlCode = CURLE_FAILED_INIT;
@@ -119,6 +132,9 @@ SendEmailServiceImpl::Outcome runExchange(const Job &job)
     curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, job.connectTimeoutMs);
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, job.totalTimeoutMs);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, stopWhenAsked);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, job.stopping.get());
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
 
     outcome.curlCode = curl_easy_perform(h);
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &outcome.smtpCode);
@@ -157,6 +173,14 @@ SendEmailServiceImpl::SendEmailServiceImpl(CreateSmtpServer &createSmtpServer, O
     , m_options(std::move(options))
 {
     initCurlOnce();
+    m_workers.setObjectName(QStringLiteral("mail"));
+    m_workers.setMaxThreadCount(MaxConcurrentMails);
+}
+
+SendEmailServiceImpl::~SendEmailServiceImpl()
+{
+    m_stopping->store(true);
+    m_workers.waitForDone();
 }
 
 void SendEmailServiceImpl::raiseFor(const Outcome &outcome)
@@ -240,8 +264,9 @@ QCoro::Task<void> SendEmailServiceImpl::call(EmailMessage message, std::optional
     job.caBundle = m_options.caBundlePath.toUtf8();
     job.connectTimeoutMs = long(m_options.connectTimeout.count());
     job.totalTimeoutMs = long(m_options.totalTimeout.count());
+    job.stopping = m_stopping;
 
-    QFuture<Outcome> future = QtConcurrent::run([job] { return runExchange(job); });
+    QFuture<Outcome> future = QtConcurrent::run(&m_workers, [job] { return runExchange(job); });
     const Outcome outcome = co_await future;
     raiseFor(outcome);
 }

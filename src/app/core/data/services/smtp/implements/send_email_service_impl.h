@@ -3,14 +3,21 @@
 #include "app/core/data/services/smtp/send_email_service.h"
 
 #include <QString>
+#include <QThreadPool>
 
+#include <atomic>
 #include <chrono>
+#include <memory>
 
 class CreateSmtpServer;
 
-// SMTP over libcurl, one connection per mail, run in a worker thread. With
-// "ssl" the session is TLS from the start; without it the server must offer
+// SMTP over libcurl, one connection per mail, run in worker threads of the
+// service's own: a server that accepts and never answers holds a worker for
+// the whole time-out, and must hold nothing else of the program. With "ssl"
+// the session is TLS from the start; without it the server must offer
 // STARTTLS, which is done before any login. Certificates are verified.
+// Destroying the service breaks off the mails still being sent (within about
+// a second) and waits for their workers.
 class SendEmailServiceImpl : public SendEmailService
 {
 public:
@@ -21,8 +28,14 @@ public:
         QString caBundlePath;
     };
 
+    // Mails sent at the same time; later ones wait for a worker.
+    static constexpr int MaxConcurrentMails = 4;
+
     explicit SendEmailServiceImpl(CreateSmtpServer &createSmtpServer);
     SendEmailServiceImpl(CreateSmtpServer &createSmtpServer, Options options);
+    ~SendEmailServiceImpl() override;
+    SendEmailServiceImpl(const SendEmailServiceImpl &) = delete;
+    SendEmailServiceImpl &operator=(const SendEmailServiceImpl &) = delete;
 
     QCoro::Task<void> call(EmailMessage message, std::optional<SmtpServerSettings> server = std::nullopt) override;
 
@@ -40,4 +53,7 @@ public:
 private:
     CreateSmtpServer &m_createSmtpServer;
     Options m_options;
+    // Read by the workers' transfers, which stop once it is set.
+    std::shared_ptr<std::atomic_bool> m_stopping = std::make_shared<std::atomic_bool>(false);
+    QThreadPool m_workers;
 };

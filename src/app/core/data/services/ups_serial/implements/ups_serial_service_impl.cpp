@@ -99,11 +99,12 @@ QCoro::Task<void> UpsSerialServiceImpl::connectToUps()
     m_connecting = true;
     const QPointer<UpsSerialServiceImpl> self(this);
     const std::shared_ptr<UpsSerialBindings> bindings = m_bindings;
+    const std::shared_ptr<SerialWorker> worker = m_worker;
     for (;;) {
         std::shared_ptr<SerialServiceImpl> found;
         QString error;
         try {
-            QCoro::Task<std::shared_ptr<SerialServiceImpl>> pass = SerialServiceImpl::find(bindings);
+            QCoro::Task<std::shared_ptr<SerialServiceImpl>> pass = SerialServiceImpl::find(bindings, worker);
             found = co_await pass;
         } catch (const std::exception &e) {
             // A failed listing ends this pass only; the next one may succeed.

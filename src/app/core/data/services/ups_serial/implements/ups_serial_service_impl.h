@@ -64,6 +64,8 @@ private:
     void tellConnectionState(bool before);
 
     std::shared_ptr<UpsSerialBindings> m_bindings;
+    // Every port of the link, found or tried, runs its blocking calls here.
+    std::shared_ptr<SerialWorker> m_worker = std::make_shared<SerialWorker>();
     std::shared_ptr<SerialService> _serial;
     // The write of the command last handed over, and its text.
     std::optional<QFuture<void>> m_lastWrite;

@@ -5,8 +5,11 @@
 #include "support/loopback_http_server.h"
 #include "support/loopback_smtp_server.h"
 #include "support/memory_storage.h"
+#include "support/silent_tcp_server.h"
 #include "support/wait_for_task.h"
+#include "support/wait_until.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <curl/curl.h>
 #include <gtest/gtest.h>
@@ -156,6 +159,34 @@ TEST_F(SmtpFixture, MissingStoredServerIsAnInternalError)
 {
     SendEmailServiceImpl sender(noStored);
     expectError<InternalEmailServerError>(sender.call(mail()), "Algo deu errado, por favor, tente novamente.");
+}
+
+TEST_F(SmtpFixture, MailsWaitingOnASilentServerAreBrokenOffWhenTheSenderGoes)
+{
+    SilentTcpServer silent;
+    ASSERT_TRUE(silent.isReady());
+    // Time-outs far beyond the wait below: only the sender's going ends them.
+    auto sender = std::make_unique<SendEmailServiceImpl>(
+        noStored, SendEmailServiceImpl::Options{std::chrono::seconds(300), std::chrono::seconds(300), {}});
+    const SmtpServerSettings server{"127.0.0.1", silent.port(), false, LoopbackSmtpServer::user, "pw"};
+    const int mails = SendEmailServiceImpl::MaxConcurrentMails + 1; // one still waits for a worker
+    auto failed = std::make_shared<int>(0);
+    for (int i = 0; i < mails; ++i) {
+        [](QCoro::Task<void> sending, std::shared_ptr<int> failed) -> QCoro::Task<void> {
+            try {
+                co_await std::move(sending);
+            } catch (const EmailException &) {
+                ++*failed;
+            }
+        }(sender->call(mail(), server), failed);
+    }
+    pumpEvents(std::chrono::milliseconds(500));
+    EXPECT_EQ(*failed, 0);
+    QElapsedTimer going;
+    going.start();
+    sender.reset();
+    EXPECT_LT(going.elapsed(), 30000) << "the sender waited for its mails' time-outs";
+    EXPECT_TRUE(waitUntil([&] { return *failed == mails; }, std::chrono::seconds(60))) << *failed << " ended";
 }
 
 TEST(SendEmailOutcome, ARefusedRecipientIsToldByTheReplyCodeNotByCurlsText)
