@@ -8,7 +8,8 @@
 #
 # Scenarios (all by default): readonly-folder readonly-parent damaged-settings
 # garbage-database newer-database full-disk bad-replies refused-replies
-# link-lost-countdown crash-countdown memory.
+# link-lost-countdown crash-countdown silent-smtp memory.
+# SILENT_SMTP_CPUS=LIST (taskset's form, default 0) is what silent-smtp pins the program to.
 # BAD_REPLY_ROUNDS=N sends 4N bad replies (default 10). `memory` takes about 20 minutes: 150 mains flaps and 600 bad replies with
 # nobody at the screen, resident memory sampled before and after.
 set -uo pipefail
@@ -16,7 +17,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BIN="${BIN:-$ROOT/build/bin}"
 SCENARIOS=("$@")
 [[ ${#SCENARIOS[@]} -gt 0 ]] || SCENARIOS=(readonly-folder readonly-parent damaged-settings garbage-database
-  newer-database full-disk bad-replies refused-replies link-lost-countdown crash-countdown memory)
+  newer-database full-disk bad-replies refused-replies link-lost-countdown crash-countdown silent-smtp memory)
 
 WORK="$(mktemp -d)"
 SIM_PID=""
@@ -31,6 +32,25 @@ stop_app() {
     APP_PID=""
   fi
 }
+# A session bus with an unlocked keyring, for a scenario whose settings live
+# in the secure store; stop_keyring ends both.
+KEYRING_PIDS=()
+start_keyring() {
+  local bus
+  bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) || return 1
+  export DBUS_SESSION_BUS_ADDRESS="$(sed -n 1p <<<"$bus")"
+  KEYRING_PIDS+=("$(sed -n 2p <<<"$bus")")
+  eval "$(printf 'vantelo-test\n' | gnome-keyring-daemon --unlock --components=secrets 2>/dev/null | sed 's/^/export /')"
+  local keyring
+  keyring=$(gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+    --method org.freedesktop.DBus.GetConnectionUnixProcessID org.freedesktop.secrets 2>/dev/null | tr -dc '0-9')
+  [[ -n "$keyring" ]] && KEYRING_PIDS=("$keyring" "${KEYRING_PIDS[@]}")
+}
+stop_keyring() {
+  for pid in "${KEYRING_PIDS[@]}"; do kill -TERM "$pid" 2>/dev/null || true; done
+  KEYRING_PIDS=()
+  unset DBUS_SESSION_BUS_ADDRESS
+}
 stop_simulator() {
   if [[ -n "$SIM_PID" ]]; then
     echo quit >&3 2>/dev/null || true
@@ -42,6 +62,8 @@ stop_simulator() {
 cleanup() {
   stop_app
   stop_simulator
+  stop_keyring
+  [[ -n "${SILENT_PID:-}" ]] && kill -TERM "$SILENT_PID" 2>/dev/null
   for ((i = ${#MOUNTS[@]} - 1; i >= 0; i--)); do umount "${MOUNTS[$i]}" 2>/dev/null || true; done
   rm -rf "$WORK"
 }
@@ -376,6 +398,89 @@ scenario_crash_countdown() {
   [[ "$(events Shutdown 'Shutdown iniciado')" == "1" ]] && pass "one \"Shutdown iniciado\"" ||
     fail "$(events Shutdown 'Shutdown iniciado') \"Shutdown iniciado\" records"
   finish
+}
+
+# A mail server that accepts every connection and never says a word; one
+# line per connection in $S/silent.log. Sets SILENT_PID and SILENT_PORT.
+start_silent_server() {
+  python3 -c '
+import socket, sys
+server = socket.socket()
+server.bind(("127.0.0.1", 0))
+server.listen(64)
+print(server.getsockname()[1], flush=True)
+held = []
+with open(sys.argv[1], "a", buffering=1) as log:
+    while True:
+        connection, _ = server.accept()
+        held.append(connection)
+        log.write("connection\n")
+' "$S/silent.log" >"$S/silent.port" &
+  SILENT_PID=$!
+  for _ in $(seq 50); do [[ -s "$S/silent.port" ]] && break; sleep 0.1; done
+  SILENT_PORT=$(cat "$S/silent.port")
+}
+# Seconds between consecutive status polls in the UPS log after epoch time $1:
+# "COUNT LARGEST".
+poll_gaps() {
+  python3 -c '
+import datetime, sys
+start = float(sys.argv[2])
+times = [datetime.datetime.fromisoformat(line.split()[0]).timestamp()
+         for line in open(sys.argv[1]) if line.rstrip().endswith(" Q1")]
+times = [t for t in times if t >= start]
+gaps = [b - a for a, b in zip(times, times[1:])]
+print(len(times), "%.1f" % max(gaps, default=0))
+' "$S/ups.log" "$1"
+}
+
+scenario_silent_smtp() {
+  local cpus=${SILENT_SMTP_CPUS:-0}
+  echo "e-mail alerts toward a server that never answers, the program on CPU(s) $cpus (shutdown 1 min / 1 min / 10 s, mains back after 50 s):"
+  setup silent-smtp
+  start_silent_server
+  start_keyring || { fail "no session bus for the keyring"; finish; return; }
+  python3 "$ROOT/tests/support/keyring_store.py" vantelo email_server_key \
+    "{\"server\":\"127.0.0.1\",\"port\":$SILENT_PORT,\"username\":\"alarm@loopback.test\",\"password\":\"pw\",\"ssl\":false,\"recipients\":[\"ana@loopback.test\"]}" ||
+    fail "the server record could not be stored in the keyring"
+  mkdir -p "$(dirname "$PREFS")"
+  cat >"$PREFS" <<'JSON'
+{"is_shutdown_enabled_key": true, "awake_time_key": 1, "shutdown_timer": 1, "shutdown_popup": 10,
+ "email_alerts_enabled_key": true,
+ "email_selected_fields": ["gridFailure", "gridReestablished", "shutdownInitiated", "shutdownSuspended"]}
+JSON
+  taskset -c "$cpus" "$BIN/vantelo" >>"$S/vantelo.out" 2>&1 &
+  APP_PID=$!
+  sleep 8
+  local t0 back cancelled=""
+  t0=$(now)
+  echo "mains fail" >&3
+  sleep 50
+  echo "mains return" >&3
+  back=$(now)
+  for _ in $(seq 300); do
+    grep -qx -- '-c' "$S/shutdown.log" 2>/dev/null && { cancelled=$(echo "$(now) $back" | awk '{printf "%.1f", $1 - $2}'); break; }
+    sleep 0.1
+  done
+  # On past both deadlines (the computer's and the UPS command's, at +60 s), to +90 s.
+  sleep "$(echo "$t0 $(now)" | awk '{left = $1 + 90 - $2; printf "%d", left > 0 ? left : 0}')"
+  local gaps mails
+  read -r -a gaps <<<"$(poll_gaps "$t0")"
+  mails=$(count connection "$S/silent.log")
+  [[ "$mails" -ge 1 ]] && pass "$mails mails held by the silent server" || fail "no mail reached the silent server"
+  [[ "$(tr '\n' ' ' <"$S/shutdown.log" 2>/dev/null)" == "+1 -c " ]] && pass "shutdown calls: +1 -c" ||
+    fail "shutdown calls: $(tr '\n' ' ' <"$S/shutdown.log" 2>/dev/null)"
+  [[ -n "$cancelled" ]] && awk "BEGIN {exit !($cancelled < 10)}" &&
+    pass "the return seen and the shutdown taken back ${cancelled} s after it, before the deadline" ||
+    fail "the shutdown taken back ${cancelled:-never} s after the return (deadline 10 s after it)"
+  [[ "$(count ' S01$' "$S/ups.log")" == "0" ]] && pass "no S01 sent to the UPS" || fail "S01 sent to the UPS"
+  awk "BEGIN {exit !(${gaps[1]} <= 2.5)}" && pass "${gaps[0]} polls, at most ${gaps[1]} s apart" ||
+    fail "${gaps[0]} polls, up to ${gaps[1]} s apart"
+  check_common 0
+  finish
+  stop_keyring
+  kill -TERM "$SILENT_PID" 2>/dev/null
+  SILENT_PID=""
 }
 
 scenario_memory() {

@@ -231,12 +231,14 @@ TEST_F(GetStatusOnOneProcessorTest, PollsGoOnWhileMailsWaitOnAServerThatNeverAns
     ASSERT_TRUE(silent.isReady());
     MemoryStorage noRecord;
     CreateSmtpServer noStoredServer(noRecord);
-    auto mailer = std::make_unique<SendEmailServiceImpl>(noStoredServer);
+    // Time-outs beyond the test's span: the mails wait for as long as it runs.
+    auto mailer = std::make_unique<SendEmailServiceImpl>(
+        noStoredServer, SendEmailServiceImpl::Options{std::chrono::seconds(120), std::chrono::seconds(120), {}});
     const SmtpServerSettings server{QStringLiteral("127.0.0.1"), silent.port(), false,
                                     QStringLiteral("alarm@loopback.test"), QStringLiteral("pw")};
     const EmailMessage message{QStringLiteral("alarm@loopback.test"), QStringLiteral("Vantelo"),
                                {QStringLiteral("ana@loopback.test")}, QStringLiteral("Evento do UPS"),
-                               QStringLiteral("<p>Falha na rede el\u00e9trica</p>"), {}};
+                               QStringLiteral("<p>Falha na rede</p>"), {}};
     // More mails than the shared pool has threads, each waiting for the
     // server's greeting until its time-out.
     const int mails = std::max(2, QThreadPool::globalInstance()->maxThreadCount());
