@@ -9,6 +9,8 @@ QString titleOf(StorageFailureKind kind)
         return QStringLiteral("Pasta de dados inacessível");
     case StorageFailureKind::settingsDamaged:
         return QStringLiteral("Configurações redefinidas");
+    case StorageFailureKind::settingsRestored:
+        return QStringLiteral("Configurações restauradas");
     case StorageFailureKind::settingsUnreadable:
         return QStringLiteral("Configurações não lidas");
     case StorageFailureKind::settingsReset:
@@ -46,6 +48,11 @@ QString messageOf(StorageFailureKind kind)
         return QStringLiteral("O arquivo de configurações estava danificado e não pôde ser lido: todas as "
                               "configurações voltaram ao padrão, inclusive o desligamento automático. Uma cópia do "
                               "arquivo foi guardada em %1.");
+    case StorageFailureKind::settingsRestored:
+        return QStringLiteral("O arquivo de configurações estava danificado e não pôde ser lido: as configurações "
+                              "foram restauradas da última cópia válida, inclusive o desligamento automático. "
+                              "Confira-as nas telas de configuração. Uma cópia do arquivo danificado foi guardada "
+                              "em %1.");
     case StorageFailureKind::settingsReset:
         return QStringLiteral("Algumas configurações estavam gravadas num formato inválido e voltaram ao padrão: %1. "
                               "Revise-as nas telas de configuração.");

@@ -7,6 +7,7 @@
 enum class StorageFailureKind {
     dataFolder,         // the data folder or its lock cannot be used
     settingsDamaged,    // the settings file did not parse: set aside, defaults in use
+    settingsRestored,   // the settings file did not parse: set aside, the last good copy in use
     settingsUnreadable, // the settings file exists but cannot be opened: left alone
     settingsReset,      // settings of the wrong type: back to their defaults
     settingsWrite,      // the settings cannot be written

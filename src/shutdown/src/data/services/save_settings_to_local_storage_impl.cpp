@@ -42,6 +42,15 @@ QCoro::Task<std::shared_ptr<const ShutdownState>> SaveSettingsToLocalStorageImpl
                 failure = std::current_exception();
         }
     }
+    if (!failure) {
+        // Saved means on disk, not only in use.
+        try {
+            QCoro::Task<void> stored = storage->written();
+            co_await stored;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
     if (failure) {
         try {
             std::rethrow_exception(failure);

@@ -10,7 +10,8 @@ namespace Shutdown {
 
 // Writes the four keys to the preferences store, together and in key order,
 // each with observer notification, so the automatic shutdown takes them at
-// once for its next start.
+// once for its next start; then waits until they are on disk, so that a
+// save the disk refuses is told as a failure.
 class SaveSettingsToLocalStorageImpl : public SaveSettingsToLocalStorage
 {
 public:

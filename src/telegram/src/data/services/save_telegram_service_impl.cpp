@@ -40,6 +40,8 @@ QCoro::Task<std::optional<TelegramModel>> SaveTelegramServiceImpl::call(Telegram
         co_await flag;
         QCoro::Task<void> list = secure->setList(QString(StorageKeys::telegramBotList), textsOf(model.bots));
         co_await list;
+        QCoro::Task<void> stored = preferences->written();
+        co_await stored;
     } catch (const std::exception &) {
         co_return std::nullopt;
     }

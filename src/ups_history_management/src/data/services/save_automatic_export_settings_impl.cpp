@@ -8,5 +8,8 @@ QCoro::Task<StatusExportingModel> SaveAutomaticExportSettingsImpl::call(StatusEx
     auto storage = m_storage;
     auto writing = storage->set(QString(StorageKeys::statusExporting), model.toJson());
     co_await writing;
+    // Saved means on disk, not only in use.
+    auto storing = storage->written();
+    co_await storing;
     co_return model;
 }

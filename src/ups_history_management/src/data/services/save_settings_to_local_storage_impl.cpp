@@ -10,6 +10,9 @@ QCoro::Task<StatusRecordingModel> SaveSettingsToLocalStorageImpl::call(StatusRec
     auto databaseSize = m_databaseSize;
     auto writing = storage->set(QString(StorageKeys::statusRecording), model.toJson());
     co_await writing;
+    // Saved means on disk, not only in use.
+    auto storing = storage->written();
+    co_await storing;
     auto counting = databaseSize->call();
     const qint64 size = co_await counting;
     co_return model.copyWith(size);

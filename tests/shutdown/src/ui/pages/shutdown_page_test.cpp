@@ -14,6 +14,7 @@
 #include "support/kit_host.h"
 #include "support/memory_storage.h"
 #include "support/settings_pages_host.h"
+#include "support/small_disk.h"
 #include "support/wait_until_still.h"
 
 #include <QClipboard>
@@ -321,6 +322,60 @@ TEST_F(ShutdownPageTest, AStoredValueOfAnotherTypeShowsAnErrorAndKeepsTheForm)
     click(page->saveButton());
     ASSERT_TRUE(toastSaid(ShutdownPage::kSaved));
     EXPECT_EQ(stored<int>("awake_time_key"), 3);
+}
+
+// The program's files on a small disk the test fills up.
+class ShutdownPageOnSmallDiskTest : public ShutdownPageTest
+{
+protected:
+    void SetUp() override
+    {
+        disk = std::make_unique<SmallDisk>(home.path());
+        if (!disk->isMounted())
+            GTEST_SKIP() << disk->failure().toStdString();
+        ShutdownPageTest::SetUp();
+    }
+    void TearDown() override
+    {
+        if (!disk->isMounted())
+            return;
+        ShutdownPageTest::TearDown();
+        disk.reset();
+    }
+    std::unique_ptr<SmallDisk> disk;
+};
+
+TEST_F(ShutdownPageOnSmallDiskTest, ASaveTheDiskRefusesShowsOnlyTheFailure)
+{
+    ShutdownPage *page = open();
+    ASSERT_NE(page, nullptr);
+    fill(page, true, QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("45"));
+    disk->fill();
+    click(page->saveButton());
+    ASSERT_TRUE(toastSaid(Shutdown::SaveSettingsToLocalStorageImpl::kSaveError));
+    const auto titles = [&] {
+        QStringList open;
+        for (DialogRoute *route : DialogHost::of(page)->routes())
+            if (auto *popup = qobject_cast<PopupCore *>(route->content()))
+                open << popup->titleLabel()->text();
+        return open.join(QStringLiteral(", ")).toStdString();
+    };
+    ASSERT_TRUE(waitUntil([&] { return dialogTitled(QStringLiteral("Configurações não salvas")) != nullptr; }))
+        << titles();
+    pumpEvents(500ms);
+    EXPECT_FALSE(toasts->messages.contains(ShutdownPage::kSaved));
+    // The form keeps the choice, and saves it once there is room again.
+    EXPECT_EQ(text(page->computerDelay()), "2");
+    ASSERT_TRUE(waitUntilStill(dialogContent<PopupCore>()->closeButton()));
+    closeDialogs(DialogHost::of(page));
+    ASSERT_TRUE(dialogsGone());
+    disk->empty();
+    click(page->saveButton());
+    ASSERT_TRUE(toastSaid(ShutdownPage::kSaved));
+    EXPECT_EQ(toasts->messages.count(Shutdown::SaveSettingsToLocalStorageImpl::kSaveError), 1);
+    QFile file(home.filePath(QStringLiteral("vantelo/preferences.json")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("\"awake_time_key\": 2"));
 }
 
 // A store whose writes fail while asked to.

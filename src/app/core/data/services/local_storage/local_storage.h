@@ -45,6 +45,12 @@ public:
     // Removes the key; notifies nobody.
     virtual QCoro::Task<void> remove(QString key) = 0;
 
+    // Waits until every change made so far is stored for good; throws
+    // StorageException when it could not be (the changes stay in use and
+    // the store goes on trying). Stores that keep nothing pending return at
+    // once.
+    virtual QCoro::Task<void> written() { co_return; }
+
     // Observers are not owned. They are called in the order they were added.
     virtual void addObserver(IStorageObserver *observer) = 0;
     virtual void removeObserver(IStorageObserver *observer) = 0;

@@ -4,16 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include "support/small_disk.h"
 #include "support/wait_for_task.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonParseError>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -48,6 +52,17 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(contents);
     }
+    static QByteArray bytesOf(const QString &file)
+    {
+        QFile in(file);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    }
+    static bool isWholeDocument(const QByteArray &bytes)
+    {
+        QJsonParseError error;
+        return QJsonDocument::fromJson(bytes, &error).isObject() && error.error == QJsonParseError::NoError;
+    }
+    QString lastGood() const { return path() + QStringLiteral(".last-good"); }
     QJsonObject readFile() const
     {
         QFile file(path());
@@ -232,10 +247,120 @@ TEST_F(SharedPreferencesStorageTest, AFailedWriteIsReportedOnceAndTriedAgain)
     EXPECT_EQ(reported[0].first, StorageFailureKind::settingsWrite);
 
     ASSERT_TRUE(QFile::remove(blocked));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(target); }, 5000));
+    // Written once the store has heard so (the file and its last good copy are on disk).
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !reporter.isReported(StorageFailureKind::settingsWrite); }, 5000));
     EXPECT_EQ(waitForTask(SharedPreferencesStorage(target).get<int>(QStringLiteral("awake_time_key"))), 4);
-    EXPECT_FALSE(reporter.isReported(StorageFailureKind::settingsWrite));
     EXPECT_EQ(reported.size(), 1);
+}
+
+TEST_F(SharedPreferencesStorageTest, AWriteTheFullDiskRefusesLeavesTheFileWholeIsToldOnceAndIsRetried)
+{
+    SmallDisk disk(dir.filePath(QStringLiteral("disk")));
+    if (!disk.isMounted())
+        GTEST_SKIP() << disk.failure().toStdString();
+    const QString target = disk.folder() + QStringLiteral("/vantelo/preferences.json");
+    auto store = std::make_unique<SharedPreferencesStorage>(target, &reporter);
+    store->setRetryInterval(20);
+    waitForTask(store->set(QStringLiteral("is_shutdown_enabled_key"), true));
+    waitForTask(store->set(QStringLiteral("awake_time_key"), 1));
+    waitForTask(store->written());
+    const QByteArray before = bytesOf(target);
+    ASSERT_TRUE(isWholeDocument(before));
+    EXPECT_EQ(bytesOf(target + QStringLiteral(".last-good")), before);
+
+    disk.fill();
+    waitForTask(store->set(QStringLiteral("awake_time_key"), 5));
+    EXPECT_THROW(waitForTask(store->written()), StorageException);
+    // Retried meanwhile, and again when a save waits for it: still refused,
+    // told once, and neither file touched.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reported.size() == 1; }, 5000));
+    QTest::qWait(100);
+    EXPECT_THROW(waitForTask(store->written()), StorageException);
+    // The write at quit fails the same way.
+    store->flush();
+    EXPECT_EQ(bytesOf(target), before);
+    EXPECT_EQ(bytesOf(target + QStringLiteral(".last-good")), before);
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_EQ(reported[0].first, StorageFailureKind::settingsWrite);
+    EXPECT_TRUE(reported[0].second.contains(target)) << reported[0].second.toStdString();
+    // In use all the while.
+    EXPECT_EQ(waitForTask(store->get<int>(QStringLiteral("awake_time_key"))), 5);
+
+    disk.empty();
+    waitForTask(store->written());
+    EXPECT_EQ(waitForTask(SharedPreferencesStorage(target).get<int>(QStringLiteral("awake_time_key"))), 5);
+    EXPECT_EQ(bytesOf(target + QStringLiteral(".last-good")), bytesOf(target));
+    EXPECT_FALSE(reporter.isReported(StorageFailureKind::settingsWrite));
+    // No partly written file is left behind.
+    EXPECT_EQ(QDir(disk.folder() + QStringLiteral("/vantelo")).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"preferences.json", "preferences.json.last-good"}));
+    EXPECT_EQ(reported.size(), 1);
+}
+
+TEST_F(SharedPreferencesStorageTest, ADamagedFileIsReadFromItsLastGoodCopyOrTheStoreStartsEmpty)
+{
+    const QByteArray good = R"({"is_shutdown_enabled_key": true, "awake_time_key": 2, "shutdown_timer": 3})";
+    struct Case {
+        const char *what;
+        QByteArray file;
+        std::optional<QByteArray> lastGood;
+        bool restored;
+    };
+    const std::vector<Case> cases{
+        {"the file cut in half", good.left(good.size() / 2), good, true},
+        {"the file emptied", QByteArray(), good, true},
+        {"both cut in half", good.left(good.size() / 2), good.left(20), false},
+        {"no last good copy", good.left(good.size() / 2), std::nullopt, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each case is a start of its own, told afresh.
+        reported.clear();
+        reporter.recovered(StorageFailureKind::settingsRestored);
+        reporter.recovered(StorageFailureKind::settingsDamaged);
+        for (const QString &name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(dir.filePath(name));
+        writeFile(c.file);
+        if (c.lastGood) {
+            QFile copy(lastGood());
+            ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+            copy.write(*c.lastGood);
+        }
+        auto store = open();
+        const std::optional<bool> enabled = waitForTask(store->get<bool>(QStringLiteral("is_shutdown_enabled_key")));
+        EXPECT_TRUE(QFile::exists(path() + QStringLiteral(".damaged")));
+        ASSERT_EQ(reported.size(), 1);
+        EXPECT_TRUE(reported[0].second.contains(path() + QStringLiteral(".damaged"))) << reported[0].second.toStdString();
+        if (c.restored) {
+            EXPECT_EQ(enabled, true);
+            EXPECT_EQ(waitForTask(store->get<int>(QStringLiteral("shutdown_timer"))), 3);
+            EXPECT_EQ(reported[0].first, StorageFailureKind::settingsRestored);
+            EXPECT_TRUE(reported[0].second.contains(QStringLiteral("última cópia válida")));
+            // The file is whole again without any setting changed.
+            waitForTask(store->written());
+            EXPECT_EQ(readFile().value(QStringLiteral("awake_time_key")).toInt(), 2);
+        } else {
+            EXPECT_EQ(enabled, std::nullopt);
+            EXPECT_EQ(reported[0].first, StorageFailureKind::settingsDamaged);
+        }
+        // Told at that start only.
+        store.reset();
+        open();
+        EXPECT_EQ(reported.size(), 1);
+    }
+}
+
+TEST_F(SharedPreferencesStorageTest, EachWriteLeavesTheLastGoodCopyBesideTheFile)
+{
+    auto store = open();
+    EXPECT_NO_THROW(waitForTask(store->written())); // nothing to write yet
+    waitForTask(store->set(QStringLiteral("shutdown_popup"), 45));
+    waitForTask(store->written());
+    EXPECT_EQ(readFile().value(QStringLiteral("shutdown_popup")).toInt(), 45);
+    EXPECT_EQ(bytesOf(lastGood()), bytesOf(path()));
+    waitForTask(store->remove(QStringLiteral("shutdown_popup")));
+    waitForTask(store->written());
+    EXPECT_FALSE(QJsonDocument::fromJson(bytesOf(lastGood())).object().contains(QStringLiteral("shutdown_popup")));
 }
 
 TEST_F(SharedPreferencesStorageTest, ObserversSeeSetsInOrderButNotDeletes)

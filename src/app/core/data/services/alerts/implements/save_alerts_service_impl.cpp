@@ -70,4 +70,7 @@ QCoro::Task<void> SaveAlertsServiceImpl::call(AlertColumn nonSelectedAlerts, Ale
         QCoro::Task<void> fields = storage->setList(keys.selectedFields, lists.fields);
         co_await fields;
     }
+    // Saved means on disk, not only in use.
+    QCoro::Task<void> stored = storage->written();
+    co_await stored;
 }

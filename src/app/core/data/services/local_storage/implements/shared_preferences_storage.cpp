@@ -1,19 +1,16 @@
 #include "app/core/data/services/local_storage/implements/shared_preferences_storage.h"
 
+#include "app/core/data/services/local_storage/implements/settings_file.h"
+
 #include "app/core/data/errors/storage_exception.h"
 #include "app/core/data/services/local_storage/preference_catalogue.h"
 #include "app/core/data/services/storage_failures/storage_failure_reporter.h"
 
 #include <QCoreApplication>
 #include <QCoroFuture>
-#include <QDateTime>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include <QCoroSignal>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonParseError>
-#include <QSaveFile>
 #include <QtConcurrent>
 
 #include <cmath>
@@ -25,89 +22,23 @@ namespace {
 using LoadResult = SharedPreferencesStorage::LoadResult;
 using SaveResult = SharedPreferencesStorage::SaveResult;
 
-// Reads the file without touching it.
-LoadResult readFile(const QString &path)
-{
-    LoadResult result;
-    QFile file(path);
-    if (!file.exists())
-        return result;
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.outcome = LoadResult::unreadable;
-        result.detail = file.errorString();
-        return result;
-    }
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-    if (error.error == QJsonParseError::NoError && document.isObject()) {
-        result.outcome = LoadResult::read;
-        result.values = document.object();
-        return result;
-    }
-    result.outcome = LoadResult::damaged;
-    result.detail = error.error == QJsonParseError::NoError ? QStringLiteral("not a JSON object")
-                                                             : error.errorString();
-    return result;
-}
-
-LoadResult loadFile(const QString &path)
-{
-    LoadResult result = readFile(path);
-    if (result.outcome != LoadResult::damaged)
-        return result;
-    // Keep the damaged file for inspection instead of overwriting it with
-    // the next save.
-    QString aside = path + QStringLiteral(".damaged");
-    if (QFile::exists(aside))
-        aside += QDateTime::currentDateTime().toString(QStringLiteral("-yyyyMMddHHmmsszzz"));
-    if (QFile::rename(path, aside)) {
-        result.keptCopy = aside;
-    } else {
-        // It cannot be moved: it stays, and nothing is written over it.
-        result.outcome = LoadResult::unreadable;
-        result.detail += QStringLiteral("; cannot be renamed aside");
-    }
-    return result;
-}
-
-bool writeFile(const QString &path, const QByteArray &contents, QString *detail = nullptr)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (detail)
-            *detail = file.errorString();
-        return false;
-    }
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (file.write(contents) != contents.size()) {
-        if (detail)
-            *detail = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (detail)
-            *detail = file.errorString();
-        return false;
-    }
-    return true;
-}
-
 // One background save. A held-back file is only looked at: when it can be
 // read now, its values go back to the store, which writes again.
 SaveResult saveFile(const QString &path, const QByteArray &contents, bool heldBack)
 {
     SaveResult result;
     if (heldBack) {
-        LoadResult again = readFile(path);
+        const LoadResult again = SettingsFile(path).read();
         if (again.outcome == LoadResult::read || again.outcome == LoadResult::absent)
             result.readable = again.values;
         else
             result.detail = again.detail;
         return result;
     }
-    result.written = writeFile(path, contents, &result.detail);
+    if (const std::optional<QString> failed = SettingsFile(path).write(contents))
+        result.detail = *failed;
+    else
+        result.written = true;
     return result;
 }
 
@@ -130,7 +61,7 @@ SharedPreferencesStorage::SharedPreferencesStorage(QString filePath, StorageFail
     , m_filePath(std::move(filePath))
     , m_reporter(reporter)
 {
-    m_load = QtConcurrent::run(loadFile, m_filePath);
+    m_load = QtConcurrent::run([path = m_filePath] { return SettingsFile(path).load(); });
     // The outcome is taken (and told) as soon as it is known, read or not.
     connect(&m_loadWatcher, &QFutureWatcher<LoadResult>::finished, this,
             [this] { takeLoadResult(m_load.result()); });
@@ -163,8 +94,11 @@ void SharedPreferencesStorage::takeLoadResult(const LoadResult &result)
     resetMisfits();
     if (result.outcome == LoadResult::unreadable)
         m_heldBack = true;
-    if (result.outcome == LoadResult::damaged || result.outcome == LoadResult::unreadable)
+    if (result.outcome != LoadResult::read && result.outcome != LoadResult::absent)
         m_loadProblem = result;
+    // The restored settings go back into the file, whole.
+    if (result.outcome == LoadResult::restored)
+        scheduleSave();
     tellLoadProblem();
 }
 
@@ -212,7 +146,11 @@ void SharedPreferencesStorage::tellLoadProblem()
         return;
     const LoadResult result = *m_loadProblem;
     m_loadProblem.reset();
-    if (result.outcome == LoadResult::damaged) {
+    if (result.outcome == LoadResult::restored) {
+        m_reporter->report(StorageFailureKind::settingsRestored, result.keptCopy,
+                           QStringLiteral("settings file %1 is damaged (%2); restored from the last good copy")
+                               .arg(m_filePath, result.detail));
+    } else if (result.outcome == LoadResult::damaged) {
         m_reporter->report(StorageFailureKind::settingsDamaged, result.keptCopy,
                                QStringLiteral("settings file %1 is damaged (%2)").arg(m_filePath, result.detail));
     } else {
@@ -245,6 +183,18 @@ void SharedPreferencesStorage::laySetValuesOver(const QJsonObject &fileValues)
 }
 
 void SharedPreferencesStorage::takeSaveResult(const SaveResult &result)
+{
+    const quint64 saving = m_saving;
+    if (result.written)
+        m_saved = std::max(m_saved, saving);
+    followSaveResult(result);
+    // Told once the store is settled: a waiter may set again at once. A
+    // held-back file readable again is written by the save that follows.
+    if (!result.readable)
+        emit saveEnded(saving, result.written);
+}
+
+void SharedPreferencesStorage::followSaveResult(const SaveResult &result)
 {
     if (result.readable) {
         // Settings read by their services before stay as they are; the
@@ -387,6 +337,30 @@ QCoro::Task<void> SharedPreferencesStorage::remove(QString key)
     }
 }
 
+QCoro::Task<void> SharedPreferencesStorage::written()
+{
+    co_await ensureLoaded();
+    const quint64 wanted = m_changes;
+    if (m_filePath.isEmpty() || m_saved >= wanted)
+        co_return;
+    // A write that keeps failing, or one still to start, is tried at once.
+    if (!m_saveWatcher.isRunning()) {
+        m_saveTimer.stop();
+        m_retryTimer.stop();
+        m_dirty = true;
+        startSave();
+    }
+    for (;;) {
+        const auto [generation, written] = co_await qCoro(this, &SharedPreferencesStorage::saveEnded);
+        if (generation < wanted)
+            continue;
+        if (written)
+            co_return;
+        throw StorageException(
+            QStringLiteral("settings not written to %1").arg(m_filePath).toStdString());
+    }
+}
+
 void SharedPreferencesStorage::addObserver(IStorageObserver *observer)
 {
     m_observers.add(observer);
@@ -400,6 +374,7 @@ void SharedPreferencesStorage::removeObserver(IStorageObserver *observer)
 void SharedPreferencesStorage::scheduleSave()
 {
     m_dirty = true;
+    ++m_changes;
     if (m_filePath.isEmpty())
         return; // memory only
     if (!m_saveTimer.isActive() && !m_retryTimer.isActive())
@@ -412,6 +387,7 @@ void SharedPreferencesStorage::startSave()
         return; // the watcher reschedules when the running save ends
     const QByteArray contents = QJsonDocument(m_values).toJson(QJsonDocument::Indented);
     m_dirty = false;
+    m_saving = m_changes;
     m_saveWatcher.setFuture(QtConcurrent::run(saveFile, m_filePath, contents, m_heldBack));
 }
 
@@ -436,7 +412,16 @@ void SharedPreferencesStorage::flush()
         laySetValuesOver(*again.readable);
     }
     m_dirty = false;
-    QString detail;
-    if (!writeFile(m_filePath, QJsonDocument(m_values).toJson(QJsonDocument::Indented), &detail))
-        qWarning("settings not written to %s: %s", qUtf8Printable(m_filePath), qUtf8Printable(detail));
+    m_saving = m_changes;
+    const std::optional<QString> failed =
+        SettingsFile(m_filePath).write(QJsonDocument(m_values).toJson(QJsonDocument::Indented));
+    if (failed) {
+        qWarning("settings not written to %s: %s", qUtf8Printable(m_filePath), qUtf8Printable(*failed));
+        // Still to be written, should the store live on.
+        m_dirty = true;
+        m_retryTimer.start();
+    } else {
+        m_saved = m_saving;
+    }
+    emit saveEnded(m_saving, !failed);
 }

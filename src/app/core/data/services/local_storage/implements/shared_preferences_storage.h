@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/data/services/local_storage/implements/settings_file.h"
 #include "app/core/data/services/local_storage/local_storage.h"
 #include "app/core/data/services/local_storage/storage_observers.h"
 
@@ -18,11 +19,12 @@ class StorageFailureReporter;
 // Ordinary settings in one JSON object file. The file is read once, in the
 // background, when the store is created, and every operation waits for that.
 // A write changes memory at once; the file follows in the background,
-// coalesced, replaced atomically; a failed write is tried again every
+// coalesced, replaced only by a document whose every byte reached the disk,
+// and copied as the last good one; a failed write is tried again every
 // RetryMs. Pending writes are flushed at quit and on destruction.
 //
-// A file that does not parse is renamed aside (".damaged") and the store
-// starts empty. A file that exists but cannot be opened is left where it is:
+// A file that does not parse is renamed aside (".damaged") and the last good
+// copy is read instead; the store starts empty only when that fails too. A file that exists but cannot be opened is left where it is:
 // the store runs on the defaults in memory and never writes over the file
 // until it can be read again (each write looks again); then what was set
 // meanwhile is laid over what the file holds. Each of these, and a failing
@@ -43,6 +45,8 @@ public:
     QCoro::Task<std::optional<QStringList>> getList(QString key) override;
     QCoro::Task<void> setList(QString key, QStringList value) override;
     QCoro::Task<void> remove(QString key) override;
+    // A write that keeps failing is tried again at once for it.
+    QCoro::Task<void> written() override;
     void addObserver(IStorageObserver *observer) override;
     void removeObserver(IStorageObserver *observer) override;
 
@@ -58,18 +62,16 @@ public:
     // The file is held back from writes (it exists and could not be read).
     bool isHeldBack() const { return m_heldBack; }
 
-    struct LoadResult {
-        enum Outcome { read, absent, damaged, unreadable };
-        QJsonObject values;
-        Outcome outcome = absent;
-        QString keptCopy; // where a damaged file now is
-        QString detail;   // why it could not be read
-    };
+    using LoadResult = SettingsFile::LoadResult;
     struct SaveResult {
         bool written = false;
         std::optional<QJsonObject> readable; // a held-back file that can be read now
         QString detail;
     };
+
+signals:
+    // A save of every change up to `generation` ended.
+    void saveEnded(quint64 generation, bool written);
 
 private:
     QCoro::Task<void> ensureLoaded();
@@ -77,6 +79,7 @@ private:
     void scheduleSave();
     void startSave();
     void takeSaveResult(const SaveResult &result);
+    void followSaveResult(const SaveResult &result);
     void touch(const QString &key);
     void laySetValuesOver(const QJsonObject &fileValues);
     void tellLoadProblem();
@@ -101,4 +104,7 @@ private:
     bool m_heldBack = false;
     bool m_writeFailing = false;
     QSet<QString> m_touched; // keys set while the file is held back
+    quint64 m_changes = 0;     // counts the changes to be saved
+    quint64 m_saving = 0;      // the count the running save holds
+    quint64 m_saved = 0;       // the count the file holds
 };

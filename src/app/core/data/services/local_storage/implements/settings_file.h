@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+// The settings file on disk, with the last good copy kept beside it. Every
+// write goes to a new file that replaces the old one only once all of its
+// bytes are on disk, so either file is always a whole document or the one it
+// was before. Blocking: runs in a worker, never on the event loop.
+class SettingsFile
+{
+public:
+    struct LoadResult {
+        // restored: the file was damaged and the last good copy was read.
+        enum Outcome { read, absent, damaged, unreadable, restored };
+        QJsonObject values;
+        Outcome outcome = absent;
+        QString keptCopy; // where a damaged file now is
+        QString detail;   // why it could not be read
+    };
+
+    explicit SettingsFile(QString path);
+
+    QString path() const { return m_path; }
+    QString lastGoodPath() const { return m_path + QStringLiteral(".last-good"); }
+
+    // Reads the file without touching anything.
+    LoadResult read() const;
+    // Reads the file at start. A damaged one is renamed aside and the last
+    // good copy read in its place; a damaged file that cannot be moved is
+    // left alone (unreadable).
+    LoadResult load() const;
+    // Writes the file, then the last good copy; none of the two changes
+    // unless the whole document is on disk. Returns why it failed, if it did.
+    std::optional<QString> write(const QByteArray &contents) const;
+
+    // Writes `contents` whole to `path` or leaves `path` as it was.
+    static std::optional<QString> writeWhole(const QString &path, const QByteArray &contents);
+
+private:
+    static LoadResult readPath(const QString &path);
+
+    QString m_path;
+};
