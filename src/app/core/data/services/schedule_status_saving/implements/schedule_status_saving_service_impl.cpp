@@ -28,6 +28,12 @@ ScheduleStatusSavingServiceImpl::ScheduleStatusSavingServiceImpl(
         else
             cancel();
     });
+    // The last reading outlives the replies the link refuses: a row is taken
+    // only from a reading that came since the previous row.
+    connect(&m_status, &GetStatusService::statusReceived, this, [this](const std::optional<StatusModel> &status) {
+        if (status)
+            m_freshReading = true;
+    });
 }
 
 ScheduleStatusSavingServiceImpl::~ScheduleStatusSavingServiceImpl()
@@ -116,6 +122,11 @@ QCoro::Task<void> ScheduleStatusSavingServiceImpl::loadSettings(quint64 generati
 
 QCoro::Task<void> ScheduleStatusSavingServiceImpl::saveToDatabase()
 {
+    if (!m_freshReading)
+        co_return;
+    // Taken whether or not the store succeeds: a retry must not date an old
+    // reading anew.
+    m_freshReading = false;
     const std::optional<StatusModel> last = m_status.lastStatus();
     const std::optional<double> estimate = m_batteryCharge.value();
     if (!last || !estimate || !m_data)

@@ -27,7 +27,8 @@ class StorageFailureReporter;
 // the retention cut-off are deleted. It follows "is_data_recording_enabled"
 // and "status_recording_key"; without custom recording, or with a record that
 // is damaged or incomplete, it records every 60 seconds and keeps one day.
-// The job runs only while the UPS is connected.
+// The job runs only while the UPS is connected, and stores a reading only
+// once: a tick with no reading since the last row stores nothing.
 class ScheduleStatusSavingServiceImpl final : public ScheduleStatusSavingService, public IStorageObserver
 {
     Q_OBJECT
@@ -80,6 +81,8 @@ private:
 
     std::optional<StatusRecordingModel> m_data;
     bool m_keepEveryRow = false;
+    // A reading has come since the last row was taken.
+    bool m_freshReading = false;
     CronJobHandle m_job;
     // Bumped by every settings change: only the newest read is applied.
     quint64 m_generation = 0;

@@ -65,12 +65,16 @@ protected:
 
     int rowCount() { return db.query(QStringLiteral("SELECT COUNT(*) AS n FROM status_history")).value(0).value("n").toInt(); }
 
-    // Lets `span` of scheduler time pass in steps, each store finishing
-    // before the next tick.
+    // One poll: the last reading arrives again (none: nothing arrives).
+    void poll() { status.publish(status.lastStatus()); }
+
+    // Lets `span` of scheduler time pass in steps, a reading arriving before
+    // each tick and each store finishing before the next tick.
     void run(std::chrono::seconds span, std::chrono::seconds step = 1s)
     {
         for (auto passed = 0s; passed < span; passed += step) {
             const int before = rowCount();
+            poll();
             clock->advance(step);
             waitUntil([&] { return rowCount() > before; }, 300ms);
         }
@@ -112,6 +116,7 @@ TEST_F(ScheduleStatusSavingTest, FreshInstallationStoresOneRowAMinuteAndKeepsOne
     create();
     QSignalSpy saved(service.get(), &ScheduleStatusSavingService::statusSaved);
 
+    poll();
     clock->advance(30s); // 12:00:30: no minute boundary yet
     pumpEvents(100ms);
     EXPECT_EQ(saved.count(), 0);
@@ -282,6 +287,28 @@ TEST_F(ScheduleStatusSavingTest, RecordingPausesWhileTheUpsIsAway)
     connection.setConnected(true);
     run(60s, 60s);
     expectRows(2);
+}
+
+// Replies the link refuses publish nothing while the last reading stays: a
+// tick stores only a reading that came since the previous row.
+TEST_F(ScheduleStatusSavingTest, AReadingIsStoredOnceThoughItStaysTheLastOne)
+{
+    store(true, StatusRecordingModel{RecordingInterval::day, 1, 1, {}}.toJson());
+    create();
+    run(3s);
+    expectRows(3);
+
+    // Seven seconds of refused replies: the last reading stays, none arrives.
+    for (int second = 0; second < 7; ++second) {
+        clock->advance(1s);
+        pumpEvents(50ms);
+    }
+    EXPECT_EQ(rowCount(), 3);
+
+    // A reading again: the next tick stores it.
+    poll();
+    clock->advance(1s);
+    expectRows(4);
 }
 
 } // namespace

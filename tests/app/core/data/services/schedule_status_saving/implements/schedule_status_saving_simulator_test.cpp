@@ -29,10 +29,16 @@ class StatusRecordingSimulatorTest : public UpsSimulatorFixture
 protected:
     int rowCount() { return db.query(QStringLiteral("SELECT COUNT(*) AS n FROM status_history")).value(0).value("n").toInt(); }
 
-    // One minute of recording time; true when a row was stored in it.
+    // One minute of recording time, after the next real poll (a row is
+    // stored only from a reading that came since the last one); true when a
+    // row was stored in it.
     bool minutePasses()
     {
         const int before = rowCount();
+        const qsizetype polls = simulator.receivedCommands().count(QStringLiteral("Q1"));
+        // The second poll goes out once the first one's reply is handled. No
+        // poll goes out while the UPS is away: the wait is only a bound then.
+        (void)waitUntil([&] { return simulator.receivedCommands().count(QStringLiteral("Q1")) >= polls + 2; }, 5s);
         clock->advance(60s);
         return waitUntil([&] { return rowCount() > before; }, 2s);
     }
@@ -106,6 +112,53 @@ TEST_F(StatusRecordingSimulatorTest, ADamagedRecordLeavesEveryOldRowInPlace)
     // The next store removes what is older than a week.
     clock->advance(60s);
     EXPECT_TRUE(waitUntil([&] { return rowCount() == 2 + 3 + 1; }, 5s)) << rowCount();
+}
+
+// Recording every second while the UPS answers replies the link refuses (a
+// load of four digits): the last reading stays while the link holds, but no
+// row is stored from it.
+TEST_F(StatusRecordingSimulatorTest, RefusedRepliesStoreNoRowWhileTheLinkHolds)
+{
+    waitForTask(preferences.set(StorageKeys::isDataRecordingEnabled, true, false));
+    waitForTask(preferences.set(StorageKeys::statusRecording,
+                                StatusRecordingModel{RecordingInterval::day, 1, 1, {}}.toJson(), false));
+    UpsSerialServiceImpl ups(std::make_shared<NativeUpsSerialBindings>());
+    GetConnectionStateServiceImpl connection(ups);
+    GetStatusServiceImpl status(&ups, &pollScheduler);
+    QSignalSpy readings(&status, &GetStatusService::statusReceived);
+    charge.estimate = 100;
+    ScheduleStatusSavingServiceImpl recording(recordingScheduler, preferences, saving, status, connection, charge);
+    ASSERT_TRUE(waitUntil([&] { return !readings.isEmpty() && recording.isRunning(); }, 60s));
+    clock->advance(1s);
+    ASSERT_TRUE(waitUntil([&] { return rowCount() == 1; }, 5s));
+
+    ASSERT_TRUE(simulator.set(QStringLiteral("set load 1000")));
+    simulator.clearReceived();
+    // The second poll since goes out once the first one's refused reply is handled.
+    ASSERT_TRUE(simulator.waitForCommand(QStringLiteral("Q1"), 2));
+    const qsizetype published = readings.count();
+    // This tick may still store the last reading that came before.
+    clock->advance(1s);
+    pumpEvents(300ms);
+    const int rows = rowCount();
+    for (int poll = 3; poll <= 5; ++poll) {
+        ASSERT_TRUE(simulator.waitForCommand(QStringLiteral("Q1"), poll));
+        ASSERT_TRUE(connection.isConnected()) << "fewer than seven refusals keep the link";
+        clock->advance(1s);
+        // Nothing is to come: the wait is only a bound.
+        pumpEvents(300ms);
+    }
+    EXPECT_TRUE(status.lastStatus().has_value());
+    EXPECT_EQ(readings.count(), published);
+    EXPECT_EQ(rowCount(), rows);
+
+    // A valid reply again: the next tick stores it.
+    ASSERT_TRUE(simulator.set(QStringLiteral("set load 045")));
+    ASSERT_TRUE(waitUntil([&] { return readings.count() > published && recording.isRunning(); }, 60s));
+    clock->advance(1s);
+    EXPECT_TRUE(waitUntil([&] { return rowCount() == rows + 1; }, 5s));
+    const auto row = db.query(QStringLiteral("SELECT power FROM status_history ORDER BY id DESC")).value(0);
+    EXPECT_EQ(row.value("power").toInt(), 45);
 }
 
 } // namespace
