@@ -7,6 +7,7 @@
 #include "app/root/autostart_entry.h"
 #include "app/root/desktop_host_bindings.h"
 #include "app/root/qt_translations.h"
+#include "app/root/running_instance_link.h"
 #include "app/root/single_instance_guard.h"
 #include "platform/modular/router.h"
 #include "platform/posix/termination_signals.h"
@@ -61,8 +62,22 @@ int main(int argc, char *argv[])
 
     SingleInstanceGuard guard;
     const SingleInstanceGuard::Outcome instance = guard.acquire();
-    if (instance == SingleInstanceGuard::Outcome::anotherInstance)
+    const QString linkPath = RunningInstanceLink::pathBeside(guard.lockPath());
+    if (instance == SingleInstanceGuard::Outcome::anotherInstance) {
+        // Started again from the menu while it runs in the tray: the running
+        // one shows its window, so the start is seen to do something.
+        if (!RunningInstanceLink::askToShow(linkPath))
+            qWarning("another instance runs, but it did not answer at %s", qUtf8Printable(linkPath));
         return 0;
+    }
+    RunningInstanceLink link(linkPath);
+    if (instance == SingleInstanceGuard::Outcome::firstInstance && !link.listen())
+        qWarning("a later start cannot reach this one: %s", qUtf8Printable(link.failure()));
+    QObject::connect(&link, &RunningInstanceLink::showRequested, &window, [&window] {
+        qInfo("showing the window: the program was started again");
+        window.showWindow();
+        window.focusWindow();
+    });
     // Any other failure of the lock is no reason to leave the UPS unwatched:
     // the program runs on what it can read and says why it cannot keep its
     // files.

@@ -32,7 +32,7 @@ bool catchesSigterm(qint64 pid)
 
 } // namespace
 
-TEST(Program, ASecondStartExitsWithZeroAndLeavesTheFirstRunning)
+TEST(Program, ASecondStartExitsWithZeroAndTheFirstShowsItsWindow)
 {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
@@ -40,7 +40,9 @@ TEST(Program, ASecondStartExitsWithZeroAndLeavesTheFirstRunning)
     QProcess first;
     first.setProcessEnvironment(sandbox(home));
     first.setProgram(QStringLiteral(VANTELO_BUILD_DIR "/bin/vantelo"));
-    first.setProcessChannelMode(QProcess::ForwardedChannels);
+    first.setProcessChannelMode(QProcess::MergedChannels);
+    QByteArray firstOutput;
+    QObject::connect(&first, &QProcess::readyRead, &first, [&] { firstOutput += first.readAll(); });
     first.start();
     ASSERT_TRUE(first.waitForStarted(10000));
     // The first instance holds the lock once its entry is written and the
@@ -59,6 +61,10 @@ TEST(Program, ASecondStartExitsWithZeroAndLeavesTheFirstRunning)
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_TRUE(QFile::exists(entry)); // written again by the second start
     EXPECT_EQ(first.state(), QProcess::Running);
+    // Asked by the second start, the running one shows its window.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return firstOutput.contains("showing the window: the program was started again"); }, 20000))
+        << firstOutput.toStdString();
 
     ::kill(static_cast<pid_t>(first.processId()), SIGTERM);
     ASSERT_TRUE(first.waitForFinished(30000));

@@ -75,7 +75,10 @@ void DrawerComponent::build()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    // The frame's background shows through. Not by a style sheet: one
+    // matching the area's inner widgets also takes its scroll bars from the
+    // theme's style.
+    scroll->viewport()->setAutoFillBackground(false);
     auto *body = new QWidget;
     m_body = body;
     auto *column = new QVBoxLayout(body);
@@ -156,6 +159,7 @@ void DrawerComponent::build()
                                          false, body));
     column->addStretch(1);
     scroll->setWidget(body);
+    body->setAutoFillBackground(false); // setWidget turns it on
     layout()->addWidget(scroll);
 }
 

@@ -265,7 +265,10 @@ void RootPage::build(QWidget *child)
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    // The frame's background shows through. Not by a style sheet: one
+    // matching the area's inner widgets also takes its scroll bars from the
+    // theme's style.
+    m_scroll->viewport()->setAutoFillBackground(false);
     auto *holder = new QWidget;
     auto *holderLayout = new QVBoxLayout(holder);
     holderLayout->setContentsMargins(0, 16, 0, 16);
@@ -274,6 +277,7 @@ void RootPage::build(QWidget *child)
         holderLayout->addWidget(m_child, 0, Qt::AlignHCenter);
     holderLayout->addStretch(1);
     m_scroll->setWidget(holder);
+    holder->setAutoFillBackground(false); // setWidget turns it on
     bodyColumn->addWidget(m_scroll, 1);
 
     // Beeper button and power status go here; the running-events button

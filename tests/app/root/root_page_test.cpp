@@ -17,6 +17,8 @@
 
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVariantAnimation>
 
@@ -370,4 +372,49 @@ TEST(RootPage, AGroupRowEasesIntoTheHoverColourAndBackIn200Ms)
     EXPECT_TRUE(near(pixelAt(row, blank), mid));
     hover->setCurrentTime(200);
     EXPECT_EQ(pixelAt(row, blank), d.background);
+}
+
+// The page's and the drawer's scroll bars are the theme's, in both themes:
+// a light grey thumb on a dark track, drawn where the window shows them.
+TEST(RootPage, ThePageAndDrawerScrollBarsAreTheThemes)
+{
+    for (bool dark : {true, false}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        RecordingNavigator navigator;
+        navigator.current = QStringLiteral("/ups_history_management/");
+        ShellHost host(800, dark);
+        host.window.resize(800, 600);
+        auto *tall = new QWidget;
+        tall->setMinimumSize(400, 3000);
+        auto *page = host.put(new RootPage(navigator, nullptr, tall));
+        page->openDrawer();
+        QTest::qWait(600); // the drawer slides in
+        // A menu longer than the window, as in a short window with a group open.
+        auto *menu = page->drawer()->findChild<QScrollArea *>();
+        ASSERT_NE(menu, nullptr);
+        menu->widget()->setMinimumHeight(3000);
+        QTest::qWait(100);
+        QList<QScrollBar *> bars;
+        for (QScrollBar *bar : page->findChildren<QScrollBar *>()) {
+            if (bar->orientation() == Qt::Vertical && bar->isVisible() && bar->maximum() > 0)
+                bars << bar;
+        }
+        ASSERT_GE(bars.size(), 1);
+        bool drawerBar = false;
+        const qreal ratio = host.window.devicePixelRatioF();
+        for (QScrollBar *bar : bars) {
+            drawerBar = drawerBar || page->drawer()->isAncestorOf(bar);
+            SCOPED_TRACE(page->drawer()->isAncestorOf(bar) ? "drawer" : "page");
+            EXPECT_EQ(bar->width(), 7);
+            bar->setValue(0);
+            QCoreApplication::processEvents();
+            const QImage drawn = host.window.grab().toImage();
+            const QPoint at = bar->mapTo(&host.window, QPoint(bar->width() / 2, 0));
+            const QPoint thumb = at + QPoint(0, 12);
+            const QPoint track = at + QPoint(0, bar->height() - 4);
+            EXPECT_EQ(QColor(drawn.pixel(thumb * ratio)).rgba(), 0xFFBCBCBCu);
+            EXPECT_EQ(QColor(drawn.pixel(track * ratio)).rgba(), 0xFF444444u);
+        }
+        EXPECT_TRUE(drawerBar) << "the open drawer did not scroll";
+    }
 }

@@ -96,6 +96,9 @@ TooltipCore::~TooltipCore()
 void TooltipCore::setProps(Props props)
 {
     QWidget *oldChild = m_props.child;
+    // A tooltip on screen says what it describes now, not what it did.
+    const bool reword = m_box && (props.title != m_props.title || props.message != m_props.message ||
+                                  props.backgroundColor != m_props.backgroundColor || props.margin != m_props.margin);
     m_props = std::move(props);
     if (oldChild && oldChild != m_props.child) {
         oldChild->removeEventFilter(this);
@@ -112,8 +115,13 @@ void TooltipCore::setProps(Props props)
         else
             m_props.child->unsetCursor();
     }
-    if (!m_props.enabled)
+    if (!m_props.enabled || !m_props.child) {
         hideTooltip();
+    } else if (reword) {
+        delete m_box.data();
+        m_box = nullptr;
+        showTooltip();
+    }
 }
 
 void TooltipCore::showTooltip()

@@ -15,6 +15,8 @@ class TooltipBox : public KitWidget {
 public:
     TooltipBox(QString title, QString message, std::optional<QColor> background, QWidget *parent);
     QSize sizeHint() const override;
+    const QString &title() const { return m_title; }
+    const QString &message() const { return m_message; }
 
 protected:
     void rebuild() override;

@@ -168,7 +168,10 @@ void ExportOptionCore::showOverlayTime()
         return;
     }
     removeEntry();
-    m_entry = new AnchoredMenu(this, QPoint(16, 32), buildPanel(), [this] { hideOverlay(); });
+    // (16, 32) from the top of what the button shows, not of the bar-high
+    // button: at the wide bar that would lay the menu over "Exportar".
+    const int contentTop = m_button->mapTo(this, m_button->contentRect().topLeft()).y();
+    m_entry = new AnchoredMenu(this, QPoint(16, contentTop + 32), buildPanel(), [this] { hideOverlay(); });
     runFrom(QAbstractAnimation::Forward, m_animation->currentTime());
 }
 

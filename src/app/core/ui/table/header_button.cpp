@@ -44,6 +44,15 @@ QSize HeaderButton::sizeHint() const
     return {qCeil(w), qCeil(h) + 8};
 }
 
+QRect HeaderButton::contentRect() const
+{
+    qreal h = iconSize();
+    if (m_props.showLabel)
+        h = qMax(h, QFontMetricsF(labelStyle().font(font())).height());
+    const int content = qCeil(h);
+    return {0, (height() - content) / 2, width(), content};
+}
+
 void HeaderButton::paintEvent(QPaintEvent *)
 {
     const AppDesign &d = design();

@@ -27,6 +27,9 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+    // Where the icon and label stand: the button is as high as the bar, its
+    // content centred in it.
+    QRect contentRect() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -172,3 +172,28 @@ TEST_F(StatusWidgetsTest, WidgetsBuiltWithoutAUpsShowItAtOnce)
     ASSERT_TRUE(waitUntil([&] { return indicator->status() == UpsPowerStatus::connectedAndFullyRecharged; }));
     EXPECT_EQ(beeperToggles(), 0);
 }
+
+// The pointer rests on the indicator while the UPS is away; when the UPS
+// comes back the tooltip on screen says so, not what it said before.
+TEST_F(StatusWidgetsTest, ATooltipOnScreenFollowsTheStateItDescribes)
+{
+    KitHost host;
+    auto *indicator = host.add(new UpsPowerStatusCore(services));
+    ASSERT_TRUE(simulator.unplug());
+    ASSERT_TRUE(waitUntil([&] { return indicator->status() == UpsPowerStatus::disconnected; }));
+    QWidget *icon = indicator->tooltip()->child();
+    ASSERT_TRUE(waitUntil([&] { return icon->isVisible() && !icon->rect().isEmpty(); }));
+    QTest::mouseMove(host.window()->windowHandle(), icon->mapTo(host.window(), icon->rect().center()));
+    ASSERT_TRUE(waitUntil([&] { return indicator->tooltip()->tooltip() != nullptr; }));
+    EXPECT_EQ(indicator->tooltip()->tooltip()->title(), QStringLiteral("UPS não conectado"));
+
+    ASSERT_TRUE(simulator.replug());
+    ASSERT_TRUE(waitUntil([&] { return indicator->status() == UpsPowerStatus::connectedAndFullyRecharged; }, 20s));
+    TooltipBox *box = indicator->tooltip()->tooltip();
+    ASSERT_NE(box, nullptr) << "the pointer still rests on the icon";
+    EXPECT_EQ(box->title(), QStringLiteral("Fonte de Energia"));
+    EXPECT_EQ(box->message(), QStringLiteral("O UPS está atuando pela rede elétrica e a bateria está 100% carregada."));
+    EXPECT_TRUE(box->isVisible());
+    // Drawn on the default background, no longer the danger colour.
+    EXPECT_EQ(pixelAt(box, QPoint(8, box->height() / 2)).rgba(), 0xFF444444u);
+}

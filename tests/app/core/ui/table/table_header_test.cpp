@@ -1,12 +1,15 @@
 #include "app/core/ui/controls/checkbox_core.h"
+#include "app/core/ui/table/anchored_menu.h"
 #include "app/core/ui/table/data_table_row.h"
 #include "app/core/ui/table/export_option_core.h"
 #include "app/core/ui/table/filter_chips.h"
 #include "app/core/ui/table/header_button.h"
 #include "app/core/ui/table/table_header.h"
+#include "events_and_failures/src/ui/pages/events_log_route.h"
 #include "platform/navigation/navigator.h"
 #include "status_history_table_screen.h"
 #include "support/contrast_check.h"
+#include "support/pointer.h"
 #include "support/pointer_controls.h"
 
 #include <QFileInfo>
@@ -109,6 +112,41 @@ TEST(ExportOptionCore, MenuOpensAndClosesWithoutExporting)
     QTest::keyClick(option->button(), Qt::Key_Space);
     EXPECT_FALSE(option->isMenuOpen());
     EXPECT_TRUE(exported.isEmpty());
+}
+
+// In the real window at every width, the menu opens below "Exportar": a
+// second click on the label lands on the layer over the window and closes
+// the menu, as the first click's target promises, and exports nothing.
+TEST(ExportOptionCore, ASecondClickOnTheLabelClosesTheMenuAtEveryWidth)
+{
+    for (int width : {800, 1280, 1920}) {
+        SCOPED_TRACE(width);
+        EventsLogRoute route(width, 1000);
+        ASSERT_TRUE(route.start());
+        ASSERT_TRUE(route.waitForTable());
+        auto *option = route.page()->findChild<ExportOptionCore *>();
+        ASSERT_NE(option, nullptr);
+        HeaderButton *button = option->button();
+        ASSERT_TRUE(button->labelShown());
+        // The middle of the label, right of the icon and its gap.
+        const QRect content = button->contentRect();
+        const int icon = width >= 1920 ? 30 : 20;
+        const int labelLeft = button->props().leftInset + icon + 16;
+        const QPoint onLabel((labelLeft + button->width() - button->props().rightInset) / 2, content.center().y());
+        pointerClick(button, onLabel);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return option->menu() && option->menu()->progress() == 1.0; }, 20000));
+        AnchoredMenu *menu = option->menu();
+        const QRect panel = menu->panelRect();
+        const auto inMenu = [&](QPoint p) { return menu->mapFrom(&route.window, button->mapTo(&route.window, p)); };
+        const QRect label(inMenu(QPoint(labelLeft, content.top())), QSize(button->width() - labelLeft, content.height()));
+        EXPECT_FALSE(panel.intersects(label)) << "menu " << panel.top() << " label bottom " << label.bottom();
+        EXPECT_EQ(panel.left(), inMenu(QPoint()).x() + 16);
+
+        QWidget *hit = clickAt(&route.window, button->mapTo(&route.window, onLabel));
+        EXPECT_EQ(hit, menu) << "the second click landed on " << (hit ? hit->objectName().toStdString() : "nothing");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !option->isMenuOpen(); }, 20000));
+        EXPECT_EQ(route.dialog->asked, 0);
+    }
 }
 
 // Open over the table's rows, which are drawn on the menu's own surface
