@@ -216,10 +216,14 @@ QCoro::Task<> UpsHistoryManagementBloc::_handleExportAndSaveToLocalStorageEvent(
 {
     const StatusRecordingModel model = event.model;
     // The new retention deletes history: only once the export is safe on
-    // disk. A failed or refused export is shown by the app-wide dialogs.
+    // disk. A failed or refused export is shown by the app-wide dialogs;
+    // the tab says that the settings were not saved, so that the choice it
+    // still shows is not taken for the stored one.
     QCoro::Task<bool> exporting = exportHistory(event);
-    if (!co_await exporting)
+    if (!co_await exporting) {
+        emitState<ErrorStatusRecordingState>(m_recording.shown(), kSaveError);
         co_return;
+    }
     QCoro::Task<> saving = saveTab<UpsStatusRecordingState>(m_recording, m_services.saveSettings, model);
     co_await saving;
 }
@@ -229,8 +233,11 @@ QCoro::Task<> UpsHistoryManagementBloc::_handleExportAndDisableStatusRecordingEv
 {
     const StatusRecordingModel model = event.model;
     QCoro::Task<bool> exporting = exportHistory(event);
-    if (!co_await exporting)
+    if (!co_await exporting) {
+        // Recording stays on, as the switch shows.
+        emitState<ErrorStatusRecordingState>(m_recording.shown(), kSaveError);
         co_return;
+    }
     // The file is safe: the flag is written whatever is stored.
     QCoro::Task<> switching = switchTab<UpsStatusRecordingState>(m_recording, model, false, true);
     co_await switching;

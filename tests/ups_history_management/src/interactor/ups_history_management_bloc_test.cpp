@@ -274,12 +274,20 @@ TEST_F(HistoryBlocTest, ExportThenSaveOrSwitchOffWritesOnlyAfterTheFileIsWritten
     writes.probe = [&] { return QFile::exists(file); };
     const StatusRecordingModel shorter{RecordingInterval::day, 3, 10, std::nullopt};
 
-    // A folder that cannot take the file: nothing is stored and no state follows.
+    // A folder that cannot take the file: nothing is stored, and the error
+    // says that the settings were not saved (recording stays on).
     for (const QString &folder : {out.filePath(QStringLiteral("falta/aqui")), QStringLiteral("/proc")}) {
         SCOPED_TRACE(folder.toStdString());
         send<ExportAndSaveToLocalStorageEvent>(shorter, folder, ExportType::csv);
-        EXPECT_TRUE(quiet());
+        const auto *notSaved = waitFor<ErrorStatusRecordingState>();
+        ASSERT_TRUE(notSaved);
+        EXPECT_EQ(notSaved->message, HistoryBloc::kSaveError);
+        EXPECT_TRUE(notSaved->isEnabled);
         send<ExportAndDisableStatusRecordingEvent>(weekTwo, folder, ExportType::csv);
+        const auto *stillOn = waitFor<ErrorStatusRecordingState>();
+        ASSERT_TRUE(stillOn);
+        EXPECT_EQ(stillOn->message, HistoryBloc::kSaveError);
+        EXPECT_TRUE(stillOn->isEnabled);
         EXPECT_TRUE(quiet());
         EXPECT_TRUE(writes.writes.isEmpty());
     }

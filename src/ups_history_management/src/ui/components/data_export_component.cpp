@@ -10,11 +10,11 @@
 #include "ups_history_management/src/interactor/ups_history_management_bloc.h"
 #include "ups_history_management/src/ui/widgets/action_buttons.h"
 #include "ups_history_management/src/ui/widgets/calendar_picker.h"
+#include "ups_history_management/src/ui/widgets/existing_folder.h"
 #include "ups_history_management/src/ui/widgets/export_time_picker.h"
 #include "ups_history_management/src/ui/widgets/history_text.h"
 #include "ups_history_management/src/ui/widgets/info_note.h"
 
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -72,16 +72,17 @@ DataExportComponent::DataExportComponent(std::shared_ptr<UpsHistoryManagementBlo
                                   .controller = &m_folderText,
                                   .onTap = [this] { chooseFolder(); },
                                   .enabled = false,
-                                  .validator = [](const QString &text) -> std::optional<QString> {
-                                      // A folder typed by hand must be there to receive the files.
-                                      if (!text.trimmed().isEmpty() && !QFileInfo(text.trimmed()).isDir())
-                                          return kNoFolder;
-                                      return std::nullopt;
-                                  },
+                                  .validator = &ExistingFolder::check,
                                   .width = 250},
                                  form());
     m_folder->setObjectName(QStringLiteral("folderField"));
-    connect(&m_folderText, &TextController::textChanged, this, [this] { refresh(); });
+    connect(&m_folderText, &TextController::textChanged, this, [this] {
+        // An error once shown follows the text: a folder chosen or typed
+        // since takes it away.
+        if (m_folder->errorText())
+            m_folder->validate();
+        refresh();
+    });
     m_format = new SelectCore({.items = formatChoices(),
                                .onChanged =
                                    [this](const QVariant &value) {

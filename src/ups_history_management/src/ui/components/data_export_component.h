@@ -6,6 +6,7 @@
 #include "app/core/ui/controls/select_list_model.h"
 #include "app/core/ui/controls/text_controller.h"
 #include "ups_history_management/src/ui/components/history_tab_component.h"
+#include "ups_history_management/src/ui/widgets/existing_folder.h"
 
 #include <QDateTime>
 
@@ -56,7 +57,7 @@ public:
 
     static std::vector<SelectListModel> formatChoices();
     static std::vector<SelectListModel> frequencyChoices();
-    static inline const QString kNoFolder = QStringLiteral("A pasta informada não existe.");
+    static inline const QString kNoFolder = ExistingFolder::kNoFolder;
 
 protected:
     void rebuild() override;

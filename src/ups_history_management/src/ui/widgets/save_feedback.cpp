@@ -7,6 +7,7 @@
 #include "app/core/ui/popups/dialog_host.h"
 #include "app/core/ui/widgets/icon_button.h"
 #include "app/utils/folder_chooser.h"
+#include "ups_history_management/src/ui/widgets/existing_folder.h"
 #include "ups_history_management/src/ui/widgets/history_text.h"
 
 #include <QHBoxLayout>
@@ -79,6 +80,7 @@ SaveFeedback::SaveFeedback(ExportAction onExport, std::function<void()> onSave, 
                                       .suffixIcon = QStringLiteral("assets/icons/package.svg"),
                                       .controller = m_folderText,
                                       .onTap = [this] { chooseFolder(); },
+                                      .validator = &ExistingFolder::check,
                                       .width = 250},
                                      this);
         m_folder->setObjectName(QStringLiteral("folderField"));
@@ -96,7 +98,12 @@ SaveFeedback::SaveFeedback(ExportAction onExport, std::function<void()> onSave, 
         fields->addWidget(m_format);
         fields->addStretch(1);
         layout->addLayout(fields);
-        connect(m_folderText, &TextController::textChanged, this, [this] { refresh(); });
+        connect(m_folderText, &TextController::textChanged, this, [this] {
+            // An error once shown follows the text.
+            if (m_folder->errorText())
+                m_folder->validate();
+            refresh();
+        });
     }
 
     const ButtonStatus status =
@@ -115,6 +122,11 @@ SaveFeedback::SaveFeedback(ExportAction onExport, std::function<void()> onSave, 
         m_export = new ButtonCore({.label = QStringLiteral("Exportar e Salvar"),
                                    .onPressed =
                                        [this] {
+                                           // A folder that is not there would fail the export
+                                           // and so the save: said under the field instead,
+                                           // the dialog stays for another folder.
+                                           if (!m_folder->validate())
+                                               return;
                                            QPointer<SaveFeedback> self(this);
                                            if (m_onExport && m_chosenType)
                                                m_onExport(m_folderText->text(), *m_chosenType);

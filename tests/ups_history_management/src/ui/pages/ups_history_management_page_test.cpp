@@ -17,6 +17,7 @@
 #include "ups_history_management/src/ui/widgets/action_buttons.h"
 #include "ups_history_management/src/ui/widgets/calendar_picker.h"
 #include "ups_history_management/src/ui/widgets/clear_data_dialog_widget.h"
+#include "ups_history_management/src/ui/widgets/existing_folder.h"
 #include "ups_history_management/src/ui/widgets/export_time_picker.h"
 #include "ups_history_management/src/ui/widgets/history_text.h"
 #include "ups_history_management/src/ui/widgets/info_note.h"
@@ -24,8 +25,10 @@
 #include "support/close_dialogs.h"
 #include "support/history_management_host.h"
 #include "support/kit_host.h"
+#include "support/page_probe.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <gtest/gtest.h>
@@ -300,6 +303,102 @@ TEST_F(HistoryPageTest, TheWarningsThreeAnswersAndTheFreeSpaceWarning)
     tap(recording()->actions()->saveButton());
     EXPECT_TRUE(toastSaid("Erro ao salvar as configurações, por favor tente novamente."));
     EXPECT_EQ(storedText(StorageKeys::statusRecording), shorter.toJson());
+}
+
+TEST_F(HistoryPageTest, ExportAndSaveChecksTheFolderAndSaysWhenTheSettingsWereNotSaved)
+{
+    insertRows(10);
+    seedRecording(weekTwo, true);
+    open();
+    QTemporaryDir out;
+    const QString missing = out.filePath(QStringLiteral("nao_existe"));
+    // The warning stops a shorter retention and a switch-off alike.
+    struct Case {
+        const char *name;
+        std::function<void()> ask;
+    };
+    const QList<Case> cases{
+        {"a shorter retention",
+         [&] {
+             choose(recording()->intervalSelect(), "Dia");
+             choose(recording()->periodSelect(), "3 Dias");
+             tap(recording()->actions()->saveButton());
+         }},
+        {"switching recording off", [&] { toggle(recording()->switchCore()); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.ask();
+        QPointer<SaveFeedback> warning = waitDialog<SaveFeedback>();
+        ASSERT_TRUE(warning);
+        choose(warning->formatSelect(), "CSV");
+
+        // Typed by hand, a folder that is not there is refused under the
+        // field, as on the export tab: the dialog stays, nothing is exported.
+        typeText(warning->folderField()->editor(), missing);
+        ASSERT_TRUE(warning->exportButton()->props().enabled);
+        pressInDialog(warning->exportButton());
+        pumpEvents(300ms);
+        ASSERT_TRUE(warning);
+        ASSERT_EQ(dialogContent<SaveFeedback>(), warning.data());
+        EXPECT_EQ(warning->folderField()->errorText(), ExistingFolder::kNoFolder);
+        EXPECT_FALSE(QFileInfo::exists(missing));
+
+        // A folder chosen in the chooser takes the error away.
+        folders->answer = QStringLiteral("/proc");
+        tap(warning->folderField());
+        ASSERT_EQ(warning->folderField()->text(), "/proc");
+        EXPECT_FALSE(warning->folderField()->errorText().has_value());
+
+        // A folder that is there but takes no file: the export fails, and
+        // the tab says that nothing was saved.
+        pressInDialog(warning->exportButton());
+        EXPECT_TRUE(waitUntil([&] { return !dialogContent<SaveFeedback>(); }));
+        EXPECT_TRUE(waitUntil([&] { return dialogTitled("Falha na exportação de dados!") != nullptr; }));
+        EXPECT_TRUE(toastSaid(UpsHistoryManagementBloc::kSaveError));
+        EXPECT_FALSE(toasts->messages.contains(kHistorySettingsSaved));
+        EXPECT_EQ(storedText(StorageKeys::statusRecording), weekTwo.toJson());
+        EXPECT_EQ(stored(StorageKeys::isDataRecordingEnabled, QMetaType::fromType<bool>()), QVariant(true));
+        EXPECT_TRUE(recording()->switchCore()->props().value);
+        closeDialogs(DialogHost::of(page));
+        ASSERT_TRUE(dialogsGone());
+        toasts->messages.clear();
+    }
+}
+
+TEST_F(HistoryPageTest, TheExportTabsFolderErrorGoesOnceAFolderIsChosen)
+{
+    open();
+    showExportTab();
+    DataExportComponent *tab = exporting();
+    toggle(tab->switchCore());
+    ASSERT_TRUE(waitUntil([&] { return tab->folderField()->isEnabled(); }));
+    QTemporaryDir out;
+    typeText(tab->folderField()->editor(), out.filePath(QStringLiteral("nao_existe")));
+    choose(tab->formatSelect(), "PDF");
+    choose(tab->frequencySelect(), "Mensalmente");
+    pickInCalendar([](QWidget *) { return QVariant(QDate(2099, 1, 1)); });
+    pickTime(QTime(8, 0));
+    tap(tab->actions()->saveButton());
+    ASSERT_EQ(tab->folderField()->errorText(), DataExportComponent::kNoFolder);
+
+    folders->answer = out.path();
+    tap(tab->folderField());
+    ASSERT_EQ(tab->folderField()->text(), out.path());
+    EXPECT_FALSE(tab->folderField()->errorText().has_value());
+    tap(tab->actions()->saveButton());
+    EXPECT_TRUE(toastSaid(kHistorySettingsSaved));
+
+    // Typed again, wrong then right: the error follows the text.
+    tap(tab->actions()->cleanButton());
+    typeText(tab->folderField()->editor(), out.filePath(QStringLiteral("outra")));
+    choose(tab->formatSelect(), "PDF");
+    choose(tab->frequencySelect(), "Diariamente");
+    pickTime(QTime(8, 0));
+    tap(tab->actions()->saveButton());
+    ASSERT_EQ(tab->folderField()->errorText(), DataExportComponent::kNoFolder);
+    typeText(tab->folderField()->editor(), out.path());
+    EXPECT_FALSE(tab->folderField()->errorText().has_value());
 }
 
 TEST_F(HistoryPageTest, TheNextExportLineShowsTheDateTheCoreWillUse)
