@@ -440,7 +440,7 @@ scenario_silent_smtp() {
   setup silent-smtp
   start_silent_server
   start_keyring || { fail "no session bus for the keyring"; finish; return; }
-  python3 "$ROOT/tests/support/keyring_store.py" vantelo email_server_key \
+  "$ROOT/tests/support/keyring_store.py" vantelo email_server_key \
     "{\"server\":\"127.0.0.1\",\"port\":$SILENT_PORT,\"username\":\"alarm@loopback.test\",\"password\":\"pw\",\"ssl\":false,\"recipients\":[\"ana@loopback.test\"]}" ||
     fail "the server record could not be stored in the keyring"
   mkdir -p "$(dirname "$PREFS")"
@@ -463,7 +463,7 @@ JSON
     sleep 0.1
   done
   # On past both deadlines (the computer's and the UPS command's, at +60 s), to +90 s.
-  sleep "$(echo "$t0 $(now)" | awk '{left = $1 + 90 - $2; printf "%d", left > 0 ? left : 0}')"
+  sleep "$(echo "$t0 $(now)" | awk '{left = $1 + 90 - $2; printf "%d", (left > 0 ? left : 0)}')"
   local gaps mails
   read -r -a gaps <<<"$(poll_gaps "$t0")"
   mails=$(count connection "$S/silent.log")

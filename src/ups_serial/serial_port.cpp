@@ -7,7 +7,6 @@
 
 #include <QThread>
 
-#include <qcoro/qcorofuture.h>
 
 #include <array>
 #include <atomic>
@@ -16,7 +15,7 @@
 namespace {
 
 // What a worker hands back: the library's result, or the text of a failure to
-// call it. Exceptions would lose their message crossing the future.
+// call it.
 struct WorkerResult
 {
     std::int64_t value = 0;
@@ -174,15 +173,15 @@ QCoro::Task<void> SerialPort::send(QString text)
     state->busy = true;
     // Built outside the co_await: GCC 12 destroys a capturing lambda inside a
     // co_await expression twice.
-    QFuture<WorkerResult> writing = state->worker->run([bindings = state->bindings, handle = state->handle, bytes]() {
-            WorkerResult out;
-            try {
-                out.value = writePaced(*bindings, handle, bytes);
-            } catch (const std::exception &e) {
-                out.error = QString::fromLocal8Bit(e.what());
-            }
-            return out;
-        });
+    auto writing = state->worker->call<WorkerResult>([bindings = state->bindings, handle = state->handle, bytes]() {
+        WorkerResult out;
+        try {
+            out.value = writePaced(*bindings, handle, bytes);
+        } catch (const std::exception &e) {
+            out.error = QString::fromLocal8Bit(e.what());
+        }
+        return out;
+    });
     const WorkerResult result = co_await writing;
     state->endCall();
     if (!result.error.isEmpty())
@@ -201,30 +200,30 @@ QCoro::Task<QString> SerialPort::sendAndRead(QString text)
     // The command and its reply in one call, so an exchange costs one trip
     // to the worker and back rather than one for the command and one per
     // chunk. A port disposed during the writes is not read.
-    QFuture<WorkerResult> exchanging = state->worker->run([bindings = state->bindings, handle = state->handle,
-                                                           buffer = state->buffer, disposing = state->disposing,
-                                                           bytes]() {
-            WorkerResult out;
-            try {
-                out.value = writePaced(*bindings, handle, bytes);
-                if (out.value < 0) {
-                    out.writeFailed = true;
-                    return out;
-                }
-                while (!disposing->load()) {
-                    out.value = bindings->readPort(handle, buffer->data(), buffer->size());
-                    if (out.value <= 0)
-                        break;
-                    const auto count = static_cast<qsizetype>(std::min<std::int64_t>(out.value, BufferSize));
-                    out.received.append(reinterpret_cast<const char *>(buffer->data()), count);
-                    if (out.received.indexOf(Terminator) >= 0 || out.received.size() > MaxRemainder)
-                        break;
-                }
-            } catch (const std::exception &e) {
-                out.error = QString::fromLocal8Bit(e.what());
+    auto exchanging = state->worker->call<WorkerResult>([bindings = state->bindings, handle = state->handle,
+                                                         buffer = state->buffer, disposing = state->disposing,
+                                                         bytes]() {
+        WorkerResult out;
+        try {
+            out.value = writePaced(*bindings, handle, bytes);
+            if (out.value < 0) {
+                out.writeFailed = true;
+                return out;
             }
-            return out;
-        });
+            while (!disposing->load()) {
+                out.value = bindings->readPort(handle, buffer->data(), buffer->size());
+                if (out.value <= 0)
+                    break;
+                const auto count = static_cast<qsizetype>(std::min<std::int64_t>(out.value, BufferSize));
+                out.received.append(reinterpret_cast<const char *>(buffer->data()), count);
+                if (out.received.indexOf(Terminator) >= 0 || out.received.size() > MaxRemainder)
+                    break;
+            }
+        } catch (const std::exception &e) {
+            out.error = QString::fromLocal8Bit(e.what());
+        }
+        return out;
+    });
     const WorkerResult result = co_await exchanging;
     state->endCall();
     if (!result.error.isEmpty())

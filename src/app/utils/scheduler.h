@@ -2,15 +2,16 @@
 
 #include "platform/errors/state_error.h"
 
-#include <QFuture>
-#include <QPromise>
-
-#include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotask.h>
 
+#include <coroutine>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <type_traits>
+#include <utility>
 
 // First-in-first-out request queue: runs one job at a time, in the order they
 // were queued, and refuses new jobs while MaxQueueSize are waiting (the one
@@ -46,34 +47,61 @@ private:
     };
     static QCoro::Task<void> run(std::shared_ptr<State> state);
 
+    template<typename T>
+    struct Handoff;
+
     std::shared_ptr<State> m_state;
+};
+
+// Where a queued job leaves its outcome for the caller awaiting it. The job
+// resumes the caller itself, at once: no further trip through the event loop.
+template<typename T>
+struct Scheduler::Handoff
+{
+    std::conditional_t<std::is_void_v<T>, bool, std::optional<T>> value{};
+    std::exception_ptr error;
+    bool done = false;
+    std::coroutine_handle<> waiting;
+
+    void finish()
+    {
+        done = true;
+        if (waiting)
+            std::exchange(waiting, {}).resume();
+    }
+
+    struct Awaiter
+    {
+        Handoff &handoff;
+        bool await_ready() const noexcept { return handoff.done; }
+        void await_suspend(std::coroutine_handle<> caller) noexcept { handoff.waiting = caller; }
+        void await_resume() const {}
+    };
 };
 
 template<typename T>
 QCoro::Task<T> Scheduler::call(std::function<QCoro::Task<T>()> job)
 {
-    auto promise = std::make_shared<QPromise<T>>();
-    QFuture<T> future = promise->future();
-    promise->start();
+    auto handoff = std::make_shared<Handoff<T>>();
     // Kept out of co_await expressions: GCC 12 destroys such temporaries twice.
-    Job wrapper = [job = std::move(job), promise]() -> QCoro::Task<void> {
+    Job wrapper = [job = std::move(job), handoff]() -> QCoro::Task<void> {
         try {
             QCoro::Task<T> running = job();
             if constexpr (std::is_void_v<T>) {
                 co_await running;
             } else {
                 T value = co_await running;
-                promise->addResult(std::move(value));
+                handoff->value.emplace(std::move(value));
             }
         } catch (...) {
-            promise->setException(std::current_exception());
+            handoff->error = std::current_exception();
         }
-        promise->finish();
+        handoff->finish();
     };
     enqueue(std::move(wrapper));
-    if constexpr (std::is_void_v<T>) {
-        co_await future;
-    } else {
-        co_return co_await future;
-    }
+    co_await typename Handoff<T>::Awaiter{*handoff};
+    if (handoff->error)
+        std::rethrow_exception(handoff->error);
+    if constexpr (!std::is_void_v<T>)
+        co_return std::move(*handoff->value);
 }
