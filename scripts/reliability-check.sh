@@ -7,8 +7,9 @@
 #     scripts/reliability-check.sh [SCENARIO...]
 #
 # Scenarios (all by default): readonly-folder readonly-parent damaged-settings
-# garbage-database newer-database full-disk bad-replies refused-replies
-# link-lost-countdown crash-countdown silent-smtp memory.
+# garbage-database newer-database full-disk full-disk-settings bad-replies
+# refused-replies link-lost-countdown crash-countdown damaged-settings-restore
+# silent-smtp memory.
 # SILENT_SMTP_CPUS=LIST (taskset's form, default 0) is what silent-smtp pins the program to.
 # BAD_REPLY_ROUNDS=N sends 4N bad replies (default 10). `memory` takes about 20 minutes: 150 mains flaps and 600 bad replies with
 # nobody at the screen, resident memory sampled before and after.
@@ -17,7 +18,8 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BIN="${BIN:-$ROOT/build/bin}"
 SCENARIOS=("$@")
 [[ ${#SCENARIOS[@]} -gt 0 ]] || SCENARIOS=(readonly-folder readonly-parent damaged-settings garbage-database
-  newer-database full-disk bad-replies refused-replies link-lost-countdown crash-countdown silent-smtp memory)
+  newer-database full-disk full-disk-settings bad-replies refused-replies link-lost-countdown crash-countdown
+  damaged-settings-restore silent-smtp memory)
 
 WORK="$(mktemp -d)"
 SIM_PID=""
@@ -481,6 +483,130 @@ JSON
   stop_keyring
   kill -TERM "$SILENT_PID" 2>/dev/null
   SILENT_PID=""
+}
+
+# The settings file is one whole JSON object (python3 reads it).
+whole_json() { python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); sys.exit(0 if isinstance(d, dict) else 1)' "$1" 2>/dev/null; }
+json_value() { python3 -c 'import json,sys; print(json.load(open(sys.argv[1])).get(sys.argv[2]))' "$1" "$2" 2>/dev/null || echo "?"; }
+check_whole_settings() {
+  if whole_json "$PREFS"; then
+    pass "$1: $(basename "$PREFS") whole ($(stat -c %s "$PREFS") bytes, automatic shutdown $(json_value "$PREFS" is_shutdown_enabled_key))"
+  else
+    fail "$1: $(basename "$PREFS") not a whole document ($(stat -c %s "$PREFS" 2>/dev/null || echo no) bytes)"
+  fi
+}
+# Waits (at most $3 s) until the UPS log holds command $1 $2 times; then
+# SINCE is the seconds from epoch time $4 to that moment.
+wait_for_command() {
+  local i
+  for ((i = 0; i < $3; i++)); do
+    if [[ "$(count " $1\$" "$S/ups.log")" -ge "$2" ]]; then
+      SINCE=$(echo "$(now) $4" | awk '{printf "%.1f", $1 - $2}')
+      return 0
+    fi
+    sleep 1
+  done
+  SINCE=never
+  return 1
+}
+
+scenario_full_disk_settings() {
+  echo "full disk during the settings writes (start, mains failure, UPS command, return, quit), then a restart:"
+  setup full-disk-settings
+  mount -t tmpfs -o size=2m tmpfs "$S/data" && MOUNTS+=("$S/data")
+  write_settings "$PREFS"
+  start_app 6
+  check_whole_settings "before"
+  dd if=/dev/zero of="$S/data/filler" bs=64k 2>/dev/null
+  dd if=/dev/zero of="$S/data/filler" bs=1 oflag=append conv=notrunc 2>/dev/null
+  # The shutdown under way is written when it starts, at the UPS command and at the return.
+  local t0
+  t0=$(now)
+  echo "mains fail" >&3
+  if wait_for_command S01 1 75 "$t0"; then pass "UPS command S01 about ${SINCE} s after the mains failed, disk full"; else fail "no S01 on a full disk"; fi
+  echo "mains return" >&3
+  sleep 4
+  check_whole_settings "after the failure's writes"
+  [[ "$(count 'settings file cannot be written' "$S/vantelo.out")" == "1" ]] && pass "the refused write told once" ||
+    fail "the refused write told $(count 'settings file cannot be written' "$S/vantelo.out") times"
+  stop_app
+  check_whole_settings "after quitting on the full disk"
+  [[ -z "$(ls "$S/data/vantelo" | grep '\.tmp-')" ]] && pass "no partly written file left" || fail "left: $(ls "$S/data/vantelo")"
+  # Started again on the still full disk: the start's writes fail too.
+  : >"$S/shutdown.log"
+  start_app 6
+  check_whole_settings "after the restart's writes"
+  grep -q 'settings file .* is damaged' "$S/vantelo.out" && fail "read as damaged at the restart" || pass "read whole at the restart"
+  t0=$(now)
+  echo "mains fail" >&3
+  if wait_for_command S01 2 75 "$t0"; then pass "after the restart: S01 about ${SINCE} s after the mains failed"; else fail "no S01 after the restart"; fi
+  grep -qx '+1' "$S/shutdown.log" && pass "after the restart: shutdown $(tr '\n' ' ' <"$S/shutdown.log")" ||
+    fail "after the restart: shutdown calls: $(tr '\n' ' ' <"$S/shutdown.log")"
+  # Room again: the kept settings reach the file at the next retry.
+  rm -f "$S/data/filler"
+  local i
+  for ((i = 0; i < 20; i++)); do
+    [[ "$(json_value "$PREFS" running_shutdown_key)" != "None" ]] && break
+    sleep 1
+  done
+  [[ "$(json_value "$PREFS" running_shutdown_key)" != "None" ]] && pass "written ${i} s after room came back" ||
+    fail "not written within 20 s of room coming back"
+  cmp -s "$PREFS" "$PREFS.last-good" && pass "last good copy equal to the file" || fail "last good copy differs"
+  echo "mains return" >&3
+  sleep 3
+  finish
+}
+
+scenario_damaged_settings_restore() {
+  echo "settings file cut in half while the program is down, then a 70 s outage:"
+  setup damaged-settings-restore-start
+  write_settings "$PREFS"
+  start_app 6
+  stop_app
+  truncate -s $(($(stat -c %s "$PREFS") / 2)) "$PREFS"
+  start_app 6
+  [[ "$(count 'restored from the last good copy' "$S/vantelo.out")" == "1" ]] && pass "restored from the last good copy, told once" ||
+    fail "told $(count 'restored from the last good copy' "$S/vantelo.out") times"
+  local t0
+  t0=$(now)
+  echo "mains fail" >&3
+  if wait_for_command S01 1 75 "$t0"; then pass "S01 $(command_after "$t0" S01) s after the mains failed"; else fail "no S01"; fi
+  [[ "$(tr '\n' ' ' <"$S/shutdown.log")" == "+1 " ]] && pass "shutdown called once: +1" ||
+    fail "shutdown calls: $(tr '\n' ' ' <"$S/shutdown.log")"
+  finish
+
+  echo "settings file cut in half just before the UPS command, the program killed and started again:"
+  outage_of_20s damaged-settings-restore-countdown
+  sleep 27
+  truncate -s $(($(stat -c %s "$PREFS") / 2)) "$PREFS"
+  crash_app
+  start_app 6
+  wait_for_command S01 1 30 "$T0"
+  local s01
+  s01=$(command_after "$T0" S01)
+  [[ "$s01" != "never" ]] && awk "BEGIN {exit !($s01 >= 59 && $s01 <= 63)}" &&
+    pass "S01 at the deadline, ${s01} s after the mains failed" || fail "S01 at ${s01} s, not at the 60 s deadline"
+  [[ "$(tr '\n' ' ' <"$S/shutdown.log")" == "+1 " ]] && pass "shutdown called once: +1" ||
+    fail "shutdown calls: $(tr '\n' ' ' <"$S/shutdown.log")"
+  [[ "$(events Shutdown 'Shutdown iniciado')" == "1" ]] && pass "one \"Shutdown iniciado\"" ||
+    fail "$(events Shutdown 'Shutdown iniciado') \"Shutdown iniciado\" records"
+  [[ "$(count 'restored from the last good copy' "$S/vantelo.out")" == "1" ]] && pass "restored, told once" ||
+    fail "told $(count 'restored from the last good copy' "$S/vantelo.out") times"
+  finish
+
+  echo "settings file cut in half just before the UPS command, killed, the mains back meanwhile:"
+  outage_of_20s damaged-settings-restore-back
+  sleep 27
+  truncate -s $(($(stat -c %s "$PREFS") / 2)) "$PREFS"
+  crash_app
+  echo "mains return" >&3
+  start_app 10
+  [[ "$(tr '\n' ' ' <"$S/shutdown.log")" == "+1 -c " ]] && pass "the pending shutdown taken back: +1 -c" ||
+    fail "shutdown calls: $(tr '\n' ' ' <"$S/shutdown.log")"
+  [[ "$(events Shutdown 'Shutdown não executado')" == "1" ]] && pass "\"Shutdown não executado\" recorded" ||
+    fail "no \"Shutdown não executado\""
+  [[ "$(count ' S01$' "$S/ups.log")" == "0" ]] && pass "no UPS command" || fail "S01 sent with the mains back"
+  finish
 }
 
 scenario_memory() {

@@ -61,7 +61,8 @@ SharedPreferencesStorage::SharedPreferencesStorage(QString filePath, StorageFail
     , m_filePath(std::move(filePath))
     , m_reporter(reporter)
 {
-    m_load = QtConcurrent::run([path = m_filePath] { return SettingsFile(path).load(); });
+    m_files.setMaxThreadCount(1);
+    m_load = QtConcurrent::run(&m_files, [path = m_filePath] { return SettingsFile(path).load(); });
     // The outcome is taken (and told) as soon as it is known, read or not.
     connect(&m_loadWatcher, &QFutureWatcher<LoadResult>::finished, this,
             [this] { takeLoadResult(m_load.result()); });
@@ -388,7 +389,7 @@ void SharedPreferencesStorage::startSave()
     const QByteArray contents = QJsonDocument(m_values).toJson(QJsonDocument::Indented);
     m_dirty = false;
     m_saving = m_changes;
-    m_saveWatcher.setFuture(QtConcurrent::run(saveFile, m_filePath, contents, m_heldBack));
+    m_saveWatcher.setFuture(QtConcurrent::run(&m_files, saveFile, m_filePath, contents, m_heldBack));
 }
 
 void SharedPreferencesStorage::flush()

@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QObject>
 #include <QSet>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <memory>
@@ -87,6 +88,9 @@ private:
     void resetMisfits();
 
     QString m_filePath;
+    // The file's reads and writes (a sync may take long on a slow disk) run
+    // in a worker of their own, one at a time, never in the shared pool.
+    QThreadPool m_files;
     QFuture<LoadResult> m_load;
     bool m_loaded = false;
     QJsonObject m_values;
