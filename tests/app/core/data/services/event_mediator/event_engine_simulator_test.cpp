@@ -276,6 +276,45 @@ TEST_F(EngineOnSimulatorTest, EachShutdownMessageSaysTheDelaysSent)
     }
 }
 
+// Six toggles queued behind an exchange that takes its time: the sixth is
+// refused and drops the port, so the five waiting are never written. None is
+// recorded as a beeper state.
+TEST_F(EngineOnSimulatorTest, BeeperTogglesLostWithThePortAreRecordedAsFailed)
+{
+    startMediator();
+    ToggleBeepEvent beep(*placeholderUps(), *status);
+    ASSERT_TRUE(second());
+    ASSERT_TRUE(simulator.set(QStringLiteral("mode silent")));
+    simulator.clearReceived();
+    QCoro::Task<StatusModel> slowPoll = ups->getStatus();
+    ASSERT_TRUE(simulator.waitForCommand(QStringLiteral("Q1")));
+    std::vector<QCoro::Task<void>> toggles;
+    for (int press = 0; press < 6; ++press)
+        toggles.push_back(mediator->executeEvent(beep));
+    EXPECT_FALSE(ups->isConnected());
+    for (QCoro::Task<void> &toggle : toggles)
+        EXPECT_NO_THROW(waitForTask(std::move(toggle)));
+    EXPECT_THROW(waitForTask(std::move(slowPoll)), std::exception);
+
+    ASSERT_TRUE(simulator.set(QStringLiteral("mode normal")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return records.rows.size() == 6; }, 10000)) << records.rows.size();
+    const Row failed{QStringLiteral("Bipe"), QStringLiteral("Falha no evento"), true};
+    EXPECT_EQ(records.rows, QList<Row>(6, failed));
+    // The UPS finds its way back and never received a toggle.
+    for (int i = 0; i < 100 && !ups->isConnected(); ++i)
+        passTime(1);
+    ASSERT_TRUE(ups->isConnected());
+    EXPECT_FALSE(simulator.receivedCommands().contains(QStringLiteral("Q")));
+    EXPECT_EQ(records.rows.size(), 6);
+
+    // With the link back a toggle is written, then recorded as the state it set.
+    records.rows.clear();
+    waitForTask(mediator->executeEvent(beep));
+    EXPECT_TRUE(simulator.waitForCommand(QStringLiteral("Q")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !records.rows.isEmpty(); }, 10000));
+    EXPECT_FALSE(records.rows.first().isFailure);
+}
+
 TEST_F(EngineOnSimulatorTest, QuickTestFollowedThroughTheReadings)
 {
     startMediator();
