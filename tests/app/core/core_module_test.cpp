@@ -28,6 +28,7 @@
 #include "app/core/data/services/notifiers/app_notifier.h"
 #include "app/core/data/services/notifiers/notification_mediator.h"
 #include "app/core/data/services/oberix/oberix_mediator.h"
+#include "app/core/data/services/oberix/oberix_start_up.h"
 #include "app/core/data/services/local_storage/storage_keys.h"
 #include "app/core/data/services/schedule_status_saving/implements/schedule_status_saving_service_impl.h"
 #include "app/core/data/services/status_observer/shutdown_observer_service.h"
@@ -306,8 +307,14 @@ TEST_F(CoreModuleTest, NotificationsGoThroughOneDispatchAndTheOberixLinkWaits)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !events.isEmpty(); }, 20000));
     EXPECT_EQ(events[0].type, EventType::gridFailure);
 
+    // The start-up look at the Oberix settings runs at commit; with nothing
+    // stored it leaves the link alone.
     const std::vector<std::string> created = core->createdTypeNames();
-    EXPECT_EQ(std::count(created.begin(), created.end(), "OberixMediator"), 0);
+    EXPECT_EQ(std::count(created.begin(), created.end(), "OberixStartUp"), 1);
+    auto startUp = core->get<OberixStartUp>();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return startUp->isDone(); }, 20000));
+    const std::vector<std::string> afterLook = core->createdTypeNames();
+    EXPECT_EQ(std::count(afterLook.begin(), afterLook.end(), "OberixMediator"), 0);
     auto oberix = core->get<OberixMediator>();
     EXPECT_EQ(oberix, core->get<OberixMediator>());
     // Nothing stored: no access key, nothing sent.
