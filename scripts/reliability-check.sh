@@ -8,8 +8,8 @@
 #
 # Scenarios (all by default): readonly-folder readonly-parent damaged-settings
 # garbage-database newer-database full-disk full-disk-settings bad-replies
-# refused-replies link-lost-countdown crash-countdown damaged-settings-restore
-# silent-smtp memory.
+# refused-replies refused-recording damaged-database-start link-lost-countdown
+# crash-countdown damaged-settings-restore silent-smtp memory.
 # SILENT_SMTP_CPUS=LIST (taskset's form, default 0) is what silent-smtp pins the program to.
 # BAD_REPLY_ROUNDS=N sends 4N bad replies (default 10). `memory` takes about 20 minutes: 150 mains flaps and 600 bad replies with
 # nobody at the screen, resident memory sampled before and after.
@@ -18,8 +18,8 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BIN="${BIN:-$ROOT/build/bin}"
 SCENARIOS=("$@")
 [[ ${#SCENARIOS[@]} -gt 0 ]] || SCENARIOS=(readonly-folder readonly-parent damaged-settings garbage-database
-  newer-database full-disk full-disk-settings bad-replies refused-replies link-lost-countdown crash-countdown
-  damaged-settings-restore silent-smtp memory)
+  newer-database full-disk full-disk-settings bad-replies refused-replies refused-recording
+  damaged-database-start link-lost-countdown crash-countdown damaged-settings-restore silent-smtp memory)
 
 WORK="$(mktemp -d)"
 SIM_PID=""
@@ -344,6 +344,95 @@ scenario_refused_replies() {
   [[ "$(events Shutdown 'Shutdown iniciado')" == "1" ]] && pass "one \"Shutdown iniciado\"" ||
     fail "$(events Shutdown 'Shutdown iniciado') \"Shutdown iniciado\" records"
   finish
+}
+
+scenario_refused_recording() {
+  echo "refused replies while recording every second:"
+  setup refused-recording
+  mkdir -p "$(dirname "$PREFS")"
+  cat >"$PREFS" <<'JSON'
+{"is_data_recording_enabled": true,
+ "status_recording_key": "{\"recordingInterval\":\"day\",\"maxRecordingPeriod\":1,\"recordingToDatabasePeriod\":1,\"databaseSize\":null}"}
+JSON
+  start_app 8
+  local valid
+  valid=$(sql "SELECT COUNT(*) FROM status_history")
+  [[ "$valid" != "?" && "$valid" -ge 3 ]] && pass "$valid rows in the first seconds of valid replies" ||
+    fail "no recording before the refused replies ($valid rows)"
+  # The tick right after the change may still store the last valid reading.
+  local refused_from p
+  refused_from=$(date -d '+2 seconds' '+%Y-%m-%d %H:%M:%S')
+  p=$(polls)
+  echo "set load 1000" >&3
+  sleep 8
+  local early
+  early=$(sql "SELECT COUNT(*) FROM status_history WHERE created_at >= '$refused_from'")
+  [[ "$early" == "0" ]] && pass "no row over the first 8 s of refused replies, while the link holds" ||
+    fail "$early rows stored from refused replies while the link held"
+  sleep 12
+  local stored polled
+  stored=$(sql "SELECT COUNT(*) FROM status_history WHERE created_at >= '$refused_from'")
+  polled=$(($(polls) - p))
+  [[ "$stored" == "0" && "$polled" -ge 7 ]] && pass "no row over 20 s of refused replies ($polled polls answered)" ||
+    fail "$stored rows stored over 20 s of refused replies ($polled polls)"
+  echo "set load 045" >&3
+  sleep 8
+  local again
+  again=$(sql "SELECT COUNT(*) FROM status_history WHERE created_at >= '$refused_from' AND power = 45")
+  [[ "$again" != "?" && "$again" -ge 1 ]] && pass "recording again after valid replies ($again rows)" ||
+    fail "no recording after valid replies ($again)"
+  check_common "$p"
+  finish
+}
+
+# Starts the program and waits (15 s at most) until it tells a storage
+# failure; sets TOLD_AFTER to the seconds it took, or "never".
+start_app_until_told() {
+  local started
+  started=$(now)
+  start_app 0
+  TOLD_AFTER=never
+  for _ in $(seq 150); do
+    if [[ "$(told)" -ge 1 ]]; then
+      TOLD_AFTER=$(echo "$(now) $started" | awk '{printf "%.1f", $1 - $2}')
+      break
+    fi
+    sleep 0.1
+  done
+}
+
+scenario_damaged_database_start() {
+  local kind
+  for kind in garbage failing-check; do
+    echo "damaged database at start ($kind), no UPS attached:"
+    setup "damaged-database-start-$kind"
+    write_settings "$PREFS"
+    mkdir -p "$(dirname "$DB")"
+    if [[ "$kind" == garbage ]]; then
+      head -c 65536 /dev/urandom >"$DB"
+    else
+      {
+        echo "PRAGMA page_size = 4096; CREATE TABLE kept (x TEXT); PRAGMA user_version = 1;"
+        for i in $(seq 200); do echo "INSERT INTO kept VALUES ('$(printf 'a%.0s' $(seq 100))$i');"; done
+      } | sqlite3 "$DB"
+      head -c 64 /dev/zero | tr '\0' '\377' | dd of="$DB" bs=1 seek=$((2 * 4096 + 8)) conv=notrunc 2>/dev/null
+      [[ "$(sqlite3 "$DB" 'PRAGMA quick_check(1)' 2>&1)" != ok ]] || fail "the spoilt file still passes its check"
+    fi
+    local sum
+    sum=$(database_sum)
+    echo "unplug" >&3
+    start_app_until_told
+    [[ "$TOLD_AFTER" != never ]] && pass "told ${TOLD_AFTER} s after the start, with no UPS" ||
+      fail "not told within 15 s of the start"
+    sleep 5
+    check_told_once
+    grep -A8 'storage failure: ' "$S/vantelo.out" | grep -q "$(basename "$DB")" && pass "the message names the database" ||
+      fail "the message does not name the database"
+    kill -0 "$APP_PID" 2>/dev/null && pass "still running" || fail "the program ended: $(tail -5 "$S/vantelo.out")"
+    stop_app
+    [[ "$(database_sum)" == "$sum" ]] && pass "the file is untouched" || fail "the file was changed"
+    finish
+  done
 }
 
 scenario_link_lost_countdown() {

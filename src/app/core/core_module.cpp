@@ -403,13 +403,15 @@ void CoreModule::binds(Binder &binder) const
         auto shutdownPCAndUPS = i.get<ShutdownPCAndUPSEvent>();
         auto shutdownPCAndRestartUPS = i.get<ShutdownPCAndRestartUPSEvent>();
         auto beep = i.get<ToggleBeepEvent>();
-        return holding<ScheduleTasksService>(
-            new ScheduleTasksServiceImpl(*scheduler, *loadTasks, *updateTask, *mediator, *records,
-                                         ScheduleTaskEvents{*quick, *minutes, *lowBattery, *shutdownPC, *shutdownUPS,
-                                                            *restartUPS, *shutdownPCAndUPS, *shutdownPCAndRestartUPS,
-                                                            *beep}),
-            scheduler, loadTasks, updateTask, mediator, records, quick, minutes, lowBattery, shutdownPC, shutdownUPS,
-            restartUPS, shutdownPCAndUPS, shutdownPCAndRestartUPS, beep);
+        auto reporter = i.get<StorageFailureReporter>();
+        auto *tasks = new ScheduleTasksServiceImpl(
+            *scheduler, *loadTasks, *updateTask, *mediator, *records,
+            ScheduleTaskEvents{*quick, *minutes, *lowBattery, *shutdownPC, *shutdownUPS, *restartUPS,
+                               *shutdownPCAndUPS, *shutdownPCAndRestartUPS, *beep});
+        tasks->setFailureReporter(reporter.get());
+        return holding<ScheduleTasksService>(tasks, scheduler, loadTasks, updateTask, mediator, records, quick,
+                                             minutes, lowBattery, shutdownPC, shutdownUPS, restartUPS,
+                                             shutdownPCAndUPS, shutdownPCAndRestartUPS, beep, reporter);
     });
 
     // Reachability for the status cards: follows the shared check from

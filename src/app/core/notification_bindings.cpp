@@ -20,6 +20,7 @@
 #include "app/core/data/services/oberix/implements/send_event_service_impl.h"
 #include "app/core/data/services/oberix/implements/update_token_service_impl.h"
 #include "app/core/data/services/oberix/oberix_http_decorator.h"
+#include "app/core/data/services/oberix/oberix_start_up.h"
 #include "app/core/data/services/oberix/update_token_scheduler.h"
 #include "app/core/data/services/smtp/create_smtp_server.h"
 #include "app/core/data/services/smtp/implements/send_email_service_impl.h"
@@ -118,8 +119,8 @@ void bindNotifications(Binder &binder)
         return holding<TelegramNotifier>(new TelegramNotifier(*send, *secure), send, secure);
     });
 
-    // The Oberix link. Nothing starts here: the settings page or the
-    // connection popup start it.
+    // The Oberix link: started at start-up when the integration is on and
+    // configured, and by the settings page or the connection popup.
     binder.singleton<AuthorizationService>(overOberix<AuthorizationService, AuthorizationServiceImpl>());
     binder.singleton<UpdateTokenService>(overOberix<UpdateTokenService, UpdateTokenServiceImpl>());
     binder.singleton<HeartbeatService>(overOberix<HeartbeatService, HeartbeatServiceImpl>());
@@ -158,6 +159,15 @@ void bindNotifications(Binder &binder)
                 authorization, token, heartbeat, sender, secure, app);
         })
         .onDispose([](OberixMediator &mediator) { mediator.dispose(); });
+    // The mediator is created only when the stored settings ask for the
+    // link; the injector outlives the start-up object that asks it.
+    binder.singleton<OberixStartUp>([](Injector &i) {
+        auto secure = i.get<SecureStorage>();
+        auto app = i.get<AppNotifier>();
+        Injector *injector = &i;
+        return holding<OberixStartUp>(
+            new OberixStartUp(*secure, [injector] { return injector->get<OberixMediator>(); }, *app), secure, app);
+    });
 
     // The dispatch: in-app first, then the channels in the order they became
     // active.

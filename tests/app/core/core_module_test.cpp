@@ -28,10 +28,14 @@
 #include "app/core/data/services/notifiers/app_notifier.h"
 #include "app/core/data/services/notifiers/notification_mediator.h"
 #include "app/core/data/services/oberix/oberix_mediator.h"
+#include "app/core/data/services/oberix/oberix_start_up.h"
 #include "app/core/data/services/local_storage/storage_keys.h"
 #include "app/core/data/services/schedule_status_saving/implements/schedule_status_saving_service_impl.h"
 #include "app/core/data/services/status_observer/shutdown_observer_service.h"
 #include "app/core/data/services/schedule_tasks/add_scheduled_task_service.h"
+#include "app/core/data/services/schedule_tasks/implements/schedule_tasks_service_impl.h"
+#include "app/core/data/errors/storage_failure_error.h"
+#include "app/core/utils/app_support_directory.h"
 #include "app/core/data/services/sqlite/sqlite_service.h"
 #include "app/core/data/services/status_history/load_status_history_service.h"
 #include "app/core/data/services/local_storage/implements/secure_storage.h"
@@ -56,6 +60,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <SQLiteCpp/SQLiteCpp.h>
 
 #include <algorithm>
 #include <string>
@@ -306,8 +312,14 @@ TEST_F(CoreModuleTest, NotificationsGoThroughOneDispatchAndTheOberixLinkWaits)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !events.isEmpty(); }, 20000));
     EXPECT_EQ(events[0].type, EventType::gridFailure);
 
+    // The start-up look at the Oberix settings runs at commit; with nothing
+    // stored it leaves the link alone.
     const std::vector<std::string> created = core->createdTypeNames();
-    EXPECT_EQ(std::count(created.begin(), created.end(), "OberixMediator"), 0);
+    EXPECT_EQ(std::count(created.begin(), created.end(), "OberixStartUp"), 1);
+    auto startUp = core->get<OberixStartUp>();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return startUp->isDone(); }, 20000));
+    const std::vector<std::string> afterLook = core->createdTypeNames();
+    EXPECT_EQ(std::count(afterLook.begin(), afterLook.end(), "OberixMediator"), 0);
     auto oberix = core->get<OberixMediator>();
     EXPECT_EQ(oberix, core->get<OberixMediator>());
     // Nothing stored: no access key, nothing sent.
@@ -354,4 +366,69 @@ TEST_F(CoreModuleTest, EventEngineIsWiredOnceAndRecordsAMainsFailure)
         },
         10000));
     EXPECT_EQ(gridFailureRows(), 1);
+}
+
+// No task can run from a database that does not open: the user hears of it
+// at start, though no UPS is attached and so nothing is written. The file is
+// left as it is.
+TEST_F(CoreModuleTest, ADamagedDatabaseIsToldAtStartWithoutAUps)
+{
+    setExtraPorts({});
+    struct Case {
+        const char *name;
+        bool garbage; // otherwise a database whose check fails
+    };
+    const Case cases[] = {{"garbage", true}, {"a damaged page", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = home.filePath(QStringLiteral("vantelo"));
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString path = QDir(folder).filePath(QString::fromLatin1(AppSupportDirectory::databaseFileName));
+        if (c.garbage) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(8192, 'x'));
+        } else {
+            {
+                SQLite::Database raw(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+                raw.exec("PRAGMA page_size = 4096; CREATE TABLE kept (x TEXT); PRAGMA user_version = 1");
+                for (int i = 0; i < 200; ++i)
+                    raw.exec("INSERT INTO kept VALUES ('" + std::string(100, 'a' + i % 26) + "')");
+            }
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.seek(2 * 4096 + 8));
+            file.write(QByteArray(64, '\xff'));
+        }
+        QFile original(path);
+        ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+        const QByteArray before = original.readAll();
+        original.close();
+
+        ModuleContainer container;
+        auto core = container.buildAndCommit(CoreModule());
+        QList<StorageFailureKind> told;
+        QString title;
+        QObject::connect(core->get<AppNotifier>().get(), &AppNotifier::errorAdded, [&](std::exception_ptr error) {
+            try {
+                std::rethrow_exception(error);
+            } catch (const StorageFailureError &failure) {
+                told.append(failure.kind());
+                title = failure.title();
+            } catch (...) {
+            }
+        });
+        auto *tasks = dynamic_cast<ScheduleTasksServiceImpl *>(core->get<ScheduleTasksService>().get());
+        ASSERT_NE(tasks, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return tasks->isLoaded() && !told.isEmpty(); }, 20000));
+        EXPECT_EQ(told, QList<StorageFailureKind>{StorageFailureKind::databaseDamaged});
+        EXPECT_EQ(title, QStringLiteral("Banco de dados danificado"));
+        EXPECT_TRUE(tasks->scheduledIds().isEmpty());
+        EXPECT_FALSE(core->get<UpsSerialService>()->isConnected());
+        core->dispose();
+
+        ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+        EXPECT_EQ(original.readAll(), before);
+    }
 }

@@ -140,10 +140,55 @@ QCoro::Task<void> EventMediator::executeBeep(BaseEvent &event)
     auto &beep = static_cast<ToggleBeepEvent &>(event);
     const std::optional<bool> target = beep.targetState;
     const bool wasOn = beep.isBeeperOn();
+    QCoro::Task<void> sending = beep.call();
+    if (!sending.isReady()) {
+        // The record waits for the write; the caller does not.
+        runDetached(recordBeep(std::move(sending), target, wasOn));
+        co_return;
+    }
     // With no UPS nothing is sent and nothing recorded here; the error tells
     // the caller (a scheduled task records that it could not run).
-    co_await beep.call();
-    runDetached(m_savingHandler.saveBeep(target, wasOn));
+    std::exception_ptr failure;
+    try {
+        co_await std::move(sending);
+    } catch (const UPSNotConnectedError &) {
+        throw;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    recordBeepOutcome(failure, target, wasOn);
+}
+
+QCoro::Task<void> EventMediator::recordBeep(QCoro::Task<void> sending, std::optional<bool> target, bool wasOn)
+{
+    QPointer<EventMediator> self(this);
+    std::exception_ptr failure;
+    try {
+        co_await std::move(sending);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (self)
+        recordBeepOutcome(failure, target, wasOn);
+}
+
+void EventMediator::recordBeepOutcome(std::exception_ptr failure, std::optional<bool> target, bool wasOn)
+{
+    if (!failure) {
+        runDetached(m_savingHandler.saveBeep(target, wasOn));
+        return;
+    }
+    // A toggle that never reached the UPS (dropped with the port) is
+    // recorded as failed, never as the state it would have set.
+    QString detail = QStringLiteral("unknown failure");
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception &error) {
+        detail = QString::fromLocal8Bit(error.what());
+    } catch (...) {
+    }
+    qCWarning(lcEvents).noquote() << "the beeper toggle did not reach the UPS:" << detail;
+    startRecord(QStringLiteral("Bipe"), failedAlert, true);
 }
 
 QCoro::Task<void> EventMediator::refuse(BaseEvent &event)

@@ -8,7 +8,9 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <exception>
 #include <memory>
+#include <optional>
 
 class BaseEvent;
 class EventsAndFailuresSavingHandlerService;
@@ -71,6 +73,8 @@ signals:
 private:
     std::shared_ptr<EventRun> makeRun(BaseEvent &event);
     QCoro::Task<void> executeBeep(BaseEvent &event);
+    QCoro::Task<void> recordBeep(QCoro::Task<void> sending, std::optional<bool> target, bool wasOn);
+    void recordBeepOutcome(std::exception_ptr failure, std::optional<bool> target, bool wasOn);
     QCoro::Task<void> refuse(BaseEvent &event);
     QCoro::Task<void> trackEvent(std::shared_ptr<EventRun> run, std::optional<QCoro::Task<void>> pendingCall);
     QCoro::Task<void> resume();

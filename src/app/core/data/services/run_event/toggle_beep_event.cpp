@@ -17,7 +17,11 @@ QCoro::Task<void> ToggleBeepEvent::call()
     targetState.reset();
     if (!m_ups.isConnected())
         throw UPSNotConnectedError();
-    if (!target || *target != isBeeperOn())
-        queueUpsCommand([this] { m_ups.toggleBeep(); });
-    co_return;
+    if (target && *target == isBeeperOn())
+        co_return;
+    // Waits for the write: what is recorded of the toggle is what reached
+    // the UPS. Nothing of this event is touched once the toggle is handed
+    // over (the beeper button's event may be gone by then).
+    QCoro::Task<void> delivered = deliverUpsCommand(m_ups, [this] { m_ups.toggleBeep(); });
+    co_await delivered;
 }

@@ -17,7 +17,11 @@ public:
     // Absent toggles; cleared by every call.
     std::optional<bool> targetState;
 
-    // Throws UPSNotConnectedError, sending nothing, while no UPS is connected.
+    // Completes once the toggle has been written to the UPS, or at once when
+    // the beeper is in the target state already. Throws UPSNotConnectedError,
+    // sending nothing, while no UPS is connected; a toggle that did not reach
+    // the UPS (refused by the request queue, lost with the port, a failed
+    // write) throws the link's error.
     QCoro::Task<void> call() override;
     QString description() const override { return QStringLiteral("Bipe"); }
 

@@ -36,6 +36,8 @@ public:
 
     static SqlCondition buildQuery(const QList<FilterQuery> &filters);
 
+    SQLiteService &sqlite() const { return m_sqlite; }
+
 private:
     SQLiteService &m_sqlite;
 };

@@ -221,6 +221,100 @@ TEST_F(EngineOnSimulatorTest, EveryActionReachesTheUpsAsItsCommand)
     ASSERT_TRUE(simulator.waitForCommand(QStringLiteral("Q")));
 }
 
+// What each shutdown action tells the user is what it sent: the computer's
+// delay to `shutdown`, the UPS's in its command.
+TEST_F(EngineOnSimulatorTest, EachShutdownMessageSaysTheDelaysSent)
+{
+    startMediator();
+    ShutdownPCEvent shutdownPC;
+    ShutdownUPSEvent shutdownUPS(*placeholderUps());
+    RestartUPSEvent restartUPS(*placeholderUps());
+    ShutdownPCAndUPSEvent both(*placeholderUps(), shutdownPC);
+    ShutdownPCAndRestartUPSEvent bothRestart(*placeholderUps(), shutdownPC);
+    struct Case {
+        ShutdownEvent *event;
+        QString shutdownCall;
+        QString upsCommand;
+        QString message;
+    };
+    const std::vector<Case> cases = {
+        {&shutdownPC, QStringLiteral("+1"), {},
+         QStringLiteral("O evento Desligar PC foi acionado, seu computador será desligado dentro de 1 minuto")},
+        {&shutdownUPS, {}, QStringLiteral("S01"),
+         QStringLiteral("O evento Desligar UPS foi acionado, seu UPS será desligado dentro de 1 minuto")},
+        {&restartUPS, {}, QStringLiteral("S01R0001"),
+         QStringLiteral("O evento Reiniciar UPS foi acionado, seu UPS será reiniciado dentro de 1 minuto")},
+        {&both, QStringLiteral("+1"), QStringLiteral("S02"),
+         QStringLiteral("O evento Desligar PC + UPS foi acionado, seu computador será desligado dentro de 1 minuto "
+                        "e o UPS dentro de 2 minutos")},
+        {&bothRestart, QStringLiteral("+1"), QStringLiteral("S02R0001"),
+         QStringLiteral("O evento Desligar PC + Reiniciar UPS foi acionado, seu computador será desligado dentro de "
+                        "1 minuto e o UPS será reiniciado dentro de 2 minutos")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.event->description().toStdString());
+        simulator.clearReceived();
+        QFile::remove(shutdownLog.path());
+        notifier.events.clear();
+        waitForTask(mediator->executeEvent(*c.event));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !notifier.events.isEmpty(); }, 10000));
+        if (!c.upsCommand.isEmpty())
+            EXPECT_TRUE(simulator.waitForCommand(c.upsCommand));
+        EXPECT_EQ(upsCommands(), c.upsCommand.isEmpty() ? QStringList{} : QStringList{c.upsCommand});
+        EXPECT_EQ(shutdownLog.calls(), c.shutdownCall.isEmpty() ? QStringList{} : QStringList{c.shutdownCall});
+        ASSERT_EQ(notifier.events.size(), 1);
+        EXPECT_EQ(notifier.events[0].type, c.event->emitted());
+        EXPECT_EQ(notifier.events[0].type.getNotificationMessage(notifier.events[0].value), c.message);
+        mediator->cancelLastEvent();
+        if (!c.upsCommand.isEmpty())
+            ASSERT_TRUE(simulator.waitForCommand(QStringLiteral("C")));
+        if (!c.shutdownCall.isEmpty())
+            ASSERT_TRUE(QTest::qWaitFor([&] { return shutdownLog.calls().size() == 2; }, 10000));
+        // Let the UPS settle back (the cancel clears its shutdown bit).
+        for (int i = 0; i < 2; ++i)
+            ASSERT_TRUE(second());
+    }
+}
+
+// Six toggles queued behind an exchange that takes its time: the sixth is
+// refused and drops the port, so the five waiting are never written. None is
+// recorded as a beeper state.
+TEST_F(EngineOnSimulatorTest, BeeperTogglesLostWithThePortAreRecordedAsFailed)
+{
+    startMediator();
+    ToggleBeepEvent beep(*placeholderUps(), *status);
+    ASSERT_TRUE(second());
+    ASSERT_TRUE(simulator.set(QStringLiteral("mode silent")));
+    simulator.clearReceived();
+    QCoro::Task<StatusModel> slowPoll = ups->getStatus();
+    ASSERT_TRUE(simulator.waitForCommand(QStringLiteral("Q1")));
+    std::vector<QCoro::Task<void>> toggles;
+    for (int press = 0; press < 6; ++press)
+        toggles.push_back(mediator->executeEvent(beep));
+    EXPECT_FALSE(ups->isConnected());
+    for (QCoro::Task<void> &toggle : toggles)
+        EXPECT_NO_THROW(waitForTask(std::move(toggle)));
+    EXPECT_THROW(waitForTask(std::move(slowPoll)), std::exception);
+
+    ASSERT_TRUE(simulator.set(QStringLiteral("mode normal")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return records.rows.size() == 6; }, 10000)) << records.rows.size();
+    const Row failed{QStringLiteral("Bipe"), QStringLiteral("Falha no evento"), true};
+    EXPECT_EQ(records.rows, QList<Row>(6, failed));
+    // The UPS finds its way back and never received a toggle.
+    for (int i = 0; i < 100 && !ups->isConnected(); ++i)
+        passTime(1);
+    ASSERT_TRUE(ups->isConnected());
+    EXPECT_FALSE(simulator.receivedCommands().contains(QStringLiteral("Q")));
+    EXPECT_EQ(records.rows.size(), 6);
+
+    // With the link back a toggle is written, then recorded as the state it set.
+    records.rows.clear();
+    waitForTask(mediator->executeEvent(beep));
+    EXPECT_TRUE(simulator.waitForCommand(QStringLiteral("Q")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !records.rows.isEmpty(); }, 10000));
+    EXPECT_FALSE(records.rows.first().isFailure);
+}
+
 TEST_F(EngineOnSimulatorTest, QuickTestFollowedThroughTheReadings)
 {
     startMediator();

@@ -278,6 +278,16 @@ TEST_F(MediatorTest, BeeperActions)
     EXPECT_TRUE(ups.commands.isEmpty());
 }
 
+TEST_F(MediatorTest, ABeeperToggleNeverWrittenIsRecordedAsFailed)
+{
+    status.setLast(Reading::mains());
+    ups.writeFails = true;
+    execute(beep);
+    EXPECT_EQ(ups.commands, QStringList{QStringLiteral("Q")});
+    EXPECT_TRUE(settle([this] { return !records.rows.isEmpty(); }));
+    EXPECT_EQ(records.rows, (QList<Row>{{QStringLiteral("Bipe"), QStringLiteral("Falha no evento"), true}}));
+}
+
 TEST_F(MediatorTest, NoReadingCountsAsBeeperOn)
 {
     status.setLast(std::nullopt);

@@ -1,5 +1,6 @@
 #include "app/core/data/services/schedule_tasks/implements/schedule_tasks_service_impl.h"
 
+#include "app/core/data/errors/database_exception.h"
 #include "app/core/data/services/event_mediator/event_mediator.h"
 #include "app/core/data/services/event_mediator/events_and_failures_saving_handler_service.h"
 #include "app/core/data/services/run_event/low_battery_test_event.h"
@@ -13,6 +14,7 @@
 #include "app/core/data/services/run_event/toggle_beep_event.h"
 #include "app/core/data/services/schedule_tasks/load_scheduled_tasks_service.h"
 #include "app/core/data/services/schedule_tasks/update_scheduled_task_service.h"
+#include "app/core/data/services/storage_failures/storage_failure_reporter.h"
 #include "app/core/utils/run_detached.h"
 #include "app/utils/task_date_step.h"
 #include "platform/cron/cron_scheduler.h"
@@ -80,13 +82,34 @@ QCoro::Task<void> ScheduleTasksServiceImpl::scheduleTasksFromDatabase()
                 // A row that gives no job is skipped; the others are scheduled.
             }
         }
-    } catch (...) {
-        // Without the rows no task runs; the screens still work on the table.
+    } catch (const DatabaseException &error) {
+        // Without the rows no task runs: the user must hear of it now, not at
+        // some later write.
+        if (self) {
+            m_loadFailure = LoadFailure{StorageFailureReporter::kindOf(error), QString::fromUtf8(error.what())};
+            tellLoadFailure();
+        }
+    } catch (const std::exception &error) {
+        qWarning("the scheduled tasks could not be loaded: %s", error.what());
     }
     if (!self)
         co_return;
     m_loaded = true;
     emit loaded();
+}
+
+void ScheduleTasksServiceImpl::setFailureReporter(StorageFailureReporter *reporter)
+{
+    m_reporter = reporter;
+    tellLoadFailure();
+}
+
+void ScheduleTasksServiceImpl::tellLoadFailure()
+{
+    if (!m_reporter || !m_loadFailure)
+        return;
+    m_reporter->report(m_loadFailure->kind, m_loadTasks.sqlite().filePath(), m_loadFailure->detail);
+    m_loadFailure.reset();
 }
 
 std::optional<CronSchedule> ScheduleTasksServiceImpl::scheduleFor(const TaskModel &task)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/data/errors/storage_failure_error.h"
 #include "app/core/data/services/schedule_tasks/schedule_tasks_service.h"
 #include "platform/cron/cron_job_handle.h"
 #include "platform/cron/cron_schedule.h"
@@ -25,6 +26,7 @@ class ShutdownPCAndRestartUPSEvent;
 class ShutdownPCAndUPSEvent;
 class ShutdownPCEvent;
 class ShutdownUPSEvent;
+class StorageFailureReporter;
 class ToggleBeepEvent;
 class UpdateScheduledTaskService;
 
@@ -45,7 +47,9 @@ struct ScheduleTaskEvents {
 // the event mediator (which decides whether it may run), then a one-off task
 // loses its job and a periodic task's row is moved to the job's next run, so
 // the stored date is always what the job will do. At construction every
-// stored row is loaded and scheduled, one-off tasks in the past skipped.
+// stored row is loaded and scheduled, one-off tasks in the past skipped; a
+// load the database refuses (a damaged file) is told to the user at once,
+// as no task can run without it.
 class ScheduleTasksServiceImpl final : public QObject, public ScheduleTasksService
 {
     Q_OBJECT
@@ -61,6 +65,10 @@ public:
     void call(const TaskModel &task, std::optional<int> minutes) override;
     void reschedule(const TaskModel &task, std::optional<int> minutes) override;
     QCoro::Task<void> cancelTask(int id) override;
+
+    // Where a failed start-up load is told; a failure found before it is
+    // set is told then.
+    void setFailureReporter(StorageFailureReporter *reporter);
 
     // Ids of the registered jobs, in registration order.
     QList<int> scheduledIds() const;
@@ -100,6 +108,7 @@ private:
     QCoro::Task<void> execute(BaseEvent &event, std::function<void()> apply, std::function<void()> restore);
     QCoro::Task<void> handleRescheduleTask(const TaskModel &task, std::optional<int> minutes);
     QDateTime now() const;
+    void tellLoadFailure();
 
     CronScheduler &m_scheduler;
     LoadScheduledTasksService &m_loadTasks;
@@ -108,6 +117,12 @@ private:
     EventsAndFailuresSavingHandlerService &m_savingHandler;
     ScheduleTaskEvents m_events;
     QList<Entry> m_entries;
+    StorageFailureReporter *m_reporter = nullptr;
+    struct LoadFailure {
+        StorageFailureKind kind;
+        QString detail;
+    };
+    std::optional<LoadFailure> m_loadFailure;
     bool m_loaded = false;
     int m_handling = 0;
 };
