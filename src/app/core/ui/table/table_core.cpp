@@ -199,6 +199,7 @@ void TableCore::apply()
         .totalPages = m_props.totalPages,
         .rowsPerPage = m_props.rowsPerPage,
         .totalItems = m_props.totalItems,
+        .rowsShown = int(m_props.rows.size()),
         .showSettings = m_props.showSettings,
         .onChangePage =
             [this](int page) {
