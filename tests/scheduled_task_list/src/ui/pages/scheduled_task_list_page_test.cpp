@@ -12,6 +12,7 @@
 #include "app/core/ui/table/header_button.h"
 #include "app/core/ui/table/icon_actions.h"
 #include "app/core/ui/table/table_core.h"
+#include "app/core/ui/table/table_column.h"
 #include "app/core/ui/table/table_footer.h"
 #include "app/core/ui/table/table_header.h"
 #include "app/core/ui/controls/button_core.h"
@@ -39,6 +40,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -745,6 +748,63 @@ TEST_F(ScheduledTaskListPageTest, TasksCreatedOnNewTaskAreCountedAndReachableWhe
     EXPECT_EQ(table()->rowWidgets().size(), 3);
     EXPECT_EQ(rangeShown(), "11 a 13 de 13");
     EXPECT_EQ(shownRows().last().section(' ', 2), "Desligar PC Diariamente");
+}
+
+TEST_F(ScheduledTaskListPageTest, AReloadStartsWithNothingSelectedAndTheBodyAtItsTop)
+{
+    seed();
+    ASSERT_NE(open(), nullptr);
+    TableColumn *selectAll = table()->columnHeader(QStringLiteral("checkbox"));
+    ASSERT_NE(selectAll, nullptr);
+    // The select-all box is still the table's: a fresh table has it clear.
+    const auto clean = [&] {
+        EXPECT_TRUE(table()->selectedIds().isEmpty());
+        TableColumn *cell = table()->columnHeader(QStringLiteral("checkbox"));
+        ASSERT_NE(cell, nullptr);
+        EXPECT_FALSE(cell->ticked());
+        EXPECT_FALSE(cell->selectAll()->props().value);
+        EXPECT_EQ(table()->bodyScroll()->verticalScrollBar()->value(), 0);
+        EXPECT_EQ(table()->horizontalScroll()->horizontalScrollBar()->value(), 0);
+        EXPECT_EQ(table()->header()->iconActions(), nullptr);
+    };
+
+    struct Case {
+        const char *name;
+        std::function<void()> act;
+    };
+    const std::vector<Case> cases = {
+        {"a sort, with a row ticked and the body scrolled down",
+         [&] {
+             ASSERT_TRUE(chooseRowsPerPage(table(), 25));
+             ASSERT_TRUE(waitUntil([&] { return shown() && shown()->page.items.size() == 12; }, 10s));
+             ASSERT_TRUE(waitForTable());
+             tick(ids.shutdownSoon); // the last row: scrolled to
+             ASSERT_GT(table()->bodyScroll()->verticalScrollBar()->value(), 0);
+             scrollIntoView(table()->columnHeader(QStringLiteral("events")));
+             sortBy(table(), QStringLiteral("events"));
+         }},
+        {"deleting the only rows selected, by select-all on the last page",
+         [&] {
+             ASSERT_TRUE(chooseRowsPerPage(table(), 10));
+             ASSERT_TRUE(waitUntil([&] { return shown() && shown()->page.totalPages == 2; }, 10s));
+             ASSERT_TRUE(waitForTable());
+             clickPaging(table(), PageStep::last);
+             ASSERT_TRUE(waitUntil([&] { return shown() && shown()->page.page == 2; }, 10s));
+             ASSERT_TRUE(waitForTable());
+             TableColumn *cell = table()->columnHeader(QStringLiteral("checkbox"));
+             scrollIntoView(cell->selectAll());
+             click(cell->selectAll());
+             ASSERT_EQ(table()->selectedIds().size(), 2);
+             pressDelete();
+             ASSERT_TRUE(waitUntil([&] { return shown() && shown()->deletedTasks; }, 10s));
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.act();
+        ASSERT_TRUE(waitForTable());
+        clean();
+    }
 }
 
 TEST_F(ScheduledTaskListPageTest, LeavingWhileADeletionOrAnUndoWaitsStillFinishesTheirWork)
