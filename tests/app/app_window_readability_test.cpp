@@ -8,7 +8,9 @@
 #include "app/core/models/status_exporting_model.h"
 #include "app/core/ui/alert_card/alert_card_core.h"
 #include "app/core/ui/alert_chooser/alert_chooser_core.h"
+#include "app/core/ui/alert_chooser/alert_column_box.h"
 #include "app/core/ui/controls/button_core.h"
+#include "app/core/ui/controls/checkbox_with_label_core.h"
 #include "app/core/ui/controls/switch_core.h"
 #include "app/core/ui/controls/text_field_core.h"
 #include "app/core/ui/oberix_popup/oberix_popup_core.h"
@@ -24,6 +26,14 @@
 #include "support/history_management_host.h"
 #include "support/kit_tree_check.h"
 #include "support/telegram_fixture.h"
+#include "email_server/src/data/services/save_email_server_settings_service_impl.h"
+#include "email_server/src/ui/components/email_server_stepper_component.h"
+#include "email_server/src/ui/pages/email_server_page.h"
+#include "email_server/src/ui/views/email_server_step_two_view.h"
+#include "app/core/data/services/local_storage/implements/secure_storage.h"
+#include "app/core/data/services/local_storage/local_storage.h"
+#include "support/pointer.h"
+#include "support/wait_until_still.h"
 #include "telegram/src/ui/components/create_bots_component.h"
 #include "telegram/src/ui/pages/telegram_page.h"
 #include "telegram/src/ui/views/telegram_step_one_view.h"
@@ -269,6 +279,86 @@ TEST_F(ReadableWindow, AlertCardTitlesAreWholeAndTheEmptyBoxIsSecondaryText)
         EXPECT_EQ(empty->font().pixelSize(), 12);
         EXPECT_EQ(empty->font().weight(), QFont::Black);
         EXPECT_EQ(empty->palette().color(QPalette::WindowText), AppDesign::dark().secondaryText);
+    }
+}
+
+namespace {
+
+// "Rede elétrica" chosen and opened on `chooser`: every sub-alert row lies
+// inside the card, and the last one ("Sobrecarga") is reached by the
+// pointer and unticked, so overload alerts can be left out.
+void expectEverySubAlertInReach(AlertChooserCore *chooser)
+{
+    AlertCardCore *grid = chooser->card(false, 0);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->props().title, QStringLiteral("Rede elétrica"));
+    auto *category = grid->findChild<IconButton *>(QStringLiteral("alertCategory"));
+    ASSERT_TRUE(waitUntilStill(category));
+    pointerClick(category);
+    AlertCardCore *chosen = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (chosen = chooser->card(true, 0)) != nullptr; }));
+    ASSERT_TRUE(waitUntilStill(chosen));
+    ASSERT_EQ(chosen->props().itemValues, QList<bool>(6, true));
+    pointerClick(chosen, QPoint(chosen->width() / 2, AlertCardCore::kMargin + 20));
+    ASSERT_TRUE(waitUntil([&] {
+        return chosen->isExpanded() && chosen->cardHeight() == chosen->targetHeight() && waitUntilStill(chosen);
+    }, 5s));
+    const QRect card(0, AlertCardCore::kMargin, chosen->width(), chosen->cardHeight());
+    const QList<CheckboxWithLabelCore *> rows = chosen->findChildren<CheckboxWithLabelCore *>();
+    ASSERT_EQ(rows.size(), 6);
+    for (CheckboxWithLabelCore *row : rows) {
+        const QRect drawn(row->mapTo(chosen, QPoint(0, 0)), row->size());
+        EXPECT_TRUE(card.contains(drawn)) << row->props().label.toStdString() << " at " << drawn.top() << "-"
+                                          << drawn.bottom() << ", card ends at " << card.bottom();
+    }
+    CheckboxWithLabelCore *overload = rows.last();
+    EXPECT_EQ(overload->props().label, QStringLiteral("Sobrecarga"));
+    scrollIntoView(overload);
+    pointerClick(overload, QPoint(5, overload->height() / 2));
+    EXPECT_TRUE(waitUntil([&] {
+        AlertCardCore *now = chooser->card(true, 0);
+        return now && now->props().itemValues == (QList<bool>{true, true, true, true, true, false});
+    }));
+}
+
+} // namespace
+
+TEST_F(ReadableWindow, AnExpandedAlertCardShowsEverySubAlertOnTheTelegramAndEmailSteps)
+{
+    auto secure = router->rootInjector()->get<SecureStorage>();
+    auto prefs = router->rootInjector()->get<LocalStorage>();
+    const EmailServerModel record{"smtp.my-company.com", 587, "ana@my-company.com", "pw", false, {"bia@my-company.com"}};
+    waitForTask(secure->set(QString(StorageKeys::emailServer), SaveEmailServerSettingsServiceImpl::textOf(record)));
+    waitForTask(prefs->set(QString(StorageKeys::emailAlertsEnabled), true));
+    for (int width : {800, 1280, 1920}) {
+        SCOPED_TRACE(width);
+        resizeTo(width);
+        {
+            SCOPED_TRACE("Telegram");
+            ASSERT_TRUE(router->navigate(QStringLiteral("/")));
+            TelegramPage *page = go<TelegramPage>(QStringLiteral("/telegram/"));
+            ASSERT_NE(page, nullptr);
+            ASSERT_TRUE(waitUntil([&] { return page->bloc()->columnsLoaded(); }));
+            if (!page->bloc()->model().isEnabled) {
+                clickOn(page->createBots()->enabledSwitch()->findChild<QWidget *>(QStringLiteral("switchTrack")));
+                ASSERT_TRUE(waitUntil([&] { return page->bloc()->model().isEnabled; }));
+            }
+            pumpEvents(1200ms); // the cards slide in
+            expectEverySubAlertInReach(page->createBots()->stepOne()->chooser());
+        }
+        {
+            SCOPED_TRACE("e-mail");
+            ASSERT_TRUE(router->navigate(QStringLiteral("/")));
+            EmailServerPage *page = go<EmailServerPage>(QStringLiteral("/email_server/"));
+            ASSERT_NE(page, nullptr);
+            QWidget *marker = page->stepper()->secondStep();
+            ASSERT_TRUE(waitUntil([&] { return page->stepper()->secondReachable(); }));
+            ASSERT_TRUE(waitUntilStill(marker));
+            pointerClick(marker);
+            ASSERT_TRUE(waitUntil([&] { return page->stepTwo() && page->stepTwo()->loaded(); }));
+            pumpEvents(1200ms); // the cards slide in
+            expectEverySubAlertInReach(page->stepTwo()->chooser());
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 // hangs up, the error), the alert step and the switch-off question. The
 // dialogs and the chosen alerts only at 1280. The record goes to the
 // keyring: run the tool with one (scripts/with-keyring.sh).
+#include "alert_card_shots.h"
 #include "route_shots.h"
 #include "shot_helpers.h"
 
@@ -133,6 +134,9 @@ void states(Router &router, const std::function<void(const QString &)> &save)
     page->bloc()->add<ToggleSubAlertEvent>(true, 0, 1);
     shots::settle(1200); // the chosen cards slide into their column
     take(router, save, QStringLiteral("step1_selected"));
+    // "Rede elétrica" opened: every sub-alert down to "Sobrecarga".
+    shots::openChosenCard(page->stepTwo()->chooser(), 0);
+    take(router, save, QStringLiteral("step1_grid_open"));
     if (all) {
         clickCentre(page->stepTwo()->saveButton());
         take(router, save, QStringLiteral("step1_saved"), true);

@@ -1,20 +1,25 @@
 // The task screens over twelve stored tasks of every frequency and kind of
-// action: the list with a row selected, its filter dialog, a filtered list
+// action: the list come back from "Nova tarefa" after a thirteenth task was
+// scheduled there, with a row selected, its filter dialog, a filtered list
 // and the toast after a deletion; the new-task page for each kind of action
 // and its dialogs; the edit page of a bad id (the route's own picture is the
 // edit page of the first task).
 #include "route_shots.h"
 #include "shot_helpers.h"
 
+#include "app/core/data/services/schedule_tasks/schedule_tasks_service.h"
 #include "app/core/ui/controls/button_core.h"
 #include "app/core/ui/controls/checkbox_core.h"
 #include "app/core/ui/controls/checkbox_with_label_core.h"
 #include "app/core/ui/controls/date_picker_core.h"
 #include "app/core/ui/controls/select_core.h"
+#include "app/core/ui/controls/text_field_core.h"
 #include "app/core/ui/controls/time_picker_core.h"
 #include "app/core/ui/controls/weekday_picker_core.h"
 #include "app/core/ui/list_screen/list_screen_body.h"
+#include "app/core/ui/popups/dialog_host.h"
 #include "app/core/ui/popups/dialog_route.h"
+#include "app/core/ui/popups/popup_core.h"
 #include "app/core/ui/popups/snack_bar_core.h"
 #include "app/core/ui/table/data_table_row.h"
 #include "app/core/ui/table/filter_core.h"
@@ -125,8 +130,11 @@ void tickRows(ScheduledTaskListPage *page, int count)
         shots::press(rows.at(i)->checkbox());
 }
 
+void newTaskAndBack(Router &router, const std::function<void(const QString &)> &save);
+
 void listStates(Router &router, const std::function<void(const QString &)> &save)
 {
+    newTaskAndBack(router, save);
     ScheduledTaskListPage *page = shownList(router);
     if (!page)
         return;
@@ -205,6 +213,86 @@ ScheduleTasksPage *freshNewTask(Router &router)
         return (page = shots::pageOf<ScheduleTasksPage>(router)) && page->isVisible() && page->isConnected();
     }, 30000);
     return page;
+}
+
+// "Nova tarefa" from the list, a daily "Desligar PC" scheduled there and
+// "Cancelar": the list as it is now, thirteen tasks. The task then goes
+// again (row and job), and the list is entered afresh.
+void newTaskAndBack(Router &router, const std::function<void(const QString &)> &save)
+{
+    ScheduledTaskListPage *list = shownList(router);
+    if (!list)
+        return;
+    shots::press(list->table()->header()->findChild<QWidget *>(QStringLiteral("newTaskButton")));
+    ScheduleTasksPage *form = nullptr;
+    shots::waitFor([&] { return (form = shots::pageOf<ScheduleTasksPage>(router)) && form->isVisible(); });
+    if (!form)
+        return;
+    // The page's first-visit tutorial, when this is the first visit.
+    shots::settle(600);
+    shots::closeDialogs(form);
+    shots::settle(300);
+    tap(form->form()->frequencies()->checkbox(ScheduleFrequency::daily));
+    tap(form->form()->events()->checkbox(ScheduleEvent::shutdownPC));
+    // The time from its picker, as the form takes it.
+    shots::press(form->form()->timeField());
+    shots::waitFor([&] {
+        DialogRoute *top = DialogHost::of(form)->top();
+        return top && !top->isClosed() && qobject_cast<TimePickerCore *>(top->content());
+    });
+    if (DialogRoute *picker = DialogHost::of(form)->top())
+        picker->close(QTime(4, 0));
+    shots::waitFor([&] { return form->timeText().text() == QStringLiteral("04:00"); });
+    shots::closeDialogs(form);
+    shots::settle(200);
+    shots::press(form->mainButton());
+    PopupCore *warning = nullptr;
+    shots::waitFor([&] {
+        DialogRoute *top = DialogHost::of(form)->top();
+        return (warning = top && !top->isClosed() ? qobject_cast<PopupCore *>(top->content()) : nullptr) != nullptr;
+    });
+    if (!warning)
+        return;
+    shots::settle(900); // the dialog's entrance
+    // Where the pointer would click, the dialog standing still.
+    QWidget *accept = warning->primaryButton();
+    shots::pressAt(accept->window(), accept->mapTo(accept->window(), accept->rect().center()));
+    QList<qint64> added;
+    shots::waitFor([&] {
+        added.clear();
+        shots::inTransaction(router, [&added](SqlExecutor &executor) {
+            for (const SqlRow &row : executor.query(QStringLiteral(
+                     "SELECT id FROM scheduled_tasks WHERE events = 'Desligar PC' AND frequency = 'Diariamente'")))
+                added << row.value(QStringLiteral("id")).toLongLong();
+        });
+        return !added.isEmpty();
+    });
+    shots::closeDialogs(form);
+    shots::press(form->cancelButton());
+    shots::waitFor([&] {
+        ScheduledTaskListPage *back = shots::pageOf<ScheduledTaskListPage>(router);
+        const auto *state = back ? back->bloc()->stateAs<SuccessScheduledTaskListState>() : nullptr;
+        return state && state->page.totalItems == 13 && back->body()->showsTable();
+    });
+    dismissToasts(router);
+    shots::settle(500);
+    save(QStringLiteral("after_new_task"));
+
+    shots::inTransaction(router, [added](SqlExecutor &executor) {
+        for (const qint64 id : added)
+            executor.update(QStringLiteral("DELETE FROM scheduled_tasks WHERE id = ?"), {id});
+    });
+    auto tasks = router.rootInjector()->get<ScheduleTasksService>();
+    // The job list changes at once; nothing is awaited inside.
+    for (const qint64 id : added) {
+        QCoro::Task<void> cancelling = tasks->cancelTask(int(id));
+        (void)cancelling;
+    }
+    router.navigate(QStringLiteral("/"));
+    shots::waitFor([&] { return router.currentPath() == QStringLiteral("/"); });
+    router.navigate(listPath);
+    shownList(router);
+    shots::settle(300);
 }
 
 void newTaskStates(Router &router, const std::function<void(const QString &)> &save)

@@ -3,6 +3,7 @@
 // 127.0.0.1 (the program's Bot API address is pointed at it before the
 // program starts), so no outside host is asked. Run with a keyring (the
 // bots are stored in it).
+#include "alert_card_shots.h"
 #include "route_shots.h"
 #include "app/core/ui/popups/dialog_route.h"
 #include "app/core/ui/popups/snack_bar_core.h"
@@ -186,6 +187,9 @@ void states(Router &router, const std::function<void(const QString &)> &save)
     bloc->add<ToggleAlertEvent>(5, true);
     shots::settle(900); // the cards slide
     save(QStringLiteral("alerts"));
+    // "Rede elétrica" opened: every sub-alert down to "Sobrecarga".
+    shots::openChosenCard(p->createBots()->stepOne()->chooser(), 0);
+    save(QStringLiteral("alerts_grid_open"));
     if (dialogs) {
         p->createBots()->enabledSwitch()->props().onChanged(false);
         shots::settle(400);

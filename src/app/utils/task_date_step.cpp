@@ -7,6 +7,25 @@ int TaskDateStep::monthDay(const QDate &date)
     return date.day() == date.daysInMonth() ? 31 : date.day();
 }
 
+int TaskDateStep::monthDayOf(const QDateTime &date)
+{
+    const QDateTime local = date.toLocalTime();
+    const QDate day = local.date();
+    const int marked = local.time().msec();
+    // Only 28 to 30 marks a day, and only on a month's last day that is not
+    // past it; a run's own seconds are no mark.
+    if (day.day() == day.daysInMonth() && local.time().second() == 0 && marked >= 28 && marked <= 30
+        && marked >= day.day())
+        return marked;
+    return monthDay(day);
+}
+
+QDateTime TaskDateStep::keepingMonthDay(const QDateTime &date, int day)
+{
+    const QDateTime local = date.toLocalTime();
+    return QDateTime(local.date(), QTime(local.time().hour(), local.time().minute(), 0, day), Qt::LocalTime);
+}
+
 QDate TaskDateStep::onMonthDay(const QDate &date, int day)
 {
     const QDate first(date.year(), date.month(), 1);

@@ -31,6 +31,18 @@ struct TaskDateStep {
     // when `date` is the last day of its month (it stays on the month's end).
     static int monthDay(const QDate &date);
 
+    // The day of the month a monthly task stored with `date` keeps. A task
+    // on the 28th to 30th whose next run falls on a month's last day (28
+    // February, 30 April) is stored with its day in the milliseconds of that
+    // date (see
+    // keepingMonthDay): the row then shows the next run, and the day it
+    // stands for survives a restart. Any other date: monthDay.
+    static int monthDayOf(const QDateTime &date);
+
+    // `date` (a month's last day, at a whole minute) marked as the run of a
+    // task on `day`, which the month was too short for or just long enough.
+    static QDateTime keepingMonthDay(const QDateTime &date, int day);
+
     // `day` in the month of `date`, lowered to the end of a shorter month.
     static QDate onMonthDay(const QDate &date, int day);
 

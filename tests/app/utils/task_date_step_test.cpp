@@ -121,6 +121,33 @@ TEST(TaskDateStep, AJobThatKnowsItsDayGetsItBackAfterAShorterMonth)
     EXPECT_EQ(TaskDateStep::monthly(at(2024, 11, 30, 9, 5), 31, 3), at(2025, 2, 28, 9, 5));
 }
 
+TEST(TaskDateStep, AStoredDateLoweredToAMonthsEndStillTellsItsDay)
+{
+    const struct {
+        const char *name;
+        QDateTime stored;
+        int day;
+    } cases[] = {
+        {"a day inside its month", at(2025, 3, 15, 8, 0), 15},
+        {"a month's last day, as a screen stores it", at(2025, 4, 30, 8, 0), 31},
+        {"the 29th lowered to 28 February", TaskDateStep::keepingMonthDay(at(2025, 2, 28, 8, 0), 29), 29},
+        {"the 30th lowered to 28 February", TaskDateStep::keepingMonthDay(at(2025, 2, 28, 8, 0), 30), 30},
+        {"the 30th lowered to 29 February", TaskDateStep::keepingMonthDay(at(2028, 2, 29, 8, 0), 30), 30},
+        {"the 29th on 29 February, the month's last day", TaskDateStep::keepingMonthDay(at(2028, 2, 29, 8, 0), 29), 29},
+        {"the 30th on 30 April, the month's last day", TaskDateStep::keepingMonthDay(at(2025, 4, 30, 8, 0), 30), 30},
+        {"the 28th on 28 February, the month's last day", TaskDateStep::keepingMonthDay(at(2025, 2, 28, 8, 0), 28), 28},
+        {"no mark past the month's last day", QDateTime(QDate(2025, 4, 30), QTime(8, 0, 0, 29)), 31},
+        // A run's own seconds are no mark.
+        {"a month's last day with seconds", QDateTime(QDate(2025, 2, 28), QTime(8, 0, 12, 30)), 31},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TaskDateStep::monthDayOf(c.stored), c.day);
+        // The mark changes neither the day nor the minute the list shows.
+        EXPECT_EQ(c.stored.toString("dd/MM/yyyy HH:mm"), TaskDateStep::wholeMinute(c.stored).toString("dd/MM/yyyy HH:mm"));
+    }
+}
+
 TEST(TaskDateStep, DailyAndWeeklyKeepTheWallClockAcrossADaylightSavingChange)
 {
     // Brazil's clocks went forward at midnight on 4 November 2018 and back

@@ -53,8 +53,9 @@ QCoro::Task<ScheduledTaskListBloc::Page> ScheduledTaskListBloc::fetch(const Data
     const std::optional<QString> &orderBy = control.orderBy();
     options.orderBy = orderBy && sortColumns.contains(*orderBy) ? *orderBy : QStringLiteral("date_time");
     options.page = request.page;
-    options.knownTotal = request.knownTotal;
-    options.from = request.from;
+    // No total or page keys of an earlier load: the table changes under
+    // this holder (the task screens below this route add, replace and
+    // delete rows; a run moves its task), so every load reads it as it is.
     QCoro::Task<Page> loading = load->call(std::move(options));
     co_return co_await loading;
 }

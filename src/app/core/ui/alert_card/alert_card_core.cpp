@@ -100,16 +100,19 @@ void AlertCardCore::rebuildItems()
 
 int AlertCardCore::collapsedHeight(WidthTier tier) { return tier == WidthTier::narrow ? 40 : 44; }
 
-int AlertCardCore::expandedHeight(WidthTier tier, const QString &title, int n)
+int AlertCardCore::itemsHeight() const
 {
-    const int base = collapsedHeight(tier) + 20 * n + 24 + 6 + 16 * (n - 1);
-    switch (tier) {
-    case WidthTier::narrow: return base + 12;
-    case WidthTier::medium:
-        return base + (title.contains(QStringLiteral("Teste")) && !title.contains(QStringLiteral("minutos")) ? 48 : 0);
-    case WidthTier::wide: break;
-    }
-    return base + 20;
+    QLayout *column = m_items->layout();
+    // Before the card is laid out it stands at its hinted width.
+    const int width = this->width() > 0 ? this->width() : 400;
+    return column->hasHeightForWidth() ? column->totalHeightForWidth(width) : column->totalSizeHint().height();
+}
+
+int AlertCardCore::expandedHeight() const
+{
+    // The header, the divider, a gap, the rows and a gap: measured rather
+    // than counted, since the rows' height follows their text and the width.
+    return collapsedHeight(tier()) + kDividerBlock + kGap + itemsHeight() + kGap;
 }
 
 int AlertCardCore::cardHeight() const
@@ -137,7 +140,7 @@ void AlertCardCore::easeHeight()
 int AlertCardCore::targetHeight() const
 {
     const int c = collapsedHeight(tier());
-    const int e = expandedHeight(tier(), m_props.title, int(m_props.itemValues.size()));
+    const int e = m_props.itemCount > 0 ? expandedHeight() : c;
     return qRound(c + (e - c) * decelerate(m_t));
 }
 
@@ -185,7 +188,7 @@ void AlertCardCore::layoutHeader()
     const int right = m_props.readOnly ? kPad : kPad + icon + gap;
     m_title->setGeometry(left, top, qMax(0, width() - left - right), c);
     const int itemsTop = top + c + kDividerBlock + kGap;
-    m_items->setGeometry(0, itemsTop, width(), m_items->sizeHint().height());
+    m_items->setGeometry(0, itemsTop, width(), itemsHeight());
     // Rows below the card's current height are clipped away.
     const int visible = qMax(0, kMargin + cardHeight() - itemsTop);
     m_items->setVisible(visible > 0);
@@ -196,6 +199,9 @@ void AlertCardCore::layoutHeader()
 void AlertCardCore::resizeEvent(QResizeEvent *event)
 {
     KitWidget::resizeEvent(event);
+    // A new width wraps the labels anew: an open card follows its rows.
+    if (event->size().width() != event->oldSize().width())
+        easeHeight();
     layoutHeader();
 }
 

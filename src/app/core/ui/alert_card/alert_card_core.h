@@ -35,7 +35,9 @@ public:
     void toggleExpanded();
 
     static int collapsedHeight(WidthTier tier);
-    static int expandedHeight(WidthTier tier, const QString &title, int itemCount);
+    // The height that shows every row, as they are laid out at the card's
+    // width now (a row is as high as its wrapped label).
+    int expandedHeight() const;
     // Height of the card itself (without the space around it), as drawn now.
     // The card's height as drawn: it follows `targetHeight`, eased over 300 ms.
     int cardHeight() const;
@@ -54,6 +56,7 @@ protected:
 private:
     void rebuildItems();
     void layoutHeader();
+    int itemsHeight() const;
 
     Props m_props;
     bool m_expanded = false;

@@ -65,10 +65,15 @@ void ListScreenBody::showOnly(QWidget *shown)
     }
 }
 
-void ListScreenBody::showLoading() { showOnly(m_loading); }
+void ListScreenBody::showLoading()
+{
+    m_pageLoaded = true;
+    showOnly(m_loading);
+}
 
 void ListScreenBody::showError(const QString &message)
 {
+    m_pageLoaded = true;
     m_error->setText(message);
     showOnly(m_error);
 }
@@ -77,10 +82,15 @@ void ListScreenBody::showTable(TableCore::Props props)
 {
     if (m_table) {
         m_table->setProps(std::move(props));
+        // A page that came through a load (a sort, a deletion) starts as a
+        // fresh table would; a live row on the page shown keeps it as it is.
+        if (m_pageLoaded)
+            m_table->startOver();
     } else {
         m_table = new TableCore(std::move(props), this);
         layout()->addWidget(m_table);
     }
+    m_pageLoaded = false;
     showOnly(m_table);
     updateGeometry();
 }

@@ -19,8 +19,9 @@ class QLabel;
 
 // The body of a list screen: the loading indicator (the kit's spinning arc)
 // or the error text, each centred in a box 500 high, or the table. The table is made on the first
-// page and takes every later page as new props, so its header cells and
-// scroll positions stay.
+// page and takes every later page as new props; a page that follows a load
+// starts with nothing selected and at the top, one that follows a live row
+// keeps the selection and scroll positions.
 //
 // It also keeps the screen's paging state and wires the table to the page
 // (see `wire`): page moves, rows per page, sort, export, the filter dialog
@@ -124,6 +125,9 @@ private:
     LoadingListCore *m_spinner;
     QLabel *m_error;
     QPointer<TableCore> m_table;
+    // The loading indicator or the error stood in the table's place since
+    // the table last showed a page.
+    bool m_pageLoaded = false;
     std::optional<QString> m_pendingToast;
 
     DataTableControl m_control;

@@ -38,6 +38,14 @@ TableColumn::TableColumn(Props props, QWidget *parent)
     setProps(m_props);
 }
 
+void TableColumn::clearTick()
+{
+    if (!m_checkbox || !m_ticked)
+        return;
+    m_ticked = false;
+    m_checkbox->setProps({.value = false, .whiteStyle = true, .onTap = m_checkbox->props().onTap});
+}
+
 void TableColumn::setProps(Props props)
 {
     m_props = std::move(props);

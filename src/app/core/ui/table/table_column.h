@@ -36,6 +36,8 @@ public:
     qreal arrowOpacity() const { return m_opacity; }
     QString arrowAsset() const;
     CheckboxCore *selectAll() const { return m_checkbox; }
+    // Clears the select-all tick (a fresh page has nothing selected).
+    void clearTick();
 
     QSize sizeHint() const override { return {m_props.width, m_props.height}; }
 

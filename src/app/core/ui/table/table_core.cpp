@@ -118,6 +118,16 @@ void TableCore::setProps(Props props)
     apply();
 }
 
+void TableCore::startOver()
+{
+    m_selectedIds.clear();
+    for (TableColumn *cell : std::as_const(m_headerCells))
+        cell->clearTick();
+    m_vscroll->verticalScrollBar()->setValue(0);
+    m_hscroll->horizontalScrollBar()->setValue(0);
+    showSelection();
+}
+
 int TableCore::drawnWidth(const ColumnType &column) const
 {
     if (column.isSelection())
@@ -199,6 +209,7 @@ void TableCore::apply()
         .totalPages = m_props.totalPages,
         .rowsPerPage = m_props.rowsPerPage,
         .totalItems = m_props.totalItems,
+        .rowsShown = int(m_props.rows.size()),
         .showSettings = m_props.showSettings,
         .onChangePage =
             [this](int page) {

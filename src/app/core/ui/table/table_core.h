@@ -58,6 +58,9 @@ public:
 
     void setProps(Props props);
     const Props &props() const { return m_props; }
+    // A page loaded anew: nothing selected, the select-all box clear and
+    // both scroll positions at 0.
+    void startOver();
 
     // The table width W: the data columns' drawn widths, 24, and the
     // selection column's extra width when selectable.

@@ -141,13 +141,17 @@ protected:
 
 } // namespace
 
-QString TableFooter::rangeText(int page, int rowsPerPage, int totalItems, int totalPages)
+QString TableFooter::rangeText(int page, int rowsPerPage, int totalItems, int totalPages, int rowsShown)
 {
     if (totalItems < 1 || rowsPerPage < 1)
         return {};
     const int shown = qBound(1, page, qMax(1, totalPages));
     const int first = shown * rowsPerPage - rowsPerPage + 1;
-    const int last = shown >= totalPages ? totalItems : shown * rowsPerPage;
+    int last = shown >= totalPages ? totalItems : shown * rowsPerPage;
+    // The last page ends at its last row: live rows under a filter add to
+    // the total, not to the page count, and a full page keeps its length.
+    if (shown >= totalPages && rowsShown > 0)
+        last = qMin(last, first + rowsShown - 1);
     return QStringLiteral("%1 a %2 de %3").arg(qMin(first, totalItems)).arg(qMin(last, totalItems)).arg(totalItems);
 }
 
@@ -242,7 +246,8 @@ void TableFooter::apply()
 {
     const AppDesign &d = design();
     const WidthTier t = tier();
-    const QString range = rangeText(m_props.page, m_props.rowsPerPage, m_props.totalItems, m_props.totalPages);
+    const QString range =
+        rangeText(m_props.page, m_props.rowsPerPage, m_props.totalItems, m_props.totalPages, m_props.rowsShown);
     m_range->setVisible(!range.isEmpty());
     m_rangeGap->setVisible(range.isEmpty());
     m_rangeGap->setFixedWidth(byTier(t, 75, 115, 129));

@@ -25,6 +25,8 @@ public:
         int totalPages = 0;
         int rowsPerPage = 10;
         int totalItems = 0;
+        // The rows on the page; none (0) when unknown.
+        int rowsShown = 0;
         bool showSettings = false;
         std::function<void(int page)> onChangePage;
         std::function<void(int rowsPerPage)> onChangeRowsPerPage;
@@ -34,8 +36,9 @@ public:
     static inline const std::array<int, 5> rowsPerPageOptions{10, 25, 50, 75, 100};
 
     // "first a last de total", or "" when there is no row. A page beyond the
-    // last shows the last page's range, so the first row never exceeds the total.
-    static QString rangeText(int page, int rowsPerPage, int totalItems, int totalPages);
+    // last shows the last page's range, so the first row never exceeds the
+    // total; the last page's range ends at its `rowsShown` rows.
+    static QString rangeText(int page, int rowsPerPage, int totalItems, int totalPages, int rowsShown = 0);
     // First, previous, next, last: back only past page 1, on only before the
     // last page.
     static std::array<bool, 4> enabledButtons(int page, int totalPages);

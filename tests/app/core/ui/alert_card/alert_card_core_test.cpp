@@ -18,21 +18,38 @@ AlertCardCore::Props props(const QString &title, bool readOnly = false)
         .readOnly = readOnly};
 }
 
-TEST(AlertCardCore, ExpandedHeights)
+// Open, a card is as high as its rows: every row lies inside it, the last
+// one too, whatever the width does to the labels.
+TEST(AlertCardCore, AnOpenCardHoldsEveryRowAtEveryWidth)
 {
-    const struct {
-        WidthTier tier;
-        const char *title;
-        int height;
-    } cases[] = {
-        {WidthTier::medium, "Teste de autonomia", 214},
-        {WidthTier::medium, "Teste de minutos", 166},
-        {WidthTier::medium, "Rede elétrica", 166},
-        {WidthTier::narrow, "Rede elétrica", 40 + 60 + 24 + 6 + 32 + 12},
-        {WidthTier::wide, "Rede elétrica", 44 + 60 + 24 + 6 + 32 + 20},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(AlertCardCore::expandedHeight(c.tier, QString::fromUtf8(c.title), 3), c.height) << c.title;
+    const QStringList labels = {QStringLiteral("Falha na rede elétrica"), QStringLiteral("Tensão de entrada"),
+                                QStringLiteral("Frequência de entrada"), QStringLiteral("Potência de saída"),
+                                QStringLiteral("Rede elétrica reestabelecida, baterias em processo de carregamento"),
+                                QStringLiteral("Sobrecarga")};
+    for (const int width : {308, 420, 484}) {
+        for (const int window : {800, 1280, 1920}) {
+            SCOPED_TRACE(std::to_string(window) + " wide, card " + std::to_string(width));
+            KitHost host(window);
+            auto *card = host.add(new AlertCardCore({.title = QStringLiteral("Rede elétrica"),
+                                                     .itemLabels = labels,
+                                                     .itemValues = QList<bool>(labels.size(), true),
+                                                     .itemCount = int(labels.size())}));
+            card->setFixedWidth(width);
+            card->toggleExpanded();
+            QTRY_VERIFY(card->cardHeight() == card->expandedHeight()
+                        && card->findChild<QVariantAnimation *>("alertCardHeightEase")->state()
+                               == QAbstractAnimation::Stopped);
+            const QRect drawn(0, AlertCardCore::kMargin, card->width(), card->cardHeight());
+            const QList<CheckboxWithLabelCore *> rows = card->findChildren<CheckboxWithLabelCore *>();
+            ASSERT_EQ(rows.size(), labels.size());
+            for (CheckboxWithLabelCore *row : rows) {
+                const QRect at(row->mapTo(card, QPoint(0, 0)), row->size());
+                EXPECT_TRUE(drawn.contains(at)) << row->props().label.toStdString();
+                // Nothing of it is masked away.
+                EXPECT_TRUE(row->visibleRegion().boundingRect() == row->rect()) << row->props().label.toStdString();
+            }
+        }
+    }
 }
 
 TEST(AlertCardCore, TapExpandsAndCollapses)
@@ -42,7 +59,7 @@ TEST(AlertCardCore, TapExpandsAndCollapses)
     EXPECT_EQ(card->cardHeight(), 44);
     click(card, QPoint(200, AlertCardCore::kMargin + 20));
     EXPECT_TRUE(card->isExpanded());
-    QTRY_COMPARE(card->cardHeight(), 214);
+    QTRY_COMPARE(card->cardHeight(), card->expandedHeight());
     click(card, QPoint(200, AlertCardCore::kMargin + 20));
     QTRY_COMPARE(card->cardHeight(), 44);
 }
@@ -81,16 +98,17 @@ TEST(AlertCardCore, AToggleJumpsToThreeQuartersAndTheHeightEasesThereIn300Ms)
     auto *expand = card->findChild<QVariantAnimation *>("alertCardExpand");
     auto *ease = card->findChild<QVariantAnimation *>("alertCardHeightEase");
     ASSERT_TRUE(expand && ease);
-    // 44 collapsed, 214 expanded: t = 0.5 on the decelerate curve is three
+    // 44 collapsed, E expanded: t = 0.5 on the decelerate curve is three
     // quarters of the way.
-    const int threeQuarters = qRound(44 + 170 * 0.75);
+    const int open = card->expandedHeight();
+    const int threeQuarters = qRound(44 + (open - 44) * 0.75);
     struct Step
     {
         bool expanding;
         int from;
         int to;
     };
-    for (const Step &s : {Step{true, 44, 214}, Step{false, 214, 44}}) {
+    for (const Step &s : {Step{true, 44, open}, Step{false, open, 44}}) {
         SCOPED_TRACE(s.expanding ? "expanding" : "collapsing");
         card->toggleExpanded();
         EXPECT_EQ(expand->duration(), 250);

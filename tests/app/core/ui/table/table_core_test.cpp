@@ -41,6 +41,7 @@ TEST(TableFooter, RangeTextAndPagingButtons)
         int page, totalPages, rowsPerPage, totalItems;
         QString range;
         std::array<bool, 4> enabled; // first, previous, next, last
+        int rowsShown = 0;
     } cases[] = {
         {1, 0, 10, 0, "", {false, false, false, false}},
         {1, 1, 10, 7, "1 a 7 de 7", {false, false, false, false}},
@@ -50,10 +51,16 @@ TEST(TableFooter, RangeTextAndPagingButtons)
         {3, 3, 25, 60, "51 a 60 de 60", {true, true, false, false}},
         // After a delete the screen may ask for a page past the last one.
         {5, 4, 10, 35, "31 a 35 de 35", {true, true, false, false}},
+        // Live rows under a filter add to the total, not to the pages: the
+        // range still ends at the page's last row.
+        {1, 1, 10, 12, "1 a 10 de 12", {false, false, false, false}, 10},
+        {2, 2, 10, 23, "11 a 20 de 23", {true, true, false, false}, 10},
+        // Every row on one page (after a deletion): all of them.
+        {1, 1, 10, 11, "1 a 11 de 11", {false, false, false, false}, 11},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.range.toStdString());
-        EXPECT_EQ(TableFooter::rangeText(c.page, c.rowsPerPage, c.totalItems, c.totalPages), c.range);
+        EXPECT_EQ(TableFooter::rangeText(c.page, c.rowsPerPage, c.totalItems, c.totalPages, c.rowsShown), c.range);
         EXPECT_EQ(TableFooter::enabledButtons(c.page, c.totalPages), c.enabled);
     }
     EXPECT_EQ(TableFooter::pageForStep(TableFooter::last, 2, 7), 7);

@@ -312,6 +312,10 @@ TEST_F(EventsAndFailuresPageTest, UnderAFilterLiveRowsAddToTheTotalButNoPageThat
     EXPECT_EQ(shown().page.totalPages, 1);
     EXPECT_EQ(table()->props().totalPages, 1);
     EXPECT_EQ(shownRows(shown()).first().section(QLatin1Char('/'), 0, 0), "Atualização em tempo real");
+    // The footer counts the rows on the page, not the total.
+    ASSERT_EQ(table()->rowWidgets().size(), 10);
+    EXPECT_EQ(table()->footer()->rangeLabel()->text(),
+              QStringLiteral("1 a 10 de %1").arg(shown().page.totalItems));
     // No next page to go to: under the filter it would hold nothing.
     EXPECT_FALSE(table()->footer()->pagingButton(2)->isEnabled());
     EXPECT_FALSE(table()->footer()->pagingButton(3)->isEnabled());

@@ -12,6 +12,7 @@
 #include "app/core/ui/table/header_button.h"
 #include "app/core/ui/table/icon_actions.h"
 #include "app/core/ui/table/table_core.h"
+#include "app/core/ui/table/table_column.h"
 #include "app/core/ui/table/table_footer.h"
 #include "app/core/ui/table/table_header.h"
 #include "app/core/ui/controls/button_core.h"
@@ -21,6 +22,12 @@
 #include "scheduled_task_list/src/interactor/scheduled_task_list_bloc.h"
 #include "scheduled_task_list/src/modules/edit_tasks/ui/pages/edit_tasks_page.h"
 #include "scheduled_task_list/src/modules/schedule_tasks/ui/pages/schedule_tasks_page.h"
+#include "app/core/ui/controls/checkbox_with_label_core.h"
+#include "app/core/ui/controls/time_picker_core.h"
+#include "app/core/ui/popups/popup_core.h"
+#include "scheduled_task_list/src/ui/components/event_checkbox_component.h"
+#include "scheduled_task_list/src/ui/components/frequency_checkbox_component.h"
+#include "scheduled_task_list/src/ui/components/task_form_component.h"
 #include "support/export_file_readers.h"
 #include "support/kit_host.h"
 #include "support/list_screen_route.h"
@@ -33,6 +40,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -286,6 +295,57 @@ protected:
         click(bar, (part.center() + QPointF(20, 4)).toPoint());
     }
     void pressUndo(SnackBarCore *bar) { clickOnToast(bar, bar ? bar->actionRect() : QRectF()); }
+
+    // "Nova tarefa" on the list, then the form, waiting until it shows.
+    ScheduleTasksPage *openNewTask()
+    {
+        click(table()->header()->findChild<QWidget *>(QStringLiteral("newTaskButton")));
+        ScheduleTasksPage *form = nullptr;
+        EXPECT_TRUE(waitUntil([&] {
+            QWidget *current = router->currentPage();
+            form = current ? current->findChild<ScheduleTasksPage *>() : nullptr;
+            return form && form->isVisible();
+        }, 10s));
+        return form;
+    }
+
+    // Schedules a daily "Desligar PC" at `time` on the form, as the user
+    // does: frequency, action, time, "Agendar Tarefa" and the warning.
+    void scheduleDailyShutdown(ScheduleTasksPage *form, QTime time)
+    {
+        ASSERT_NE(form, nullptr);
+        CheckboxWithLabelCore *daily = form->form()->frequencies()->checkbox(ScheduleFrequency::daily);
+        scrollIntoView(daily);
+        click(daily);
+        CheckboxWithLabelCore *shutdown = form->form()->events()->checkbox(ScheduleEvent::shutdownPC);
+        scrollIntoView(shutdown);
+        click(shutdown);
+        scrollIntoView(form->form()->timeField());
+        click(form->form()->timeField());
+        ASSERT_TRUE(waitUntil([&] { return dialogContent<TimePickerCore>() != nullptr; }));
+        topDialog()->close(time);
+        ASSERT_TRUE(waitUntil([&] { return form->timeText().text() == time.toString("HH:mm"); }));
+        const qsizetype said = toasts->messages.count(QStringLiteral("Tarefa agendada com sucesso!"));
+        scrollIntoView(form->mainButton());
+        click(form->mainButton());
+        PopupCore *warning = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (warning = dialogContent<PopupCore>()) != nullptr; }));
+        pressInDialog(warning->primaryButton());
+        ASSERT_TRUE(toastSaid(QStringLiteral("Tarefa agendada com sucesso!"), int(said) + 1));
+        ASSERT_TRUE(dialogsGone());
+    }
+
+    // "Cancelar" on the form: back on the list, its table shown.
+    void backToList(ScheduleTasksPage *form)
+    {
+        ASSERT_NE(form, nullptr);
+        scrollIntoView(form->cancelButton());
+        click(form->cancelButton());
+        ASSERT_TRUE(waitUntil([&] { return router->currentPath() == "/scheduled_task_list/"; }, 10s));
+        ASSERT_TRUE(waitForTable());
+    }
+
+    QString rangeShown() const { return table()->footer()->rangeLabel()->text(); }
 
     struct {
         int shutdownSoon = 0;
@@ -657,6 +717,94 @@ TEST_F(ScheduledTaskListPageTest, EditAndNewTaskOpenTheirPagesBelowTheList)
         return router->currentPath() == "/scheduled_task_list/schedule_tasks/" && current
                && current->findChild<ScheduleTasksPage *>();
     }, 10s));
+}
+
+TEST_F(ScheduledTaskListPageTest, TasksCreatedOnNewTaskAreCountedAndReachableWhenTheListComesBack)
+{
+    // A fresh profile: no task, no range.
+    ASSERT_NE(open(), nullptr);
+    EXPECT_EQ(rangeShown(), "");
+    ScheduleTasksPage *form = openNewTask();
+    scheduleDailyShutdown(form, QTime(3, 0));
+    backToList(form);
+    EXPECT_EQ(shownRows().size(), 1);
+    EXPECT_EQ(rangeShown(), "1 a 1 de 1");
+
+    // Twelve more made while the list was away, two of them on the form.
+    form = openNewTask();
+    scheduleDailyShutdown(form, QTime(3, 1));
+    scheduleDailyShutdown(form, QTime(3, 2));
+    for (int i = 0; i < 10; ++i)
+        store(at(1 + i, 9, 0), ScheduleEvent::shutdownPC, ScheduleFrequency::once);
+    backToList(form);
+    ASSERT_EQ(storedIds().size(), 13);
+    EXPECT_EQ(table()->rowWidgets().size(), 10);
+    EXPECT_EQ(rangeShown(), "1 a 10 de 13");
+    EXPECT_EQ(table()->props().totalPages, 2);
+    // The next-page arrow reaches the other three.
+    clickPaging(table(), PageStep::next);
+    ASSERT_TRUE(waitUntil([&] { return shown() && shown()->page.page == 2; }, 10s));
+    ASSERT_TRUE(waitForTable());
+    EXPECT_EQ(table()->rowWidgets().size(), 3);
+    EXPECT_EQ(rangeShown(), "11 a 13 de 13");
+    EXPECT_EQ(shownRows().last().section(' ', 2), "Desligar PC Diariamente");
+}
+
+TEST_F(ScheduledTaskListPageTest, AReloadStartsWithNothingSelectedAndTheBodyAtItsTop)
+{
+    seed();
+    ASSERT_NE(open(), nullptr);
+    TableColumn *selectAll = table()->columnHeader(QStringLiteral("checkbox"));
+    ASSERT_NE(selectAll, nullptr);
+    // The select-all box is still the table's: a fresh table has it clear.
+    const auto clean = [&] {
+        EXPECT_TRUE(table()->selectedIds().isEmpty());
+        TableColumn *cell = table()->columnHeader(QStringLiteral("checkbox"));
+        ASSERT_NE(cell, nullptr);
+        EXPECT_FALSE(cell->ticked());
+        EXPECT_FALSE(cell->selectAll()->props().value);
+        EXPECT_EQ(table()->bodyScroll()->verticalScrollBar()->value(), 0);
+        EXPECT_EQ(table()->horizontalScroll()->horizontalScrollBar()->value(), 0);
+        EXPECT_EQ(table()->header()->iconActions(), nullptr);
+    };
+
+    struct Case {
+        const char *name;
+        std::function<void()> act;
+    };
+    const std::vector<Case> cases = {
+        {"a sort, with a row ticked and the body scrolled down",
+         [&] {
+             ASSERT_TRUE(chooseRowsPerPage(table(), 25));
+             ASSERT_TRUE(waitUntil([&] { return shown() && shown()->page.items.size() == 12; }, 10s));
+             ASSERT_TRUE(waitForTable());
+             tick(ids.shutdownSoon); // the last row: scrolled to
+             ASSERT_GT(table()->bodyScroll()->verticalScrollBar()->value(), 0);
+             scrollIntoView(table()->columnHeader(QStringLiteral("events")));
+             sortBy(table(), QStringLiteral("events"));
+         }},
+        {"deleting the only rows selected, by select-all on the last page",
+         [&] {
+             ASSERT_TRUE(chooseRowsPerPage(table(), 10));
+             ASSERT_TRUE(waitUntil([&] { return shown() && shown()->page.totalPages == 2; }, 10s));
+             ASSERT_TRUE(waitForTable());
+             clickPaging(table(), PageStep::last);
+             ASSERT_TRUE(waitUntil([&] { return shown() && shown()->page.page == 2; }, 10s));
+             ASSERT_TRUE(waitForTable());
+             TableColumn *cell = table()->columnHeader(QStringLiteral("checkbox"));
+             scrollIntoView(cell->selectAll());
+             click(cell->selectAll());
+             ASSERT_EQ(table()->selectedIds().size(), 2);
+             pressDelete();
+             ASSERT_TRUE(waitUntil([&] { return shown() && shown()->deletedTasks; }, 10s));
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.act();
+        ASSERT_TRUE(waitForTable());
+        clean();
+    }
 }
 
 TEST_F(ScheduledTaskListPageTest, LeavingWhileADeletionOrAnUndoWaitsStillFinishesTheirWork)

@@ -133,7 +133,7 @@ std::optional<CronSchedule> ScheduleTasksServiceImpl::scheduleFor(const TaskMode
         schedule.weekday = CronField::value(date.date().dayOfWeek());
         break;
     case ScheduleFrequency::monthly:
-        if (TaskDateStep::monthDay(date.date()) > 28)
+        if (TaskDateStep::monthDayOf(date) > 28)
             schedule.dayOfMonth = CronField::any();
         else
             schedule.dayOfMonth = CronField::value(date.date().day());
@@ -146,7 +146,7 @@ bool ScheduleTasksServiceImpl::runsOn(const TaskModel &task, const QDate &day)
 {
     if (task.frequency != ScheduleFrequency::monthly || !task.date)
         return true;
-    return day == TaskDateStep::onMonthDay(day, TaskDateStep::monthDay(task.date->toLocalTime().date()));
+    return day == TaskDateStep::onMonthDay(day, TaskDateStep::monthDayOf(*task.date));
 }
 
 std::optional<QDateTime> ScheduleTasksServiceImpl::nextRun(const TaskModel &task, const QDateTime &after)
@@ -256,15 +256,17 @@ QCoro::Task<void> ScheduleTasksServiceImpl::handleRescheduleTask(const TaskModel
     }
     // The job's own next run, whole minute: the row then shows what will
     // happen, and a restart builds the same job from it.
-    const std::optional<QDateTime> next = nextRun(task, now());
+    std::optional<QDateTime> next = nextRun(task, now());
     if (!next)
         co_return;
-    // A monthly task on the 29th or 30th whose next run falls on a month's
+    // A monthly task on the 28th to 30th whose next run falls on a month's
     // last day (28 February, 30 April) would be read back by a restart as a
-    // month's-end task: its row keeps the date that still tells its day.
-    if (task.frequency == ScheduleFrequency::monthly && task.date
-        && TaskDateStep::monthDay(next->date()) != TaskDateStep::monthDay(task.date->toLocalTime().date()))
-        co_return;
+    // month's-end task: the row shows that run and carries its day too.
+    if (task.frequency == ScheduleFrequency::monthly && task.date) {
+        const int day = TaskDateStep::monthDayOf(*task.date);
+        if (TaskDateStep::monthDay(next->date()) != day)
+            next = TaskDateStep::keepingMonthDay(*next, day);
+    }
     try {
         auto updating = m_updateTask.call(task.copyWith(*next), minutes);
         co_await updating;

@@ -124,19 +124,28 @@ TEST(ScheduleTasksServiceImpl, MonthlyTasksLateInTheMonthRunOnTheLastDayOfShorte
         QDateTime date;
         QDateTime until;
         QList<QDate> runs;
-        // The row's date after each run but the last: the next run, unless
-        // that would read back as a month's-end task.
+        // The row's date after each run, as the list shows it: the next run.
         QList<QDate> stored;
     };
     const std::vector<Case> cases = {
         {"on the 31st", at(2025, 1, 31, 8, 0), at(2025, 7, 1, 9, 0),
          {QDate(2025, 1, 31), QDate(2025, 2, 28), QDate(2025, 3, 31), QDate(2025, 4, 30), QDate(2025, 5, 31),
           QDate(2025, 6, 30)},
-         {QDate(2025, 2, 28), QDate(2025, 3, 31), QDate(2025, 4, 30), QDate(2025, 5, 31), QDate(2025, 6, 30)}},
+         {QDate(2025, 2, 28), QDate(2025, 3, 31), QDate(2025, 4, 30), QDate(2025, 5, 31), QDate(2025, 6, 30),
+          QDate(2025, 7, 31)}},
         {"on the 31st, a leap year", at(2028, 1, 31, 8, 0), at(2028, 3, 2, 9, 0),
-         {QDate(2028, 1, 31), QDate(2028, 2, 29)}, {QDate(2028, 2, 29)}},
+         {QDate(2028, 1, 31), QDate(2028, 2, 29)}, {QDate(2028, 2, 29), QDate(2028, 3, 31)}},
         {"on the 29th", at(2025, 1, 29, 8, 0), at(2025, 4, 1, 9, 0),
-         {QDate(2025, 1, 29), QDate(2025, 2, 28), QDate(2025, 3, 29)}, {QDate(2025, 1, 29), QDate(2025, 3, 29)}},
+         {QDate(2025, 1, 29), QDate(2025, 2, 28), QDate(2025, 3, 29)},
+         {QDate(2025, 2, 28), QDate(2025, 3, 29), QDate(2025, 4, 29)}},
+        {"on the 28th", at(2025, 1, 28, 8, 0), at(2025, 4, 1, 9, 0),
+         {QDate(2025, 1, 28), QDate(2025, 2, 28), QDate(2025, 3, 28)},
+         {QDate(2025, 2, 28), QDate(2025, 3, 28), QDate(2025, 4, 28)}},
+        {"on the 30th", at(2025, 1, 30, 8, 0), at(2025, 6, 1, 9, 0),
+         {QDate(2025, 1, 30), QDate(2025, 2, 28), QDate(2025, 3, 30), QDate(2025, 4, 30), QDate(2025, 5, 30)},
+         {QDate(2025, 2, 28), QDate(2025, 3, 30), QDate(2025, 4, 30), QDate(2025, 5, 30), QDate(2025, 6, 30)}},
+        {"on the 30th, a leap year", at(2028, 1, 30, 8, 0), at(2028, 3, 2, 9, 0),
+         {QDate(2028, 1, 30), QDate(2028, 2, 29)}, {QDate(2028, 2, 29), QDate(2028, 3, 30)}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,10 +162,14 @@ TEST(ScheduleTasksServiceImpl, MonthlyTasksLateInTheMonthRunOnTheLastDayOfShorte
                          });
         rig.runTo(c.until);
         EXPECT_EQ(runs, c.runs);
+        // To the minute, as the list reads it.
         QStringList expected;
         for (const QDate &day : c.stored)
-            expected << QDateTime(day, QTime(8, 0)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
-        EXPECT_EQ(stored.mid(0, expected.size()), expected);
+            expected << QDateTime(day, QTime(8, 0)).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+        QStringList storedMinutes;
+        for (const QString &text : std::as_const(stored))
+            storedMinutes << text.left(16);
+        EXPECT_EQ(storedMinutes, expected);
         EXPECT_TRUE(waitUntil([&] { return rig.commands(QStringLiteral("Q")) >= c.runs.size(); }, 5s));
         EXPECT_EQ(rig.commands(QStringLiteral("Q")), c.runs.size());
         EXPECT_EQ(rig.service->scheduledIds(), QList<int>{*task.id});
@@ -181,6 +194,13 @@ TEST(ScheduleTasksServiceImpl, AMonthlyTaskKeepsItsDayAcrossARestart)
          at(2025, 6, 1, 9, 0), {QDate(2025, 3, 30), QDate(2025, 4, 30), QDate(2025, 5, 30)}},
         {"on the 29th of a leap year", at(2028, 1, 29, 8, 0), at(2028, 3, 1, 9, 0), at(2028, 4, 1, 9, 0),
          {QDate(2028, 1, 29), QDate(2028, 2, 29), QDate(2028, 3, 29)}},
+        // Its row then shows 28 February, yet the task stays on the 29th.
+        {"on the 29th, restarted before 28 February", at(2025, 1, 29, 8, 0), at(2025, 2, 1, 9, 0),
+         at(2025, 5, 1, 9, 0), {QDate(2025, 1, 29), QDate(2025, 2, 28), QDate(2025, 3, 29), QDate(2025, 4, 29)}},
+        {"on the 28th, restarted before 28 February", at(2025, 1, 28, 8, 0), at(2025, 2, 1, 9, 0),
+         at(2025, 4, 1, 9, 0), {QDate(2025, 1, 28), QDate(2025, 2, 28), QDate(2025, 3, 28)}},
+        {"on the 30th, restarted before 29 February of a leap year", at(2028, 1, 30, 8, 0), at(2028, 2, 1, 9, 0),
+         at(2028, 4, 1, 9, 0), {QDate(2028, 1, 30), QDate(2028, 2, 29), QDate(2028, 3, 30)}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
