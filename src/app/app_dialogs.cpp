@@ -17,6 +17,7 @@
 #include "platform/navigation/navigator.h"
 
 #include <QEasingCurve>
+#include <QLabel>
 #include <QWidget>
 
 namespace {
@@ -25,6 +26,15 @@ void closeRoute(const QPointer<DialogRoute> &route)
 {
     if (route && !route->isClosed())
         route->close();
+}
+
+// The mains' failure and their return share one dialog: the newer closes
+// the older, so that what stands matches the UPS now.
+QString dialogKind(EventType type)
+{
+    if (type == EventType::gridFailure || type == EventType::gridReestablished)
+        return QStringLiteral("mains");
+    return type.name();
 }
 
 PopupCore *errorPopup(const UserFacingError &error)
@@ -88,6 +98,12 @@ void AppDialogs::show(QWidget *context, const AppState &state)
         showExportError(context, *s);
 }
 
+void AppDialogs::tell(const QString &title, const QString &text) const
+{
+    if (m_services.notice)
+        m_services.notice(title, text);
+}
+
 void AppDialogs::showTutorial(QWidget *context, const ShowTutorialState &state)
 {
     const bool automatic = state.automatic;
@@ -149,7 +165,8 @@ void AppDialogs::showBatteryChange(QWidget *context, const ChangeBatteryState &s
         *opacity = 1;
         return QPointF(0, (1 - t) * size.height());
     };
-    showDialog(context, content, options);
+    if (showDialog(context, content, options))
+        tell(content->titleLabel()->text(), content->textLabel()->text());
 }
 
 void AppDialogs::showEvent(QWidget *context, const EventOrFailureSuccessState &state)
@@ -163,6 +180,8 @@ void AppDialogs::showEvent(QWidget *context, const EventOrFailureSuccessState &s
     props.status = type.isFailure() || type == EventType::shutdownInitiated ? PopupStatus::error : PopupStatus::success;
     props.secondaryText = type.secondaryButtonText();
     props.primaryText = type.primaryButtonText().value_or(QStringLiteral("Ok"));
+    const QString title = props.title;
+    const QString text = props.subtitle;
     if (type.primaryButtonText()) {
         // The run the dialog was raised for: a later action is not touched.
         const OngoingRunWatcher::Ticket ticket =
@@ -177,10 +196,13 @@ void AppDialogs::showEvent(QWidget *context, const EventOrFailureSuccessState &s
                 watcher->mediator()->cancelLastEvent();
             closeRoute(*route);
         };
-        *route = showOfKind(context, type.name(), new PopupCore(std::move(props)));
+        *route = showOfKind(context, dialogKind(type), new PopupCore(std::move(props)));
+        if (*route)
+            tell(title, text);
         return;
     }
-    showOfKind(context, type.name(), new PopupCore(std::move(props)));
+    if (showOfKind(context, dialogKind(type), new PopupCore(std::move(props))))
+        tell(title, text);
 }
 
 DialogRoute *AppDialogs::showOfKind(QWidget *context, const QString &kind, QWidget *content)
@@ -204,11 +226,13 @@ void AppDialogs::showError(QWidget *context, const EventOrFailureErrorState &sta
         // One link error dialog at a time already.
         showOberixError(context, state.error);
     } catch (const EmailException &error) {
-        showOfKind(context, QStringLiteral("error:") + error.title() + error.message(), new EmailErrorPopupCore(error));
+        if (showOfKind(context, QStringLiteral("error:") + error.title() + error.message(), new EmailErrorPopupCore(error)))
+            tell(error.title(), error.message());
     } catch (...) {
         // Its family's Portuguese texts; an English detail only reaches the log.
         const UserFacingError shown = UserFacingError::of(state.error);
-        showOfKind(context, QStringLiteral("error:") + shown.title + shown.message, errorPopup(shown));
+        if (showOfKind(context, QStringLiteral("error:") + shown.title + shown.message, errorPopup(shown)))
+            tell(shown.title, shown.message);
     }
 }
 
@@ -227,7 +251,18 @@ void AppDialogs::showOberixError(QWidget *context, std::exception_ptr error)
     OberixPopupCore::Services services;
     services.navigator = &m_navigator;
     services.mediator = m_services.oberixMediator;
+    QString title;
+    QString text;
+    try {
+        std::rethrow_exception(error);
+    } catch (const OberixException &failure) {
+        title = failure.title();
+        text = failure.message();
+    } catch (...) {
+    }
     m_oberixDialog = showDialog(context, new OberixPopupCore(OberixEventStatus::error, std::move(error), services));
+    if (m_oberixDialog)
+        tell(title, text);
 }
 
 void AppDialogs::closeExportDialog()
@@ -271,7 +306,11 @@ void AppDialogs::showExport(QWidget *context, const ExportStatusSuccessState &st
         if (!opened && where)
             showSnackbar(where, SnackBarType::error, cannotOpenFileText);
     };
+    const QString title = props.title;
+    const QString text = props.subtitle;
     *route = showDialog(context, new ExportingPopupCore(std::move(props)));
+    if (*route)
+        tell(title, text);
 }
 
 void AppDialogs::showExportError(QWidget *context, const ExportStatusErrorState &state)
@@ -291,5 +330,8 @@ void AppDialogs::showExportError(QWidget *context, const ExportStatusErrorState 
     props.primaryText = QStringLiteral("Ok");
     props.image = QStringLiteral("assets/images/exporting_error.svg");
     props.status = PopupStatus::error;
-    showDialog(context, new ExportingPopupCore(std::move(props)));
+    const QString title = props.title;
+    const QString text = props.subtitle;
+    if (showDialog(context, new ExportingPopupCore(std::move(props))))
+        tell(title, text);
 }

@@ -36,6 +36,9 @@ public:
     using TutorialDialog = std::function<QWidget *(const QList<TutorialContent> &, std::function<void()>, bool)>;
     // The security-management link, taken when its dialog reconnects.
     using OberixMediatorProvider = std::function<std::shared_ptr<OberixMediator>()>;
+    // Told the title and text of each dialog as it opens, so that the shell
+    // can say the same where the user looks while the window is hidden.
+    using Notice = std::function<void(const QString &title, const QString &text)>;
 
     struct Services
     {
@@ -44,6 +47,7 @@ public:
         std::shared_ptr<TutorialStatusService> tutorialStatus;
         TutorialDialog tutorialDialog;
         OberixMediatorProvider oberixMediator;
+        Notice notice;
     };
 
     AppDialogs(std::shared_ptr<AppBloc> bloc, Navigator &navigator, Context context, Services services,
@@ -79,6 +83,7 @@ private:
     // the same kind is closed first, so that unattended events cannot pile
     // dialogs up.
     DialogRoute *showOfKind(QWidget *context, const QString &kind, QWidget *content);
+    void tell(const QString &title, const QString &text) const;
 
     std::shared_ptr<AppBloc> m_bloc;
     Navigator &m_navigator;

@@ -63,6 +63,11 @@ AppWidget::AppWidget(Router &router, AppWindow *window, QWidget *parent)
         return live ? live->tryGet<OberixMediator>() : nullptr;
     };
     QPointer<AppWidget> self(this);
+    // A dialog in a hidden window tells no one: the tray says it too.
+    services.notice = [self](const QString &title, const QString &text) {
+        if (self && self->m_tray && self->m_window && !self->m_window->isVisible())
+            self->m_tray->showMessage(title, text);
+    };
     m_dialogs = new AppDialogs(
         injector->tryGet<AppBloc>(), m_router,
         [self]() -> QWidget * {

@@ -233,12 +233,13 @@ TEST_F(DialogsTest, EachKindKeepsOneOpenDialogTheNewest)
     ASSERT_TRUE(olderError);
     notify(EventType::temperature, QStringLiteral("80"));
     notifier->addError(std::make_exception_ptr(std::runtime_error("outro erro")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (!olderError || olderError->isClosed()) && openRoutes().size() == 4; }, 5000));
-    // One dialog per event kind and per error text, each the latest of its kind.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (!olderError || olderError->isClosed()) && openRoutes().size() == 3; }, 5000));
+    // One dialog per event kind and per error text, each the latest of its
+    // kind; the mains' failure and return are one kind, the latest standing.
     QStringList titles;
     for (DialogRoute *route : openRoutes())
         titles << qobject_cast<PopupCore *>(route->content())->titleLabel()->text();
-    EXPECT_EQ(titles.count(EventType(EventType::gridFailure).title()), 1);
+    EXPECT_EQ(titles.count(EventType(EventType::gridFailure).title()), 0);
     EXPECT_EQ(titles.count(EventType(EventType::gridReestablished).title()), 1);
     EXPECT_EQ(titles.count(QStringLiteral("Erro!")), 1);
     EXPECT_EQ(top<PopupCore>()->titleLabel()->text(), QStringLiteral("Erro!"));
@@ -247,8 +248,8 @@ TEST_F(DialogsTest, EachKindKeepsOneOpenDialogTheNewest)
     int alive = 0;
     for (const auto &route : replaced)
         alive += route ? 1 : 0;
-    EXPECT_LE(alive, 3);
-    EXPECT_EQ(dialogHost()->routes().size(), 4);
+    EXPECT_LE(alive, 2);
+    EXPECT_EQ(dialogHost()->routes().size(), 3);
 }
 
 TEST_F(DialogsTest, AStorageFailureShowsItsOwnTitleAndMessage)

@@ -21,6 +21,7 @@
 
 #include <QPointer>
 #include <QScrollBar>
+#include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -137,4 +138,69 @@ TEST_F(WindowFromTheTrayTest, AMainsFailureDialogRaisedInTheTrayIsWholeWhenTheWi
     QPointer<DialogRoute> guard = route;
     pointerClick(popup->closeButton());
     EXPECT_TRUE(waitUntil([&] { return !guard || guard->isClosed(); }, 5s));
+}
+
+namespace {
+
+// The mains dialogs open now, by title.
+QStringList openMainsDialogs(QWidget *page)
+{
+    QStringList titles;
+    DialogHost *host = page ? DialogHost::of(page) : nullptr;
+    if (!host)
+        return titles;
+    for (DialogRoute *route : host->routes()) {
+        auto *popup = route->isClosed() ? nullptr : qobject_cast<PopupCore *>(route->content());
+        const QString title = popup ? popup->titleLabel()->text() : QString();
+        if (title == QStringLiteral("Falha na rede elétrica!") || title == QStringLiteral("Rede elétrica reestabelecida"))
+            titles << title;
+    }
+    return titles;
+}
+
+} // namespace
+
+TEST_F(WindowFromTheTrayTest, TheMainsSeenFromTheTrayAreTheTraysMessagesAndTheNewestDialogAlone)
+{
+    ASSERT_TRUE(waitUntil([&] { return router->currentPage() && router->currentPage()->isVisible(); }));
+    SystemTray *tray = widget->tray();
+    ASSERT_TRUE(tray->init(SystemTray::Desktop::assumeTray));
+    ASSERT_NE(tray->icon(), nullptr);
+    EXPECT_TRUE(tray->icon()->isVisible());
+    QList<QPair<QString, QString>> messages;
+    QObject::connect(tray, &SystemTray::messageShown, tray,
+                     [&](const QString &title, const QString &text) { messages.append({title, text}); });
+    ASSERT_TRUE(waitUntil([&] { return !simulator.receivedCommands().filter(QStringLiteral("Q1")).isEmpty(); }));
+
+    // "Minimizar": the window goes to the tray.
+    window->hideWindow();
+    ASSERT_FALSE(window->isVisible());
+    const QPair<QString, QString> failure{
+        QStringLiteral("Falha na rede elétrica!"),
+        QStringLiteral("O UPS detectou uma anomalia na rede elétrica e vai operar no modo Bateria até que a rede seja "
+                       "normalizada.")};
+    const QPair<QString, QString> back{QStringLiteral("Rede elétrica reestabelecida"),
+                                       QStringLiteral("As baterias estão em processo de carregamento.")};
+    ASSERT_TRUE(simulator.set(QStringLiteral("mains fail")));
+    ASSERT_TRUE(waitUntil([&] { return messages.contains(failure); }, 15s));
+    ASSERT_TRUE(simulator.set(QStringLiteral("mains return")));
+    ASSERT_TRUE(waitUntil([&] { return messages.contains(back); }, 15s));
+    EXPECT_EQ(openMainsDialogs(router->currentPage()), QStringList{back.first});
+    ASSERT_TRUE(simulator.set(QStringLiteral("mains fail")));
+    ASSERT_TRUE(waitUntil([&] { return messages.count(failure) == 2; }, 15s));
+    EXPECT_EQ(messages.last(), failure);
+    // What the user finds is what the UPS does now: the failure, alone.
+    EXPECT_EQ(openMainsDialogs(router->currentPage()), QStringList{failure.first});
+
+    // A click on the message opens the window, the dialog on it.
+    emit tray->icon()->messageClicked();
+    ASSERT_TRUE(waitUntil([&] { return window->isVisible(); }));
+    EXPECT_EQ(openMainsDialogs(router->currentPage()), QStringList{failure.first});
+
+    // While the window is shown, its dialogs are enough.
+    const qsizetype told = messages.size();
+    ASSERT_TRUE(simulator.set(QStringLiteral("mains return")));
+    ASSERT_TRUE(waitUntil([&] { return openMainsDialogs(router->currentPage()) == QStringList{back.first}; }, 15s));
+    pumpEvents(300ms);
+    EXPECT_EQ(messages.size(), told);
 }

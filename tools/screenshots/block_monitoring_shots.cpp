@@ -1,6 +1,7 @@
 // The block diagram on the mains with its sweep held halfway through a
-// cycle, and during a mains failure, from the simulator's live readings; its
-// plain picture is the diagram on the mains.
+// cycle, and during a mains failure, from the simulator's live readings,
+// each also after "Contraste" switched into the walk's theme; its plain
+// picture is the diagram on the mains.
 #include "route_shots.h"
 #include "shot_helpers.h"
 #include "simulator_control.h"
@@ -26,11 +27,28 @@ bool twoReadings(BlockMonitoringPage *page)
     return done;
 }
 
+// "Contraste" pressed twice, as a user would: the diagram after a switch
+// into the walk's theme from the other one.
+void afterContraste(Router &router, const std::function<void(const QString &)> &save, const QString &state)
+{
+    QWidget *frame = router.currentPage();
+    QWidget *contraste = frame ? frame->findChild<QWidget *>(QStringLiteral("appBarButton:Contraste")) : nullptr;
+    if (!contraste)
+        return;
+    shots::press(contraste);
+    shots::settle(600);
+    shots::press(contraste);
+    shots::settle(600);
+    save(state);
+}
+
 void states(Router &router, const std::function<void(const QString &)> &save)
 {
     auto *page = shots::pageOf<BlockMonitoringPage>(router);
     if (!page)
         return;
+    if (page->bloc()->stateIs<BlockMonitoring::ConnectedState>())
+        afterContraste(router, save, QStringLiteral("after_contraste"));
     if (page->bloc()->stateIs<BlockMonitoring::ConnectedState>()) {
         // One second into the two-second sweep, every picture alike.
         SweepTimeline *sweep = page->blocks()->line()->timeline();
@@ -47,6 +65,7 @@ void states(Router &router, const std::function<void(const QString &)> &save)
         shots::closeDialogs(page);
         shots::settle(300);
         save(QStringLiteral("on_battery"));
+        afterContraste(router, save, QStringLiteral("on_battery_after_contraste"));
     }
     simulatorControl(QStringLiteral("mains return"));
     simulatorControl(QStringLiteral("set load 034"));

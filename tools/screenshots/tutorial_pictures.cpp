@@ -11,7 +11,10 @@
 #include "app/core/ui/controls/switch_core.h"
 #include "app/core/ui/controls/text_field_core.h"
 #include "app/core/ui/popups/snack_bar_core.h"
+#include "app/core/ui/table/anchored_menu.h"
 #include "app/core/ui/table/data_table_row.h"
+#include "app/core/ui/table/export_option_core.h"
+#include "app/core/ui/table/header_button.h"
 #include "app/core/ui/table/table_column.h"
 #include "app/core/ui/table/table_core.h"
 #include "app/core/ui/table/table_header.h"
@@ -405,6 +408,17 @@ void tickRows(Router &router, int count)
     shots::settle(400);
 }
 
+// "Exportar" pressed: its menu open, as the text's second step says.
+void openExportMenu(Router &router)
+{
+    auto *option = qobject_cast<ExportOptionCore *>(find(router, QStringLiteral("ExportOptionCore")));
+    if (!option)
+        return;
+    shots::press(option->button());
+    shots::waitFor([&] { return option->menu() && option->menu()->progress() == 1.0; }, 3000);
+    shots::settle(200);
+}
+
 std::vector<Picture> pictures()
 {
     using F = ScheduleFrequency;
@@ -544,7 +558,8 @@ std::vector<Picture> pictures()
          Rings(named({s("rangeText"), s("rowsPerPageButton")}))
              .then(Rings::together(named({s("firstPage"), s("previousPage"), s("nextPage"), s("lastPage")}))),
          named({s("tableFooter")})},
-        {"list_filter/list_filter_4.png", "/scheduled_task_list/", nothing, none, named({s("ExportOptionCore")})},
+        {"list_filter/list_filter_4.png", "/scheduled_task_list/", openExportMenu, none,
+         Rings(named({s("ExportOptionCore")})).then(named({s("exportMenu")}))},
         {"list_filter/list_filter_5.png", "/scheduled_task_list/", [](Router &r) { tickRows(r, 2); }, none,
          named({s("tableBox"), s("iconActions")})},
     };
@@ -671,6 +686,10 @@ bool take(Router &router, const Picture &picture, const QString &file)
     QWidget *window = windowOf(router);
     if (!window)
         return false;
+    // From the top: a part an earlier picture of the page scrolled into
+    // sight leaves the page scrolled away from what this one points at.
+    scrollTop(router);
+    shots::settle(100);
     if (picture.reveal) {
         if (auto *area = qobject_cast<QScrollArea *>(find(router, QStringLiteral("pageScroll")))) {
             for (QWidget *w : picture.reveal(router))

@@ -75,10 +75,11 @@ void DrawerComponent::build()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The frame's background shows through. Not by a style sheet: one
-    // matching the area's inner widgets also takes its scroll bars from the
-    // theme's style.
-    scroll->viewport()->setAutoFillBackground(false);
+    // The frame's background shows through the area and what it holds (and
+    // through the areas inside the page). The scroll bars are left out: a
+    // rule that reaches them replaces the application style's bars.
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > #qt_scrollarea_viewport, "
+                                         "QScrollArea > #qt_scrollarea_viewport > QWidget { background: transparent; }"));
     auto *body = new QWidget;
     m_body = body;
     auto *column = new QVBoxLayout(body);
@@ -159,7 +160,6 @@ void DrawerComponent::build()
                                          false, body));
     column->addStretch(1);
     scroll->setWidget(body);
-    body->setAutoFillBackground(false); // setWidget turns it on
     layout()->addWidget(scroll);
 }
 

@@ -265,10 +265,11 @@ void RootPage::build(QWidget *child)
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The frame's background shows through. Not by a style sheet: one
-    // matching the area's inner widgets also takes its scroll bars from the
-    // theme's style.
-    m_scroll->viewport()->setAutoFillBackground(false);
+    // The frame's background shows through the area and what it holds (and
+    // through the areas inside the page). The scroll bars are left out: a
+    // rule that reaches them replaces the application style's bars.
+    m_scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > #qt_scrollarea_viewport, "
+                                           "QScrollArea > #qt_scrollarea_viewport > QWidget { background: transparent; }"));
     auto *holder = new QWidget;
     auto *holderLayout = new QVBoxLayout(holder);
     holderLayout->setContentsMargins(0, 16, 0, 16);
@@ -277,7 +278,6 @@ void RootPage::build(QWidget *child)
         holderLayout->addWidget(m_child, 0, Qt::AlignHCenter);
     holderLayout->addStretch(1);
     m_scroll->setWidget(holder);
-    holder->setAutoFillBackground(false); // setWidget turns it on
     bodyColumn->addWidget(m_scroll, 1);
 
     // Beeper button and power status go here; the running-events button

@@ -34,9 +34,11 @@ void SystemTray::buildMenu()
     });
 }
 
-bool SystemTray::init()
+bool SystemTray::init(Desktop desktop)
 {
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
+    if (m_icon)
+        return true;
+    if (desktop == Desktop::detect && !QSystemTrayIcon::isSystemTrayAvailable())
         return false;
     RootAssets::init();
     m_icon = new QSystemTrayIcon(QIcon(QStringLiteral(":/assets/images/system_tray_icon.png")), this);
@@ -47,6 +49,7 @@ bool SystemTray::init()
             handleEvent(QStringLiteral("click"));
         // The context menu attached above pops up on a right click by itself.
     });
+    connect(m_icon, &QSystemTrayIcon::messageClicked, this, [this] { handleEvent(QStringLiteral("click")); });
     m_icon->show();
     if (m_window)
         m_window->setTrayAvailable(true);
@@ -61,4 +64,12 @@ void SystemTray::handleEvent(const QString &name)
     } else if (name == QLatin1String("right-click")) {
         m_menu->popup(QCursor::pos());
     }
+}
+
+void SystemTray::showMessage(const QString &title, const QString &text)
+{
+    if (!m_icon)
+        return;
+    m_icon->showMessage(title, text, m_icon->icon());
+    emit messageShown(title, text);
 }

@@ -386,6 +386,13 @@ TEST(RootPage, ThePageAndDrawerScrollBarsAreTheThemes)
         host.window.resize(800, 600);
         auto *tall = new QWidget;
         tall->setMinimumSize(400, 3000);
+        // A scrolling part of a page (a table, a column of cards) shows the
+        // page's background too.
+        auto *inner = new QScrollArea(tall);
+        inner->setFrameShape(QFrame::NoFrame);
+        inner->setGeometry(0, 0, 200, 200);
+        inner->setWidget(new QWidget);
+        inner->widget()->resize(180, 100);
         auto *page = host.put(new RootPage(navigator, nullptr, tall));
         page->openDrawer();
         QTest::qWait(600); // the drawer slides in
@@ -400,6 +407,13 @@ TEST(RootPage, ThePageAndDrawerScrollBarsAreTheThemes)
                 bars << bar;
         }
         ASSERT_GE(bars.size(), 1);
+        {
+            const QImage drawn = host.window.grab().toImage();
+            const qreal ratio = host.window.devicePixelRatioF();
+            const QPoint insideArea = inner->mapTo(&host.window, QPoint(100, 50));
+            const QPoint besideArea = inner->mapTo(&host.window, QPoint(300, 50));
+            EXPECT_EQ(QColor(drawn.pixel(insideArea * ratio)), QColor(drawn.pixel(besideArea * ratio)));
+        }
         bool drawerBar = false;
         const qreal ratio = host.window.devicePixelRatioF();
         for (QScrollBar *bar : bars) {

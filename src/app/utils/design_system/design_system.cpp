@@ -61,11 +61,27 @@ bool DesignSystem::isThemeTransitioning() const
     return m_transition->state() == QAbstractAnimation::Running;
 }
 
+namespace {
+
+// Widgets under a style sheet (a page's scroll area has one) are not told of
+// a palette change, and those that draw only what changed (the diagram's
+// lines) would keep the old theme's background in the rest.
+void repaintTree(QWidget *root)
+{
+    for (QWidget *w : root->findChildren<QWidget *>()) {
+        if (w->isVisible())
+            w->update();
+    }
+}
+
+} // namespace
+
 void DesignSystem::applyPalette(qreal t)
 {
     const QPalette to = m_theme->palette();
     if (t >= 1) {
         setPalette(to);
+        repaintTree(this);
         return;
     }
     QPalette mixed = to;
@@ -81,7 +97,9 @@ void DesignSystem::applyPalette(qreal t)
         }
     }
     setPalette(mixed);
+    repaintTree(this);
 }
+
 
 void DesignSystem::applyTheme()
 {

@@ -13,14 +13,19 @@
 #include "block_monitoring/src/ui/widgets/status_loading_widget.h"
 #include "block_monitoring/src/ui/widgets/status_widget.h"
 #include "platform/cron/cron_scheduler.h"
+#include "support/app_route_host.h"
+#include "support/close_dialogs.h"
+#include "support/contrast_check.h"
 #include "support/diagram_pixels.h"
 #include "support/fake_battery_charge_service.h"
 #include "support/kit_host.h"
+#include "support/pointer.h"
 #include "support/simulator_process.h"
 #include "support/wait_until.h"
 #include "ups_serial/native_ups_serial_bindings.h"
 
 #include <QLabel>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -318,5 +323,73 @@ TEST_F(BlockMonitoringPageTest, TheWindowsWidthClassSetsTheDiagramsCoordinates)
         // Every line lies inside the diagram's area.
         const QRectF lines = LinePainter::bounds(widthTierFor(width)).translated(blocks->origin());
         EXPECT_TRUE(QRectF(blocks->rect()).contains(lines)) << width;
+    }
+}
+
+namespace {
+
+// The whole program in its window on the block diagram, against the
+// simulator: "Contraste" is pressed where the pointer would.
+class BlockDiagramThemeTest : public AppRouteHost
+{
+protected:
+    QStringList presentedTutorials() const override
+    {
+        return {QStringLiteral("/"), QStringLiteral("/block_monitoring/")};
+    }
+
+    void pressContraste()
+    {
+        // The mains' notices stand over the page: closed as a user would.
+        closeDialogs(DialogHost::of(router->currentPage()));
+        ASSERT_TRUE(dialogsGone());
+        const bool wasDark = widget->themeBloc()->showsDark();
+        pointerClick(router->currentPage()->findChild<QWidget *>(QStringLiteral("appBarButton:Contraste")));
+        ASSERT_TRUE(waitUntil([&] { return widget->themeBloc()->showsDark() != wasDark; }));
+        pumpEvents(std::chrono::milliseconds(500)); // past the 200 ms transition
+    }
+
+    // What a block's label is drawn in, as the window shows it: what the
+    // screen holds, not a fresh rendering.
+    contrast_check::Reading label(IconWidget *block)
+    {
+        const QImage shot =
+            window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const qreal ratio = window->devicePixelRatioF();
+        const QRect area(block->mapTo(window.get(), QPoint()), QSize(block->width(), int(block->tileRect().top()) - 8));
+        return contrast_check::read(shot, QRegion(QRect(area.topLeft() * ratio, area.size() * ratio)));
+    }
+};
+
+} // namespace
+
+// The blocks' labels take the new theme at once, in both directions, at
+// every width, on the mains and on battery.
+TEST_F(BlockDiagramThemeTest, TheBlocksLabelsFollowContrasteAtOnce)
+{
+    auto *page = go<BlockMonitoringPage>(QStringLiteral("/block_monitoring/"));
+    ASSERT_NE(page, nullptr);
+    BlocksComponent *blocks = page->blocks();
+    for (bool onBattery : {false, true}) {
+        ASSERT_TRUE(simulator.set(onBattery ? QStringLiteral("mains fail") : QStringLiteral("mains return")));
+        ASSERT_TRUE(waitUntil([&] { return blocks->inverter()->props().active == onBattery && !blocks->battery()->props().loading; }, std::chrono::seconds(15)));
+        for (int width : {800, 1280, 1920}) {
+            window->resize(width, width >= 1920 ? 1080 : 800);
+            pumpEvents(std::chrono::milliseconds(300));
+            for (int press = 0; press < 2; ++press) {
+                pressContraste();
+                const bool dark = widget->themeBloc()->showsDark();
+                SCOPED_TRACE(QStringLiteral("%1 on %2, %3").arg(width).arg(onBattery ? "battery" : "mains", dark ? "dark" : "light").toStdString());
+                const AppDesign &design = dark ? AppDesign::dark() : AppDesign::light();
+                IconWidget *active = onBattery ? blocks->inverter() : blocks->stabilizer();
+                for (IconWidget *block : {blocks->battery(), active}) {
+                    const contrast_check::Reading drawn = label(block);
+                    // The theme's text colour, give or take the text's soft edge.
+                    EXPECT_LT(contrast_check::contrast(drawn.commonInk, design.text.rgba()), 1.5)
+                        << block->props().label.toStdString() << " in " << QColor(drawn.commonInk).name().toStdString();
+                    EXPECT_GE(drawn.ratio, 3.0) << block->props().label.toStdString();
+                }
+            }
+        }
     }
 }
