@@ -22,6 +22,8 @@
 #include "email_server/src/ui/widgets/email_server_popup.h"
 #include "email_server/src/ui/widgets/email_text_field.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -100,6 +102,13 @@ void states(Router &router, const std::function<void(const QString &)> &save)
     shots::settle(200);
     fill(page->stepOne(), silent.serverPort());
     take(router, save, QStringLiteral("step0_filled"));
+    if (page->window()->width() == 800) {
+        // The box shows two rows: the third recipient scrolled to.
+        QScrollBar *bar = page->stepOne()->recipients()->chipsView()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        take(router, save, QStringLiteral("step0_recipients_scrolled"));
+        bar->setValue(0);
+    }
 
     if (all) {
         clickCentre(page->stepOne()->testButton());

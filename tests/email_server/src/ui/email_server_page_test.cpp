@@ -28,9 +28,25 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace {
+
+// A wheel notch where the pointer stands: to the widget under it, then up
+// its parents until one takes it, as the toolkit passes a real one on.
+void wheelAt(QWidget *top, QPoint at, int angle)
+{
+    for (QWidget *w = widgetUnder(top, at); w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        QWheelEvent wheel(w->mapFrom(top, at), top->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(w, &wheel);
+        if (wheel.isAccepted())
+            return;
+    }
+}
 
 struct PageFixture : ::testing::Test {
     std::shared_ptr<ScriptedStorage> prefs = std::make_shared<ScriptedStorage>();
@@ -195,6 +211,72 @@ TEST_F(PageFixture, TheFormFollowsTheSwitchAndItsFields)
     EXPECT_TRUE(one()->serverField()->text().isEmpty());
     EXPECT_TRUE(one()->recipients()->emails().isEmpty());
     EXPECT_TRUE(page->switchComponent()->switchCore()->props().value);
+}
+
+TEST_F(PageFixture, TheRecipientsBoxShowsWholeChipsAndScrollsToTheRest)
+{
+    // Enough long addresses to overflow the box at every width.
+    QStringList addresses;
+    for (int i = 1; i <= 9; ++i)
+        addresses << QStringLiteral("destinatario.numero%1@minha-empresa.com.br").arg(i);
+    for (int width : {800, 1280, 1920}) {
+        SCOPED_TRACE(width);
+        host.reset();
+        if (bloc)
+            bloc->close();
+        open(width);
+        tapSwitch();
+        for (const QString &address : addresses)
+            addRecipient(address);
+        EmailChipsWidget *chips = one()->recipients();
+        ASSERT_EQ(chips->emails(), addresses);
+        settleLayouts();
+        QScrollArea *view = chips->chipsView();
+        QWidget *viewport = view->viewport();
+        QList<QWidget *> shown; // the chips in the layout, not those replaced and awaiting deletion
+        for (QWidget *chip : view->widget()->findChildren<QWidget *>(QStringLiteral("emailChip")))
+            if (!chip->isHidden())
+                shown.append(chip);
+        ASSERT_EQ(shown.size(), addresses.size());
+        // A chip is in sight whole or not at all, and none is wider than the
+        // room beside the bar.
+        const auto inSight = [&] {
+            int whole = 0;
+            for (QWidget *chip : shown) {
+                const QRect at(chip->mapTo(viewport, QPoint()), chip->size());
+                EXPECT_TRUE(!at.intersects(viewport->rect()) || viewport->rect().contains(at))
+                    << chip->findChild<QLabel *>()->text().toStdString() << " at " << at.y() << "+" << at.height()
+                    << " in " << viewport->height();
+                whole += viewport->rect().contains(at) ? 1 : 0;
+            }
+            return whole;
+        };
+        EXPECT_GE(inSight(), 1);
+        // The cue: a bar beside the chips, inside the box.
+        QScrollBar *bar = view->verticalScrollBar();
+        ASSERT_TRUE(bar->isVisible());
+        EXPECT_GT(bar->maximum(), 0);
+        const QRect box(chips->findChild<QWidget *>(QStringLiteral("emailChipsBox"))->mapTo(chips, QPoint()),
+                        EmailChipsWidget::boxSize(widthTierOf(chips)));
+        EXPECT_TRUE(box.contains(QRect(bar->mapTo(chips, QPoint()), bar->size())));
+
+        // The wheel over the chips, where the pointer stands, brings the
+        // last one into sight, whole.
+        const QPoint over = viewport->rect().center();
+        QWidget *top = viewport->window();
+        for (int notch = 0; notch < 20 && bar->value() < bar->maximum(); ++notch) {
+            const QPoint at = viewport->mapTo(top, over);
+            QWidget *under = widgetUnder(top, at);
+            ASSERT_TRUE(under == viewport || viewport->isAncestorOf(under));
+            wheelAt(top, at, -120);
+            settle();
+        }
+        EXPECT_EQ(bar->value(), bar->maximum());
+        EXPECT_GE(inSight(), 1);
+        QWidget *last = shown.isEmpty() ? nullptr : shown.last();
+        ASSERT_NE(last, nullptr);
+        EXPECT_TRUE(viewport->rect().contains(QRect(last->mapTo(viewport, QPoint()), last->size())));
+    }
 }
 
 TEST_F(PageFixture, AnAddressTypedButNotAddedBlocksTheSaveNotTheTest)

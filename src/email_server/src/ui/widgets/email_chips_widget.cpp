@@ -4,6 +4,7 @@
 #include "app/core/ui/widgets/ink_role.h"
 #include "app/core/ui/widgets/wrap_layout.h"
 #include "app/core/ui/controls/text_field_core.h"
+#include "app/utils/design_system/app_theme.h"
 #include "email_server/src/ui/widgets/email_text_field.h"
 
 #include <QHBoxLayout>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -67,6 +69,25 @@ private:
 
 } // namespace
 
+void EmailChipsWidget::styleBar(QScrollBar *bar)
+{
+    // The application's bar (a rounded thumb on its track, no arrows), set
+    // on the bar itself: a style sheet above the page would otherwise draw
+    // the toolkit's own.
+    const AppTheme &theme = AppTheme::dark(); // the same in both themes
+    bar->setStyleSheet(QStringLiteral("QScrollBar:vertical { background: %1; width: %3px; margin: 0; border: none; "
+                                      "border-radius: %4px; }"
+                                      "QScrollBar::handle:vertical { background: %2; min-height: 24px; "
+                                      "border-radius: %4px; }"
+                                      "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; "
+                                      "border: none; background: none; }"
+                                      "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { "
+                                      "background: none; }")
+                           .arg(theme.scrollbarTrack.name(), theme.scrollbarThumb.name())
+                           .arg(kBarWidth)
+                           .arg(kBarWidth / 2));
+}
+
 EmailChipsWidget::EmailChipsWidget(Props props, QWidget *parent)
     : KitWidget(parent), m_props(std::move(props))
 {
@@ -81,26 +102,32 @@ EmailChipsWidget::EmailChipsWidget(Props props, QWidget *parent)
 
     m_box = new QWidget(this);
     m_box->setObjectName(QStringLiteral("emailChipsBox"));
-    auto *boxLayout = new QVBoxLayout(m_box);
-    boxLayout->setContentsMargins(8, 8, 8, 8);
+    m_boxLayout = new QVBoxLayout(m_box);
+    m_boxLayout->setContentsMargins(kInset, kInset, kInset, kInset);
+    m_boxLayout->setSpacing(0);
     m_scroll = new QScrollArea(m_box);
+    m_scroll->setObjectName(QStringLiteral("emailChipsScroll"));
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The bar is the cue that more chips lie below the ones in sight.
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    styleBar(m_scroll->verticalScrollBar());
     m_scroll->setWidgetResizable(true);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    m_scroll->setAutoFillBackground(false);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_chips = new QWidget;
     m_chips->setAutoFillBackground(false);
-    m_wrap = new WrapLayout(m_chips, 8, 8);
+    m_wrap = new WrapLayout(m_chips, kSpacing, kSpacing);
     m_wrap->setContentsMargins(0, 0, 0, 0);
     m_scroll->setWidget(m_chips);
-    boxLayout->addWidget(m_scroll);
+    m_boxLayout->addWidget(m_scroll);
     m_empty = new QLabel(kEmptyText, m_box);
     m_empty->setObjectName(QStringLiteral("emailChipsEmpty"));
     setInkRole(m_empty, InkRole::hint); // the empty box's placeholder
     m_empty->setAlignment(Qt::AlignCenter);
-    boxLayout->addWidget(m_empty);
+    m_boxLayout->addWidget(m_empty, 1);
+    // Takes what the rows leave of the box while they are shown.
+    m_boxLayout->addStretch(0);
     column->addWidget(m_box);
     column->addStretch(1);
     rebuild();
@@ -181,16 +208,45 @@ void EmailChipsWidget::rebuildChips()
     }
     const AppDesign &d = design();
     const QFont chipFont = (tier() == WidthTier::wide ? d.p1(Qt::white) : d.p2(Qt::white)).font(font());
+    // A chip fits beside the scroll bar: the box less its insets, the
+    // chip's own margins, spacing and close icon, and the bar with a gap.
+    const int barRoom = kBarWidth + 4;
+    const int maxText = boxSize(tier()).width() - 2 * kInset - 10 - 6 - 14 - 6 - 8 - barRoom;
+    int chipHeight = 0;
     for (int i = 0; i < m_emails.size(); ++i) {
-        const int maxText = boxSize(tier()).width() - 16 - 10 - 6 - 14 - 6 - 8;
         auto *chip = new EmailChip(m_emails.at(i), d.card, chipFont, maxText, m_props.enabled,
                                    [this, i] { _handleRemoveEmail(i); }, m_chips);
         m_wrap->addWidget(chip);
         chip->show();
+        chipHeight = qMax(chipHeight, chip->sizeHint().height());
     }
     m_scroll->setVisible(!m_emails.isEmpty());
     m_empty->setVisible(m_emails.isEmpty());
+    fitRows(chipHeight);
     m_wrap->invalidate();
+}
+
+void EmailChipsWidget::fitRows(int chipHeight)
+{
+    // Only whole rows in sight: the view is as high as the rows that fit
+    // the box (its insets may shrink to kMinInset for one row more), and
+    // the rows stand in the middle of the box; a chip is either seen whole
+    // or scrolled to.
+    const int boxHeight = boxSize(tier()).height();
+    const int pitch = chipHeight + kSpacing;
+    const int rows = pitch > 0 ? (boxHeight - 2 * kMinInset + kSpacing) / pitch : 0;
+    if (chipHeight <= 0 || rows < 1) {
+        m_boxLayout->setContentsMargins(kInset, kInset, kInset, kInset);
+        m_scroll->setMinimumHeight(0);
+        m_scroll->setMaximumHeight(QWIDGETSIZE_MAX);
+        return;
+    }
+    const int view = rows * pitch - kSpacing;
+    const int top = (boxHeight - view) / 2;
+    m_boxLayout->setContentsMargins(kInset, top, kInset, boxHeight - view - top);
+    m_scroll->setFixedHeight(view);
+    // A wheel step moves one row.
+    m_scroll->verticalScrollBar()->setSingleStep(pitch);
 }
 
 void EmailChipsWidget::rebuild()

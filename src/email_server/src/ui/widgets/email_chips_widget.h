@@ -9,6 +9,8 @@
 class EmailTextField;
 class QLabel;
 class QScrollArea;
+class QScrollBar;
+class QVBoxLayout;
 class WrapLayout;
 
 // The recipients: the input on top and, under it, a scrolling box of chips
@@ -38,6 +40,7 @@ public:
     bool showsEmptyText() const;
 
     static QSize boxSize(WidthTier tier);
+    QScrollArea *chipsView() const { return m_scroll; }
 
 protected:
     void rebuild() override;
@@ -49,11 +52,20 @@ private:
     void _handleAddEmail(const QString &address);
     void _handleRemoveEmail(int index);
     void rebuildChips();
+    void fitRows(int chipHeight);
+    static void styleBar(QScrollBar *bar);
+
+    // The box's inner margin and the room between chips and rows.
+    static constexpr int kInset = 8;
+    static constexpr int kSpacing = 8;
+    static constexpr int kBarWidth = 7;
+    static constexpr int kMinInset = 4;
 
     Props m_props;
     QStringList m_emails;
     EmailTextField *m_input;
     QWidget *m_box;
+    QVBoxLayout *m_boxLayout;
     QScrollArea *m_scroll;
     QWidget *m_chips;
     WrapLayout *m_wrap;

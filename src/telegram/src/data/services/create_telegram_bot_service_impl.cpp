@@ -12,11 +12,13 @@
 
 namespace {
 
+// The stored bots that can be read: a damaged text, which the page has
+// reported, neither blocks a new bot nor is written back with it.
 QCoro::Task<QList<BotModel>> storedBots(std::shared_ptr<LocalStorage> secure)
 {
     QCoro::Task<std::optional<QStringList>> reading = secure->getList(QString(StorageKeys::telegramBotList));
     const std::optional<QStringList> texts = co_await reading;
-    co_return DecodeTelegramBots::call(texts.value_or(QStringList()));
+    co_return DecodeTelegramBots::readable(texts.value_or(QStringList())).bots;
 }
 
 void checkRoom(const QList<BotModel> &stored, const QString &token)

@@ -46,7 +46,12 @@ QCoro::Task<TelegramSettingsLoad> LoadTelegramServiceImpl::call()
 
         TelegramSettingsLoad load;
         load.columns = AlertColumnsLoader::build(builder, selected, flags);
-        load.model = TelegramModel{enabled.value_or(false), DecodeTelegramBots::call(bots.value_or(QStringList()))};
+        // A damaged bot text costs that bot alone: the switch, the alerts and
+        // the other bots are as stored, and the page says what is missing.
+        const DecodeTelegramBots::Readable read = DecodeTelegramBots::readable(bots.value_or(QStringList()));
+        load.model = TelegramModel{enabled.value_or(false), read.bots};
+        if (read.damaged > 0)
+            load.damagedBots = kDamagedBots;
         co_return load;
     } catch (const std::exception &) {
         co_return TelegramSettingsLoad{TelegramModel::empty(), AlertColumns{builder.skeleton(), builder.placeholder()},

@@ -8,9 +8,9 @@
 class LocalStorage;
 
 // Reads the switch, the two alert keys (preferences) and the bot list
-// (secure store) together. A failed read, damaged alert keys or a damaged
-// stored bot give the load error with alerts off, no bots and the default
-// columns.
+// (secure store) together. A failed read or damaged alert keys give the load
+// error with alerts off, no bots and the default columns; a damaged stored
+// bot is left out, with its own message, and the rest loads.
 class LoadTelegramServiceImpl : public LoadTelegramService
 {
 public:
@@ -21,6 +21,8 @@ public:
 
     static inline const QString kLoadError =
         QStringLiteral("Erro ao carregar dados da página, por favor tente novamente.");
+    static inline const QString kDamagedBots =
+        QStringLiteral("Erro ao carregar um ou mais bots salvos, por favor adicione-os novamente.");
 
 private:
     std::shared_ptr<LocalStorage> m_preferences;

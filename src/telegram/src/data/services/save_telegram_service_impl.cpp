@@ -2,6 +2,7 @@
 
 #include "app/core/data/services/local_storage/local_storage.h"
 #include "app/core/data/services/local_storage/storage_keys.h"
+#include "app/core/data/services/telegram/decode_telegram_bots.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -67,6 +68,9 @@ QCoro::Task<bool> SaveTelegramServiceImpl::rewriteList(std::function<void(QStrin
     try {
         QCoro::Task<std::optional<QStringList>> reading = secure->getList(key);
         QStringList texts = (co_await reading).value_or(QStringList());
+        // A text no bot can be read from goes with the next write (the page
+        // has said so): left in, it would keep failing every reader.
+        texts.removeIf([](const QString &text) { return !DecodeTelegramBots::one(text); });
         change(texts);
         QCoro::Task<void> writing = secure->setList(key, texts);
         co_await writing;

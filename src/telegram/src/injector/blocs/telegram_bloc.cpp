@@ -78,7 +78,10 @@ QCoro::Task<> TelegramBloc::load(int step)
         m_model.bots = loaded.model.bots;
     if (switchChanges == m_switchChanges)
         m_model.isEnabled = loaded.model.isEnabled;
-    emitState<SuccessTelegramState>(base(at));
+    if (loaded.damagedBots)
+        emitState<DamagedBotsTelegramState>(base(at), *loaded.damagedBots);
+    else
+        emitState<SuccessTelegramState>(base(at));
 }
 
 QCoro::Task<> TelegramBloc::_handleLoadTelegramSettings(const LoadTelegramSettingsEvent &)

@@ -14,6 +14,9 @@ struct TelegramSettingsLoad {
     TelegramModel model;
     AlertColumns columns;
     std::optional<QString> error;
+    // Some stored bots could not be read and are not in `model`; the rest
+    // loaded. The message says so.
+    std::optional<QString> damagedBots;
 };
 
 class LoadTelegramService

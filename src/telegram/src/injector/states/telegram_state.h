@@ -59,6 +59,18 @@ TELEGRAM_STATE(BotConnectionError)
 
 #undef TELEGRAM_STATE
 
+// Loaded, except the stored bots that could not be read: the page shows the
+// rest and tells the user with `message`.
+class DamagedBotsTelegramState : public SuccessTelegramState
+{
+public:
+    DamagedBotsTelegramState(TelegramStateBase base, QString message)
+        : SuccessTelegramState(std::move(base)), message(std::move(message))
+    {
+    }
+    const QString message;
+};
+
 class ErrorTelegramState : public TelegramState
 {
 public:

@@ -281,6 +281,8 @@ void CreateBotsComponent::react(const std::shared_ptr<const TelegramState> &stat
         });
     } else if (const auto *error = dynamic_cast<const ErrorTelegramState *>(state.get())) {
         showSnackbar(this, SnackBarType::error, error->message);
+    } else if (const auto *damaged = dynamic_cast<const DamagedBotsTelegramState *>(state.get())) {
+        showSnackbar(this, SnackBarType::error, damaged->message);
     } else if (const auto *preventive = dynamic_cast<const PreventiveDeleteBotState *>(state.get())) {
         const int index = preventive->index;
         auto *popup = new PopupCore(

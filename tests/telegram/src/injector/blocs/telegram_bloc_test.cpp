@@ -99,18 +99,46 @@ TEST_F(TelegramBlocTest, NothingStored)
 
 TEST_F(TelegramBlocTest, LoadFailures)
 {
-    // Reads that fail (no keyring answering), or a damaged stored bot.
-    for (int failure = 0; failure < 2; ++failure) {
-        rig->secure->failReads = failure == 0;
-        if (failure == 1)
-            rig->secure->put(QString(StorageKeys::telegramBotList), QStringList{"{\"token\": 5}"});
+    // Reads that fail (no keyring answering).
+    rig->secure->failReads = true;
+    rig->prefs->put(QString(StorageKeys::isTelegramEnabled), true);
+    const auto *error = sendUntil<ErrorTelegramState, LoadTelegramSettingsEvent>();
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->message, "Erro ao carregar dados da página, por favor tente novamente.");
+    EXPECT_EQ(error->model, TelegramModel::empty());
+    EXPECT_EQ(error->step, 0);
+    EXPECT_EQ(error->selectedAlerts().size(), 9);
+}
+
+TEST_F(TelegramBlocTest, ADamagedStoredBotIsLeftOutOfTheLoadAndOfTheNextWrite)
+{
+    const QString key = QString(StorageKeys::telegramBotList);
+    // Not a JSON object; an object without its chat; a truncated text.
+    for (const char *damaged : {"{\"token\": 5", "{\"token\": \"5\"}", "[1]"}) {
+        SCOPED_TRACE(damaged);
+        rig = std::make_unique<TelegramRig>();
+        follow();
+        QStringList texts = SaveTelegramServiceImpl::textsOf({telegramBot(1), telegramBot(2), telegramBot(3)});
+        texts.insert(1, QString::fromUtf8(damaged));
+        rig->secure->put(key, texts);
         rig->prefs->put(QString(StorageKeys::isTelegramEnabled), true);
-        const auto *error = sendUntil<ErrorTelegramState, LoadTelegramSettingsEvent>();
-        ASSERT_TRUE(error) << failure;
-        EXPECT_EQ(error->message, "Erro ao carregar dados da página, por favor tente novamente.");
-        EXPECT_EQ(error->model, TelegramModel::empty());
-        EXPECT_EQ(error->step, 0);
-        EXPECT_EQ(error->selectedAlerts().size(), 9);
+        // "Rede elétrica" chosen, its sub-alerts on.
+        rig->prefs->put(AlertStorageKeys::telegram().selectedAlerts, QStringList{"powerGrid"});
+        rig->prefs->put(AlertStorageKeys::telegram().selectedAlertMessages,
+                        QStringList(9, QStringLiteral("[true,true,true,true,true,true]")));
+        const auto *loaded = sendUntil<DamagedBotsTelegramState, LoadTelegramSettingsEvent>();
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(loaded->message, LoadTelegramServiceImpl::kDamagedBots);
+        EXPECT_EQ(loaded->model, (TelegramModel{true, {telegramBot(1), telegramBot(2), telegramBot(3)}}));
+        EXPECT_TRUE(loaded->columns.hasSelection());
+        EXPECT_TRUE(bloc().columnsLoaded());
+        // The next write of the list keeps the bots read and drops the text
+        // that no reader can take.
+        ASSERT_TRUE((sendUntil<BotDeletedState, DeleteBotEvent>(2)));
+        EXPECT_EQ(rig->storedTexts(), SaveTelegramServiceImpl::textsOf({telegramBot(1), telegramBot(2)}));
+        // Read whole now: a plain success.
+        ASSERT_TRUE((sendUntil<SuccessTelegramState, LoadTelegramSettingsEvent>()));
+        EXPECT_FALSE(bloc().stateIs<DamagedBotsTelegramState>());
     }
 }
 

@@ -437,3 +437,59 @@ TEST_F(TelegramPageTest, AFailedLoadNeverWritesOverTheStoredBots)
     EXPECT_EQ(waitForTask(again.getList(key)), std::optional<QStringList>(stored));
     waitForTask(again.remove(key));
 }
+
+TEST_F(TelegramPageTest, ADamagedStoredBotCostsThatBotAloneAndTheUserGoesOn)
+{
+    // In the keyring, three bot texts, the middle one damaged; alerts on,
+    // "Rede elétrica" chosen.
+    const QString key = QString(StorageKeys::telegramBotList);
+    const QString service = QStringLiteral("vantelo-test-%1").arg(QRandomGenerator::system()->generate());
+    auto keyring = std::make_shared<SecureStorage>(service);
+    QStringList texts = SaveTelegramServiceImpl::textsOf({telegramBot(1), telegramBot(2)});
+    texts.insert(1, QStringLiteral("{\"token\": \"%1\", \"chat\": ").arg(telegramToken(9)));
+    waitForTask(keyring->setList(key, texts));
+    rig.prefs->put(QString(StorageKeys::isTelegramEnabled), true);
+    rig.prefs->put(AlertStorageKeys::telegram().selectedAlerts, QStringList{QStringLiteral("powerGrid")});
+    rig.prefs->put(AlertStorageKeys::telegram().selectedAlertMessages,
+                   QStringList(9, QStringLiteral("[true,true,true,true,true,true]")));
+    rig.secureStore = keyring;
+    rig.bloc->close();
+    rig.bloc = rig.make();
+    open();
+
+    // What was read is shown, and the toast says what was not.
+    ASSERT_TRUE(waitUntil([&] { return toast() == LoadTelegramServiceImpl::kDamagedBots; }))
+        << "toast: " << toast().toStdString();
+    EXPECT_TRUE(card()->enabledSwitch()->props().value);
+    ASSERT_EQ(page->botList()->cards().size(), 2);
+    EXPECT_EQ(page->botList()->cards()[0]->text(), "bot1_bot");
+    EXPECT_EQ(page->botList()->cards()[1]->text(), "bot2_bot");
+    ASSERT_TRUE(one());
+    EXPECT_TRUE(one()->loaded());
+    EXPECT_TRUE(one()->chooser()->props().columns.hasSelection());
+
+    // The choice is stored as it stands.
+    ASSERT_TRUE(one()->saveButton()->props().enabled);
+    click(one()->saveButton());
+    ASSERT_TRUE(waitUntil([&] { return two() != nullptr; }));
+    settle();
+    EXPECT_NE(toast(), TelegramBloc::kAlertsNotSaved);
+    EXPECT_EQ(rig.prefs->value(AlertStorageKeys::telegram().selectedAlerts).toStringList(),
+              QStringList{QStringLiteral("powerGrid")});
+
+    // A new bot is verified against the Bot API and stored after the two
+    // read; the damaged text goes with that write.
+    rig.botReady(3);
+    fill(3);
+    click(two()->addButton());
+    ASSERT_TRUE(waitUntil([&] { return !rig.bloc->isCreating(); }));
+    settle();
+    EXPECT_TRUE(rig.bloc->stateIs<BotConnectionSuccess>()) << topTitle().toStdString();
+    EXPECT_FALSE(rig.api.callsOf(QStringLiteral("getMe")).isEmpty());
+    EXPECT_EQ(page->botList()->cards().size(), 3);
+    EXPECT_EQ(rig.prefs->value(QString(StorageKeys::isTelegramEnabled)), QVariant(true));
+    SecureStorage again(service);
+    EXPECT_EQ(waitForTask(again.getList(key)),
+              std::optional<QStringList>(SaveTelegramServiceImpl::textsOf({telegramBot(1), telegramBot(2), telegramBot(3)})));
+    waitForTask(again.remove(key));
+}

@@ -4,6 +4,18 @@
 
 #include <stdexcept>
 
+std::optional<BotModel> DecodeTelegramBots::one(const QString &text)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
+    if (!document.isObject())
+        return std::nullopt;
+    try {
+        return BotModel::fromJson(document.object());
+    } catch (const std::invalid_argument &) {
+        return std::nullopt;
+    }
+}
+
 QList<BotModel> DecodeTelegramBots::call(const QStringList &texts)
 {
     QList<BotModel> bots;
@@ -15,4 +27,16 @@ QList<BotModel> DecodeTelegramBots::call(const QStringList &texts)
         bots.append(BotModel::fromJson(document.object()));
     }
     return bots;
+}
+
+DecodeTelegramBots::Readable DecodeTelegramBots::readable(const QStringList &texts)
+{
+    Readable result;
+    for (const QString &text : texts) {
+        if (std::optional<BotModel> bot = one(text))
+            result.bots.append(*bot);
+        else
+            ++result.damaged;
+    }
+    return result;
 }

@@ -240,8 +240,18 @@ QCoro::Task<> ScheduleTasksBloc::_handleRunEvent(const RunEvent &event)
         }
         minutesTest.minutes = wanted;
     }
-    if (isBeep(event.event))
-        m_services.actions.toggleBeep->targetState = event.event == ScheduleEvent::enableBeep;
+    if (isBeep(event.event)) {
+        const bool enable = event.event == ScheduleEvent::enableBeep;
+        ToggleBeepEvent &beep = *m_services.actions.toggleBeep;
+        // The beeper may have changed while the warning was open: a request
+        // for the state it is in sends nothing, yet would be recorded as
+        // done. Refused here as the form refuses it.
+        if (beep.isBeeperOn() == enable) {
+            emitState<ScheduleEventErrorState>(enable ? beeperAlreadyOnText : beeperAlreadyOffText);
+            co_return;
+        }
+        beep.targetState = enable;
+    }
 
     // An accepted action is published before executeEvent returns (once the
     // mediator has resumed); a refusal or a failure ends the call without it.

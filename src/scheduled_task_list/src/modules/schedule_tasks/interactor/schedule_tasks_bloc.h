@@ -46,6 +46,11 @@ public:
     static inline const QString pastText = QStringLiteral("Não é possível agendar para uma data/hora do passado");
     static inline const QString nothingToCancelText = QStringLiteral("Nenhum evento ativo para ser cancelado.");
     static inline const QString notStartedText = QStringLiteral("Não foi possível executar a tarefa.");
+    // The notes of the form's beeper entries, for a beeper already so.
+    static inline const QString beeperAlreadyOnText =
+        QStringLiteral("Não é possível ativar o bipe imediatamente pois ele já está ativo.");
+    static inline const QString beeperAlreadyOffText =
+        QStringLiteral("Não é possível desativar o bipe imediatamente pois ele já está desativado.");
 
     explicit ScheduleTasksBloc(Services services);
     ~ScheduleTasksBloc() override;

@@ -208,6 +208,52 @@ TEST_F(ScheduleTasksPageTest, AnImmediateBeeperActionThatRanCannotRunAgainWhileT
     EXPECT_TRUE(waitUntil([&] { return page->mainButton()->props().enabled; }, 10s));
 }
 
+TEST_F(ScheduleTasksPageTest, ABeeperThatChangesWhileTheWarningIsOpenIsRefusedNotRecorded)
+{
+    ScheduleTasksPage *page = open();
+    ASSERT_NE(page, nullptr);
+    BeepCheckboxes *beep = page->form()->events()->beep();
+    const QString warning = QStringLiteral("Atenção com desligar ou reiniciar PC/UPS!");
+    struct Case {
+        ScheduleEvent event;
+        bool onBefore; // the beeper when the button is clicked
+        QString refused;
+    };
+    const QList<Case> cases{{ScheduleEvent::enableBeep, false, BeepCheckboxes::enableNote},
+                            {ScheduleEvent::disableBeep, true, BeepCheckboxes::disableNote}};
+    const auto setBeeper = [&](bool on) {
+        ASSERT_TRUE(simulator.set(on ? QStringLiteral("bit 0 0") : QStringLiteral("bit 0 1")));
+        ASSERT_TRUE(waitUntil([&] { return beep->beeperOn() == on; }, 10s));
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.refused.toStdString());
+        setBeeper(c.onBefore);
+        tap(frequency(page, ScheduleFrequency::immediately));
+        tap(action(page, c.event));
+        ASSERT_TRUE(page->mainButton()->props().enabled);
+        click(page->mainButton());
+        ASSERT_TRUE(waitUntil([&] { return dialogTitled(warning) != nullptr; }));
+
+        // Changed at the device meanwhile: already as the task asks.
+        setBeeper(!c.onBefore);
+        simulator.clearReceived();
+        pressInDialog(dialogTitled(warning)->primaryButton()); // "Executar evento"
+        ASSERT_TRUE(toastSaid(c.refused));
+        ASSERT_TRUE(dialogsGone());
+        // Two polls go by: no toggle was sent and nothing was recorded.
+        pumpEvents(2500ms);
+        EXPECT_FALSE(simulator.receivedCommands().contains(QStringLiteral("Q")))
+            << simulator.receivedCommands().join(' ').toStdString();
+        EXPECT_FALSE(toasts->messages.contains(QStringLiteral("Tarefa sendo executada.")));
+        const QList<SqlRow> rows =
+            waitForTask(database()->query(QStringLiteral("SELECT alert_description FROM events_and_failures "
+                                                         "WHERE event_description = 'Bipe'")));
+        EXPECT_TRUE(rows.isEmpty()) << rows.value(0).value("alert_description").toString().toStdString();
+        EXPECT_EQ(beep->beeperOn(), !c.onBefore);
+        tap(frequency(page, ScheduleFrequency::immediately)); // the form kept its values: cleared
+    }
+}
+
 TEST_F(ScheduleTasksPageTest, ThePickersFillTheFieldsAndACancelledPickerChangesNothing)
 {
     ScheduleTasksPage *page = open();
