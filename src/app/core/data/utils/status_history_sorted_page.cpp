@@ -197,11 +197,27 @@ QList<SqlRow> StatusHistorySortedPage::merged(SqlExecutor &executor, const Acces
         bool inclusive = access.inclusive;
         qint64 found = 0;
         while (found < wanted) {
-            const SqlCondition after = keyCondition(cursor, inclusive, ascending);
-            QVariantList args{code};
-            args << after.args << m_stepRows;
-            const QList<SqlRow> rows =
-                executor.query(step.arg(after.isEmpty() ? QStringLiteral("1") : after.clauses.first()), args);
+            // From the cursor: the rest of its value's run (a seek on the
+            // time within that value), then the values after it.
+            const auto stepFrom = [&](const QString &where, QVariantList values, qint64 limit) {
+                QVariantList args{code};
+                args << values << limit;
+                return executor.query(step.arg(where), args);
+            };
+            QList<SqlRow> rows;
+            if (!cursor) {
+                rows = stepFrom(QStringLiteral("1"), {}, m_stepRows);
+            } else {
+                const QString &time = SqliteSchema::sortTime();
+                const QString wide = ascending ? QStringLiteral(" >= ?") : QStringLiteral(" <= ?");
+                const QString strict = ascending ? QStringLiteral(" > ?") : QStringLiteral(" < ?");
+                rows = stepFrom(m_column + QStringLiteral(" = ? AND ") + time + wide + QStringLiteral(" AND (") + time
+                                    + strict + QStringLiteral(" OR id") + (inclusive ? wide : strict)
+                                    + QLatin1Char(')'),
+                                {cursor->value, cursor->time, cursor->time, cursor->id}, m_stepRows);
+                if (rows.size() < m_stepRows)
+                    rows << stepFrom(m_column + strict, {cursor->value}, m_stepRows - rows.size());
+            }
             for (const SqlRow &row : rows) {
                 if (!inRange(row.value(QStringLiteral("created_at")).toString()))
                     continue;
