@@ -2,7 +2,6 @@
 
 #include "app/core/data/utils/sql_value_text.h"
 #include "app/core/data/utils/sqlite_schema.h"
-#include "app/core/data/utils/status_grade.h"
 #include "app/core/data/utils/status_history_query_builder.h"
 #include "app/core/models/list_response_model.h"
 

@@ -58,6 +58,15 @@ public:
     // it is old or the icon has moved.
     void pulseFrame()
     {
+        // Under a dialog's barrier, or anything else above it, the copy
+        // would hold that too: painted through then.
+        QWidget *top = window();
+        QWidget *above = top ? top->childAt(mapTo(top, rect().center())) : nullptr;
+        if (above && above != this && !above->isAncestorOf(this)) {
+            dropBackdrop();
+            update();
+            return;
+        }
         if (m_backdrop.isNull() || m_backdropAge.elapsed() > kBackdropMs
             || (window() && mapTo(window(), QPoint(0, 0)) != m_backdropAt))
             takeBackdrop();

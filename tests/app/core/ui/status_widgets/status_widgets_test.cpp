@@ -226,3 +226,29 @@ TEST_F(StatusWidgetsTest, TheLoadingSweepRunsOnlyWhileShown)
     QCoreApplication::processEvents();
     EXPECT_TRUE(indicator->isAnimating());
 }
+
+// The pulse paints its box over a copy of what lies beneath; under a
+// dialog's barrier that copy would be darkened twice. Beside the icon and in
+// its box's empty corner the barrier must look the same.
+TEST_F(StatusWidgetsTest, UnderABarrierThePulseLooksLikeWhatIsAroundIt)
+{
+    KitHost host(1280, false); // light: the barrier darkens it well
+
+    auto *indicator = host.add(new UpsPowerStatusCore(services));
+    ASSERT_TRUE(simulator.set(QStringLiteral("mains fail")));
+    ASSERT_TRUE(waitUntil([&] { return indicator->status() == UpsPowerStatus::batteryMode; }));
+    auto *barrier = new QWidget(host.window());
+    barrier->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 128);"));
+    barrier->setAttribute(Qt::WA_StyledBackground);
+    barrier->setGeometry(host.window()->rect());
+    barrier->show();
+    barrier->raise();
+    const int frames = indicator->pulseFrames();
+    ASSERT_TRUE(waitUntil([&] { return indicator->pulseFrames() > frames + 3; }));
+    const QImage shot = host.window()->grab().toImage();
+    const QPoint corner = indicator->mapTo(host.window(), QPoint(0, 0));
+    const QColor inBox = shot.pixelColor(corner + QPoint(1, 1));
+    const QColor beside = shot.pixelColor(corner + QPoint(-4, 1));
+    EXPECT_LE(std::abs(inBox.lightness() - beside.lightness()), 2)
+        << inBox.name().toStdString() << " in the box, " << beside.name().toStdString() << " beside it";
+}
