@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Idle cost of the whole program on its home page: the real window against
 # the simulator, polled every second, for SECONDS (default 60) shown on the
-# home page after the first-start tutorial was closed, then SECONDS hidden.
+# home page after the first-start tutorial was closed, then SECONDS on the
+# battery (the mains failed, its dialogs closed), then SECONDS hidden.
 # Reachability asks a loopback HTTP server, so nothing leaves the machine.
 # The window is drawn on a virtual X server (Xvfb), whose processor time
 # counts with the program's; --offscreen draws without one. Beside the
@@ -13,7 +14,7 @@
 # diagram, entered after the home page; --rounds N measures both spans N
 # times in turn and prints the medians.
 #
-#     benchmarks/home_idle.sh [SECONDS] [--route /block_monitoring/] [--rounds N] [--offscreen]
+#     benchmarks/home_idle.sh [SECONDS] [--route /block_monitoring/] [--rounds N] [--frames DIR] [--offscreen]
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
@@ -38,6 +39,14 @@ else
   start_xvfb
   export QT_QPA_PLATFORM=xcb X_SERVER_PID="$XVFB_PID"
 fi
+
+# The span on battery: the benchmark fails the mains through the
+# simulator's control input, closes what that opens and measures the window
+# on battery beside the span on the mains, then brings the mains back.
+battery_span() {
+  export UPS_SIMULATOR_CONTROL="$WORK/ttyUPS.control"
+}
+battery_span
 
 # A loopback answer for the reachability check.
 PORT="$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1]); s.close()')"

@@ -9,14 +9,21 @@
 // their process ids in UPS_SIMULATOR_PID, IDLE_FLOOR_PID and X_SERVER_PID.
 // With --route the user goes on from home to that page (only
 // "/block_monitoring/") and both spans are measured there. With --rounds N
-// the two spans are measured N times in turn, and the medians are printed.
+// the spans are measured N times in turn, and the medians are printed.
+// Between them, with UPS_SIMULATOR_CONTROL naming the simulator's control
+// input, the mains fail and SECONDS are measured on battery, the dialogs
+// closed; --frames DIR writes three frames of the pulsing power-status icon
+// in both themes there first.
 //
-//     home-idle-benchmark [seconds] [--route /block_monitoring/] [--rounds N]   (default 60 s, 1 round)
+//     home-idle-benchmark [seconds] [--route /block_monitoring/] [--rounds N] [--frames DIR]   (default 60 s, 1 round)
 #include "app/app_module.h"
 #include "app/app_widget.h"
+#include "app/core/ui/status_widgets/ups_power_status_core.h"
 #include "app/core/ui/tutorial/tutorial_popup_core.h"
 #include "app/root/app_window.h"
 #include "app/utils/design_system/app_theme_bloc/app_theme_bloc.h"
+#include "app/utils/design_system/app_theme_bloc/app_theme_event.h"
+#include "app/utils/design_system/app_theme_bloc/app_theme_state.h"
 #include "block_monitoring/src/interactor/block_monitoring_bloc.h"
 #include "block_monitoring/src/ui/pages/block_monitoring_page.h"
 #include "platform/modular/router.h"
@@ -33,10 +40,12 @@
 #include <QThread>
 #include <QTimer>
 
+#include <cmath>
 #include <cstdio>
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -221,6 +230,96 @@ void printMedians(const char *name, const std::vector<Span> &spans)
     std::printf("\n");
 }
 
+// A control line ("mains fail") to the simulator the program polls, through
+// the control input named by UPS_SIMULATOR_CONTROL; false without one.
+bool controlSimulator(const QByteArray &line)
+{
+    QFile control(qEnvironmentVariable("UPS_SIMULATOR_CONTROL"));
+    if (control.fileName().isEmpty() || !control.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    return control.write(line + '\n') == line.size() + 1;
+}
+
+// Closes every dialog the shell shows (the mains failure opens some), until
+// none has come for two seconds.
+void closeDialogs(AppWidget &root)
+{
+    QElapsedTimer quiet;
+    quiet.start();
+    while (quiet.elapsed() < 2000) {
+        if (root.canPop()) {
+            root.pop();
+            quiet.restart();
+        }
+        runFor(200);
+    }
+}
+
+bool darkTheme(AppWidget &root)
+{
+    const auto *loaded = root.themeBloc()->stateAs<AppThemeLoadedState>();
+    return loaded && loaded->isDark;
+}
+
+// Three frames of the power-status indicator pulsing on battery (full,
+// half way, 40 %), in the theme shown and then in the other one, written to
+// `folder` as power_status_battery_<theme>_<n>.png; the theme is put back.
+void captureFrames(QWidget &window, AppWidget &root, const QString &folder)
+{
+    const bool startedDark = darkTheme(root);
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1) {
+            root.themeBloc()->add<ToggleAppThemeEvent>();
+            waitUntil([&] { return darkTheme(root) != startedDark; }, 5000);
+            runFor(1000);
+        }
+        const QString theme = darkTheme(root) ? QStringLiteral("dark") : QStringLiteral("light");
+        const qreal targets[] = {1.0, 0.7, 0.4};
+        for (int n = 0; n < 3; ++n) {
+            auto *indicator = window.findChild<UpsPowerStatusCore *>();
+            if (!indicator || !waitUntil([&] { return std::abs(indicator->iconOpacity() - targets[n]) < 0.04; }, 5000))
+                continue;
+            const QRect around = QRect(indicator->mapTo(&window, QPoint(0, 0)), indicator->size()).adjusted(-12, -12, 12, 12);
+            window.grab(around).save(QStringLiteral("%1/power_status_battery_%2_%3.png").arg(folder, theme).arg(n + 1));
+        }
+    }
+    if (darkTheme(root) != startedDark) {
+        root.themeBloc()->add<ToggleAppThemeEvent>();
+        waitUntil([&] { return darkTheme(root) == startedDark; }, 5000);
+    }
+}
+
+// The window shown on battery: the mains fail, the indicator says so, the
+// dialogs are closed; then a span is measured, and the mains come back.
+std::optional<Span> measureOnBattery(QWidget &window, AppWidget &root, int seconds, const benchmark::Others &others,
+                                     PaintCounter &counter, const int &readings, const QString &framesFolder)
+{
+    auto *indicator = window.findChild<UpsPowerStatusCore *>();
+    const auto shows = [&](UpsPowerStatus status) {
+        indicator = window.findChild<UpsPowerStatusCore *>();
+        return indicator && indicator->status() == status;
+    };
+    if (!controlSimulator("mains fail") || !waitUntil([&] { return shows(UpsPowerStatus::batteryMode); }, 15000)) {
+        std::fprintf(stderr, "home-idle-benchmark: no span on battery (UPS_SIMULATOR_CONTROL unset, or the window "
+                             "never showed the battery)\n");
+        return std::nullopt;
+    }
+    closeDialogs(root);
+    runFor(2000);
+    if (!framesFolder.isEmpty()) {
+        captureFrames(window, root, framesFolder);
+        runFor(2000);
+    }
+    const QHash<QByteArray, int> before = counter.byWidget;
+    Span span = measure(seconds, others, counter, readings);
+    print("shown on battery", span);
+    printPainters(before, counter.byWidget);
+    controlSimulator("mains return");
+    waitUntil([&] { return !shows(UpsPowerStatus::batteryMode); }, 15000);
+    closeDialogs(root);
+    return span;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -231,10 +330,13 @@ int main(int argc, char *argv[])
     int seconds = 60;
     int rounds = 1;
     QString route;
+    QString framesFolder;
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--route") && i + 1 < args.size())
             route = args[++i];
+        else if (args[i] == QLatin1String("--frames") && i + 1 < args.size())
+            framesFolder = args[++i];
         else if (args[i] == QLatin1String("--rounds") && i + 1 < args.size())
             rounds = args[++i].toInt();
         else
@@ -243,7 +345,7 @@ int main(int argc, char *argv[])
     if (!route.isEmpty() && !route.endsWith(QLatin1Char('/')))
         route += QLatin1Char('/');
     if (seconds <= 0 || rounds <= 0 || (!route.isEmpty() && route != QLatin1String("/block_monitoring/"))) {
-        std::fprintf(stderr, "usage: home-idle-benchmark [seconds] [--route /block_monitoring/] [--rounds N]\n");
+        std::fprintf(stderr, "usage: home-idle-benchmark [seconds] [--route /block_monitoring/] [--rounds N] [--frames DIR]\n");
         return 2;
     }
     const benchmark::Others others;
@@ -289,7 +391,7 @@ int main(int argc, char *argv[])
     app.installEventFilter(&counter);
     const double resident = statusMiB("VmRSS");
     const QByteArray shownOn = "shown on " + (route.isEmpty() ? QByteArray("the home page") : route.toUtf8());
-    std::vector<Span> shown, hidden;
+    std::vector<Span> shown, hidden, onBattery;
     for (int round = 0; round < rounds; ++round) {
         if (round > 0) {
             window.show(); // back from the tray
@@ -299,6 +401,12 @@ int main(int argc, char *argv[])
         shown.push_back(measure(seconds, others, counter, readings));
         print(shownOn.constData(), shown.back());
         printPainters(before, counter.byWidget);
+        if (std::optional<Span> battery = measureOnBattery(window, *root, seconds, others, counter, readings,
+                                                                        round == 0 ? framesFolder : QString())) {
+            onBattery.push_back(*battery);
+            std::printf("on battery / on the mains, X server counted: %.2fx\n",
+                        battery->total() / std::max(1e-9, shown.back().total()));
+        }
         window.hide(); // as the tray does: the window goes, the program stays
         hidden.push_back(measure(seconds, others, counter, readings));
         print("hidden", hidden.back());
@@ -306,6 +414,8 @@ int main(int argc, char *argv[])
     }
     if (rounds > 1) {
         printMedians(shownOn.constData(), shown);
+        if (!onBattery.empty())
+            printMedians("shown on battery", onBattery);
         printMedians("hidden", hidden);
     }
     std::printf("resident after the tutorial closed %.1f MiB, at the end %.1f MiB (peak %.1f MiB)\n", resident,

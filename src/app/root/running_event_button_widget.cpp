@@ -8,6 +8,7 @@
 #include "app/core/ui/popups/dialog_route.h"
 #include "app/core/ui/popups/popup_core.h"
 #include "app/core/ui/widgets/icon_button.h"
+#include "app/core/ui/widgets/pause_while_hidden.h"
 #include "app/core/ui/widgets/soft_shadow.h"
 #include "app/core/ui/widgets/svg_icon.h"
 #include "app/root/ongoing_run_watcher.h"
@@ -364,13 +365,14 @@ void RunningEventButtonWidget::buildCard()
     auto *column = new QVBoxLayout(m_card);
     column->setContentsMargins(room.left(), room.top(), room.right(), room.bottom() + 8);
     // The sun icons pulse, opacity 0.6 to 1.2 (shown as full above 1) every
-    // 960 ms, for as long as the card stands.
+    // 960 ms, for as long as the card stands (paused while it is hidden).
     auto *pulse = new QVariantAnimation(m_card);
     pulse->setObjectName(QStringLiteral("runningEventsPulse"));
     pulse->setDuration(960);
     pulse->setStartValue(0.6);
     pulse->setEndValue(1.2);
     pulse->setLoopCount(-1);
+    new PauseWhileHidden(m_card, pulse);
     column->setSpacing(0);
     auto *heading = new QLabel(QStringLiteral("EXECUTANDO"), m_card);
     heading->setObjectName(QStringLiteral("runningEventsHeading"));

@@ -349,3 +349,28 @@ TEST_F(RunningEventsTest, TheSunIconsPulseFromSixTenthsToFullEvery960Ms)
     }
     EXPECT_NE(pulse->state(), QAbstractAnimation::Stopped);
 }
+
+// A window in the tray draws nothing: the sun pulse waits while it is hidden
+// and goes on when it comes back.
+TEST_F(RunningEventsTest, TheSunPulseWaitsWhileTheWindowIsHidden)
+{
+    execute(quick);
+    auto *widget = button();
+    widget->toggle();
+    ASSERT_NE(widget->card(), nullptr);
+    auto *pulse = widget->card()->findChild<QVariantAnimation *>(QStringLiteral("runningEventsPulse"));
+    ASSERT_NE(pulse, nullptr);
+    EXPECT_EQ(pulse->state(), QAbstractAnimation::Running);
+
+    host.window.hide();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pulse->state(), QAbstractAnimation::Paused);
+    const int at = pulse->currentTime();
+    QTest::qWait(100); // events flow meanwhile; the pulse stays where it was
+    EXPECT_EQ(pulse->currentTime(), at);
+
+    host.window.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pulse->state(), QAbstractAnimation::Running);
+    mediator->cancelLastEvent();
+}

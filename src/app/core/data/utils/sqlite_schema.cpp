@@ -119,9 +119,46 @@ const QString &SqliteSchema::createGradeCounts()
     return script;
 }
 
+const QStringList &SqliteSchema::sortedColumns()
+{
+    static const QStringList columns = {QStringLiteral("input_voltage"), QStringLiteral("output_voltage"),
+                                        QStringLiteral("frequency"),     QStringLiteral("temperature"),
+                                        QStringLiteral("power"),         QStringLiteral("battery_charge")};
+    return columns;
+}
+
+QString SqliteSchema::sortIndexOf(const QString &column)
+{
+    return QStringLiteral("status_history_sort_") + column;
+}
+
+QString SqliteSchema::sortCode(const QString &row)
+{
+    return QStringLiteral("0 + (") + StatusGrade::code(row) + QLatin1Char(')');
+}
+
+QString SqliteSchema::sortTime(const QString &row)
+{
+    return QStringLiteral("COALESCE(unixepoch(") + row + QStringLiteral("created_at), 0)");
+}
+
+const QString &SqliteSchema::createSortIndexes()
+{
+    // The grade code first: a state filter reads each code it allows in the
+    // column's order; the time last, so equal values keep their time order.
+    static const QString script = [] {
+        QString text;
+        for (const QString &column : sortedColumns())
+            text += QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON status_history ((%2), %3, %4);\n")
+                        .arg(sortIndexOf(column), sortCode(), column, sortTime());
+        return text;
+    }();
+    return script;
+}
+
 int SqliteSchema::clearStatusHistory(SqlExecutor &executor)
 {
-    if (executor.schemaVersion() != version)
+    if (executor.schemaVersion() < gradeCountsVersion)
         return executor.remove(QStringLiteral("status_history"));
     executor.execute(QStringLiteral("DROP TRIGGER IF EXISTS status_history_uncounted"));
     const int deleted = executor.remove(QStringLiteral("status_history"));

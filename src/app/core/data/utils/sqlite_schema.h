@@ -3,6 +3,7 @@
 #include "app/core/data/services/sqlite/sql_executor.h"
 
 #include <QString>
+#include <QStringList>
 
 // The database layout. Version 1: the tables, plus the created_at indexes
 // that every open makes sure of (list pages and the retention delete run on
@@ -10,13 +11,34 @@
 // state filter over the whole history answer at once: an index on each
 // row's grade code (StatusGrade) and time, and the number of rows of each
 // day and grade code, kept by triggers on every insert, delete and update.
+// Version 3 adds, again without touching a column, one index per reading
+// column on the grade code, that column and the reading's time, so that a
+// page sorted on that column under any filter reads only its own rows.
 struct SqliteSchema {
-    static constexpr int version = 2;
+    static constexpr int version = 3;
+    // The first versions with the grade counts and with the sort indexes.
+    static constexpr int gradeCountsVersion = 2;
+    static constexpr int sortIndexesVersion = 3;
     static const QString &createTables();
     static const QString &createIndexes();
     // From version 1 to 2 (also on a new file): the grade index, the counts
     // table filled from the rows there are, and its triggers.
     static const QString &createGradeCounts();
+    // From version 2 to 3 (also on a new file): the sort index of every
+    // reading column (`sortIndexOf`).
+    static const QString &createSortIndexes();
+    // The reading columns a status-history page can be sorted on through an
+    // index of their own.
+    static const QStringList &sortedColumns();
+    static QString sortIndexOf(const QString &column);
+    // The grade code as the sort indexes hold it: written apart from the
+    // grade index's expression, so that SQLite never takes a sort index for
+    // a grade test that the grade index answers in time order.
+    static QString sortCode(const QString &row = {});
+    // The reading's time as the sort indexes hold it: seconds since the
+    // epoch (0 for a time SQLite cannot read), in a quarter of the text's
+    // room; `row` as in StatusGrade::code.
+    static QString sortTime(const QString &row = {});
     // Deletes every status_history row, and their counts, without a trigger
     // per row (a delete without condition then just empties the table); the
     // number of rows deleted. Meant to run in one transaction.

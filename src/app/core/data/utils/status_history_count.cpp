@@ -52,7 +52,7 @@ StatusHistoryCount::StatusHistoryCount(const QList<FilterQuery> &filters)
 
 qint64 StatusHistoryCount::run(SqlExecutor &executor) const
 {
-    if (!m_byDays || executor.schemaVersion() != SqliteSchema::version)
+    if (!m_byDays || executor.schemaVersion() < SqliteSchema::gradeCountsVersion)
         return countOf(executor, m_plain.sql, m_plain.args);
     return byDays(executor);
 }

@@ -23,6 +23,9 @@ struct TableLoadPlan {
     // The condition the page is read with, given that number; empty: the
     // load's condition. It must select the same rows.
     std::function<SqlCondition(qint64 total)> pageCondition;
+    // The page's rows in page order, read the table's own way, given that
+    // number; empty, or nothing returned: read with the page condition.
+    std::function<std::optional<QList<SqlRow>>(SqlExecutor &, qint64 total)> readPage;
 };
 
 // The paged select and count of one list table. Column and sort names are
@@ -121,11 +124,16 @@ public:
                                           : static_cast<int>(counted.first().value(QStringLiteral("COUNT(*)")).toLongLong());
             }
             r.count = *total;
-            const PagePlan plan =
-                table.pagePlan(how.pageCondition ? how.pageCondition(*total) : condition, request, total);
-            r.rows = executor.query(plan.statement.sql, plan.statement.args);
-            if (plan.reversed)
-                std::reverse(r.rows.begin(), r.rows.end());
+            std::optional<QList<SqlRow>> own = how.readPage ? how.readPage(executor, *total) : std::nullopt;
+            if (own) {
+                r.rows = std::move(*own);
+            } else {
+                const PagePlan plan =
+                    table.pagePlan(how.pageCondition ? how.pageCondition(*total) : condition, request, total);
+                r.rows = executor.query(plan.statement.sql, plan.statement.args);
+                if (plan.reversed)
+                    std::reverse(r.rows.begin(), r.rows.end());
+            }
             r.keys = table.keysOf(r.rows, request);
             return r;
         });

@@ -1,34 +1,34 @@
 #include "app/core/ui/status_widgets/status_icon_sweep.h"
 
+#include "app/core/ui/widgets/shown_ticker.h"
 #include "app/core/ui/widgets/svg_icon.h"
 
 #include <QLinearGradient>
 #include <QPainter>
-#include <QVariantAnimation>
 #include <QWidget>
 
 #include <cmath>
 
-StatusIconSweep::StatusIconSweep(QWidget *target) : QObject(target), m_target(target), m_animation(new QVariantAnimation(this))
+namespace {
+constexpr int kPeriodMs = 1500;
+// About 30 frames a second: smooth enough for a slow grey band.
+constexpr auto kFrame = std::chrono::milliseconds(33);
+} // namespace
+
+StatusIconSweep::StatusIconSweep(QWidget *target)
+    : QObject(target), m_target(target),
+      m_ticker(new ShownTicker(target, kFrame, [target] { target->update(); }))
 {
-    m_animation->setStartValue(0.0);
-    m_animation->setEndValue(1.0);
-    m_animation->setDuration(1500);
-    m_animation->setLoopCount(-1);
-    connect(m_animation, &QVariantAnimation::valueChanged, m_target, qOverload<>(&QWidget::update));
 }
 
 void StatusIconSweep::setRunning(bool running)
 {
-    if (running && m_animation->state() != QAbstractAnimation::Running)
-        m_animation->start();
-    else if (!running)
-        m_animation->stop();
+    m_ticker->setRunning(running);
 }
 
 bool StatusIconSweep::isRunning() const
 {
-    return m_animation->state() == QAbstractAnimation::Running;
+    return m_ticker->isTicking();
 }
 
 void StatusIconSweep::paint(QPainter *painter, const QRectF &rect, const QString &asset) const
@@ -40,7 +40,7 @@ void StatusIconSweep::paint(QPainter *painter, const QRectF &rect, const QString
     QPixmap shape = SvgIcon::pixmap(asset, size, Qt::black, dpr);
     // The gradient runs from the top left corner; its highlight moves one
     // width to the right over a period.
-    const qreal t = m_animation->currentValue().toReal();
+    const qreal t = qreal(m_ticker->elapsedMs() % kPeriodMs) / kPeriodMs;
     const qreal shift = (t * 2.0 - 1.0) * size.width();
     QLinearGradient gradient(QPointF(shift, 0), QPointF(shift + size.width(), size.height()));
     const QColor dark(0xFF444444), light(0xFF888888);

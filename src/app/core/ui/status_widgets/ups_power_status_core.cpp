@@ -6,11 +6,12 @@
 #include "app/core/ui/controls/tooltip_core.h"
 #include "app/core/ui/status_widgets/status_icon_sweep.h"
 #include "app/core/ui/status_widgets/status_widget_assets.h"
+#include "app/core/ui/widgets/shown_ticker.h"
 #include "app/core/ui/widgets/svg_icon.h"
 
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QVariantAnimation>
 
 #include <cmath>
 
@@ -23,9 +24,27 @@ bool pulses(UpsPowerStatus status)
     return status == UpsPowerStatus::batteryMode || status == UpsPowerStatus::connectedAndCharging;
 }
 
+// Full to 40 % in 500 ms and back, without end; drawn in four steps each
+// way (eight frames a second), not at the screen's rate: every frame costs a
+// repaint and a flush to the X server.
+constexpr int kPulseMs = 1000;
+constexpr auto kPulseFrame = std::chrono::milliseconds(125);
+// What lies beneath the icon is copied again this often while it pulses.
+constexpr int kBackdropMs = 3000;
+
+qreal pulseOpacity(qint64 elapsedMs)
+{
+    const qreal phase = qreal(elapsedMs % kPulseMs) / kPulseMs;
+    const qreal fall = phase < 0.5 ? phase * 2 : (1 - phase) * 2;
+    return 1.0 - 0.6 * fall;
+}
+
 } // namespace
 
-// The icon itself, drawn for the indicator's current state.
+// The icon itself, drawn for the indicator's current state. While it
+// pulses it paints every pixel of its box itself, over a copy of what lies
+// beneath it (taken anew every few seconds and after any change of look), so that
+// a frame repaints the icon alone and not every widget under it.
 class PowerStatusIcon : public KitWidget
 {
 public:
@@ -35,16 +54,52 @@ public:
     }
     QSize sizeHint() const override { return {m_owner->iconSize(), m_owner->iconSize()}; }
 
+    // One pulse frame: over the copy of what lies beneath, taken again when
+    // it is old or the icon has moved.
+    void pulseFrame()
+    {
+        // Under a dialog's barrier, or anything else above it, the copy
+        // would hold that too: painted through then.
+        QWidget *top = window();
+        QWidget *above = top ? top->childAt(mapTo(top, rect().center())) : nullptr;
+        if (above && above != this && !above->isAncestorOf(this)) {
+            dropBackdrop();
+            update();
+            return;
+        }
+        if (m_backdrop.isNull() || m_backdropAge.elapsed() > kBackdropMs
+            || (window() && mapTo(window(), QPoint(0, 0)) != m_backdropAt))
+            takeBackdrop();
+        setAttribute(Qt::WA_OpaquePaintEvent, !m_backdrop.isNull());
+        update();
+    }
+    // Painted through with the widgets beneath again (no pulse, or the
+    // look beneath may have changed).
+    void dropBackdrop()
+    {
+        m_backdrop = QPixmap();
+        setAttribute(Qt::WA_OpaquePaintEvent, false);
+    }
+
 protected:
     void paintEvent(QPaintEvent *) override
     {
+        if (m_takingBackdrop)
+            return;
         QPainter p(this);
+        if (testAttribute(Qt::WA_OpaquePaintEvent) && !m_backdrop.isNull())
+            p.drawPixmap(0, 0, m_backdrop);
         p.setRenderHint(QPainter::Antialiasing);
         const int s = m_owner->iconSize();
         const UpsPowerStatus status = m_owner->m_status;
         const QString asset = upsPowerStatusIcon(status);
-        // Height S, width by the artwork's aspect.
-        const QSizeF natural = SvgIcon::naturalSize(asset);
+        // Height S, width by the artwork's aspect (read from the file once
+        // per asset: a frame must not parse it again).
+        if (asset != m_naturalOf) {
+            m_naturalOf = asset;
+            m_natural = SvgIcon::naturalSize(asset);
+        }
+        const QSizeF natural = m_natural;
         const qreal w = natural.height() > 0 ? s * natural.width() / natural.height() : s;
         const QRectF box((width() - w) / 2.0, (height() - s) / 2.0, w, s);
         switch (status) {
@@ -67,27 +122,63 @@ protected:
             break;
         }
     }
+    void resizeEvent(QResizeEvent *event) override
+    {
+        KitWidget::resizeEvent(event);
+        dropBackdrop();
+    }
+    void hideEvent(QHideEvent *event) override
+    {
+        KitWidget::hideEvent(event);
+        dropBackdrop();
+    }
+    void rebuild() override
+    {
+        KitWidget::rebuild();
+        dropBackdrop();
+    }
 
 private:
+    // What the window shows in the icon's box without the icon.
+    void takeBackdrop()
+    {
+        QWidget *top = window();
+        if (!top || !isVisible() || size().isEmpty()) {
+            m_backdrop = QPixmap();
+            return;
+        }
+        const qreal dpr = devicePixelRatioF();
+        QPixmap backdrop(size() * dpr);
+        backdrop.setDevicePixelRatio(dpr);
+        backdrop.fill(Qt::transparent);
+        setAttribute(Qt::WA_OpaquePaintEvent, false);
+        m_takingBackdrop = true;
+        m_backdropAt = mapTo(top, QPoint(0, 0));
+        top->render(&backdrop, QPoint(), QRegion(QRect(m_backdropAt, size())),
+                    QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        m_takingBackdrop = false;
+        m_backdrop = backdrop;
+        m_backdropAge.start();
+    }
+
     UpsPowerStatusCore *m_owner;
+    QPixmap m_backdrop;
+    QElapsedTimer m_backdropAge;
+    QPoint m_backdropAt; // where in the window it was taken
+    QString m_naturalOf;
+    QSizeF m_natural;
+    bool m_takingBackdrop = false;
 };
 
 UpsPowerStatusCore::UpsPowerStatusCore(StatusWidgetServices services, QWidget *parent)
-    : KitWidget(parent), m_services(std::move(services)), m_animation(new QVariantAnimation(this))
+    : KitWidget(parent), m_services(std::move(services))
 {
     StatusWidgetAssets::init();
     setObjectName(QStringLiteral("upsPowerStatus"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    // 1.0 to 0.4 in 500 ms and back, without end.
-    m_animation->setDuration(1000);
-    m_animation->setStartValue(1.0);
-    m_animation->setKeyValueAt(0.5, 0.4);
-    m_animation->setEndValue(1.0);
-    m_animation->setLoopCount(-1);
-
     m_icon = new PowerStatusIcon(this, nullptr);
     m_sweep = new StatusIconSweep(m_icon);
-    connect(m_animation, &QVariantAnimation::valueChanged, m_icon, qOverload<>(&QWidget::update));
+    m_pulse = new ShownTicker(m_icon, kPulseFrame, [this] { stepPulse(); });
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     m_tooltip = new TooltipCore({.child = m_icon, .enabled = false}, this);
@@ -113,7 +204,29 @@ UpsPowerStatusCore::~UpsPowerStatusCore() = default;
 
 qreal UpsPowerStatusCore::iconOpacity() const
 {
-    return pulses(m_status) ? m_animation->currentValue().toReal() : 1.0;
+    return pulses(m_status) ? m_pulseOpacity : 1.0;
+}
+
+bool UpsPowerStatusCore::isAnimating() const
+{
+    return m_pulse->isTicking() || m_sweep->isRunning();
+}
+
+int UpsPowerStatusCore::pulseFrames() const
+{
+    return m_pulse->ticks();
+}
+
+void UpsPowerStatusCore::stepPulse()
+{
+    // On the frame's own step, whenever the timer fired: the same levels in
+    // every period.
+    const qint64 frame = kPulseFrame.count();
+    const qreal opacity = pulseOpacity((m_pulse->elapsedMs() + frame / 2) / frame * frame);
+    if (qFuzzyCompare(opacity, m_pulseOpacity))
+        return;
+    m_pulseOpacity = opacity;
+    static_cast<PowerStatusIcon *>(m_icon)->pulseFrame();
 }
 
 int UpsPowerStatusCore::iconSize() const
@@ -175,12 +288,11 @@ void UpsPowerStatusCore::refresh()
                          .message = m_tooltipMessage,
                          .backgroundColor = disconnected ? std::optional<QColor>(design().danger) : std::nullopt,
                          .enabled = withTooltip});
-    if (pulses(m_status)) {
-        if (m_animation->state() != QAbstractAnimation::Running)
-            m_animation->start();
-    } else {
-        m_animation->stop();
-    }
+    if (!pulses(m_status) || !m_pulse->isRunning())
+        m_pulseOpacity = 1.0;
+    // A change of state or look: painted through once more.
+    static_cast<PowerStatusIcon *>(m_icon)->dropBackdrop();
+    m_pulse->setRunning(pulses(m_status));
     m_sweep->setRunning(m_status == UpsPowerStatus::loading);
     m_shownBattery = m_battery;
     m_icon->update();

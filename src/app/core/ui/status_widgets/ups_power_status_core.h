@@ -7,14 +7,15 @@
 
 #include <optional>
 
+class ShownTicker;
 class StatusIconSweep;
-class QVariantAnimation;
 class TooltipCore;
 
 // The power-source indicator at the top right of every page: one icon for
 // connected and charging, fully charged, on battery, UPS failure, no UPS or
 // not yet read, with the battery percentage in its tooltip. The charging and
-// battery icons pulse; the animations run only while their state is shown.
+// battery icons pulse; the animations run only while their state is shown
+// and the indicator is on screen.
 class UpsPowerStatusCore : public KitWidget
 {
     Q_OBJECT
@@ -29,8 +30,13 @@ public:
     // What the tooltip says now (empty while it is off).
     QString tooltipTitle() const { return m_tooltipTitle; }
     QString tooltipMessage() const { return m_tooltipMessage; }
-    // The icon's current opacity (1.0 unless pulsing).
+    // The icon's opacity as last drawn (1.0 unless pulsing).
     qreal iconOpacity() const;
+    // The pulse or the loading sweep is drawing frames now (never while the
+    // indicator or its window is hidden).
+    bool isAnimating() const;
+    // Pulse frames drawn since creation.
+    int pulseFrames() const;
 
     QSize sizeHint() const override;
 
@@ -44,10 +50,12 @@ private:
     void setStatus(UpsPowerStatus status);
     void readBattery();
     void refresh();
+    void stepPulse();
     int iconSize() const;
 
     StatusWidgetServices m_services;
-    QVariantAnimation *m_animation;
+    ShownTicker *m_pulse = nullptr;
+    qreal m_pulseOpacity = 1.0;
     StatusIconSweep *m_sweep = nullptr;
     bool m_isConnected = false;
     int m_battery = 100;

@@ -95,7 +95,11 @@ TEST_F(StatusWidgetsTest, IndicatorFollowsMainsFailureAndReturn)
         ASSERT_TRUE(nextReading());
         ASSERT_TRUE(waitUntil([&] { return indicator->status() == c.status; })) << c.estimate;
         EXPECT_EQ(indicator->tooltipMessage(), QString::fromUtf8(c.message));
-        EXPECT_EQ(indicator->iconOpacity() < 1.0, c.status == UpsPowerStatus::connectedAndCharging);
+        // The pulse steps down from full with its first frames.
+        if (c.status == UpsPowerStatus::connectedAndCharging)
+            EXPECT_TRUE(waitUntil([&] { return indicator->iconOpacity() < 1.0; })) << c.estimate;
+        else
+            EXPECT_EQ(indicator->iconOpacity(), 1.0);
     }
 
     // The failure bit wins over a mains failure; no tooltip then.
@@ -196,4 +200,80 @@ TEST_F(StatusWidgetsTest, ATooltipOnScreenFollowsTheStateItDescribes)
     EXPECT_TRUE(box->isVisible());
     // Drawn on the default background, no longer the danger colour.
     EXPECT_EQ(pixelAt(box, QPoint(8, box->height() / 2)).rgba(), 0xFF444444u);
+}
+
+// A window in the tray draws nothing: on battery the pulse draws no frame
+// while the window is hidden, and pulses again once it is shown.
+TEST_F(StatusWidgetsTest, ThePulseDrawsNoFrameWhileTheWindowIsHidden)
+{
+    KitHost host;
+    auto *indicator = host.add(new UpsPowerStatusCore(services));
+    ASSERT_TRUE(simulator.set(QStringLiteral("mains fail")));
+    ASSERT_TRUE(waitUntil([&] { return indicator->status() == UpsPowerStatus::batteryMode; }));
+    EXPECT_TRUE(indicator->isAnimating());
+    ASSERT_TRUE(waitUntil([&] { return indicator->pulseFrames() >= 3; }));
+
+    host.window()->hide();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(indicator->isAnimating());
+    const int frames = indicator->pulseFrames();
+    // Readings on battery go on meanwhile.
+    ASSERT_TRUE(nextReading());
+    ASSERT_TRUE(nextReading());
+    EXPECT_EQ(indicator->status(), UpsPowerStatus::batteryMode);
+    EXPECT_EQ(indicator->pulseFrames(), frames);
+
+    host.window()->show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(indicator->isAnimating());
+    EXPECT_TRUE(waitUntil([&] { return indicator->pulseFrames() > frames + 2; }));
+
+    // Back on the mains, fully charged: nothing moves.
+    ASSERT_TRUE(simulator.set(QStringLiteral("mains return")));
+    ASSERT_TRUE(waitUntil([&] { return indicator->status() == UpsPowerStatus::connectedAndFullyRecharged; }));
+    EXPECT_FALSE(indicator->isAnimating());
+}
+
+// The loading sweep of a placeholder waits while the window is hidden too.
+TEST_F(StatusWidgetsTest, TheLoadingSweepRunsOnlyWhileShown)
+{
+    // Connected, with no reading to come: loading for as long as it stands.
+    StatusWidgetServices waiting = services;
+    waiting.status = nullptr;
+    KitHost host;
+    auto *indicator = host.add(new UpsPowerStatusCore(waiting));
+    ASSERT_EQ(indicator->status(), UpsPowerStatus::loading);
+    EXPECT_TRUE(indicator->isAnimating());
+    host.window()->hide();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(indicator->isAnimating());
+    host.window()->show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(indicator->isAnimating());
+}
+
+// The pulse paints its box over a copy of what lies beneath; under a
+// dialog's barrier that copy would be darkened twice. Beside the icon and in
+// its box's empty corner the barrier must look the same.
+TEST_F(StatusWidgetsTest, UnderABarrierThePulseLooksLikeWhatIsAroundIt)
+{
+    KitHost host(1280, false); // light: the barrier darkens it well
+
+    auto *indicator = host.add(new UpsPowerStatusCore(services));
+    ASSERT_TRUE(simulator.set(QStringLiteral("mains fail")));
+    ASSERT_TRUE(waitUntil([&] { return indicator->status() == UpsPowerStatus::batteryMode; }));
+    auto *barrier = new QWidget(host.window());
+    barrier->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 128);"));
+    barrier->setAttribute(Qt::WA_StyledBackground);
+    barrier->setGeometry(host.window()->rect());
+    barrier->show();
+    barrier->raise();
+    const int frames = indicator->pulseFrames();
+    ASSERT_TRUE(waitUntil([&] { return indicator->pulseFrames() > frames + 3; }));
+    const QImage shot = host.window()->grab().toImage();
+    const QPoint corner = indicator->mapTo(host.window(), QPoint(0, 0));
+    const QColor inBox = shot.pixelColor(corner + QPoint(1, 1));
+    const QColor beside = shot.pixelColor(corner + QPoint(-4, 1));
+    EXPECT_LE(std::abs(inBox.lightness() - beside.lightness()), 2)
+        << inBox.name().toStdString() << " in the box, " << beside.name().toStdString() << " beside it";
 }

@@ -85,6 +85,7 @@ SqlExecutor &SqliteDatabase::openConnection(Connection &connection)
             executor.execute(SqliteSchema::createTables());
             executor.execute(SqliteSchema::createIndexes());
             executor.execute(SqliteSchema::createGradeCounts());
+            executor.execute(SqliteSchema::createSortIndexes());
             executor.execute(QStringLiteral("PRAGMA user_version = %1").arg(SqliteSchema::version));
             guard.commit();
             userVersion = SqliteSchema::version;
@@ -107,7 +108,9 @@ int SqliteDatabase::upgrade(SqlExecutor &executor, int from)
     try {
         SqlTransactionGuard guard(executor);
         executor.execute(SqliteSchema::createIndexes());
-        executor.execute(SqliteSchema::createGradeCounts());
+        if (from < SqliteSchema::gradeCountsVersion)
+            executor.execute(SqliteSchema::createGradeCounts());
+        executor.execute(SqliteSchema::createSortIndexes());
         executor.execute(QStringLiteral("PRAGMA user_version = %1").arg(SqliteSchema::version));
         guard.commit();
         return SqliteSchema::version;

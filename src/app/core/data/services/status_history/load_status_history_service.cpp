@@ -2,6 +2,7 @@
 
 #include "app/core/data/utils/status_history_count.h"
 #include "app/core/data/utils/status_history_query_builder.h"
+#include "app/core/data/utils/status_history_sorted_page.h"
 
 #include <memory>
 
@@ -40,6 +41,12 @@ QCoro::Task<ListResponseModel<StatusModel>> LoadStatusHistoryService::call(QList
         SqlCondition scanned = StatusHistoryQueryBuilder::buildQuery(filters, StatusHistoryQueryBuilder::GradeLookup::scan);
         how.pageCondition = [condition, scanned](qint64 total) { return total <= SortedThroughIndex ? condition : scanned; };
     }
+    // Sorted on a reading column, through that column's sort index (a file
+    // that has them).
+    if (auto sorted = StatusHistorySortedPage::of(filters, request))
+        how.readPage = [sorted = std::move(*sorted)](SqlExecutor &executor, qint64 total) {
+            return sorted.read(executor, total);
+        };
     auto database = co_await m_sqlite.openDatabase();
     auto loading = StatusHistoryQueryBuilder::table().load<StatusModel>(
         *database, condition, std::move(request), [](const SqlRow &row) { return StatusModel::fromSQLite(row); },

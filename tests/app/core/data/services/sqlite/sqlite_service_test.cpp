@@ -35,11 +35,14 @@ TEST(SQLiteServiceTest, FirstOpenCreatesTheSchemaAtTheCurrentVersion)
               (QStringList{"status_history", "events_and_failures", "autonomy_tests", "scheduled_tasks",
                            "email_server_settings", "email_messages", "snmp_configuration",
                            "status_history_grade_counts"}));
-    EXPECT_EQ(db.query(QStringLiteral("PRAGMA user_version")).first().value("user_version").toInt(), 2);
+    EXPECT_EQ(db.query(QStringLiteral("PRAGMA user_version")).first().value("user_version").toInt(), SqliteSchema::version);
     EXPECT_EQ(names(db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('index', 'trigger') "
                                             "AND name LIKE 'status_history_%' ORDER BY name"))),
               (QStringList{"status_history_counted", "status_history_created_at", "status_history_grade",
-                           "status_history_recounted", "status_history_uncounted"}));
+                           "status_history_recounted", "status_history_sort_battery_charge",
+                           "status_history_sort_frequency", "status_history_sort_input_voltage",
+                           "status_history_sort_output_voltage", "status_history_sort_power",
+                           "status_history_sort_temperature", "status_history_uncounted"}));
     EXPECT_EQ(db.query(QStringLiteral("PRAGMA journal_mode")).first().value("journal_mode").toString(), "wal");
     EXPECT_EQ(names(db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' "
                                             "AND name LIKE '%created_at' ORDER BY name"))),
@@ -197,7 +200,7 @@ TEST(SQLiteServiceTest, AVersionOneFileIsUpgradedInOneStepKeepingEveryRow)
     ASSERT_EQ(before.count(u';'), 999);
 
     EXPECT_EQ(allRows(db), before);
-    EXPECT_EQ(db.query(QStringLiteral("PRAGMA user_version")).first().value("user_version").toInt(), 2);
+    EXPECT_EQ(db.query(QStringLiteral("PRAGMA user_version")).first().value("user_version").toInt(), SqliteSchema::version);
     // The day counts hold every row, by its day and grade.
     const QString code = StatusGrade::code();
     EXPECT_EQ(db.query(QStringLiteral("SELECT day, grade, rows FROM status_history_grade_counts ORDER BY day, grade")),
@@ -207,6 +210,70 @@ TEST(SQLiteServiceTest, AVersionOneFileIsUpgradedInOneStepKeepingEveryRow)
     db.reopen();
     EXPECT_EQ(allRows(db), before);
     EXPECT_EQ(db.query(QStringLiteral("SELECT SUM(rows) AS n FROM status_history_grade_counts")).first().value("n"), 1000);
+}
+
+// The schema objects of a file and their definitions, in one text.
+QString schemaOf(TemporaryDatabase &db)
+{
+    QStringList lines;
+    for (const SqlRow &row : db.query(QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY type, name")))
+        lines.append(row.value("type").toString() + ' ' + row.value("name").toString() + ' ' + row.value("sql").toString());
+    return lines.join('\n');
+}
+
+TEST(SQLiteServiceTest, AVersionTwoFileGetsTheSortIndexesKeepingEveryRowAndItsCounts)
+{
+    TemporaryDatabase db;
+    writeVersionOneFile(db.path, 600);
+    {
+        // As the version before left it: the grade counts, one more row
+        // through their trigger, and no sort index.
+        SQLite::Database raw(db.path.toStdString(), SQLite::OPEN_READWRITE);
+        raw.exec(("BEGIN; " + SqliteSchema::createGradeCounts() + " COMMIT; PRAGMA user_version = 2").toStdString());
+        raw.exec("INSERT INTO status_history (input_voltage, output_voltage, power, frequency, battery_charge, "
+                 "battery_voltage, temperature, status, created_at) VALUES (230, 220, 95, 61, 12, 27, 80, 32, "
+                 "'2024-05-04 09:00:00')");
+    }
+    const auto read = [&](const char *sql) {
+        SQLite::Database raw(db.path.toStdString(), SQLite::OPEN_READONLY);
+        return QString::fromStdString(raw.execAndGet(sql).getString());
+    };
+    const char *const counts = "SELECT group_concat(day || ',' || grade || ',' || rows, ';') FROM "
+                               "(SELECT * FROM status_history_grade_counts ORDER BY day, grade)";
+    const QString rowsBefore = read(AllRows), countsBefore = read(counts);
+    ASSERT_EQ(rowsBefore.count(u';'), 600);
+
+    EXPECT_EQ(db.query(QStringLiteral("PRAGMA user_version")).first().value("user_version").toInt(), 3);
+    EXPECT_EQ(allRows(db), rowsBefore);
+    EXPECT_EQ(db.query(QString::fromLatin1(counts)).first().first().toString(), countsBefore);
+    for (const QString &column : SqliteSchema::sortedColumns())
+        EXPECT_EQ(db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name = ?"),
+                           {SqliteSchema::sortIndexOf(column)})
+                      .size(),
+                  1)
+            << column.toStdString();
+    // The indexes answer what the table holds.
+    EXPECT_EQ(db.query(QStringLiteral("PRAGMA integrity_check")).first().first().toString(), "ok");
+    db.reopen();
+    EXPECT_EQ(allRows(db), rowsBefore);
+}
+
+TEST(SQLiteServiceTest, AFileAtTheCurrentVersionIsLeftAsItIs)
+{
+    TemporaryDatabase db;
+    db.insert(QStringLiteral("INSERT INTO status_history (input_voltage, output_voltage, power, frequency, "
+                             "battery_charge, battery_voltage, temperature, status) VALUES (220, 220, 85, 60, 100, 27, 40, 0)"));
+    const QString schema = schemaOf(db), rows = allRows(db);
+    db.service.reset(); // closed: every change in the file itself
+    const QByteArray before = contentsOf(db.path);
+    ASSERT_FALSE(before.isEmpty());
+
+    db.reopen();
+    EXPECT_EQ(db.query(QStringLiteral("PRAGMA user_version")).first().value("user_version").toInt(), SqliteSchema::version);
+    EXPECT_EQ(schemaOf(db), schema);
+    EXPECT_EQ(allRows(db), rows);
+    db.service.reset();
+    EXPECT_EQ(contentsOf(db.path), before);
 }
 
 TEST(SQLiteServiceTest, AFailedUpgradeLeavesTheFileAtItsVersionAndInUse)
@@ -234,7 +301,7 @@ TEST(SQLiteServiceTest, AFailedUpgradeLeavesTheFileAtItsVersionAndInUse)
     // Cleared the way, the next start upgrades it.
     { const auto handle = db.database(); waitForTask(handle->execute(QStringLiteral("DROP TABLE status_history_grade"))); }
     db.reopen();
-    EXPECT_EQ(db.query(QStringLiteral("PRAGMA user_version")).first().value("user_version").toInt(), 2);
+    EXPECT_EQ(db.query(QStringLiteral("PRAGMA user_version")).first().value("user_version").toInt(), SqliteSchema::version);
     EXPECT_EQ(db.query(QStringLiteral("SELECT SUM(rows) AS n FROM status_history_grade_counts")).first().value("n"), 31);
 }
 
