@@ -3,14 +3,15 @@
 #include "app/utils/design_system/app_design.h"
 
 namespace {
-QColor argb(quint32 v) { return QColor::fromRgba(v); }
+// Named apart from app_design.cpp's helper: the two files can share a unity batch.
+QColor themeArgb(quint32 v) { return QColor::fromRgba(v); }
 
 TextStyle style(qreal size, int weight, quint32 color, bool italic = false)
 {
     TextStyle s;
     s.size = size;
     s.weight = weight;
-    s.color = argb(color);
+    s.color = themeArgb(color);
     s.family = AppDesign::kFontFamily;
     s.italic = italic;
     return s;
@@ -19,34 +20,34 @@ TextStyle style(qreal size, int weight, quint32 color, bool italic = false)
 
 AppTheme AppTheme::make(bool d)
 {
-    auto pick = [d](quint32 dark, quint32 light) { return argb(d ? dark : light); };
+    auto pick = [d](quint32 dark, quint32 light) { return themeArgb(d ? dark : light); };
     AppTheme t;
     ColorScheme &c = t.colors;
     c.isDark = d;
-    c.primary = argb(0xFF00B26B);
+    c.primary = themeArgb(0xFF00B26B);
     c.onPrimary = pick(0xFF000000, 0xFFFFFFFF);
-    c.primaryContainer = argb(0xFF888888);
+    c.primaryContainer = themeArgb(0xFF888888);
     c.secondary = pick(0xFF222222, 0xFFFFFFFF);
     c.onSecondary = pick(0xFFFFFFFF, 0xFF141414);
     c.secondaryContainer = pick(0xFFBCBCBC, 0xFF444444);
     c.onSecondaryContainer = pick(0xFF141414, 0xFFECE6F0);
-    c.tertiary = argb(0xFF000000);
+    c.tertiary = themeArgb(0xFF000000);
     c.onTertiary = pick(0xFF000000, 0xFFFFFFFF);
     c.tertiaryContainer = pick(0xFF141414, 0xFFFFFFFF);
     c.onTertiaryContainer = pick(0xFF222222, 0xFFDCDCDC);
-    c.error = argb(0xFFB20000);
+    c.error = themeArgb(0xFFB20000);
     c.onError = pick(0xFF000000, 0xFFFFFFFF);
     c.surface = pick(0xFF00B26B, 0xFF006321);
     c.onSurface = pick(0xFFFFFFFF, 0xFF000000);
     c.onSurfaceVariant = pick(0xFF141414, 0xFFDCDCDC);
     c.outline = pick(0xFFFFFFFF, 0xFFDCDCDC);
-    c.outlineVariant = argb(0xFFBCBCBC);
+    c.outlineVariant = themeArgb(0xFFBCBCBC);
     c.shadow = pick(0xFF8E5500, 0xFFB28000);
     c.scrim = pick(0xFF006321, 0xFF00B26B);
     c.inverseSurface = pick(0xFF222222, 0xFFFFFFFF);
     c.onInverseSurface = pick(0xFF000000, 0xFFDCDCDC);
     c.inversePrimary = pick(0xFF444444, 0xFFBCBCBC);
-    c.surfaceTint = argb(0xFFFFFFFF);
+    c.surfaceTint = themeArgb(0xFFFFFFFF);
     c.background = pick(0xFF121212, 0xFFFFFFFF);
     c.onBackground = pick(0xFFFFFFFF, 0xFF000000);
 
@@ -68,13 +69,13 @@ AppTheme AppTheme::make(bool d)
     x.labelSmall = style(16, 400, 0xFF00B26B, true);
 
     t.scaffoldBackground = pick(0xFF141414, 0xFFECE6F0);
-    t.appBarBackground = argb(0xFF00B26B);
-    t.drawerBackground = argb(0xFF141414);
-    t.scrollbarThumb = argb(0xFFBCBCBC);
-    t.scrollbarTrack = argb(0xFF444444);
-    t.tableDecoration = argb(0xFF141414);
+    t.appBarBackground = themeArgb(0xFF00B26B);
+    t.drawerBackground = themeArgb(0xFF141414);
+    t.scrollbarThumb = themeArgb(0xFFBCBCBC);
+    t.scrollbarTrack = themeArgb(0xFF444444);
+    t.tableDecoration = themeArgb(0xFF141414);
     t.tableRow = pick(0xFF222222, 0xFFFFFFFF);
-    t.tableHeading = argb(0xFF00B26B);
+    t.tableHeading = themeArgb(0xFF00B26B);
     t.tableRowText = style(16, 400, ink);
     t.tableHeadingText = style(20, 700, 0xFFFFFFFF);
 
@@ -87,18 +88,18 @@ AppTheme AppTheme::make(bool d)
     p.headerHelp = style(16, 700, ink);
     p.weekday = style(16, 400, d ? 0xFFBCBCBC : 0xFF444444);
     p.day = style(16, 400, ink);
-    p.todayForeground = argb(0xFF00B26B);
+    p.todayForeground = themeArgb(0xFF00B26B);
     p.todayBackground = pick(0xFF141414, 0xFFECE6F0);
     p.divider = pick(0xFFFFFFFF, 0xFF888888);
-    p.buttonText = argb(0xFF00B26B);
+    p.buttonText = themeArgb(0xFF00B26B);
 
     PickerTheme &q = t.timePicker;
     q = p;
     q.dialBackground = pick(0xFF222222, 0xFFFFFFFF);
-    q.dialHand = argb(0x9900B26B);
+    q.dialHand = themeArgb(0x9900B26B);
     q.dialText = style(20, 400, ink);
-    q.entryModeIcon = argb(0xFF00B26B);
-    q.hourMinuteSelected = argb(0xFF00B26B);
+    q.entryModeIcon = themeArgb(0xFF00B26B);
+    q.hourMinuteSelected = themeArgb(0xFF00B26B);
     q.hourMinuteUnselected = pick(0xFF141414, 0xFFFFFFFF);
     q.hourMinuteText = style(42, 400, 0xFFFFFFFF);
     return t;
@@ -125,15 +126,15 @@ QPalette AppTheme::palette() const
     p.setColor(QPalette::Base, colors.secondary);
     p.setColor(QPalette::AlternateBase, tableRow);
     p.setColor(QPalette::Text, ink);
-    p.setColor(QPalette::PlaceholderText, argb(0xFFBCBCBC));
+    p.setColor(QPalette::PlaceholderText, themeArgb(0xFFBCBCBC));
     p.setColor(QPalette::Button, colors.secondary);
     p.setColor(QPalette::ButtonText, colors.onSecondary);
     p.setColor(QPalette::Highlight, colors.primary);
-    p.setColor(QPalette::HighlightedText, argb(0xFFFFFFFF));
-    p.setColor(QPalette::ToolTipBase, argb(0xFF444444));
-    p.setColor(QPalette::ToolTipText, argb(0xFFFFFFFF));
+    p.setColor(QPalette::HighlightedText, themeArgb(0xFFFFFFFF));
+    p.setColor(QPalette::ToolTipBase, themeArgb(0xFF444444));
+    p.setColor(QPalette::ToolTipText, themeArgb(0xFFFFFFFF));
     p.setColor(QPalette::Link, colors.primary);
-    p.setColor(QPalette::Disabled, QPalette::Text, argb(isDark() ? 0xFF444444 : 0xFFBCBCBC));
-    p.setColor(QPalette::Disabled, QPalette::WindowText, argb(isDark() ? 0xFF444444 : 0xFFBCBCBC));
+    p.setColor(QPalette::Disabled, QPalette::Text, themeArgb(isDark() ? 0xFF444444 : 0xFFBCBCBC));
+    p.setColor(QPalette::Disabled, QPalette::WindowText, themeArgb(isDark() ? 0xFF444444 : 0xFFBCBCBC));
     return p;
 }
