@@ -5,8 +5,9 @@
 // SECONDS with the window shown on the home page, then SECONDS with the
 // window hidden as the tray leaves it: processor time, paints, resident
 // memory, and over the same spans the processor time of the simulator, the
-// floor (a bare poll of a simulator of its own) and the X server, given by
-// their process ids in UPS_SIMULATOR_PID, IDLE_FLOOR_PID and X_SERVER_PID.
+// floors (a bare poll of a simulator of its own, in C and in Python) and the
+// X server, given by their process ids in UPS_SIMULATOR_PID, IDLE_FLOOR_PID,
+// IDLE_PYTHON_FLOOR_PID and X_SERVER_PID; exact nanoseconds of run time.
 // With --route the user goes on from home to that page (only
 // "/block_monitoring/") and both spans are measured there. With --rounds N
 // the two spans are measured N times in turn, and the medians are printed.
@@ -183,15 +184,17 @@ Span measure(int seconds, const benchmark::Others &others, PaintCounter &counter
 
 void print(const char *name, const Span &span)
 {
-    std::printf("%s: %.1f s, %d readings, %d paints; processor %.3f s = %.3f %% of one core", name, span.seconds,
+    std::printf("%s: %.1f s, %d readings, %d paints; processor %.4f s = %.4f %% of one core", name, span.seconds,
                 span.readings, span.paints, span.spent.program, span.percent(span.spent.program));
     if (span.spent.xServer >= 0)
-        std::printf(", X server %.3f %%, together %.3f %%", span.percent(span.spent.xServer),
+        std::printf(", X server %.4f %%, together %.4f %%", span.percent(span.spent.xServer),
                     span.percent(span.total()));
     if (span.spent.floor > 0)
-        std::printf("; floor %.3f %% (%.1fx)", span.percent(span.spent.floor), span.total() / span.spent.floor);
+        std::printf("; C floor %.4f %% (%.2fx)", span.percent(span.spent.floor), span.total() / span.spent.floor);
+    if (span.spent.pythonFloor > 0)
+        std::printf("; Python floor %.4f %%", span.percent(span.spent.pythonFloor));
     if (span.spent.simulator >= 0)
-        std::printf(" (simulator: %.3f %%)", span.percent(span.spent.simulator));
+        std::printf(" (simulator: %.4f %%)", span.percent(span.spent.simulator));
     std::printf("\n");
 }
 
@@ -205,19 +208,22 @@ double median(std::vector<double> values)
 // The medians of the rounds' program, X server, together and floor figures.
 void printMedians(const char *name, const std::vector<Span> &spans)
 {
-    std::vector<double> program, xServer, together, floor, ratio;
+    std::vector<double> program, xServer, together, floor, pythonFloor, ratio;
     for (const Span &span : spans) {
         program.push_back(span.percent(span.spent.program));
         xServer.push_back(span.percent(span.spent.xServer));
         together.push_back(span.percent(span.total()));
         floor.push_back(span.percent(span.spent.floor));
+        pythonFloor.push_back(span.percent(span.spent.pythonFloor));
         ratio.push_back(span.spent.floor > 0 ? span.total() / span.spent.floor : -1);
     }
-    std::printf("median of %zu, %s: program %.3f %%", spans.size(), name, median(program));
+    std::printf("median of %zu, %s: program %.4f %%", spans.size(), name, median(program));
     if (median(xServer) >= 0)
-        std::printf(", X server %.3f %%, together %.3f %%", median(xServer), median(together));
+        std::printf(", X server %.4f %%, together %.4f %%", median(xServer), median(together));
     if (median(floor) > 0)
-        std::printf("; floor %.3f %%; ratio %.1fx", median(floor), median(ratio));
+        std::printf("; C floor %.4f %%; ratio %.2fx", median(floor), median(ratio));
+    if (median(pythonFloor) > 0)
+        std::printf("; Python floor %.4f %%", median(pythonFloor));
     std::printf("\n");
 }
 
