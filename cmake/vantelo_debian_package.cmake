@@ -41,12 +41,12 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "${VANTELO_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VANTELO_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "monitor de nobreak pela USB")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "monitor de nobreak pela USB
- O Vantelo acompanha um nobreak ligado ao computador por uma linha serial USB:
- lê o seu estado a cada segundo, guarda o histórico, faz testes de bateria,
- agenda tarefas, exporta as tabelas em PDF, XLSX e CSV, avisa na tela, por
- e-mail, pelo Telegram e num servidor Oberix e, numa falta de energia longa,
- desliga o computador e depois o nobreak.")
+# The synopsis is the summary above; CPack indents these lines itself.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "O Vantelo acompanha um nobreak ligado ao computador por uma linha serial USB:
+lê o seu estado a cada segundo, guarda o histórico, faz testes de bateria,
+agenda tarefas, exporta as tabelas em PDF, XLSX e CSV, avisa na tela, por
+e-mail, pelo Telegram e num servidor Oberix e, numa falta de energia longa,
+desliga o computador e depois o nobreak.")
 set(CPACK_DEBIAN_PACKAGE_SECTION admin)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
