@@ -14,7 +14,8 @@
 # /usr/bin/time's for the whole process.
 # With --route /block_monitoring/ the spans are measured on the block
 # diagram, entered after the home page; --rounds N measures both spans N
-# times in turn and prints the medians.
+# times in turn and prints the median round of each (by its ratio to the
+# C floor).
 #
 #     benchmarks/home_idle.sh [SECONDS] [--route /block_monitoring/] [--rounds N] [--offscreen]
 set -euo pipefail

@@ -10,7 +10,8 @@
 // IDLE_PYTHON_FLOOR_PID and X_SERVER_PID; exact nanoseconds of run time.
 // With --route the user goes on from home to that page (only
 // "/block_monitoring/") and both spans are measured there. With --rounds N
-// the two spans are measured N times in turn, and the medians are printed.
+// the two spans are measured N times in turn, and each span's median round
+// (by its ratio to the C floor) is printed.
 //
 //     home-idle-benchmark [seconds] [--route /block_monitoring/] [--rounds N]   (default 60 s, 1 round)
 #include "app/app_module.h"
@@ -198,32 +199,24 @@ void print(const char *name, const Span &span)
     std::printf("\n");
 }
 
-double median(std::vector<double> values)
+// The median round, by its ratio to the C floor (without a floor, by the
+// program's and the X server's figure): every figure it prints, the floors
+// included, comes from that one round.
+void printMedianRound(const char *name, std::vector<Span> spans)
 {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-// The medians of the rounds' program, X server, together and floor figures.
-void printMedians(const char *name, const std::vector<Span> &spans)
-{
-    std::vector<double> program, xServer, together, floor, pythonFloor, ratio;
-    for (const Span &span : spans) {
-        program.push_back(span.percent(span.spent.program));
-        xServer.push_back(span.percent(span.spent.xServer));
-        together.push_back(span.percent(span.total()));
-        floor.push_back(span.percent(span.spent.floor));
-        pythonFloor.push_back(span.percent(span.spent.pythonFloor));
-        ratio.push_back(span.spent.floor > 0 ? span.total() / span.spent.floor : -1);
-    }
-    std::printf("median of %zu, %s: program %.4f %%", spans.size(), name, median(program));
-    if (median(xServer) >= 0)
-        std::printf(", X server %.4f %%, together %.4f %%", median(xServer), median(together));
-    if (median(floor) > 0)
-        std::printf("; C floor %.4f %%; ratio %.2fx", median(floor), median(ratio));
-    if (median(pythonFloor) > 0)
-        std::printf("; Python floor %.4f %%", median(pythonFloor));
+    auto key = [](const Span &span) {
+        return span.spent.floor > 0 ? span.total() / span.spent.floor : span.total();
+    };
+    std::sort(spans.begin(), spans.end(), [&](const Span &a, const Span &b) { return key(a) < key(b); });
+    const Span &span = spans[(spans.size() - 1) / 2];
+    std::printf("median round of %zu, %s: program %.4f %%", spans.size(), name, span.percent(span.spent.program));
+    if (span.spent.xServer >= 0)
+        std::printf(", X server %.4f %%, together %.4f %%", span.percent(span.spent.xServer),
+                    span.percent(span.total()));
+    if (span.spent.floor > 0)
+        std::printf("; C floor %.4f %%; ratio %.2fx", span.percent(span.spent.floor), span.total() / span.spent.floor);
+    if (span.spent.pythonFloor > 0)
+        std::printf("; Python floor %.4f %%", span.percent(span.spent.pythonFloor));
     std::printf("\n");
 }
 
@@ -311,8 +304,8 @@ int main(int argc, char *argv[])
         std::fflush(stdout);
     }
     if (rounds > 1) {
-        printMedians(shownOn.constData(), shown);
-        printMedians("hidden", hidden);
+        printMedianRound(shownOn.constData(), shown);
+        printMedianRound("hidden", hidden);
     }
     std::printf("resident after the tutorial closed %.1f MiB, at the end %.1f MiB (peak %.1f MiB)\n", resident,
                 statusMiB("VmRSS"), statusMiB("VmHWM"));
