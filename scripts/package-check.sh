@@ -9,9 +9,11 @@
 #   - starts the installed program from its menu entry's Exec line, headless
 #     (QT_QPA_PLATFORM=offscreen), against the UPS simulator on a
 #     pseudo-terminal, waits for its status polls and ends it with SIGTERM;
-#   - `apt remove vantelo`, then `apt autoremove`, listing /usr after each.
+#   - `apt remove vantelo`, then `apt autoremove --purge`, listing /usr after
+#     each.
 # Writes everything to REPORT: lintian's output, the package's fields and
-# files, and the differences of /usr from before.
+# files, and the differences of /usr from before; the whole lists of /usr
+# beside it (REPORT without .txt, then -usr-<stage>.txt).
 #
 #   scripts/package-check.sh ROOTFS_DIR REPORT [PACKAGE.deb]
 set -euo pipefail
@@ -98,6 +100,7 @@ in_root dpkg -L vantelo | LC_ALL=C sort >"$WORK/package-files"
 exec_line="$(sed -n 's/^Exec=//p' "$RUN/usr/share/applications/vantelo.desktop")"
 program="$(printf '%s' "$exec_line" | sed -e 's/^"\(.*\)"$/\1/' -e 's/\\\(.\)/\1/g')"
 mkdir -p "$RUN/tmp/check/home" "$RUN/tmp/check/standin"
+mkdir -m 700 "$RUN/tmp/check/runtime"
 cp "$ROOT/tests/support/bin/shutdown" "$RUN/tmp/check/standin/shutdown"
 mkfifo "$WORK/sim.control"
 "$BUILD_DIR/bin/ups-simulator" --link "$RUN/tmp/check/ttyUPS" --log "$WORK/sim.log" \
@@ -108,7 +111,7 @@ for _ in $(seq 100); do [[ -e "$RUN/tmp/check/ttyUPS" ]] && break; sleep 0.1; do
 # The never-real `shutdown` first on PATH; the data and the start-at-login
 # entry in a home of its own.
 chroot "$RUN" /usr/bin/env -i PATH=/tmp/check/standin:/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 \
-  HOME=/tmp/check/home XDG_RUNTIME_DIR=/tmp/check QT_QPA_PLATFORM=offscreen \
+  HOME=/tmp/check/home XDG_RUNTIME_DIR=/tmp/check/runtime QT_QPA_PLATFORM=offscreen \
   VANTELO_SHUTDOWN_LOG=/tmp/check/shutdown.log UPS_SERIAL_EXTRA_PORTS=/tmp/check/ttyUPS=0403:6001 \
   VANTELO_REACHABILITY_ENDPOINTS=http://127.0.0.1:9/ \
   "$program" >"$WORK/program.out" 2>&1 &
@@ -140,7 +143,7 @@ SIM_PID=""
 
 in_root env DEBIAN_FRONTEND=noninteractive apt-get remove -y vantelo >"$WORK/remove.out" 2>&1
 usr_files >"$WORK/usr-removed"
-in_root env DEBIAN_FRONTEND=noninteractive apt-get autoremove -y >"$WORK/autoremove.out" 2>&1
+in_root env DEBIAN_FRONTEND=noninteractive apt-get autoremove --purge -y >"$WORK/autoremove.out" 2>&1
 usr_files >"$WORK/usr-autoremoved"
 
 left_of_package() { LC_ALL=C comm -12 <(grep '^/usr/' "$WORK/package-files") "$1"; }
@@ -148,7 +151,8 @@ left_of_package() { LC_ALL=C comm -12 <(grep '^/usr/' "$WORK/package-files") "$1
   echo
   echo "## Files under /usr (files and links)"
   echo "before: $(wc -l <"$WORK/usr-before"); after apt install: $(wc -l <"$WORK/usr-installed");" \
-    "after apt remove vantelo: $(wc -l <"$WORK/usr-removed"); after apt autoremove: $(wc -l <"$WORK/usr-autoremoved")"
+    "after apt remove vantelo: $(wc -l <"$WORK/usr-removed"); after apt autoremove --purge: $(wc -l <"$WORK/usr-autoremoved")"
+  echo "(the whole lists: ${REPORT%.txt}-usr-{before,installed,removed,autoremoved}.txt)"
   echo
   echo "### Added by apt install ./$DEB_NAME, the package's own (dpkg -L vantelo)"
   LC_ALL=C comm -13 "$WORK/usr-before" "$WORK/usr-installed" | LC_ALL=C comm -12 - "$WORK/package-files"
@@ -162,8 +166,9 @@ left_of_package() { LC_ALL=C comm -12 <(grep '^/usr/' "$WORK/package-files") "$1
   echo "files under /usr after apt remove that were not there before:" \
     "$(LC_ALL=C comm -13 "$WORK/usr-before" "$WORK/usr-removed" | wc -l) (the dependencies, until autoremove)"
   echo
-  echo "### apt autoremove"
+  echo "### apt autoremove --purge (the dependencies, and the caches their triggers made)"
   echo "differences of /usr from before the install (< only before, > only after):"
   diff "$WORK/usr-before" "$WORK/usr-autoremoved" | grep '^[<>]' || echo "  none"
 } >>"$REPORT"
+for list in before installed removed autoremoved; do cp "$WORK/usr-$list" "${REPORT%.txt}-usr-$list.txt"; done
 echo "package-check.sh: report in $REPORT"
