@@ -67,10 +67,10 @@ TEST(Uninstall, RemovesWhatTheInstallationPutInThePrefixAndItsStartAtLoginEntry)
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("HOME"), scratch.filePath(QStringLiteral("home")));
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), scratch.filePath(QStringLiteral("home/.config")));
-        const ScriptOutcome installed = runScript(qEnvironmentVariable("VANTELO_CMAKE", QStringLiteral("cmake")),
-                                  {QStringLiteral("--install"), QStringLiteral(VANTELO_BUILD_DIR),
-                                   QStringLiteral("--prefix"), prefix},
-                                  environment);
+        const ScriptOutcome installed =
+            runScript(qEnvironmentVariable("VANTELO_CMAKE", QStringLiteral("cmake")),
+                      {QStringLiteral("--install"), QStringLiteral(VANTELO_BUILD_DIR), QStringLiteral("--prefix"), prefix},
+                      environment);
         ASSERT_EQ(installed.exitCode, 0) << installed.output.toStdString();
         ASSERT_TRUE(QFile::exists(prefix + QStringLiteral("/share/vantelo/installed_files.txt")));
         ASSERT_GE(filesUnder(prefix).size(), 5);
