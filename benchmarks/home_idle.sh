@@ -6,13 +6,17 @@
 # Reachability asks a loopback HTTP server, so nothing leaves the machine.
 # The window is drawn on a virtual X server (Xvfb), whose processor time
 # counts with the program's; --offscreen draws without one. Beside the
-# program runs the floor (benchmarks/idle_floor.py, a bare poll of a
-# simulator of its own), measured over the same spans: each figure comes
-# with its ratio to the floor. Prints the benchmark's own figures (with the
-# simulator's processor time) and /usr/bin/time's for the whole process.
+# program run the floors (a bare poll of a simulator of its own: in C,
+# benchmarks/idle_floor.c, paced as the program paces its writes, and in
+# Python, benchmarks/idle_floor.py), measured over the same spans: each
+# figure comes with its ratio to the C floor. Processor time is counted in
+# exact nanoseconds of run time (benchmarks/process_time.h). Prints the
+# benchmark's own figures (with the simulator's processor time) and
+# /usr/bin/time's for the whole process.
 # With --route /block_monitoring/ the spans are measured on the block
 # diagram, entered after the home page; --rounds N measures both spans N
-# times in turn and prints the medians.
+# times in turn and prints the median round of each (by its ratio to the
+# C floor).
 #
 #     benchmarks/home_idle.sh [SECONDS] [--route /block_monitoring/] [--rounds N] [--frames DIR] [--offscreen]
 set -euo pipefail
@@ -26,7 +30,7 @@ for arg in "$@"; do
   if [[ "$arg" == --offscreen ]]; then OFFSCREEN=1; else ARGS+=("$arg"); fi
 done
 
-cmake --build "$BUILD_DIR" --target home-idle-benchmark ups-simulator ups_serial >/dev/null
+cmake --build "$BUILD_DIR" --target home-idle-benchmark ups-simulator ups_serial idle-floor >/dev/null
 
 WORK="$(mktemp -d)"
 source "$ROOT/benchmarks/idle_helpers.sh"

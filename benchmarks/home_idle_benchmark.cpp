@@ -5,15 +5,17 @@
 // SECONDS with the window shown on the home page, then SECONDS with the
 // window hidden as the tray leaves it: processor time, paints, resident
 // memory, and over the same spans the processor time of the simulator, the
-// floor (a bare poll of a simulator of its own) and the X server, given by
-// their process ids in UPS_SIMULATOR_PID, IDLE_FLOOR_PID and X_SERVER_PID.
+// floors (a bare poll of a simulator of its own, in C and in Python) and the
+// X server, given by their process ids in UPS_SIMULATOR_PID, IDLE_FLOOR_PID,
+// IDLE_PYTHON_FLOOR_PID and X_SERVER_PID; exact nanoseconds of run time.
 // With --route the user goes on from home to that page (only
 // "/block_monitoring/") and both spans are measured there. With --rounds N
-// the spans are measured N times in turn, and the medians are printed.
-// Between them, with UPS_SIMULATOR_CONTROL naming the simulator's control
-// input, the mains fail and SECONDS are measured on battery, the dialogs
-// closed; --frames DIR writes three frames of the pulsing power-status icon
-// in both themes there first.
+// the spans are measured N times in turn, and each span's median round
+// (by its ratio to the C floor) is printed. Between them, with
+// UPS_SIMULATOR_CONTROL naming the simulator's control input, the mains fail
+// and SECONDS are measured on battery, the dialogs closed; --frames DIR
+// writes three frames of the pulsing power-status icon in both themes there
+// first.
 //
 //     home-idle-benchmark [seconds] [--route /block_monitoring/] [--rounds N] [--frames DIR]   (default 60 s, 1 round)
 #include "app/app_module.h"
@@ -192,41 +194,38 @@ Span measure(int seconds, const benchmark::Others &others, PaintCounter &counter
 
 void print(const char *name, const Span &span)
 {
-    std::printf("%s: %.1f s, %d readings, %d paints; processor %.3f s = %.3f %% of one core", name, span.seconds,
+    std::printf("%s: %.1f s, %d readings, %d paints; processor %.4f s = %.4f %% of one core", name, span.seconds,
                 span.readings, span.paints, span.spent.program, span.percent(span.spent.program));
     if (span.spent.xServer >= 0)
-        std::printf(", X server %.3f %%, together %.3f %%", span.percent(span.spent.xServer),
+        std::printf(", X server %.4f %%, together %.4f %%", span.percent(span.spent.xServer),
                     span.percent(span.total()));
     if (span.spent.floor > 0)
-        std::printf("; floor %.3f %% (%.1fx)", span.percent(span.spent.floor), span.total() / span.spent.floor);
+        std::printf("; C floor %.4f %% (%.2fx)", span.percent(span.spent.floor), span.total() / span.spent.floor);
+    if (span.spent.pythonFloor > 0)
+        std::printf("; Python floor %.4f %%", span.percent(span.spent.pythonFloor));
     if (span.spent.simulator >= 0)
-        std::printf(" (simulator: %.3f %%)", span.percent(span.spent.simulator));
+        std::printf(" (simulator: %.4f %%)", span.percent(span.spent.simulator));
     std::printf("\n");
 }
 
-double median(std::vector<double> values)
+// The median round, by its ratio to the C floor (without a floor, by the
+// program's and the X server's figure): every figure it prints, the floors
+// included, comes from that one round.
+void printMedianRound(const char *name, std::vector<Span> spans)
 {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-// The medians of the rounds' program, X server, together and floor figures.
-void printMedians(const char *name, const std::vector<Span> &spans)
-{
-    std::vector<double> program, xServer, together, floor, ratio;
-    for (const Span &span : spans) {
-        program.push_back(span.percent(span.spent.program));
-        xServer.push_back(span.percent(span.spent.xServer));
-        together.push_back(span.percent(span.total()));
-        floor.push_back(span.percent(span.spent.floor));
-        ratio.push_back(span.spent.floor > 0 ? span.total() / span.spent.floor : -1);
-    }
-    std::printf("median of %zu, %s: program %.3f %%", spans.size(), name, median(program));
-    if (median(xServer) >= 0)
-        std::printf(", X server %.3f %%, together %.3f %%", median(xServer), median(together));
-    if (median(floor) > 0)
-        std::printf("; floor %.3f %%; ratio %.1fx", median(floor), median(ratio));
+    auto key = [](const Span &span) {
+        return span.spent.floor > 0 ? span.total() / span.spent.floor : span.total();
+    };
+    std::sort(spans.begin(), spans.end(), [&](const Span &a, const Span &b) { return key(a) < key(b); });
+    const Span &span = spans[(spans.size() - 1) / 2];
+    std::printf("median round of %zu, %s: program %.4f %%", spans.size(), name, span.percent(span.spent.program));
+    if (span.spent.xServer >= 0)
+        std::printf(", X server %.4f %%, together %.4f %%", span.percent(span.spent.xServer),
+                    span.percent(span.total()));
+    if (span.spent.floor > 0)
+        std::printf("; C floor %.4f %%; ratio %.2fx", span.percent(span.spent.floor), span.total() / span.spent.floor);
+    if (span.spent.pythonFloor > 0)
+        std::printf("; Python floor %.4f %%", span.percent(span.spent.pythonFloor));
     std::printf("\n");
 }
 
@@ -413,10 +412,10 @@ int main(int argc, char *argv[])
         std::fflush(stdout);
     }
     if (rounds > 1) {
-        printMedians(shownOn.constData(), shown);
+        printMedianRound(shownOn.constData(), shown);
         if (!onBattery.empty())
-            printMedians("shown on battery", onBattery);
-        printMedians("hidden", hidden);
+            printMedianRound("shown on battery", onBattery);
+        printMedianRound("hidden", hidden);
     }
     std::printf("resident after the tutorial closed %.1f MiB, at the end %.1f MiB (peak %.1f MiB)\n", resident,
                 statusMiB("VmRSS"), statusMiB("VmHWM"));

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Idle cost of the core: the status poll against the UPS simulator for
-# SECONDS (default 60), beside the floor (benchmarks/idle_floor.py, a bare
-# poll of a simulator of its own) over the same span. Prints the
-# benchmark's own figure (measured from the first reading) with its ratio
-# to the floor, and /usr/bin/time's for the whole process.
+# SECONDS (default 60), beside the floors over the same span: the one in C
+# (benchmarks/idle_floor.c, a bare poll of a simulator of its own, paced as
+# the program paces its writes), which the ratio is taken against, and the
+# one in Python (benchmarks/idle_floor.py). Processor time is counted in
+# exact nanoseconds of run time (benchmarks/process_time.h). Prints the
+# benchmark's own figure (measured from the first reading) beside the
+# floors, and /usr/bin/time's for the whole process.
 #
 #     benchmarks/idle_cost.sh [SECONDS]
 set -euo pipefail
@@ -11,7 +14,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 SECONDS_TO_RUN="${1:-60}"
 
-cmake --build "$BUILD_DIR" --target idle-poll-benchmark ups-simulator ups_serial >/dev/null
+cmake --build "$BUILD_DIR" --target idle-poll-benchmark ups-simulator ups_serial idle-floor >/dev/null
 
 WORK="$(mktemp -d)"
 source "$ROOT/benchmarks/idle_helpers.sh"

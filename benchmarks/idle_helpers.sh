@@ -1,5 +1,5 @@
 # Shared by the idle benchmarks (sourced): the UPS simulator on a
-# pseudo-terminal, the floor beside it on a simulator of its own, and an X
+# pseudo-terminal, the floors beside it on simulators of their own, and an X
 # server whose processor time counts with the program's. Each start_* sets
 # a *_PID variable; stop_all ends what was started, in reverse order.
 # Needs ROOT, BUILD_DIR and WORK.
@@ -25,21 +25,28 @@ start_simulator() {
   return 1
 }
 
-# start_floor: the floor on a simulator of its own; sets FLOOR_PID.
+# start_floor: the two floors, each on a simulator of its own: the one in C
+# (build/bin/idle-floor, writing one character every 10 ms and waiting with
+# poll(2), as the program does), which the figures are set against, and the
+# one in Python; sets FLOOR_PID and PYTHON_FLOOR_PID.
 start_floor() {
-  start_simulator ttyFloor
-  python3 "$ROOT/benchmarks/idle_floor.py" "$WORK/ttyFloor" &
+  start_simulator ttyFloor || return 1
+  "$BUILD_DIR/bin/idle-floor" "$WORK/ttyFloor" &
   FLOOR_PID=$!
   STARTED_PIDS+=("$FLOOR_PID")
+  start_simulator ttyPythonFloor || return 1
+  python3 "$ROOT/benchmarks/idle_floor.py" "$WORK/ttyPythonFloor" &
+  PYTHON_FLOOR_PID=$!
+  STARTED_PIDS+=("$PYTHON_FLOOR_PID")
 }
 
-# start_ups_and_floor: the program's simulator at $WORK/ttyUPS and the floor
+# start_ups_and_floor: the program's simulator at $WORK/ttyUPS and the floors
 # beside it, their pids exported for the benchmark program.
 start_ups_and_floor() {
   start_simulator ttyUPS || return 1
   export UPS_SIMULATOR_PID="$SIM_PID"
-  start_floor
-  export IDLE_FLOOR_PID="$FLOOR_PID"
+  start_floor || return 1
+  export IDLE_FLOOR_PID="$FLOOR_PID" IDLE_PYTHON_FLOOR_PID="$PYTHON_FLOOR_PID"
 }
 
 # start_xvfb: a virtual X server for the program; sets XVFB_PID and DISPLAY.

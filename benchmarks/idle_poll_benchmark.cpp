@@ -1,7 +1,9 @@
 // Runs the status poll against whatever UPS discovery finds (the simulator,
 // through UPS_SERIAL_EXTRA_PORTS) for a number of seconds, then prints how
 // many readings arrived and the process's own processor time, beside the
-// floor's over the same span (its process id in IDLE_FLOOR_PID).
+// floors' over the same span: the one in C (its process id in
+// IDLE_FLOOR_PID), which the ratio is taken against, and the one in Python
+// (IDLE_PYTHON_FLOOR_PID). Every figure is exact nanoseconds of run time.
 //
 //     idle-poll-benchmark [seconds]        (default 60)
 #include "app/core/data/services/get_status/implements/get_status_service_impl.h"
@@ -17,8 +19,6 @@
 
 #include <cstdio>
 #include <memory>
-
-using benchmark::processorSeconds;
 
 int main(int argc, char *argv[])
 {
@@ -39,14 +39,12 @@ int main(int argc, char *argv[])
 
     // Measure from the first reading, so start-up and discovery stay out.
     const benchmark::Others others;
-    double startCpu = 0;
-    double startFloor = -1;
+    benchmark::Spent start;
     QElapsedTimer wall;
     QObject::connect(&status, &GetStatusService::statusReceived, &app, [&] {
         if (wall.isValid())
             return;
-        startCpu = processorSeconds();
-        startFloor = benchmark::processorSecondsOf(others.floor);
+        start = benchmark::Spent::now(others);
         wall.start();
         QTimer::singleShot(seconds * 1000, &app, &QCoreApplication::quit);
     });
@@ -60,13 +58,17 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "idle-poll-benchmark: no UPS reading within 20 s\n");
         return 1;
     }
-    const double cpu = processorSeconds() - startCpu;
-    const double floor = startFloor >= 0 ? benchmark::processorSecondsOf(others.floor) - startFloor : -1;
+    const benchmark::Spent spent = benchmark::Spent::now(others) - start;
     const double elapsed = double(wall.elapsed()) / 1000.0;
-    std::printf("readings %d in %.1f s; processor %.3f s; %.3f %% of one core", readings, elapsed, cpu,
-                100.0 * cpu / elapsed);
-    if (floor > 0)
-        std::printf("; floor %.3f %% (%.1fx)", 100.0 * floor / elapsed, cpu / floor);
+    auto percent = [&](double cpu) { return 100.0 * cpu / elapsed; };
+    std::printf("readings %d in %.1f s; processor %.4f s; %.4f %% of one core", readings, elapsed, spent.program,
+                percent(spent.program));
+    if (spent.floor > 0)
+        std::printf("; C floor %.4f %% (%.2fx)", percent(spent.floor), spent.program / spent.floor);
+    if (spent.pythonFloor > 0)
+        std::printf("; Python floor %.4f %%", percent(spent.pythonFloor));
+    if (spent.simulator >= 0)
+        std::printf(" (simulator: %.4f %%)", percent(spent.simulator));
     std::printf("\n");
     return 0;
 }

@@ -4,6 +4,7 @@
 #
 #   scripts/install-deps.sh             # run, build and test (developers, CI)
 #   scripts/install-deps.sh --no-tests  # run and build only (scripts/install.sh)
+#   scripts/install-deps.sh --package   # run, build and package (scripts/package.sh)
 set -euo pipefail
 
 # What the installed program runs on. The -dev packages below pull these in
@@ -20,6 +21,9 @@ BUILD_PACKAGES=(
   libsqlite3-dev libsqlitecpp-dev libxlsxwriter-dev zlib1g-dev
   libcurl4-openssl-dev qtkeychain-qt6-dev
 )
+# What making the Debian package needs on top (scripts/package.sh): the
+# dependency list from the linked libraries, and the package's checker.
+PACKAGE_PACKAGES=(dpkg-dev file lintian)
 # What the tests, the demo and the screenshots need on top.
 TEST_PACKAGES=(
   gnome-keyring xvfb xauth fonts-inter desktop-file-utils
@@ -30,7 +34,8 @@ PACKAGES=("${RUNTIME_PACKAGES[@]}" "${BUILD_PACKAGES[@]}")
 case "${1:-}" in
   "") PACKAGES+=("${TEST_PACKAGES[@]}") ;;
   --no-tests) ;;
-  *) echo "usage: $0 [--no-tests]" >&2; exit 2 ;;
+  --package) PACKAGES+=("${PACKAGE_PACKAGES[@]}") ;;
+  *) echo "usage: $0 [--no-tests | --package]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -5,6 +5,7 @@
 #include "app/root/app_window.h"
 #include "app/root/application_identity.h"
 #include "app/root/autostart_entry.h"
+#include "app/root/command_line.h"
 #include "app/root/desktop_host_bindings.h"
 #include "app/root/qt_translations.h"
 #include "app/root/running_instance_link.h"
@@ -16,6 +17,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+
+#include <cstdio>
 
 namespace {
 
@@ -32,6 +35,19 @@ QString installedIcon()
 
 int main(int argc, char *argv[])
 {
+    // Answered before the application object exists: it needs no display,
+    // and neither the start-at-login entry nor a running copy is touched.
+    switch (CommandLine::read(argc, argv)) {
+    case CommandLine::Request::help:
+        std::fputs(CommandLine::helpText().c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    case CommandLine::Request::version:
+        std::fputs(CommandLine::versionText().c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    case CommandLine::Request::run:
+        break;
+    }
+
     QApplication app(argc, argv);
     ApplicationIdentity::apply();
     QtTranslations::install(app);

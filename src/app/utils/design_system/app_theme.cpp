@@ -3,6 +3,7 @@
 #include "app/utils/design_system/app_design.h"
 
 namespace {
+// Named apart from app_design.cpp's helper: the two files can share a unity batch.
 QColor themeArgb(quint32 v) { return QColor::fromRgba(v); }
 
 TextStyle style(qreal size, int weight, quint32 color, bool italic = false)
