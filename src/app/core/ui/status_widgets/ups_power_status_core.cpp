@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QTimer>
 
 #include <cmath>
 
@@ -71,6 +72,7 @@ public:
             || (window() && mapTo(window(), QPoint(0, 0)) != m_backdropAt))
             takeBackdrop();
         setAttribute(Qt::WA_OpaquePaintEvent, !m_backdrop.isNull());
+        m_framePending = true;
         update();
     }
     // Painted through with the widgets beneath again (no pulse, or the
@@ -87,8 +89,18 @@ protected:
         if (m_takingBackdrop)
             return;
         QPainter p(this);
-        if (testAttribute(Qt::WA_OpaquePaintEvent) && !m_backdrop.isNull())
+        if (testAttribute(Qt::WA_OpaquePaintEvent) && !m_backdrop.isNull()) {
             p.drawPixmap(0, 0, m_backdrop);
+            // Not a frame of ours: what lies beneath changed (a scroll, a
+            // new look), so the copy is dropped and the box painted through
+            // right after.
+            if (!m_framePending)
+                QTimer::singleShot(0, this, [this] {
+                    dropBackdrop();
+                    update();
+                });
+        }
+        m_framePending = false;
         p.setRenderHint(QPainter::Antialiasing);
         const int s = m_owner->iconSize();
         const UpsPowerStatus status = m_owner->m_status;
@@ -168,6 +180,7 @@ private:
     QString m_naturalOf;
     QSizeF m_natural;
     bool m_takingBackdrop = false;
+    bool m_framePending = false; // the next paint is a pulse frame
 };
 
 UpsPowerStatusCore::UpsPowerStatusCore(StatusWidgetServices services, QWidget *parent)
