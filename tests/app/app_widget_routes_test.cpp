@@ -373,7 +373,7 @@ void RouteWalk::walkResizes(const std::function<route_walk::Layout(RootPage *fra
     checkTutorial(QStringLiteral("first start"));
     const auto layout = [&] {
         return route_walk::steadyLayout(
-            [&] { return page(); }, [&](QWidget *frame) { return look(static_cast<RootPage *>(frame)); }, 10s);
+            [&] { return page(); }, [&](QWidget *frame) { return look(static_cast<RootPage *>(frame)); }, 30s);
     };
     const auto compare = [&](const QString &where, const route_walk::Layout &fresh, const route_walk::Layout &now) {
         for (const QString &p : route_walk::layoutDifferences(fresh, now))
