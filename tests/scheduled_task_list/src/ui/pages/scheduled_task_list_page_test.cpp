@@ -37,6 +37,7 @@
 #include "support/table_probe.h"
 #include "support/task_pages_host.h"
 
+#include <algorithm>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -667,6 +668,14 @@ TEST_F(ScheduledTaskListPageTest, AFailedDeletionIsReportedAndAFailedUndoToo)
     // The job was never cancelled: nothing was deleted.
     EXPECT_TRUE(tasks->scheduledIds().contains(ids.latest));
     execute("ALTER TABLE kept_tasks RENAME TO scheduled_tasks");
+    // The error's toast lies over the table's header until it has gone; on a
+    // busy machine it can still be there when the list comes back.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto bars = window->findChildren<SnackBarCore *>();
+            return std::none_of(bars.cbegin(), bars.cend(), [](SnackBarCore *bar) { return bar->isVisible(); });
+        },
+        30s));
 
     // An undo whose minute was taken meanwhile stores nothing at all.
     ASSERT_TRUE(router->navigate(QStringLiteral("/")));
