@@ -26,6 +26,26 @@ QDateTime TaskDateStep::keepingMonthDay(const QDateTime &date, int day)
     return QDateTime(local.date(), QTime(local.time().hour(), local.time().minute(), 0, day), Qt::LocalTime);
 }
 
+QDateTime TaskDateStep::storedMonthly(const QDateTime &date, int day)
+{
+    return monthDay(date.toLocalTime().date()) == day ? date : keepingMonthDay(date, day);
+}
+
+QDateTime TaskDateStep::monthlyNotBefore(const QDateTime &base, int day, const QDateTime &now)
+{
+    const QDateTime first = wholeMinute(base);
+    QDateTime next = monthly(first, day, 0);
+    if (next < now) {
+        // A first guess from the distance, then single months.
+        int count = std::max(1, (now.date().year() - first.date().year()) * 12 + now.date().month()
+                                    - first.date().month() - 1);
+        next = monthly(first, day, count);
+        while (next < now)
+            next = monthly(first, day, ++count);
+    }
+    return storedMonthly(next, day);
+}
+
 QDate TaskDateStep::onMonthDay(const QDate &date, int day)
 {
     const QDate first(date.year(), date.month(), 1);
@@ -68,17 +88,17 @@ std::optional<QDateTime> TaskDateStep::notBefore(const QDateTime &base, Schedule
     const QDateTime first = wholeMinute(base);
     if (frequency == ScheduleFrequency::once || first >= now)
         return first;
-    // A first guess from the distance, then single steps: months and
-    // daylight-saving days are not of equal length.
+    // A monthly task moved onto a shorter month's end keeps its own day.
+    if (frequency == ScheduleFrequency::monthly)
+        return monthlyNotBefore(first, monthDay(first.date()), now);
+    // A first guess from the distance, then single steps: daylight-saving
+    // days are not of equal length.
     const qint64 days = first.daysTo(now);
     int count = 1;
     if (frequency == ScheduleFrequency::daily)
         count = int(std::max<qint64>(1, days));
-    else if (frequency == ScheduleFrequency::weekly)
-        count = int(std::max<qint64>(1, days / 7));
     else
-        count = std::max(1, (now.date().year() - first.date().year()) * 12 + now.date().month()
-                                - first.date().month() - 1);
+        count = int(std::max<qint64>(1, days / 7));
     QDateTime next = *step(first, frequency, count);
     while (next < now)
         next = *step(first, frequency, ++count);

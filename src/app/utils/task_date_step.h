@@ -43,6 +43,16 @@ struct TaskDateStep {
     // task on `day`, which the month was too short for or just long enough.
     static QDateTime keepingMonthDay(const QDateTime &date, int day);
 
+    // The date a monthly task on `day` is stored with for its run at `date`:
+    // marked (keepingMonthDay) when that run falls on a month's last day that
+    // would otherwise read back as another day, else `date` itself.
+    static QDateTime storedMonthly(const QDateTime &date, int day);
+
+    // As notBefore for a monthly task that keeps `day`, which need not be
+    // the day of `base` (a row shown on 28 February for the 30th); the
+    // result is stored as storedMonthly says.
+    static QDateTime monthlyNotBefore(const QDateTime &base, int day, const QDateTime &now);
+
     // `day` in the month of `date`, lowered to the end of a shorter month.
     static QDate onMonthDay(const QDate &date, int day);
 

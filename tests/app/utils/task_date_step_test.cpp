@@ -59,12 +59,17 @@ TEST(TaskDateStep, TheStoredDateIsTheFirstWholeMinuteStepNotBeforeNow)
          at(2028, 1, 31, 9, 0), at(2028, 2, 29, 8, 0)},
         {"monthly on 31 January, common year", ScheduleFrequency::monthly, at(2026, 1, 31, 8, 0),
          at(2026, 1, 31, 9, 0), at(2026, 2, 28, 8, 0)},
+        // Moved onto a shorter month's end, the task still tells its day.
         {"monthly on the 30th", ScheduleFrequency::monthly, at(2026, 1, 30, 8, 0), at(2026, 1, 30, 9, 0),
-         at(2026, 2, 28, 8, 0)},
+         at(2026, 2, 28, 8, 0, 0, 30)},
         {"monthly on the 29th", ScheduleFrequency::monthly, at(2026, 1, 29, 8, 0), at(2026, 1, 29, 9, 0),
-         at(2026, 2, 28, 8, 0)},
+         at(2026, 2, 28, 8, 0, 0, 29)},
         {"monthly on the 29th, leap year", ScheduleFrequency::monthly, at(2028, 1, 29, 8, 0),
-         at(2028, 1, 29, 9, 0), at(2028, 2, 29, 8, 0)},
+         at(2028, 1, 29, 9, 0), at(2028, 2, 29, 8, 0, 0, 29)},
+        {"monthly on the 28th", ScheduleFrequency::monthly, at(2026, 1, 28, 8, 0), at(2026, 1, 28, 9, 0),
+         at(2026, 2, 28, 8, 0, 0, 28)},
+        {"monthly on the 15th", ScheduleFrequency::monthly, at(2026, 1, 15, 8, 0), at(2026, 1, 15, 9, 0),
+         at(2026, 2, 15, 8, 0)},
         {"monthly on the 30th, two months on", ScheduleFrequency::monthly, at(2026, 1, 30, 8, 0),
          at(2026, 3, 1, 9, 0), at(2026, 3, 30, 8, 0)},
         {"stale daily row", ScheduleFrequency::daily, at(2025, 1, 1, 8, 0), at(2026, 12, 16, 12, 0),
@@ -74,7 +79,7 @@ TEST(TaskDateStep, TheStoredDateIsTheFirstWholeMinuteStepNotBeforeNow)
         {"stale monthly row on a last day", ScheduleFrequency::monthly, at(2025, 1, 31, 8, 0),
          at(2026, 4, 30, 9, 0), at(2026, 5, 31, 8, 0)},
         {"stale monthly row on the 30th", ScheduleFrequency::monthly, at(2025, 1, 30, 8, 0),
-         at(2026, 2, 10, 9, 0), at(2026, 2, 28, 8, 0)},
+         at(2026, 2, 10, 9, 0), at(2026, 2, 28, 8, 0, 0, 30)},
         {"one-off in the past is left for the caller", ScheduleFrequency::once, at(2026, 3, 5, 8, 0, 30),
          at(2026, 3, 5, 9, 0), at(2026, 3, 5, 8, 0)},
         {"immediate: no date", ScheduleFrequency::immediately, at(2026, 3, 5, 8, 0), at(2026, 3, 5, 9, 0),
@@ -145,6 +150,33 @@ TEST(TaskDateStep, AStoredDateLoweredToAMonthsEndStillTellsItsDay)
         EXPECT_EQ(TaskDateStep::monthDayOf(c.stored), c.day);
         // The mark changes neither the day nor the minute the list shows.
         EXPECT_EQ(c.stored.toString("dd/MM/yyyy HH:mm"), TaskDateStep::wholeMinute(c.stored).toString("dd/MM/yyyy HH:mm"));
+    }
+}
+
+TEST(TaskDateStep, AMonthlyTaskThatKnowsItsDayIsStoredNotBeforeNowOnIt)
+{
+    const struct {
+        const char *name;
+        QDateTime base;
+        int day;
+        QDateTime now;
+        QDateTime stored;
+    } cases[] = {
+        {"shown on 28 February for the 30th, still ahead", at(2027, 2, 28, 8, 0), 30, at(2027, 2, 20, 9, 0),
+         at(2027, 2, 28, 8, 0, 0, 30)},
+        {"shown on 28 February for the 30th, past", at(2027, 2, 28, 8, 0), 30, at(2027, 2, 28, 9, 0),
+         at(2027, 3, 30, 8, 0)},
+        {"shown on 28 February for the 29th, a year behind", at(2027, 2, 28, 8, 0), 29, at(2028, 2, 10, 9, 0),
+         at(2028, 2, 29, 8, 0, 0, 29)},
+        {"the month's end stays on it", at(2027, 2, 28, 8, 0), 31, at(2027, 3, 1, 9, 0), at(2027, 3, 31, 8, 0)},
+        {"the 30th onto 30 April", at(2027, 3, 30, 8, 0), 30, at(2027, 4, 1, 9, 0), at(2027, 4, 30, 8, 0, 0, 30)},
+        {"seconds dropped", at(2027, 5, 15, 8, 0, 40, 5), 15, at(2027, 5, 1, 9, 0), at(2027, 5, 15, 8, 0)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QDateTime stored = TaskDateStep::monthlyNotBefore(c.base, c.day, c.now);
+        EXPECT_EQ(stored, c.stored);
+        EXPECT_EQ(TaskDateStep::monthDayOf(stored), c.day);
     }
 }
 

@@ -11,6 +11,7 @@
 const QString ScheduledTaskListBloc::loadErrorMessage = QStringLiteral("Falha ao carregar dados.");
 const QString ScheduledTaskListBloc::deleteErrorMessage = QStringLiteral("Erro ao deletar as tarefas selecionadas.");
 const QString ScheduledTaskListBloc::undoErrorMessage = QStringLiteral("Erro ao recuperar os dados apagados.");
+const QString ScheduledTaskListBloc::storedDateKey = QStringLiteral("stored_date_time");
 const QStringList ScheduledTaskListBloc::sortColumns = {QStringLiteral("date_time"), QStringLiteral("events"),
                                                         QStringLiteral("frequency")};
 
@@ -29,8 +30,11 @@ std::optional<TaskModel> ScheduledTaskListBloc::taskOf(const QVariantMap &row)
     const int id = row.value(QStringLiteral("id")).toInt(&isNumber);
     if (!isNumber)
         return std::nullopt;
-    const QDateTime date =
-        QDateTime::fromString(row.value(QStringLiteral("date_time")).toString(), QStringLiteral("dd/MM/yyyy HH:mm"));
+    // The shown minute only when the row does not bring its stored date.
+    QDateTime date = row.value(storedDateKey).toDateTime();
+    if (!date.isValid())
+        date = QDateTime::fromString(row.value(QStringLiteral("date_time")).toString(),
+                                     QStringLiteral("dd/MM/yyyy HH:mm"));
     const std::optional<ScheduleEvent::Stored> stored =
         ScheduleEvent::fromStoredText(row.value(QStringLiteral("events")).toString());
     const std::optional<ScheduleFrequency> frequency =

@@ -27,6 +27,8 @@ public:
     static const QString undoErrorMessage;
     // The columns a page may be sorted on (the table's own).
     static const QStringList sortColumns;
+    // The row entry that holds the stored date-time, to the millisecond.
+    static const QString storedDateKey;
 
     struct Services {
         std::shared_ptr<LoadScheduledTasksService> load;

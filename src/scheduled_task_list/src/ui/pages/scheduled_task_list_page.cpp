@@ -53,7 +53,10 @@ TableRow ScheduledTaskListPage::rowOf(const ScheduledTaskListModel &row)
     return {{QStringLiteral("id"), row.id},
             {QStringLiteral("date_time"), tableCell(row.dateTime.toString(QStringLiteral("dd/MM/yyyy HH:mm")))},
             {QStringLiteral("events"), tableCell(row.events)},
-            {QStringLiteral("frequency"), tableCell(row.frequency)}};
+            {QStringLiteral("frequency"), tableCell(row.frequency)},
+            // Not drawn: the stored date to the millisecond, which may carry
+            // a monthly task's own day, so an undo stores the row as it was.
+            {ScheduledTaskListBloc::storedDateKey, row.dateTime}};
 }
 
 QString ScheduledTaskListPage::deletedText(qsizetype count)

@@ -18,6 +18,7 @@
 #include "app/core/ui/controls/button_core.h"
 #include "app/core/ui/controls/checkbox_core.h"
 #include "app/core/ui/widgets/icon_button.h"
+#include "app/utils/task_date_step.h"
 #include "platform/di/injector.h"
 #include "scheduled_task_list/src/interactor/scheduled_task_list_bloc.h"
 #include "scheduled_task_list/src/modules/edit_tasks/ui/pages/edit_tasks_page.h"
@@ -538,6 +539,25 @@ TEST_F(ScheduledTaskListPageTest, DeletingTwoTasksDropsTheirRowsAndJobsAndUndoBr
     ASSERT_TRUE(runTo(at(0, 14, 10).addSecs(30)));
     ASSERT_TRUE(waitUntil([&] { return fired.contains(restored.last()) || fired.contains(restored.first()); }, 10s));
     EXPECT_TRUE(simulator.waitForCommand(QStringLiteral("Q")));
+}
+
+TEST_F(ScheduledTaskListPageTest, UndoStoresAMonthlyTaskOnAMonthsEndWithItsOwnDay)
+{
+    // A task of the 30th whose next run is 30 April, April's last day.
+    const int id = store(TaskDateStep::keepingMonthDay(QDateTime(QDate(2031, 4, 30), QTime(8, 0)), 30),
+                         ScheduleEvent::shutdownPC, ScheduleFrequency::monthly);
+    const QStringList before = storedRows();
+    ASSERT_EQ(before, QStringList{"2031-04-30 08:00:00.030 Desligar PC Mensalmente"});
+    ASSERT_NE(open(), nullptr);
+    tick(id);
+    pressDelete();
+    ASSERT_TRUE(toastSaid(QStringLiteral("Uma tarefa foi deletada")));
+    ASSERT_TRUE(waitForTable());
+    SnackBarCore *undo = toast(QStringLiteral("Uma tarefa foi deletada"));
+    ASSERT_NE(undo, nullptr);
+    pressUndo(undo);
+    ASSERT_TRUE(waitUntil([&] { return storedIds().size() == 1; }, 10s));
+    EXPECT_EQ(storedRows(), before);
 }
 
 TEST_F(ScheduledTaskListPageTest, TheDeletionToastCountsEveryRowDeletedAndOffersUndoOnlyForWhatCanComeBack)

@@ -31,6 +31,10 @@ QCoro::Task<> EditTasksBloc::_loadEditTasks(const LoadEditTasksEvent &event)
     }
     QCoro::Task<std::shared_ptr<const EditTasksState>> loading = m_services.load->load(*event.id);
     std::shared_ptr<const EditTasksState> loaded = co_await loading;
+    if (const auto *success = dynamic_cast<const SuccessLoadEditTasksState *>(loaded.get()))
+        m_loaded = success->task;
+    else
+        m_loaded.reset();
     emitState(std::move(loaded));
 }
 
@@ -53,13 +57,23 @@ std::optional<TaskModel> EditTasksBloc::taskOrRefuse(const QString &id, const Ta
         emitState<ErrorUpdateEditTasksState>(updateFailedText);
         return std::nullopt;
     }
-    const QDateTime date = *TaskDateStep::notBefore(*chosen, *values.frequency, now);
+    const QDateTime date = *values.frequency == ScheduleFrequency::monthly
+        ? TaskDateStep::monthlyNotBefore(*chosen, monthDay(rowId, values, *chosen), now)
+        : *TaskDateStep::notBefore(*chosen, *values.frequency, now);
     if (date < now) {
         emitState<ErrorUpdateEditTasksState>(pastText);
         return std::nullopt;
     }
     return TaskModel{rowId, *values.event, *values.frequency, date,
                      *values.event == ScheduleEvent::minutesTest ? values.minutes : std::nullopt};
+}
+
+int EditTasksBloc::monthDay(int id, const TaskValues &values, const QDateTime &chosen) const
+{
+    // Kept only while the form still shows the loaded row's day.
+    if (m_loaded && m_loaded->id == id && m_loaded->date && values.date == m_loaded->date->toLocalTime().date())
+        return TaskDateStep::monthDayOf(*m_loaded->date);
+    return TaskDateStep::monthDay(chosen.date());
 }
 
 QCoro::Task<> EditTasksBloc::_updateEditTasks(const UpdateEditTasksEvent &event)

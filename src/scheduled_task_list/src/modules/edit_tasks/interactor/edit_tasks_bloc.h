@@ -43,6 +43,11 @@ private:
 
     // The task to store, or a refusal already emitted.
     std::optional<TaskModel> taskOrRefuse(const QString &id, const TaskValues &values);
+    // The day of the month a monthly task of row `id` keeps on `values`' date.
+    int monthDay(int id, const TaskValues &values, const QDateTime &chosen) const;
 
     Services m_services;
+    // The row as loaded: its date may stand for a later day than it shows
+    // (28 February for the 30th), which the form cannot hold.
+    std::optional<TaskModel> m_loaded;
 };

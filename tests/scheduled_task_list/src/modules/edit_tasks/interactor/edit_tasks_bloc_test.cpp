@@ -199,6 +199,31 @@ TEST_F(EditTasksBlocTest, ATakenMinuteIsReplacedInOneStepAndOnlyTheEditedTaskRun
     EXPECT_TRUE(tasks->scheduledIds().isEmpty());
 }
 
+TEST_F(EditTasksBlocTest, AMonthlyRowShownOnAMonthsEndKeepsItsOwnDayUntilAnotherDayIsChosen)
+{
+    // A task of the 30th, shown on 28 February, whose run the computer was
+    // off for.
+    int id = 0;
+    start(at(2027, 3, 1, 9, 0), [&] { id = store("2027-02-28 08:00:00.030", "Desligar PC", "Mensalmente"); });
+    ASSERT_TRUE(send<LoadEditTasksEvent>(2, std::optional<int>(id)));
+    ASSERT_NE(last<SuccessLoadEditTasksState>(), nullptr) << lastMessage().toStdString();
+    const struct {
+        const char *name;
+        QDate date;
+        QString row;
+    } cases[] = {
+        {"the shown day: its own day next", QDate(2027, 2, 28), "2027-03-30 08:00:00.000 Desligar PC Mensalmente"},
+        {"another day chosen: that day", QDate(2027, 2, 27), "2027-03-27 08:00:00.000 Desligar PC Mensalmente"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(send<UpdateEditTasksEvent>(
+            1, QString::number(id), values(ScheduleEvent::shutdownPC, ScheduleFrequency::monthly, c.date, QTime(8, 0))));
+        EXPECT_NE(last<SuccessUpdateTaskState>(), nullptr) << lastMessage().toStdString();
+        EXPECT_EQ(rows(), QStringList{c.row});
+    }
+}
+
 TEST_F(EditTasksBlocTest, EditingATaskThatRanAndHasNoJobGivesItOne)
 {
     int id = 0;

@@ -262,11 +262,8 @@ QCoro::Task<void> ScheduleTasksServiceImpl::handleRescheduleTask(const TaskModel
     // A monthly task on the 28th to 30th whose next run falls on a month's
     // last day (28 February, 30 April) would be read back by a restart as a
     // month's-end task: the row shows that run and carries its day too.
-    if (task.frequency == ScheduleFrequency::monthly && task.date) {
-        const int day = TaskDateStep::monthDayOf(*task.date);
-        if (TaskDateStep::monthDay(next->date()) != day)
-            next = TaskDateStep::keepingMonthDay(*next, day);
-    }
+    if (task.frequency == ScheduleFrequency::monthly && task.date)
+        next = TaskDateStep::storedMonthly(*next, TaskDateStep::monthDayOf(*task.date));
     try {
         auto updating = m_updateTask.call(task.copyWith(*next), minutes);
         co_await updating;

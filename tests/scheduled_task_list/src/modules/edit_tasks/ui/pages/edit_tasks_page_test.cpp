@@ -151,6 +151,27 @@ TEST_F(EditTasksPageTest, RescheduleStoresTheChangeAndReplacesATakenMinute)
     EXPECT_EQ(storedRows(), QStringList{future(2, "10:00:00.000") + " Desligar PC + UPS Uma vez"});
 }
 
+TEST_F(EditTasksPageTest, AMonthlyTaskShownOnAShorterMonthsEndIsSavedWithItsOwnDay)
+{
+    // The next 28 (or 29) February at least two days ahead.
+    QDate february(QDate::currentDate().year(), 2, 1);
+    if (QDate(february.year(), 2, february.daysInMonth()) <= QDate::currentDate().addDays(1))
+        february = february.addYears(1);
+    const QString shown = QDate(february.year(), 2, february.daysInMonth()).toString("yyyy-MM-dd") + " 08:00";
+    // A task of the 30th whose next run is February's last day.
+    const int id = store(shown + ":00.030", "Desligar PC", "Mensalmente");
+    EditTasksPage *page = open(QString::number(id));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->showsForm());
+
+    click(page->form()->events()->checkbox(ScheduleEvent::shutdownPCAndNobreak));
+    click(page->mainButton());
+    ASSERT_TRUE(waitUntil([&] { return popup() != nullptr; }));
+    press(popup()->primaryButton());
+    ASSERT_TRUE(toastSaid(QStringLiteral("Tarefa atualizada com sucesso!")));
+    EXPECT_EQ(storedRows(), QStringList{shown + ":00.030 Desligar PC + UPS Mensalmente"});
+}
+
 TEST_F(EditTasksPageTest, LeavingWhileTheLoadOrTheUpdateWaitsTouchesNothingThatIsGone)
 {
     const int id = store(future(2, "09:00:00.000"), "Desligar PC", "Uma vez");

@@ -1,5 +1,6 @@
 #include "scheduled_task_list/src/modules/schedule_tasks/ui/pages/schedule_tasks_page.h"
 
+#include "app/core/core_module.h"
 #include "app/core/data/services/event_mediator/event_mediator.h"
 #include "app/core/data/services/schedule_tasks/implements/schedule_tasks_service_impl.h"
 #include "app/core/data/services/schedule_tasks/schedule_tasks_service.h"
@@ -23,7 +24,9 @@
 #include "scheduled_task_list/src/ui/widgets/info_icon.h"
 #include "scheduled_task_list/src/ui/widgets/schedule_task_alert_dialog.h"
 #include "support/close_dialogs.h"
+#include "platform/di/binder.h"
 #include "support/kit_host.h"
+#include "support/manual_timekeeper.h"
 #include "support/task_pages_host.h"
 
 #include <QLabel>
@@ -405,6 +408,42 @@ TEST_F(ScheduleTasksPageTest, SchedulingATakenMinuteShowsTheDialogAndTheToastThe
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows.first().value("events").toString(), "Desligar PC + UPS");
     EXPECT_EQ(rows.first().value("date_time").toString(), tomorrow.toString("yyyy-MM-dd") + " 10:00:00.000");
+}
+
+// The engine's clock on 10 February 2027 (the status poll keeps the real one).
+class ScheduleTasksOnAClockTest : public ScheduleTasksPageTest
+{
+protected:
+    void bindHost(Binder &host) override
+    {
+        host.instance<Timekeeper>(std::shared_ptr<Timekeeper>(clock)).named(CoreModule::hostClockName);
+    }
+    std::shared_ptr<ManualTimekeeper> clock =
+        std::make_shared<ManualTimekeeper>(QDateTime(QDate(2027, 2, 10), QTime(9, 0)));
+};
+
+TEST_F(ScheduleTasksOnAClockTest, AMonthlyTaskMovedOntoAShorterMonthsEndKeepsItsOwnDay)
+{
+    ScheduleTasksPage *page = open();
+    ASSERT_NE(page, nullptr);
+    tap(frequency(page, ScheduleFrequency::monthly));
+    tap(action(page, ScheduleEvent::shutdownPC));
+    // The 30th of the month before: its next run is 28 February.
+    click(page->form()->dateField());
+    auto *date = dialogContent<DatePickerCore>();
+    ASSERT_NE(date, nullptr);
+    date->select(QDate(2027, 1, 30));
+    click(date, date->okRect().center().toPoint());
+    ASSERT_TRUE(waitUntil([&] { return page->dateText().text() == "30/01/2027"; }));
+    click(page->form()->timeField());
+    ASSERT_NE(dialogContent<TimePickerCore>(), nullptr);
+    topDialog()->close(QTime(8, 0));
+    ASSERT_TRUE(waitUntil([&] { return page->timeText().text() == "08:00"; }));
+    click(page->mainButton());
+    ASSERT_TRUE(waitUntil([&] { return popup() != nullptr; }));
+    pressPrimary();
+    ASSERT_TRUE(toastSaid(QStringLiteral("Tarefa agendada com sucesso!")));
+    EXPECT_EQ(storedRows(), QStringList{"2027-02-28 08:00:00.030 Desligar PC Mensalmente"});
 }
 
 TEST_F(ScheduleTasksPageTest, InfoShowsTheRulesAndCancelGoesToTheList)
