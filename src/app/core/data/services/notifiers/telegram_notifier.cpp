@@ -7,11 +7,14 @@
 #include "app/core/data/services/telegram/decode_telegram_bots.h"
 #include "app/core/data/services/telegram/telegram_send_message_service.h"
 
+#include <QLoggingCategory>
 #include <QTimer>
 
 #include <qcoro/qcorosignal.h>
 
 #include <stdexcept>
+
+Q_LOGGING_CATEGORY(lcTelegramNotifier, "vantelo.notifications.telegram")
 
 TelegramNotifier::TelegramNotifier(TelegramSendMessageService &sendMessage, LocalStorage &secureStorage)
     : m_sendMessage(sendMessage)
@@ -41,9 +44,10 @@ QCoro::Task<void> TelegramNotifier::config()
         const std::optional<QStringList> texts = co_await reading;
         if (!self)
             co_return;
-        m_bots = DecodeTelegramBots::call(texts.value_or(QStringList()));
-    } catch (const std::exception &) {
-        // A bad stored element keeps the list it had.
+        takeBots(texts.value_or(QStringList()));
+    } catch (const std::exception &e) {
+        // A failed read keeps the list it had.
+        qCWarning(lcTelegramNotifier).noquote() << "reading the bot list failed:" << QString::fromLocal8Bit(e.what());
     }
     if (self)
         self->markConfigured();
@@ -53,11 +57,18 @@ void TelegramNotifier::onUpdate(const QString &key, const QVariant &value)
 {
     if (key != listeningTo().first() || value.typeId() != QMetaType::QStringList)
         return;
-    try {
-        m_bots = DecodeTelegramBots::call(value.toStringList());
-        markConfigured();
-    } catch (const std::exception &) {
-    }
+    takeBots(value.toStringList());
+    markConfigured();
+}
+
+void TelegramNotifier::takeBots(const QStringList &texts)
+{
+    // A damaged text costs that bot alone: the others still get every alert.
+    const DecodeTelegramBots::Readable read = DecodeTelegramBots::readable(texts);
+    if (read.damaged > 0)
+        qCWarning(lcTelegramNotifier).noquote()
+            << "skipping" << read.damaged << "of" << texts.size() << "stored bots that cannot be read";
+    m_bots = read.bots;
 }
 
 QString TelegramNotifier::textFor(const Event &event)

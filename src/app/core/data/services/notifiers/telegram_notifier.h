@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QStringList>
 
 #include <chrono>
 #include <optional>
@@ -14,7 +15,8 @@ class LocalStorage;
 class TelegramSendMessageService;
 
 // Sends every event it is handed, as title and message, to the chat of
-// every stored bot in order; follows changes of the stored bot list.
+// every stored bot in order; follows changes of the stored bot list. A
+// stored bot text that cannot be read is left out (and logged).
 class TelegramNotifier : public QObject, public INotifier, public IStorageObserver
 {
     Q_OBJECT
@@ -45,6 +47,7 @@ signals:
 private:
     QCoro::Task<void> config();
     void markConfigured();
+    void takeBots(const QStringList &texts);
     // False when the notifier went meanwhile.
     QCoro::Task<bool> waitForFirstRead();
 

@@ -42,6 +42,14 @@ QString bot(const QString &token, qint64 chat)
     return QString::fromUtf8(QJsonDocument(BotModel{token, ChatModel{chat, "b"}}.toJson()).toJson(QJsonDocument::Compact));
 }
 
+int skippedBotWarnings = 0;
+
+void countSkippedBotWarnings(QtMsgType, const QMessageLogContext &context, const QString &message)
+{
+    if (QByteArray(context.category) == "vantelo.notifications.telegram" && message.startsWith(QStringLiteral("skipping")))
+        ++skippedBotWarnings;
+}
+
 } // namespace
 
 TEST(EmailNotifierTest, MailsEventsWithTheLatestStoredServer)
@@ -130,4 +138,38 @@ TEST(TelegramNotifierTest, AnEventRaisedBeforeTheFirstReadOfTheBotsStillGoesOut)
     TelegramNotifier notifier(sendMessage, secure);
     EXPECT_NO_THROW(waitForTask(notifier.send(Event{EventType::lowBattery, "20"})));
     EXPECT_EQ(server.requests().size(), 1);
+}
+
+TEST(TelegramNotifierTest, ADamagedStoredBotCostsThatBotAlone)
+{
+    LoopbackHttpServer server;
+    server.setHandler([](const LoopbackHttpServer::Request &) { return Reply::json(200, {{"ok", true}}); });
+    TelegramHttpDecorator http(server.url(), 1000ms);
+    TelegramSendMessageServiceImpl sendMessage(http);
+    MemoryStorage secure;
+    // Cut short, no object, an object that is no bot, a bot without its chat.
+    const QStringList damaged{QStringLiteral("{\"token\":\"cut"), QStringLiteral("[1]"), QStringLiteral("{\"x\":1}"),
+                              QStringLiteral("{\"token\":\"nochat\"}")};
+    secure.put(StorageKeys::telegramBotList, QStringList{bot("first", 1)} + damaged + QStringList{bot("second", 2)});
+
+    skippedBotWarnings = 0;
+    const QtMessageHandler previous = qInstallMessageHandler(&countSkippedBotWarnings);
+    TelegramNotifier notifier(sendMessage, secure);
+    EXPECT_NO_THROW(waitForTask(notifier.send(Event{EventType::lowBattery, "20"})));
+    const int warningsOfFirstRead = skippedBotWarnings;
+
+    // A later list with a damaged text is taken the same way.
+    waitForTask(secure.setList(StorageKeys::telegramBotList, {damaged[0], bot("third", 3)}));
+    EXPECT_NO_THROW(waitForTask(notifier.send(Event{EventType::gridFailure, std::nullopt})));
+    EXPECT_NO_THROW(waitForTask(notifier.send(Event{EventType::gridFailure, std::nullopt})));
+    qInstallMessageHandler(previous);
+
+    QStringList paths;
+    for (const LoopbackHttpServer::Request &request : server.requests())
+        paths.append(request.path);
+    EXPECT_EQ(paths, (QStringList{"/botfirst/sendMessage", "/botsecond/sendMessage", "/botthird/sendMessage",
+                                  "/botthird/sendMessage"}));
+    // Logged once per load of the list, not per alert.
+    EXPECT_EQ(warningsOfFirstRead, 1);
+    EXPECT_EQ(skippedBotWarnings, 2);
 }
