@@ -452,7 +452,9 @@ TEST_F(PageFixture, TheAlertStepShowsTheColumnsAndSavesThem)
     ASSERT_TRUE(grid);
     EXPECT_EQ(grid->props().title, "Rede elétrica");
     EXPECT_EQ(grid->props().itemCount, 6);
-    EXPECT_TRUE(chooser->card(false, 6)->props().readOnly);
+    AlertCardCore *readOnly = chooser->card(false, 6);
+    ASSERT_TRUE(readOnly);
+    EXPECT_TRUE(readOnly->props().readOnly);
 
     // The card's icon moves it right, ticking all its sub-alerts.
     // The cards slide into their column first.
@@ -477,6 +479,7 @@ TEST_F(PageFixture, TheAlertStepShowsTheColumnsAndSavesThem)
     ASSERT_EQ(boxes.size(), 6);
     click(boxes[1], QPoint(5, boxes[1]->height() / 2));
     settle();
+    ASSERT_TRUE(chooser->card(true, 0));
     EXPECT_EQ(chooser->card(true, 0)->props().itemValues, (QList<bool>{true, false, true, true, true, true}));
 
     click(page->stepTwo()->saveButton());
@@ -490,8 +493,11 @@ TEST_F(PageFixture, TheAlertStepShowsTheColumnsAndSavesThem)
     click(page->stepTwo()->clearButton());
     settle();
     EXPECT_TRUE(chooser->showsEmptyText());
-    for (int slot = 0; slot < 9; ++slot)
-        EXPECT_FALSE(chooser->card(false, slot)->props().itemValues.contains(true));
+    for (int slot = 0; slot < 9; ++slot) {
+        AlertCardCore *card = chooser->card(false, slot);
+        ASSERT_TRUE(card) << "no card in slot " << slot;
+        EXPECT_FALSE(card->props().itemValues.contains(true));
+    }
 }
 
 TEST_F(PageFixture, ALoadFailureShowsItsToast)
