@@ -122,9 +122,11 @@ TEST(RemoteConnectionPageTest, TheHelpDialogClosesOnlyWithOkOrItsCloseIcon)
         EXPECT_FALSE(popup->isAncestorOf(beside));
         EXPECT_FALSE(route->isClosed());
         QPointer<DialogRoute> watched = route;
-        // It slides in from above: aimed at once its buttons stand still.
+        // It slides in from above: aimed at once its buttons stand still for
+        // longer than the slide takes (on a busy machine its frames come far
+        // apart, and two alike are no end of it).
         QWidget *closer = viaOk ? static_cast<QWidget *>(popup->primaryButton()) : popup->closeButton();
-        ASSERT_TRUE(waitUntilStill(closer));
+        ASSERT_TRUE(waitUntilStill(closer, std::chrono::milliseconds(route->options().transitionMs + 100)));
         click(closer);
         ASSERT_TRUE(waitUntil([&] { return watched.isNull() || watched->isClosed(); }));
         EXPECT_EQ(topDialog(page), nullptr);
