@@ -3,7 +3,9 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <optional>
 
 #include <stdexcept>
 
@@ -57,13 +59,39 @@ QStringList replyTokens(const QString &reply)
     return tokens;
 }
 
-double toNumber(const QString &token)
+// A token's value as QString::toDouble reads it; a plain ASCII token (every
+// real one) without the locale machinery.
+std::optional<double> tokenValue(const QString &token)
 {
+    char ascii[32];
+    const qsizetype size = token.size();
+    if (size > 0 && size < qsizetype(sizeof ascii)) {
+        bool plain = true;
+        for (qsizetype i = 0; i < size && plain; ++i) {
+            const char16_t c = token[i].unicode();
+            plain = (c >= u'0' && c <= u'9') || c == u'.' || (c == u'-' && i == 0);
+            ascii[i] = char(c);
+        }
+        double value = 0;
+        if (plain) {
+            const auto [end, error] = std::from_chars(ascii, ascii + size, value);
+            if (error == std::errc() && end == ascii + size)
+                return value;
+        }
+    }
     bool ok = false;
     const double value = token.toDouble(&ok);
     if (!ok)
-        throw std::invalid_argument("status reply: not a number: " + token.toStdString());
+        return std::nullopt;
     return value;
+}
+
+double toNumber(const QString &token)
+{
+    const std::optional<double> value = tokenValue(token);
+    if (!value)
+        throw std::invalid_argument("status reply: not a number: " + token.toStdString());
+    return *value;
 }
 
 QString requiredText(const QVariantMap &row, const char *column)

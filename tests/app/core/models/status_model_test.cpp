@@ -68,6 +68,16 @@ TEST(StatusModelTest, ParseRejectsTooFewFields)
     EXPECT_THROW(StatusModel::parse(QStringLiteral("(215.0 220.0 023 60.0")), std::invalid_argument);
 }
 
+TEST(StatusModelTest, ParseRejectsAMissingValueWhereANumberIsRead)
+{
+    // The input voltage and the frequency are read; only the unused second
+    // field may be missing.
+    for (const char *reply : {"(@@@.@ 215.0 220.0 023 60.0 13.6 25.0 00000101",
+                              "(215.0 @@@.@ 220.0 023 @@@.@ 13.6 25.0 00000101"}) {
+        EXPECT_THROW(StatusModel::parse(QString::fromLatin1(reply)), std::invalid_argument) << reply;
+    }
+}
+
 TEST(StatusModelTest, GettersFollowTheBits)
 {
     StatusModel status;
