@@ -311,11 +311,20 @@ size_t write_port(int64_t handle, const uint8_t *data, size_t length, int8_t fla
         return (size_t)-1;
     if (length == 0)
         return 0;
+    /* The port is non-blocking and almost always has room: write first and
+       wait for room only when it has none, sparing a poll per character. */
+    ssize_t n;
+    do {
+        n = write(port->fd, data, length);
+    } while (n < 0 && errno == EINTR);
+    if (n >= 0)
+        return (size_t)n;
+    if (errno != EAGAIN && errno != EWOULDBLOCK)
+        return (size_t)-1;
     short revents = 0;
     int r = wait_for(port->fd, POLLOUT, port->write_timeout_ms, &revents);
     if (r <= 0 || !(revents & POLLOUT))
         return (size_t)-1;
-    ssize_t n;
     do {
         n = write(port->fd, data, length);
     } while (n < 0 && errno == EINTR);

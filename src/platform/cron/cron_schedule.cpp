@@ -117,11 +117,14 @@ void CronSchedule::validate() const
 
 bool CronSchedule::matches(const QDateTime &time) const
 {
-    const QDate date = time.date();
-    const QTime clock = time.time();
+    return matches(CronWallTime::fromDateTime(time));
+}
+
+bool CronSchedule::matches(const CronWallTime &time) const
+{
     auto ok = [](const std::optional<CronField> &field, int value) { return !field || field->matches(value); };
-    return ok(seconds, clock.second()) && ok(minutes, clock.minute()) && ok(hours, clock.hour())
-        && ok(dayOfMonth, date.day()) && ok(month, date.month()) && ok(weekday, date.dayOfWeek());
+    return ok(seconds, time.second) && ok(minutes, time.minute) && ok(hours, time.hour)
+        && ok(dayOfMonth, time.day) && ok(month, time.month) && ok(weekday, time.dayOfWeek);
 }
 
 bool CronSchedule::needsSecondTicks() const
@@ -131,10 +134,12 @@ bool CronSchedule::needsSecondTicks() const
 
 qint64 CronSchedule::periodKey(const QDateTime &time) const
 {
-    const QDate date = time.date();
-    const QTime clock = time.time();
-    std::array<qint64, 6> parts = {date.year(), date.month(), date.day(), clock.hour(), clock.minute(),
-                                   clock.second()};
+    return periodKey(CronWallTime::fromDateTime(time));
+}
+
+qint64 CronSchedule::periodKey(const CronWallTime &time) const
+{
+    std::array<qint64, 6> parts = {time.year, time.month, time.day, time.hour, time.minute, time.second};
     // Keep the units down to the finest given field; zero the rest.
     int keep = 5; // minute
     if (seconds)

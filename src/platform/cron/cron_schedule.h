@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/cron/cron_field.h"
+#include "platform/cron/cron_wall_time.h"
 
 #include <QDateTime>
 #include <QString>
@@ -36,6 +37,7 @@ struct CronSchedule {
     // Every given field matches the date and time fields of `time`, read as
     // local wall-clock time.
     bool matches(const QDateTime &time) const;
+    bool matches(const CronWallTime &time) const;
 
     // The job needs ticks on every second rather than once a minute.
     bool needsSecondTicks() const;
@@ -44,6 +46,7 @@ struct CronSchedule {
     // finest given field (the minute when none is given). A job runs at most
     // once per period. Comparable, larger is later in local wall-clock terms.
     qint64 periodKey(const QDateTime &time) const;
+    qint64 periodKey(const CronWallTime &time) const;
 
     // The shortest real time between two distinct periods in which the job
     // can run; used to refuse a run after the wall clock went backwards.

@@ -34,10 +34,9 @@ qint64 floorTo(qint64 ms, qint64 unit)
 // suspend (the timer does not count its sleep), shows within it.
 constexpr qint64 lookAheadMs = 60000;
 
-QDateTime wallAt(qint64 localMs)
+CronWallTime wallAt(qint64 localMs)
 {
-    // The local wall-clock fields, carried in a time without a zone.
-    return QDateTime::fromMSecsSinceEpoch(localMs, Qt::UTC);
+    return CronWallTime::fromLocalMs(localMs);
 }
 
 } // namespace
@@ -126,7 +125,7 @@ qint64 CronScheduler::dueAfter(CronJob &job, qint64 from, qint64 unit) const
     const qint64 end = from + lookAheadMs;
     qint64 at = from + unit;
     while (at < end) {
-        const QDateTime wall = wallAt(at);
+        const CronWallTime wall = wallAt(at);
         if (job.schedule.matches(wall) && (!job.lastPeriod || job.schedule.periodKey(wall) != *job.lastPeriod))
             break;
         // Without a seconds field every tick of a minute answers alike.
@@ -178,7 +177,7 @@ void CronScheduler::tick()
     const bool wentBack = m_lastTickLocal && localTick < *m_lastTickLocal;
     m_lastTickLocal = localTick;
     m_lastTickUtc = localTick - now.offsetMs;
-    const QDateTime wall = wallAt(localTick);
+    const CronWallTime wall = wallAt(localTick);
     // Jobs may cancel or register jobs while they run.
     const auto jobs = m_jobs;
     for (const auto &job : jobs) {
@@ -192,7 +191,7 @@ void CronScheduler::tick()
     }
 }
 
-void CronScheduler::consider(const std::shared_ptr<CronJob> &job, const QDateTime &time)
+void CronScheduler::consider(const std::shared_ptr<CronJob> &job, const CronWallTime &time)
 {
     if (!job->schedule.matches(time))
         return;

@@ -90,7 +90,7 @@ private:
     void remove(const CronJob *job);
     void arm();
     void tick();
-    void consider(const std::shared_ptr<CronJob> &job, const QDateTime &time);
+    void consider(const std::shared_ptr<CronJob> &job, const CronWallTime &time);
     bool needsSecondTicks() const;
     qint64 tickUnit() const;
     // The first tick after `from` (local wall-clock milliseconds, on the

@@ -2,19 +2,96 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <optional>
 
 #include <stdexcept>
 
 namespace {
 
-double toNumber(const QString &token)
+// The number tokens of a reply, as the pattern -?\d+\.\d+|\d+|@@@\.@ finds
+// them: by hand for a plain ASCII reply (every real one), which spares a
+// regular-expression search per reading; anything else goes to the pattern.
+QStringList replyTokens(const QString &reply)
 {
+    static const QRegularExpression token(QStringLiteral(R"(-?\d+\.\d+|\d+|@@@\.@)"));
+    QStringList tokens;
+    if (!std::all_of(reply.begin(), reply.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+        for (auto it = token.globalMatch(reply); it.hasNext();)
+            tokens << it.next().captured();
+        return tokens;
+    }
+    const qsizetype size = reply.size();
+    auto isDigit = [&](qsizetype i) { return i < size && reply[i] >= u'0' && reply[i] <= u'9'; };
+    auto digitsEnd = [&](qsizetype i) {
+        while (isDigit(i))
+            ++i;
+        return i;
+    };
+    static const QString missing = QStringLiteral("@@@.@");
+    qsizetype i = 0;
+    while (i < size) {
+        const qsizetype digits = reply[i] == u'-' ? i + 1 : i;
+        if (isDigit(digits)) {
+            qsizetype end = digitsEnd(digits);
+            if (end < size && reply[end] == u'.' && isDigit(end + 1)) {
+                end = digitsEnd(end + 1);
+                tokens << reply.mid(i, end - i);
+                i = end;
+                continue;
+            }
+            // Only a decimal number takes the sign.
+            if (digits == i) {
+                tokens << reply.mid(i, end - i);
+                i = end;
+                continue;
+            }
+        }
+        if (QStringView(reply).mid(i).startsWith(missing)) {
+            tokens << missing;
+            i += missing.size();
+            continue;
+        }
+        ++i;
+    }
+    return tokens;
+}
+
+// A token's value as QString::toDouble reads it; a plain ASCII token (every
+// real one) without the locale machinery.
+std::optional<double> tokenValue(const QString &token)
+{
+    char ascii[32];
+    const qsizetype size = token.size();
+    if (size > 0 && size < qsizetype(sizeof ascii)) {
+        bool plain = true;
+        for (qsizetype i = 0; i < size && plain; ++i) {
+            const char16_t c = token[i].unicode();
+            plain = (c >= u'0' && c <= u'9') || c == u'.' || (c == u'-' && i == 0);
+            ascii[i] = char(c);
+        }
+        double value = 0;
+        if (plain) {
+            const auto [end, error] = std::from_chars(ascii, ascii + size, value);
+            if (error == std::errc() && end == ascii + size)
+                return value;
+        }
+    }
     bool ok = false;
     const double value = token.toDouble(&ok);
     if (!ok)
-        throw std::invalid_argument("status reply: not a number: " + token.toStdString());
+        return std::nullopt;
     return value;
+}
+
+double toNumber(const QString &token)
+{
+    const std::optional<double> value = tokenValue(token);
+    if (!value)
+        throw std::invalid_argument("status reply: not a number: " + token.toStdString());
+    return *value;
 }
 
 QString requiredText(const QVariantMap &row, const char *column)
@@ -59,10 +136,7 @@ QDateTime rowDateTime(const QVariantMap &row, const char *column)
 StatusModel StatusModel::parse(const QString &reply)
 {
     // Only a decimal number takes a sign: the temperature can be below zero.
-    static const QRegularExpression token(QStringLiteral(R"(-?\d+\.\d+|\d+|@@@\.@)"));
-    QStringList tokens;
-    for (auto it = token.globalMatch(reply); it.hasNext();)
-        tokens << it.next().captured();
+    const QStringList tokens = replyTokens(reply);
     if (tokens.size() < 8)
         throw std::invalid_argument("status reply has fewer than eight fields: " + reply.toStdString());
 

@@ -55,11 +55,27 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"(220.0 @@@.@ 220.0 010 60.0 13.6 150.0 00000000", 220, 220, 10, 60, 13.6, 150, 0},
         ParseCase{"(220.0 @@@.@ 220.0 010 60.0 13.6 250.0 11111111", 220, 220, 10, 60, 13.6, 25, 0xFF},
         // Below zero: the sign is kept.
-        ParseCase{"(000.0 000.0 219.0 021 00.0 12.9 -5.0 10000000", 0, 219, 21, 0, 12.9, -5, 0x80}));
+        ParseCase{"(000.0 000.0 219.0 021 00.0 12.9 -5.0 10000000", 0, 219, 21, 0, 12.9, -5, 0x80},
+        // Noise between the fields: a sign before a whole number is not
+        // kept, a stray point ends a number, letters are passed over.
+        ParseCase{"(215.0 @@@.@ 220.0 -023 60.0 13.6 25.0. x00000101", 215, 220, 23, 60, 13.6, 25, 5},
+        ParseCase{"(215.0@@@@.@ 220.0 023 60.0 13.6. 25.0 00000101\r", 215, 220, 23, 60, 13.6, 25, 5},
+        // Beyond ASCII.
+        ParseCase{"(215.0 @@@.@ 220.0 023 60.0 13.6 25.0 00000101 \u00e9", 215, 220, 23, 60, 13.6, 25, 5}));
 
 TEST(StatusModelTest, ParseRejectsTooFewFields)
 {
     EXPECT_THROW(StatusModel::parse(QStringLiteral("(215.0 220.0 023 60.0")), std::invalid_argument);
+}
+
+TEST(StatusModelTest, ParseRejectsAMissingValueWhereANumberIsRead)
+{
+    // The input voltage and the frequency are read; only the unused second
+    // field may be missing.
+    for (const char *reply : {"(@@@.@ 215.0 220.0 023 60.0 13.6 25.0 00000101",
+                              "(215.0 @@@.@ 220.0 023 @@@.@ 13.6 25.0 00000101"}) {
+        EXPECT_THROW(StatusModel::parse(QString::fromLatin1(reply)), std::invalid_argument) << reply;
+    }
 }
 
 TEST(StatusModelTest, GettersFollowTheBits)
