@@ -47,7 +47,7 @@ struct CronWallTime {
         return wall;
     }
 
-    // The fields of `time` in its own time spec.
+    // The fields of `time` as its own zone or offset reads them.
     static CronWallTime fromDateTime(const QDateTime &time)
     {
         const QDate date = time.date();
