@@ -107,20 +107,4 @@ QCoro::Task<int> run(qint64 rows, QString path)
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    const qint64 rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toLongLong() : 5000000;
-    QTemporaryDir dir;
-    const QString path = argc > 2 ? QString::fromLocal8Bit(argv[2])
-                                  : dir.filePath(QStringLiteral("corvane_nobreak_management_service.db"));
-    int code = 1;
-    QTimer::singleShot(0, [&] {
-        QCoro::connect(run(rows, path), &app, [&](int result) {
-            code = result;
-            app.quit();
-        });
-    });
-    app.exec();
-    return code;
-}
+int main(int argc, char **argv) { return runOnStatusHistory(argc, argv, run); }

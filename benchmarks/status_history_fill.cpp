@@ -2,6 +2,10 @@
 
 #include "app/core/data/utils/sql_value_text.h"
 
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QTimer>
+
 #include <cstdio>
 
 QCoro::Task<void> fillStatusHistory(SqliteDatabase &database, qint64 rows, QDateTime newest)
@@ -31,4 +35,22 @@ QCoro::Task<void> fillStatusHistory(SqliteDatabase &database, qint64 rows, QDate
         }
     });
     co_await filling;
+}
+
+int runOnStatusHistory(int argc, char **argv, const std::function<QCoro::Task<int>(qint64 rows, QString path)> &run)
+{
+    QCoreApplication app(argc, argv);
+    const qint64 rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toLongLong() : 5000000;
+    QTemporaryDir dir;
+    const QString path = argc > 2 ? QString::fromLocal8Bit(argv[2])
+                                  : dir.filePath(QStringLiteral("corvane_nobreak_management_service.db"));
+    int code = 1;
+    QTimer::singleShot(0, [&] {
+        QCoro::connect(run(rows, path), &app, [&](int result) {
+            code = result;
+            app.quit();
+        });
+    });
+    app.exec();
+    return code;
 }

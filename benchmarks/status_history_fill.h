@@ -3,9 +3,17 @@
 #include "app/core/data/services/sqlite/sqlite_database.h"
 
 #include <QDateTime>
+#include <QString>
+
+#include <functional>
 
 #include <qcoro/qcorotask.h>
 
 // Fills status_history with `rows` generated readings one second apart, the
 // newest at `newest`; a table that already holds that many rows is kept.
 QCoro::Task<void> fillStatusHistory(SqliteDatabase &database, qint64 rows, QDateTime newest);
+
+// The benchmarks' main: ROWS (default 5,000,000) and a database FILE from
+// the command line (a temporary one by default), `run` on the event loop;
+// its result is the exit code.
+int runOnStatusHistory(int argc, char **argv, const std::function<QCoro::Task<int>(qint64 rows, QString path)> &run);
