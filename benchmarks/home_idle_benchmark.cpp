@@ -39,6 +39,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <QScreen>
 #include <QThread>
 #include <QTimer>
 
@@ -279,7 +280,12 @@ void captureFrames(QWidget &window, AppWidget &root, const QString &folder)
             if (!indicator || !waitUntil([&] { return std::abs(indicator->iconOpacity() - targets[n]) < 0.04; }, 5000))
                 continue;
             const QRect around = QRect(indicator->mapTo(&window, QPoint(0, 0)), indicator->size()).adjusted(-12, -12, 12, 12);
-            window.grab(around).save(QStringLiteral("%1/power_status_battery_%2_%3.png").arg(folder, theme).arg(n + 1));
+            // What the X server shows, where it keeps the frames itself.
+            const QPixmap shot = QGuiApplication::platformName() == QLatin1String("xcb")
+                                     ? window.screen()->grabWindow(window.winId(), around.x(), around.y(),
+                                                                   around.width(), around.height())
+                                     : window.grab(around);
+            shot.save(QStringLiteral("%1/power_status_battery_%2_%3.png").arg(folder, theme).arg(n + 1));
         }
     }
     if (darkTheme(root) != startedDark) {

@@ -6,6 +6,7 @@
 #include "app/core/ui/controls/tooltip_core.h"
 #include "app/core/ui/status_widgets/status_icon_sweep.h"
 #include "app/core/ui/status_widgets/status_widget_assets.h"
+#include "app/core/ui/widgets/server_side_frames.h"
 #include "app/core/ui/widgets/shown_ticker.h"
 #include "app/core/ui/widgets/svg_icon.h"
 
@@ -27,9 +28,11 @@ bool pulses(UpsPowerStatus status)
 
 // Full to 40 % in 500 ms and back, without end; drawn in four steps each
 // way (eight frames a second), not at the screen's rate: every frame costs a
-// repaint and a flush to the X server.
+// repaint and a flush to the X server, or, where the server keeps the
+// frames, one copy there.
 constexpr int kPulseMs = 1000;
 constexpr auto kPulseFrame = std::chrono::milliseconds(125);
+constexpr int kPulseSteps = int(kPulseMs / kPulseFrame.count());
 // What lies beneath the icon is copied again this often while it pulses.
 constexpr int kBackdropMs = 3000;
 
@@ -40,16 +43,22 @@ qreal pulseOpacity(qint64 elapsedMs)
     return 1.0 - 0.6 * fall;
 }
 
+qreal stepOpacity(int step)
+{
+    return pulseOpacity(qint64(step) * kPulseFrame.count());
+}
+
 } // namespace
 
 // The icon itself, drawn for the indicator's current state. While it
 // pulses it paints every pixel of its box itself, over a copy of what lies
-// beneath it (taken anew every few seconds and after any change of look), so that
-// a frame repaints the icon alone and not every widget under it.
+// beneath it (taken anew every few seconds and after any change of look), so
+// that a frame repaints the icon alone and not every widget under it; where
+// the X server can keep the pulse's frames, a frame is only a copy there.
 class PowerStatusIcon : public KitWidget
 {
 public:
-    PowerStatusIcon(UpsPowerStatusCore *owner, QWidget *parent) : KitWidget(parent), m_owner(owner)
+    PowerStatusIcon(UpsPowerStatusCore *owner, QWidget *parent) : KitWidget(parent), m_owner(owner), m_frames(this)
     {
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
@@ -57,13 +66,11 @@ public:
 
     // One pulse frame: over the copy of what lies beneath, taken again when
     // it is old or the icon has moved.
-    void pulseFrame()
+    void pulseFrame(int step)
     {
         // Under a dialog's barrier, or anything else above it, the copy
         // would hold that too: painted through then.
-        QWidget *top = window();
-        QWidget *above = top ? top->childAt(mapTo(top, rect().center())) : nullptr;
-        if (above && above != this && !above->isAncestorOf(this)) {
+        if (isCovered()) {
             dropBackdrop();
             update();
             return;
@@ -71,6 +78,15 @@ public:
         if (m_backdrop.isNull() || m_backdropAge.elapsed() > kBackdropMs
             || (window() && mapTo(window(), QPoint(0, 0)) != m_backdropAt))
             takeBackdrop();
+        if (!m_backdrop.isNull() && ServerSideFrames::supported()) {
+            if (!m_frames.isLoaded())
+                m_frames.load(serverFrames());
+            if (m_frames.show(step)) {
+                ++m_serverFrames;
+                return;
+            }
+            m_frames.clear();
+        }
         setAttribute(Qt::WA_OpaquePaintEvent, !m_backdrop.isNull());
         m_framePending = true;
         update();
@@ -80,8 +96,11 @@ public:
     void dropBackdrop()
     {
         m_backdrop = QPixmap();
+        m_backdropImage = QImage();
+        m_frames.clear();
         setAttribute(Qt::WA_OpaquePaintEvent, false);
     }
+    int serverFramesShown() const { return m_serverFrames; }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -99,8 +118,33 @@ protected:
                     dropBackdrop();
                     update();
                 });
+        } else if (!m_framePending && m_frames.isLoaded()) {
+            // Painted by Qt over frames the server showed: their backdrop
+            // may be what changed.
+            QTimer::singleShot(0, this, [this] { dropBackdrop(); });
         }
         m_framePending = false;
+        drawIcon(p, m_owner->iconOpacity());
+    }
+    void resizeEvent(QResizeEvent *event) override
+    {
+        KitWidget::resizeEvent(event);
+        dropBackdrop();
+    }
+    void hideEvent(QHideEvent *event) override
+    {
+        KitWidget::hideEvent(event);
+        dropBackdrop();
+    }
+    void rebuild() override
+    {
+        KitWidget::rebuild();
+        dropBackdrop();
+    }
+
+private:
+    void drawIcon(QPainter &p, qreal opacity)
+    {
         p.setRenderHint(QPainter::Antialiasing);
         const int s = m_owner->iconSize();
         const UpsPowerStatus status = m_owner->m_status;
@@ -124,7 +168,7 @@ protected:
             break;
         case UpsPowerStatus::batteryMode:
         case UpsPowerStatus::connectedAndCharging:
-            p.setOpacity(m_owner->iconOpacity());
+            p.setOpacity(opacity);
             SvgIcon::paint(&p, box, asset,
                            status == UpsPowerStatus::batteryMode ? design().alert : design().primary);
             break;
@@ -134,29 +178,45 @@ protected:
             break;
         }
     }
-    void resizeEvent(QResizeEvent *event) override
+
+    // Anything of the window above any part of the box.
+    bool isCovered() const
     {
-        KitWidget::resizeEvent(event);
-        dropBackdrop();
-    }
-    void hideEvent(QHideEvent *event) override
-    {
-        KitWidget::hideEvent(event);
-        dropBackdrop();
-    }
-    void rebuild() override
-    {
-        KitWidget::rebuild();
-        dropBackdrop();
+        QWidget *top = window();
+        if (!top)
+            return false;
+        const QRect box = rect();
+        for (const QPoint &point : {box.center(), box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()}) {
+            QWidget *above = top->childAt(mapTo(top, point));
+            if (above && above != this && !above->isAncestorOf(this))
+                return true;
+        }
+        return false;
     }
 
-private:
+    // Every step of the pulse over the backdrop, in device pixels.
+    QList<QImage> serverFrames()
+    {
+        QList<QImage> frames;
+        for (int step = 0; step < kPulseSteps; ++step) {
+            QImage frame(m_backdropImage.size(), QImage::Format_ARGB32_Premultiplied);
+            frame.setDevicePixelRatio(m_backdropImage.devicePixelRatio());
+            frame.fill(Qt::transparent);
+            QPainter p(&frame);
+            p.drawImage(0, 0, m_backdropImage);
+            drawIcon(p, stepOpacity(step));
+            p.end();
+            frames.append(frame);
+        }
+        return frames;
+    }
+
     // What the window shows in the icon's box without the icon.
     void takeBackdrop()
     {
         QWidget *top = window();
         if (!top || !isVisible() || size().isEmpty()) {
-            m_backdrop = QPixmap();
+            dropBackdrop();
             return;
         }
         const qreal dpr = devicePixelRatioF();
@@ -165,20 +225,29 @@ private:
         backdrop.fill(Qt::transparent);
         setAttribute(Qt::WA_OpaquePaintEvent, false);
         m_takingBackdrop = true;
-        m_backdropAt = mapTo(top, QPoint(0, 0));
-        top->render(&backdrop, QPoint(), QRegion(QRect(m_backdropAt, size())),
+        const QPoint at = mapTo(top, QPoint(0, 0));
+        top->render(&backdrop, QPoint(), QRegion(QRect(at, size())),
                     QWidget::DrawWindowBackground | QWidget::DrawChildren);
         m_takingBackdrop = false;
+        const QImage image = backdrop.toImage();
+        // The frames the server holds stay while nothing beneath changed.
+        if (at != m_backdropAt || image != m_backdropImage)
+            m_frames.clear();
+        m_backdropAt = at;
         m_backdrop = backdrop;
+        m_backdropImage = image;
         m_backdropAge.start();
     }
 
     UpsPowerStatusCore *m_owner;
     QPixmap m_backdrop;
+    QImage m_backdropImage;
     QElapsedTimer m_backdropAge;
     QPoint m_backdropAt; // where in the window it was taken
     QString m_naturalOf;
     QSizeF m_natural;
+    ServerSideFrames m_frames;
+    int m_serverFrames = 0;
     bool m_takingBackdrop = false;
     bool m_framePending = false; // the next paint is a pulse frame
 };
@@ -230,16 +299,22 @@ int UpsPowerStatusCore::pulseFrames() const
     return m_pulse->ticks();
 }
 
+int UpsPowerStatusCore::serverFramesShown() const
+{
+    return static_cast<const PowerStatusIcon *>(m_icon)->serverFramesShown();
+}
+
 void UpsPowerStatusCore::stepPulse()
 {
     // On the frame's own step, whenever the timer fired: the same levels in
     // every period.
     const qint64 frame = kPulseFrame.count();
-    const qreal opacity = pulseOpacity((m_pulse->elapsedMs() + frame / 2) / frame * frame);
+    const int step = int((m_pulse->elapsedMs() + frame / 2) / frame % kPulseSteps);
+    const qreal opacity = stepOpacity(step);
     if (qFuzzyCompare(opacity, m_pulseOpacity))
         return;
     m_pulseOpacity = opacity;
-    static_cast<PowerStatusIcon *>(m_icon)->pulseFrame();
+    static_cast<PowerStatusIcon *>(m_icon)->pulseFrame(step);
 }
 
 int UpsPowerStatusCore::iconSize() const

@@ -37,6 +37,8 @@ public:
     bool isAnimating() const;
     // Pulse frames drawn since creation.
     int pulseFrames() const;
+    // Of those, the frames the X server copied from the ones it keeps.
+    int serverFramesShown() const;
 
     QSize sizeHint() const override;
 

@@ -11,6 +11,8 @@
 #include "support/wait_until.h"
 #include "ups_serial/native_ups_serial_bindings.h"
 
+#include <QProcess>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -276,4 +278,127 @@ TEST_F(StatusWidgetsTest, UnderABarrierThePulseLooksLikeWhatIsAroundIt)
     const QColor beside = shot.pixelColor(corner + QPoint(-4, 1));
     EXPECT_LE(std::abs(inBox.lightness() - beside.lightness()), 2)
         << inBox.name().toStdString() << " in the box, " << beside.name().toStdString() << " beside it";
+}
+
+namespace {
+
+// What the X server shows in `rect` of the window (not what Qt would paint).
+QImage onScreen(QWidget *window, const QRect &rect)
+{
+    return window->screen()
+        ->grabWindow(window->winId(), rect.x(), rect.y(), rect.width(), rect.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+int largestDifference(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return 255;
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q))});
+        }
+    }
+    return largest;
+}
+
+bool onAnXServer()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+} // namespace
+
+// On an X server the pulse's frames are kept there and copied into the
+// window without a repaint: each frame the server shows must be the one Qt
+// would paint at that step, and the steps must differ on screen. Runs under
+// the X server of PowerStatusOnAnXServer.TheServerCasesPass.
+TEST_F(StatusWidgetsTest, OnAnXServerEachPulseFrameShownIsTheOneQtWouldPaint)
+{
+    if (!onAnXServer())
+        GTEST_SKIP() << "needs an X server (run by PowerStatusOnAnXServer)";
+    for (const bool dark : {true, false}) {
+        KitHost host(1280, dark);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(host.window()));
+        auto *indicator = host.add(new UpsPowerStatusCore(services));
+        ASSERT_TRUE(simulator.set(QStringLiteral("mains fail")));
+        ASSERT_TRUE(waitUntil([&] { return indicator->status() == UpsPowerStatus::batteryMode; }));
+        const QRect box(indicator->mapTo(host.window(), QPoint(0, 0)), indicator->size());
+
+        QImage brightest, faintest;
+        for (int sample = 0; sample < 12 && (brightest.isNull() || faintest.isNull()); ++sample) {
+            const int shown = indicator->serverFramesShown();
+            ASSERT_TRUE(waitUntil([&] { return indicator->serverFramesShown() > shown; }))
+                << "the server shows the frames";
+            // Nothing runs between the two: the same step on both.
+            const QImage server = onScreen(host.window(), box);
+            const QImage painted = host.window()->grab(box).toImage().convertToFormat(QImage::Format_RGB32);
+            EXPECT_LE(largestDifference(server, painted), 3) << "opacity " << indicator->iconOpacity();
+            if (indicator->iconOpacity() > 0.95)
+                brightest = server;
+            if (indicator->iconOpacity() < 0.45)
+                faintest = server;
+        }
+        ASSERT_FALSE(brightest.isNull());
+        ASSERT_FALSE(faintest.isNull());
+        EXPECT_GT(largestDifference(brightest, faintest), 40) << "the pulse shows on screen";
+        ASSERT_TRUE(simulator.set(QStringLiteral("mains return")));
+        ASSERT_TRUE(waitUntil([&] { return indicator->status() == UpsPowerStatus::connectedAndFullyRecharged; }));
+        // Back on the mains Qt paints the still icon over the last frame.
+        EXPECT_TRUE(waitUntil([&] {
+            return largestDifference(onScreen(host.window(), box),
+                                     host.window()->grab(box).toImage().convertToFormat(QImage::Format_RGB32)) <= 3;
+        }));
+    }
+}
+
+// Under a dialog's barrier the server's frames (taken without it) would
+// show the icon above the barrier: there the pulse is painted through.
+TEST_F(StatusWidgetsTest, OnAnXServerUnderABarrierThePulseIsPaintedThrough)
+{
+    if (!onAnXServer())
+        GTEST_SKIP() << "needs an X server (run by PowerStatusOnAnXServer)";
+    KitHost host(1280, false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(host.window()));
+    auto *indicator = host.add(new UpsPowerStatusCore(services));
+    ASSERT_TRUE(simulator.set(QStringLiteral("mains fail")));
+    ASSERT_TRUE(waitUntil([&] { return indicator->serverFramesShown() > 2; }));
+    auto *barrier = new QWidget(host.window());
+    barrier->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 128);"));
+    barrier->setAttribute(Qt::WA_StyledBackground);
+    barrier->setGeometry(host.window()->rect());
+    barrier->show();
+    barrier->raise();
+    QCoreApplication::processEvents();
+    const int shown = indicator->serverFramesShown();
+    const int frames = indicator->pulseFrames();
+    ASSERT_TRUE(waitUntil([&] { return indicator->pulseFrames() > frames + 3; }));
+    EXPECT_EQ(indicator->serverFramesShown(), shown);
+    const QPoint corner = indicator->mapTo(host.window(), QPoint(0, 0));
+    const QImage shot = onScreen(host.window(), QRect(corner - QPoint(4, 0), QSize(6, 2)));
+    EXPECT_LE(std::abs(shot.pixelColor(5, 1).lightness() - shot.pixelColor(0, 1).lightness()), 2);
+}
+
+// The cases above under an X server of their own (a virtual one).
+TEST(PowerStatusOnAnXServer, TheServerCasesPass)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QStringLiteral("xvfb-run"),
+                {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1920x1080x24 -nolisten tcp"),
+                 QCoreApplication::applicationFilePath(),
+                 QStringLiteral("--gtest_filter=StatusWidgetsTest.OnAnXServer*")});
+    ASSERT_TRUE(child.waitForStarted(10000)) << "xvfb-run: " << child.errorString().toStdString();
+    ASSERT_TRUE(child.waitForFinished(100000));
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 2 tests"))) << output.toStdString();
+    EXPECT_FALSE(output.contains(QStringLiteral("SKIPPED"))) << output.toStdString();
 }
