@@ -26,26 +26,27 @@ bool pulses(UpsPowerStatus status)
     return status == UpsPowerStatus::batteryMode || status == UpsPowerStatus::connectedAndCharging;
 }
 
-// Full to 40 % in 500 ms and back, without end; drawn in four steps each
-// way (eight frames a second), not at the screen's rate: every frame costs a
-// repaint and a flush to the X server, or, where the server keeps the
-// frames, one copy there.
+// Full to 40 % in 500 ms and back, without end; drawn in three steps each
+// way (six frames a second), not at the screen's rate: every frame wakes the
+// program and the X server, whatever it draws.
 constexpr int kPulseMs = 1000;
-constexpr auto kPulseFrame = std::chrono::milliseconds(125);
-constexpr int kPulseSteps = int(kPulseMs / kPulseFrame.count());
+constexpr int kPulseSteps = 6;
+constexpr auto kPulseFrame = std::chrono::milliseconds((kPulseMs + kPulseSteps / 2) / kPulseSteps);
 // What lies beneath the icon is copied again this often while it pulses.
 constexpr int kBackdropMs = 3000;
 
-qreal pulseOpacity(qint64 elapsedMs)
+qreal stepOpacity(int step)
 {
-    const qreal phase = qreal(elapsedMs % kPulseMs) / kPulseMs;
+    const qreal phase = qreal(step % kPulseSteps) / kPulseSteps;
     const qreal fall = phase < 0.5 ? phase * 2 : (1 - phase) * 2;
     return 1.0 - 0.6 * fall;
 }
 
-qreal stepOpacity(int step)
+// The step the pulse is on `elapsedMs` after it started, whenever the timer
+// fired: the same levels in every period.
+int pulseStep(qint64 elapsedMs)
 {
-    return pulseOpacity(qint64(step) * kPulseFrame.count());
+    return int(std::llround(qreal(elapsedMs) * kPulseSteps / kPulseMs) % kPulseSteps);
 }
 
 } // namespace
@@ -306,10 +307,7 @@ int UpsPowerStatusCore::serverFramesShown() const
 
 void UpsPowerStatusCore::stepPulse()
 {
-    // On the frame's own step, whenever the timer fired: the same levels in
-    // every period.
-    const qint64 frame = kPulseFrame.count();
-    const int step = int((m_pulse->elapsedMs() + frame / 2) / frame % kPulseSteps);
+    const int step = pulseStep(m_pulse->elapsedMs());
     const qreal opacity = stepOpacity(step);
     if (qFuzzyCompare(opacity, m_pulseOpacity))
         return;
