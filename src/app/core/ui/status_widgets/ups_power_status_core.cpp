@@ -180,17 +180,22 @@ private:
         }
     }
 
-    // Anything of the window above any part of the box.
+    // Any widget of the window stacked above some part of the box (a later
+    // sibling of the icon or of one of its ancestors).
     bool isCovered() const
     {
-        QWidget *top = window();
-        if (!top)
-            return false;
-        const QRect box = rect();
-        for (const QPoint &point : {box.center(), box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()}) {
-            QWidget *above = top->childAt(mapTo(top, point));
-            if (above && above != this && !above->isAncestorOf(this))
-                return true;
+        const QWidget *level = this;
+        QRect box = rect();
+        while (!level->isWindow() && level->parentWidget()) {
+            const QWidget *parent = level->parentWidget();
+            box.translate(level->pos());
+            const QObjectList &siblings = parent->children();
+            for (qsizetype i = siblings.indexOf(level) + 1; i < siblings.size(); ++i) {
+                const auto *above = qobject_cast<const QWidget *>(siblings.at(i));
+                if (above && !above->isWindow() && above->isVisible() && above->geometry().intersects(box))
+                    return true;
+            }
+            level = parent;
         }
         return false;
     }

@@ -356,31 +356,45 @@ TEST_F(StatusWidgetsTest, OnAnXServerEachPulseFrameShownIsTheOneQtWouldPaint)
     }
 }
 
-// Under a dialog's barrier the server's frames (taken without it) would
-// show the icon above the barrier: there the pulse is painted through.
-TEST_F(StatusWidgetsTest, OnAnXServerUnderABarrierThePulseIsPaintedThrough)
+// Under anything of the window stacked above the icon the server's frames
+// (taken without it) would show the icon on top: there the pulse is painted
+// through. A dialog's barrier over all of it, and a sliver over a piece of
+// its edge that no corner or centre shows.
+TEST_F(StatusWidgetsTest, OnAnXServerUnderAnythingAboveItThePulseIsPaintedThrough)
 {
     if (!onAnXServer())
         GTEST_SKIP() << "needs an X server (run by PowerStatusOnAnXServer)";
-    KitHost host(1280, false);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(host.window()));
-    auto *indicator = host.add(new UpsPowerStatusCore(services));
     ASSERT_TRUE(simulator.set(QStringLiteral("mains fail")));
-    ASSERT_TRUE(waitUntil([&] { return indicator->serverFramesShown() > 2; }));
-    auto *barrier = new QWidget(host.window());
-    barrier->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 128);"));
-    barrier->setAttribute(Qt::WA_StyledBackground);
-    barrier->setGeometry(host.window()->rect());
-    barrier->show();
-    barrier->raise();
-    QCoreApplication::processEvents();
-    const int shown = indicator->serverFramesShown();
-    const int frames = indicator->pulseFrames();
-    ASSERT_TRUE(waitUntil([&] { return indicator->pulseFrames() > frames + 3; }));
-    EXPECT_EQ(indicator->serverFramesShown(), shown);
-    const QPoint corner = indicator->mapTo(host.window(), QPoint(0, 0));
-    const QImage shot = onScreen(host.window(), QRect(corner - QPoint(4, 0), QSize(6, 2)));
-    EXPECT_LE(std::abs(shot.pixelColor(5, 1).lightness() - shot.pixelColor(0, 1).lightness()), 2);
+    for (const bool sliver : {false, true}) {
+        KitHost host(1280, false);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(host.window()));
+        auto *indicator = host.add(new UpsPowerStatusCore(services));
+        ASSERT_TRUE(waitUntil([&] { return indicator->serverFramesShown() > 2; }));
+        const QPoint corner = indicator->mapTo(host.window(), QPoint(0, 0));
+        auto *above = new QWidget(host.window());
+        above->setAttribute(Qt::WA_StyledBackground);
+        if (sliver) {
+            above->setStyleSheet(QStringLiteral("background: #ff0000;"));
+            above->setGeometry(QRect(corner + QPoint(-3, indicator->height() / 2 - 2), QSize(5, 4)));
+        } else {
+            above->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 128);"));
+            above->setGeometry(host.window()->rect());
+        }
+        above->show();
+        above->raise();
+        QCoreApplication::processEvents();
+        const int shown = indicator->serverFramesShown();
+        const int frames = indicator->pulseFrames();
+        ASSERT_TRUE(waitUntil([&] { return indicator->pulseFrames() > frames + 3; }));
+        EXPECT_EQ(indicator->serverFramesShown(), shown) << (sliver ? "sliver" : "barrier");
+        if (sliver) {
+            const QImage shot = onScreen(host.window(), QRect(corner + QPoint(0, indicator->height() / 2 - 1), QSize(1, 1)));
+            EXPECT_EQ(shot.pixelColor(0, 0), QColor(Qt::red));
+        } else {
+            const QImage shot = onScreen(host.window(), QRect(corner - QPoint(4, 0), QSize(6, 2)));
+            EXPECT_LE(std::abs(shot.pixelColor(5, 1).lightness() - shot.pixelColor(0, 1).lightness()), 2);
+        }
+    }
 }
 
 // The cases above under an X server of their own (a virtual one).
