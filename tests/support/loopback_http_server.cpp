@@ -2,6 +2,7 @@
 
 #include <QJsonDocument>
 #include <QPointer>
+#include <QSslServer>
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
@@ -10,20 +11,41 @@
 
 LoopbackHttpServer::LoopbackHttpServer(QObject *parent)
     : QObject(parent)
+    , m_server(std::make_unique<QTcpServer>())
 {
-    m_server.listen(QHostAddress::LocalHost, 0);
-    connect(&m_server, &QTcpServer::newConnection, this, [this] {
-        while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+    listen();
+}
+
+LoopbackHttpServer::LoopbackHttpServer(const QSslConfiguration &tls, QObject *parent)
+    : QObject(parent)
+{
+    auto server = std::make_unique<QSslServer>();
+    server->setSslConfiguration(tls);
+    m_server = std::move(server);
+    listen();
+}
+
+void LoopbackHttpServer::listen()
+{
+    m_server->listen(QHostAddress::LocalHost, 0);
+    // A TLS server hands a connection over only once its handshake is done.
+    connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, [this] {
+        while (QTcpSocket *socket = m_server->nextPendingConnection()) {
             socket->setParent(this);
+            ++m_connectionCount;
             connect(socket, &QTcpSocket::readyRead, this, [this, socket] { serve(socket); });
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            // The request may have come with the end of the handshake.
+            if (socket->bytesAvailable() > 0)
+                serve(socket);
         }
     });
 }
 
 QUrl LoopbackHttpServer::url() const
 {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port()));
+    const bool tls = qobject_cast<QSslServer *>(m_server.get()) != nullptr;
+    return QUrl(QStringLiteral("%1://127.0.0.1:%2").arg(tls ? QStringLiteral("https") : QStringLiteral("http")).arg(port()));
 }
 
 QJsonObject LoopbackHttpServer::Request::json() const
@@ -64,18 +86,28 @@ void LoopbackHttpServer::serve(QTcpSocket *socket)
     const Reply reply = m_handler ? m_handler(request) : Reply{};
     if (reply.hang)
         return;
-    const auto answer = [socket = QPointer<QTcpSocket>(socket), reply] {
+    const bool head = request.method == "HEAD";
+    const auto answer = [socket = QPointer<QTcpSocket>(socket), reply, head] {
         if (!socket)
             return;
         if (reply.drop) {
             socket->abort();
             return;
         }
-        QByteArray response = "HTTP/1.1 " + QByteArray::number(reply.status) + " Status\r\n";
-        response += "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(reply.body.size()) +
-                    "\r\nConnection: close\r\n\r\n" + reply.body;
+        QByteArray response = reply.raw;
+        if (response.isEmpty()) {
+            response = "HTTP/1.1 " + QByteArray::number(reply.status) + " Status\r\n";
+            response += "Content-Type: application/json\r\nContent-Length: " +
+                        QByteArray::number(reply.body.size()) + "\r\n" +
+                        (reply.keepAlive ? "" : "Connection: close\r\n") + "\r\n" + (head ? "" : reply.body);
+        }
+        if (reply.pieceBytes > 0) {
+            sendInPieces(socket, response, reply);
+            return;
+        }
         socket->write(response);
-        socket->disconnectFromHost();
+        if (!reply.keepAlive)
+            socket->disconnectFromHost();
     };
     if (reply.held)
         m_held.append(answer);
@@ -83,6 +115,27 @@ void LoopbackHttpServer::serve(QTcpSocket *socket)
         QTimer::singleShot(reply.delayMs, socket, answer);
     else
         answer();
+}
+
+void LoopbackHttpServer::sendInPieces(QTcpSocket *socket, QByteArray rest, const Reply &reply)
+{
+    // Each piece in a segment of its own.
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    socket->write(rest.left(reply.pieceBytes));
+    socket->flush();
+    rest.remove(0, reply.pieceBytes);
+    if (rest.isEmpty()) {
+        if (!reply.keepAlive)
+            socket->disconnectFromHost();
+        return;
+    }
+    QTimer::singleShot(reply.pieceMs, socket, [socket, rest, reply] { sendInPieces(socket, rest, reply); });
+}
+
+void LoopbackHttpServer::closeConnections()
+{
+    for (QTcpSocket *socket : findChildren<QTcpSocket *>(Qt::FindDirectChildrenOnly))
+        socket->disconnectFromHost();
 }
 
 void LoopbackHttpServer::releaseHeld()

@@ -1,7 +1,8 @@
 #include "platform/reachability/reachability_check.h"
 
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include "platform/reachability/endpoint_probe.h"
+#include "platform/reachability/kept_connections.h"
+
 #include <QPointer>
 
 #include <QCoroSignal>
@@ -37,15 +38,6 @@ signals:
     void done();
 };
 
-bool answeredWithStatus(QNetworkReply *reply)
-{
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid())
-        return false;
-    const int code = status.toInt();
-    return code >= 100 && code <= 599;
-}
-
 } // namespace
 
 QList<QUrl> ReachabilityCheck::defaultEndpoints()
@@ -60,9 +52,8 @@ ReachabilityCheck::ReachabilityCheck(QList<QUrl> endpoints, std::chrono::millise
     , m_endpoints(std::move(endpoints))
     , m_timeout(timeout)
     , m_interval(interval)
-    , m_manager(std::make_shared<QNetworkAccessManager>())
+    , m_connections(std::make_shared<KeptConnections>())
 {
-    m_manager->setTransferTimeout(0);
     m_repeatTimer.setSingleShot(true);
     connect(&m_repeatTimer, &QTimer::timeout, this, [this] { repeat(); });
 }
@@ -71,9 +62,10 @@ ReachabilityCheck::~ReachabilityCheck() = default;
 
 QCoro::Task<ReachabilityStatus> ReachabilityCheck::check()
 {
-    // Everything the probes touch lives in this frame or in the shared
-    // manager, so the object may go while a check runs.
-    const std::shared_ptr<QNetworkAccessManager> manager = m_manager;
+    // Everything the probes touch lives in this frame, in the probes
+    // themselves or in the shared connections, so the object may go while a
+    // check runs.
+    const std::shared_ptr<KeptConnections> connections = m_connections;
     const QList<QUrl> endpoints = m_endpoints;
     const std::chrono::milliseconds timeout = m_timeout;
     if (endpoints.isEmpty())
@@ -81,33 +73,20 @@ QCoro::Task<ReachabilityStatus> ReachabilityCheck::check()
 
     ProbeRound round;
     round.pending = int(endpoints.size());
-    QList<QPointer<QNetworkReply>> replies;
+    QList<QPointer<EndpointProbe>> probes;
     for (const QUrl &endpoint : endpoints) {
-        QNetworkRequest request(endpoint);
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-        QNetworkReply *reply = manager->head(request);
-        replies.append(reply);
-        auto *timer = new QTimer(reply);
-        timer->setSingleShot(true);
-        QObject::connect(timer, &QTimer::timeout, reply, &QNetworkReply::abort);
-        timer->start(timeout);
-        QPointer<ProbeRound> guard(&round);
-        QObject::connect(reply, &QNetworkReply::finished, reply, [reply, guard] {
-            const bool answered = answeredWithStatus(reply);
-            reply->deleteLater();
-            if (guard)
-                guard->probeEnded(answered);
-        });
+        auto *probe = new EndpointProbe(endpoint, timeout, connections);
+        QObject::connect(probe, &EndpointProbe::ended, &round, &ProbeRound::probeEnded);
+        probes.append(probe);
+        probe->start();
     }
 
-    if (!round.settled) {
-        auto settled = qCoro(&round, &ProbeRound::done);
-        co_await settled;
-    }
+    auto settled = qCoro(&round, &ProbeRound::done);
+    co_await settled;
     // The others are not needed any more.
-    for (const QPointer<QNetworkReply> &reply : std::as_const(replies)) {
-        if (reply && reply->isRunning())
-            reply->abort();
+    for (const QPointer<EndpointProbe> &probe : std::as_const(probes)) {
+        if (probe)
+            probe->cancel();
     }
     co_return round.reached ? ReachabilityStatus::connected : ReachabilityStatus::disconnected;
 }

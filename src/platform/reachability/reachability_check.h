@@ -2,12 +2,13 @@
 
 #include <QList>
 #include <QMetaMethod>
-#include <QNetworkAccessManager>
 #include <QObject>
 #include <QTimer>
 #include <QUrl>
 
 #include <QCoroTask>
+
+class KeptConnections;
 
 #include <chrono>
 #include <memory>
@@ -18,7 +19,9 @@ enum class ReachabilityStatus { connected, disconnected };
 // Whether the internet can be reached: a check asks every endpoint at once
 // and answers connected when at least one of them replies, with any HTTP
 // status, within the time-out. Redirects are not followed (any status is an
-// answer), and nothing of the reply but its status is read.
+// answer), and nothing of the reply is used but its status. The probes run
+// on the calling thread; an endpoint's connection is kept open between
+// checks when its server allows.
 //
 // While `statusChanged` has a receiver the check is repeated every interval
 // (counted from the end of the previous check) and the status is emitted
@@ -61,7 +64,7 @@ private:
     std::chrono::milliseconds m_timeout;
     std::chrono::milliseconds m_interval;
     // Shared with checks in flight, which may outlive this object.
-    std::shared_ptr<QNetworkAccessManager> m_manager;
+    std::shared_ptr<KeptConnections> m_connections;
     QTimer m_repeatTimer;
     bool m_checking = false;
     std::optional<ReachabilityStatus> m_lastEmitted;
