@@ -60,11 +60,12 @@ public:
         if (isClosed() || !event)
             return;
         const std::shared_ptr<BlocBase> keepAlive = weak_from_this().lock();
-        // Handlers may register more handlers; iterate over a copy.
-        const auto handlers = m_handlers;
-        for (const auto &handler : handlers) {
+        // Handlers may register more handlers: this event goes to those
+        // registered when it came (the list is replaced, never changed).
+        const std::shared_ptr<const Handlers> handlers = m_handlers;
+        for (const Handler &handler : *handlers) {
             if (handler.accepts(*event))
-                run(this, handler.call, event, keepAlive);
+                run(this, std::shared_ptr<const Handler>(handlers, &handler), event, keepAlive);
         }
     }
 
@@ -83,7 +84,7 @@ protected:
     {
         static_assert(std::is_base_of_v<Event, E>);
         Self *self = static_cast<Self *>(this);
-        m_handlers.push_back(Handler{
+        addHandler(Handler{
             [](const Event &event) { return dynamic_cast<const E *>(&event) != nullptr; },
             [self, handler](EventPtr event) -> QCoro::Task<> {
                 (self->*handler)(static_cast<const E &>(*event));
@@ -97,7 +98,7 @@ protected:
     {
         static_assert(std::is_base_of_v<Event, E>);
         Self *self = static_cast<Self *>(this);
-        m_handlers.push_back(Handler{
+        addHandler(Handler{
             [](const Event &event) { return dynamic_cast<const E *>(&event) != nullptr; },
             [self, handler](EventPtr event) -> QCoro::Task<> {
                 co_await (self->*handler)(static_cast<const E &>(*event));
@@ -127,19 +128,30 @@ private:
         std::function<QCoro::Task<>(EventPtr)> call;
     };
 
-    // Runs one handler to its end, holding the event (and the holder, when
-    // shared) for as long as it runs; nothing escapes.
-    static QCoro::Task<> run(Bloc *self, std::function<QCoro::Task<>(EventPtr)> call, EventPtr event,
+    using Handlers = std::vector<Handler>;
+
+    // Registration copies the list (it happens a few times per holder); an
+    // event shares it, instead of copying every handler.
+    void addHandler(Handler handler)
+    {
+        auto next = std::make_shared<Handlers>(*m_handlers);
+        next->push_back(std::move(handler));
+        m_handlers = std::move(next);
+    }
+
+    // Runs one handler to its end, holding it, the event (and the holder,
+    // when shared) for as long as it runs; nothing escapes.
+    static QCoro::Task<> run(Bloc *self, std::shared_ptr<const Handler> handler, EventPtr event,
                              std::shared_ptr<BlocBase> keepAlive)
     {
         (void)keepAlive; // held by the coroutine frame until the handler ends
         try {
-            co_await call(event);
+            co_await handler->call(event);
         } catch (...) {
             self->reportError(std::current_exception());
         }
     }
 
     StatePtr m_state;
-    std::vector<Handler> m_handlers;
+    std::shared_ptr<const Handlers> m_handlers = std::make_shared<const Handlers>();
 };

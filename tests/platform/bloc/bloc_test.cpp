@@ -86,6 +86,36 @@ private:
 };
 
 
+// Registers one more handler for AddEvent each time it adds 100.
+class GrowingBloc : public Bloc<CounterEvent, CounterState>
+{
+public:
+    GrowingBloc() : Bloc(std::make_shared<CounterState>(0))
+    {
+        on<AddEvent>(&GrowingBloc::_handleAddEvent);
+        on<SlowAddEvent>(&GrowingBloc::_handleSlowAddEvent);
+    }
+
+    int echoes = 0;
+
+private:
+    void _handleAddEvent(const AddEvent &event)
+    {
+        emitState<CounterState>(state()->value + event.amount);
+        if (event.amount == 100)
+            on<AddEvent>(&GrowingBloc::_handleAddEventEcho);
+    }
+
+    void _handleAddEventEcho(const AddEvent &) { ++echoes; }
+
+    QCoro::Task<> _handleSlowAddEvent(const SlowAddEvent &event)
+    {
+        while (!*event.release)
+            co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+        emitState<CounterState>(state()->value + event.amount);
+    }
+};
+
 } // namespace
 
 TEST(Bloc, EachEventGoesToTheHandlerOfItsClassAndEveryStateIsSignalled)
@@ -101,6 +131,29 @@ TEST(Bloc, EachEventGoesToTheHandlerOfItsClassAndEveryStateIsSignalled)
 
     EXPECT_EQ(seen, (std::vector<int>{2, 5, 5}));
     EXPECT_EQ(bloc.state()->value, 5);
+}
+
+TEST(Bloc, AHandlerRegisteredWhileAnEventIsHandledTakesOnlyLaterEvents)
+{
+    auto bloc = std::make_shared<GrowingBloc>();
+    // Waiting while the handler list is replaced below: it still ends.
+    auto release = std::make_shared<bool>(false);
+    bloc->add<SlowAddEvent>(7, release);
+
+    bloc->add<AddEvent>(100);
+    EXPECT_EQ(bloc->state()->value, 100);
+    EXPECT_EQ(bloc->echoes, 0);
+
+    bloc->add<AddEvent>(1);
+    EXPECT_EQ(bloc->state()->value, 101);
+    EXPECT_EQ(bloc->echoes, 1);
+
+    bloc->add<AddEvent>(100); // a second echo, for the events after this one
+    bloc->add<AddEvent>(1);
+    EXPECT_EQ(bloc->echoes, 1 + 1 + 2);
+
+    *release = true;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bloc->state()->value == 209; }, 5000));
 }
 
 TEST(Bloc, HandlersRunWithoutWaitingForEarlierOnes)

@@ -1,6 +1,7 @@
 #include "app/core/models/status_model.h"
 
 #include <QRegularExpression>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <charconv>
@@ -11,16 +12,21 @@
 
 namespace {
 
+// Views into the reply: a reading's tokens cost no allocation.
+using Tokens = QVarLengthArray<QStringView, 16>;
+
 // The number tokens of a reply, as the pattern -?\d+\.\d+|\d+|@@@\.@ finds
 // them: by hand for a plain ASCII reply (every real one), which spares a
 // regular-expression search per reading; anything else goes to the pattern.
-QStringList replyTokens(const QString &reply)
+Tokens replyTokens(const QString &reply)
 {
     static const QRegularExpression token(QStringLiteral(R"(-?\d+\.\d+|\d+|@@@\.@)"));
-    QStringList tokens;
+    Tokens tokens;
     if (!std::all_of(reply.begin(), reply.end(), [](QChar c) { return c.unicode() < 0x80; })) {
-        for (auto it = token.globalMatch(reply); it.hasNext();)
-            tokens << it.next().captured();
+        for (auto it = token.globalMatch(reply); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            tokens.append(QStringView(reply).mid(match.capturedStart(), match.capturedLength()));
+        }
         return tokens;
     }
     const qsizetype size = reply.size();
@@ -38,19 +44,19 @@ QStringList replyTokens(const QString &reply)
             qsizetype end = digitsEnd(digits);
             if (end < size && reply[end] == u'.' && isDigit(end + 1)) {
                 end = digitsEnd(end + 1);
-                tokens << reply.mid(i, end - i);
+                tokens.append(QStringView(reply).mid(i, end - i));
                 i = end;
                 continue;
             }
             // Only a decimal number takes the sign.
             if (digits == i) {
-                tokens << reply.mid(i, end - i);
+                tokens.append(QStringView(reply).mid(i, end - i));
                 i = end;
                 continue;
             }
         }
         if (QStringView(reply).mid(i).startsWith(missing)) {
-            tokens << missing;
+            tokens.append(missing);
             i += missing.size();
             continue;
         }
@@ -61,7 +67,7 @@ QStringList replyTokens(const QString &reply)
 
 // A token's value as QString::toDouble reads it; a plain ASCII token (every
 // real one) without the locale machinery.
-std::optional<double> tokenValue(const QString &token)
+std::optional<double> tokenValue(QStringView token)
 {
     char ascii[32];
     const qsizetype size = token.size();
@@ -86,11 +92,11 @@ std::optional<double> tokenValue(const QString &token)
     return value;
 }
 
-double toNumber(const QString &token)
+double toNumber(QStringView token)
 {
     const std::optional<double> value = tokenValue(token);
     if (!value)
-        throw std::invalid_argument("status reply: not a number: " + token.toStdString());
+        throw std::invalid_argument("status reply: not a number: " + token.toString().toStdString());
     return *value;
 }
 
@@ -136,7 +142,7 @@ QDateTime rowDateTime(const QVariantMap &row, const char *column)
 StatusModel StatusModel::parse(const QString &reply)
 {
     // Only a decimal number takes a sign: the temperature can be below zero.
-    const QStringList tokens = replyTokens(reply);
+    const Tokens tokens = replyTokens(reply);
     if (tokens.size() < 8)
         throw std::invalid_argument("status reply has fewer than eight fields: " + reply.toStdString());
 
@@ -148,10 +154,10 @@ StatusModel StatusModel::parse(const QString &reply)
     bool ok = false;
     const int power = tokens[3].toInt(&ok, 10);
     if (!ok)
-        throw std::invalid_argument("status reply: malformed load: " + tokens[3].toStdString());
+        throw std::invalid_argument("status reply: malformed load: " + tokens[3].toString().toStdString());
     const int status = tokens[7].toInt(&ok, 2);
     if (!ok)
-        throw std::invalid_argument("status reply: malformed status bits: " + tokens[7].toStdString());
+        throw std::invalid_argument("status reply: malformed status bits: " + tokens[7].toString().toStdString());
 
     StatusModel model;
     model.inputVoltage = noInput ? 0 : input;

@@ -18,6 +18,8 @@ CardListComponent::CardListComponent(QWidget *parent) : KitWidget(parent), m_lay
 void CardListComponent::setState(const std::shared_ptr<const UpsStatusMonitoringState> &state)
 {
     if (const auto *connected = dynamic_cast<const ConnectedState *>(state.get())) {
+        if (m_shown == Shown::cards && m_shownModel == connected->model)
+            return;
         const auto cards = connected->model.toStatusCardList();
         if (m_shown != Shown::cards) {
             clear();
@@ -28,10 +30,11 @@ void CardListComponent::setState(const std::shared_ptr<const UpsStatusMonitoring
                 m_items.append(widget);
             }
             m_shown = Shown::cards;
-            return;
+        } else {
+            for (int i = 0; i < m_items.size() && i < int(cards.size()); ++i)
+                static_cast<StatusCardWidget *>(m_items.at(i))->setModel(cards.at(i));
         }
-        for (int i = 0; i < m_items.size() && i < int(cards.size()); ++i)
-            static_cast<StatusCardWidget *>(m_items.at(i))->setModel(cards.at(i));
+        m_shownModel = connected->model;
         return;
     }
     if (dynamic_cast<const DisconnectedState *>(state.get())) {
@@ -60,6 +63,7 @@ void CardListComponent::clear()
     }
     m_items.clear();
     m_shown = Shown::nothing;
+    m_shownModel.reset();
 }
 
 void CardListComponent::applySpacing()

@@ -4,6 +4,7 @@
 #include "ups_status_monitoring/src/interactor/states/ups_status_monitoring_state.h"
 
 #include <memory>
+#include <optional>
 
 class WrapLayout;
 
@@ -33,5 +34,7 @@ private:
 
     WrapLayout *m_layout;
     Shown m_shown = Shown::nothing;
+    // What the cards show now: a reading that grades alike leaves them be.
+    std::optional<UpsStatusMonitoringModel> m_shownModel;
     QList<QWidget *> m_items;
 };

@@ -63,8 +63,25 @@ TEST(CardListComponent, ShowsPlaceholdersCardsOrNothingByState)
     EXPECT_EQ(power->model()->title(), "95");
     EXPECT_EQ(power->model()->severity(), Severity::danger);
 
+    // A reading that grades alike leaves the cards as they are.
+    apply(connectedWith(95));
+    EXPECT_EQ(list->items(), first);
+    EXPECT_EQ(power->model()->title(), "95");
+
     apply(std::make_shared<DisconnectedState>());
     EXPECT_TRUE(list->items().isEmpty());
+
+    // Back from no connection, the same reading as before brings the cards back.
+    apply(connectedWith(95));
+    ASSERT_EQ(list->items().size(), 8);
+    power = qobject_cast<StatusCardWidget *>(list->items().at(2));
+    ASSERT_NE(power, nullptr);
+    EXPECT_EQ(power->model()->title(), "95");
+
+    apply(std::make_shared<LoadingState>());
+    apply(connectedWith(95));
+    ASSERT_EQ(list->items().size(), 8);
+    EXPECT_NE(qobject_cast<StatusCardWidget *>(list->items().at(2)), nullptr);
 }
 
 TEST(CardListComponent, PlaceholdersSweepOnlyWhileTheWindowIsShown)

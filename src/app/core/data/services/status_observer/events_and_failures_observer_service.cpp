@@ -20,8 +20,19 @@ EventsAndFailuresObserverService::EventsAndFailuresObserverService(EventsAndFail
 {
     m_subscription = connect(&m_status, &GetStatusService::statusReceived, this,
                              [this](const std::optional<StatusModel> &reading) {
-                                 if (reading)
-                                     runDetached(handle(*reading));
+                                 if (!reading)
+                                     return;
+                                 // Without an estimate the battery entries are
+                                 // left out; the others are graded all the same.
+                                 StatusModel graded = *reading;
+                                 if (const std::optional<double> estimate = m_batteryCharge.value())
+                                     graded.battery = *estimate;
+                                 // The values graded last time grade alike:
+                                 // nothing can be raised or cleared.
+                                 if (graded == m_lastGraded)
+                                     return;
+                                 m_lastGraded = graded;
+                                 runDetached(handle(std::move(graded)));
                              });
 }
 
@@ -41,10 +52,6 @@ QCoro::Task<void> EventsAndFailuresObserverService::record(QString description, 
 
 QCoro::Task<void> EventsAndFailuresObserverService::handle(StatusModel reading)
 {
-    // Without an estimate the battery entries are left out; the others are
-    // graded all the same.
-    if (const std::optional<double> estimate = m_batteryCharge.value())
-        reading.battery = *estimate;
     const StatusSeverity::Graded graded = StatusSeverity::withSeverity(reading);
 
     // The active list changes before the first wait, so a reading that

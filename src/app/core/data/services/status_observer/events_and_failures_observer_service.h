@@ -33,6 +33,8 @@ public:
     const QList<EventType> &active() const { return m_active; }
 
 private:
+    // Grades `reading` (its charge the estimate, if any) against what is
+    // raised now.
     QCoro::Task<void> handle(StatusModel reading);
     QCoro::Task<void> record(QString description, QString alert, bool failure);
 
@@ -41,5 +43,6 @@ private:
     BatteryChargeService &m_batteryCharge;
     OutcomeNotifier &m_notifications;
     QList<EventType> m_active;
+    std::optional<StatusModel> m_lastGraded;
     QMetaObject::Connection m_subscription;
 };

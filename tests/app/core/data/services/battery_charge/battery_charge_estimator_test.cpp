@@ -4,6 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QRandomGenerator>
+#include <QString>
+
+#include <bit>
+#include <cmath>
+#include <limits>
+
 using namespace std::chrono_literals;
 namespace curves = BatteryChargeCurves;
 
@@ -48,6 +55,45 @@ TEST(BatteryChargeCurves, ReferenceValues)
         {12.0, 68.72}, {12.5, 93.72}, {12.8, 99.87}, {13.0, 99.51}, {13.01, 100}};
     for (const auto &[volts, expected] : discharge)
         EXPECT_DOUBLE_EQ(curves::rounded(curves::discharge(volts), 2), expected) << volts;
+}
+
+// Rounding writes the number with its decimals and reads it back: the
+// result, to the bit, is what the text round trip gives.
+TEST(BatteryChargeCurves, RoundedMatchesWritingTheDecimalsAndReadingThemBack)
+{
+    auto expected = [](double x, int decimals) { return QString::number(x, 'f', decimals).toDouble(); };
+    auto same = [](double a, double b) {
+        return (std::isnan(a) && std::isnan(b)) || std::bit_cast<quint64>(a) == std::bit_cast<quint64>(b);
+    };
+    std::vector<double> values = {0.0, -0.0, 0.004, -0.004, 0.005, -0.001, 2.675, 1.005, 13.6, 14.2, 99.995,
+                                  100, 0.3816, 2.65324196, 1e-12, 123456789.125, 1e21, 1e300, -1e300,
+                                  std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::max(),
+                                  std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::quiet_NaN()};
+    // Exact ties at two, four and nine decimals (odd multiples of 2^-(d+1)),
+    // and their neighbours on either side.
+    for (const int decimals : {2, 4, 9}) {
+        for (int odd = 1; odd < 400; odd += 2) {
+            const double tie = std::ldexp(double(odd), -(decimals + 1)) + (odd % 7);
+            for (const double x : {tie, -tie, std::nextafter(tie, 0.0), std::nextafter(tie, 1e9)})
+                values.push_back(x);
+        }
+    }
+    // Voltages, charges, logarithms and rates as the estimator meets them.
+    QRandomGenerator random(20261217);
+    for (int i = 0; i < 20000; ++i) {
+        const double x = random.bounded(200.0) - 50.0;
+        values.push_back(x);
+        values.push_back(std::log(std::abs(x) + 1));
+        values.push_back(std::round(x * 1000) / 1000);
+    }
+    for (const double x : values) {
+        for (const int decimals : {0, 2, 4, 9}) {
+            ASSERT_TRUE(same(curves::rounded(x, decimals), expected(x, decimals)))
+                << x << " to " << decimals << ": " << curves::rounded(x, decimals) << " against "
+                << expected(x, decimals);
+        }
+    }
 }
 
 TEST(BatteryChargeCurves, WindowSizeFollowsTheLoad)

@@ -17,8 +17,16 @@ BatteryChargeServiceImpl::BatteryChargeServiceImpl(LocalStorage &storage, GetSta
 {
     runDetached(initialize());
     connect(&m_status, &GetStatusService::statusReceived, this, [this](const std::optional<StatusModel> &reading) {
-        if (reading)
-            runDetached(handleBattery(*reading));
+        if (!reading)
+            return;
+        // With the rating known the estimate moves at once; only a missing
+        // rating needs the task that asks for it.
+        if (m_nominalVoltage) {
+            m_lastValue = m_estimator.value();
+            m_estimator.handle(*reading, *m_nominalVoltage);
+            return;
+        }
+        runDetached(handleBattery(*reading));
     });
 }
 

@@ -43,6 +43,87 @@ QString delayText(double minutes, bool roundWholeMinutes)
     return QStringLiteral("%1").arg(whole, 2, 10, QLatin1Char('0'));
 }
 
+// Steps through a status reply field by field. Every number field is at
+// most five characters wide (as in "215.0" or "13.60"): a longer one is line
+// noise, not a reading, and would reach the grading and the database as an
+// absurd value. The temperature alone may be below zero ("-5.0").
+class StatusReplyReader
+{
+public:
+    explicit StatusReplyReader(const QString &text) : m_text(text) {}
+
+    bool atEnd() const { return m_at == m_text.size(); }
+
+    bool take(char16_t c)
+    {
+        if (m_at >= m_text.size() || m_text[m_at].unicode() != c)
+            return false;
+        ++m_at;
+        return true;
+    }
+
+    bool blank() { return take(u' '); }
+
+    // Digits, a point and digits, three to five characters in all, the
+    // field ended by a blank (which is left for the caller).
+    bool number(bool signedField = false)
+    {
+        const qsizetype start = m_at;
+        if (signedField)
+            take(u'-');
+        const qsizetype whole = digitRun();
+        if (whole == 0 || !take(u'.') || digitRun() == 0)
+            return false;
+        const qsizetype width = m_at - start;
+        return width >= 3 && width <= 5 && m_at < m_text.size() && m_text[m_at] == u' ';
+    }
+
+    bool missing()
+    {
+        static const QString text = QStringLiteral("@@@.@");
+        if (!QStringView(m_text).mid(m_at).startsWith(text))
+            return false;
+        m_at += text.size();
+        return true;
+    }
+
+    bool digits(qsizetype count)
+    {
+        for (qsizetype i = 0; i < count; ++i) {
+            if (!isDigit(m_at))
+                return false;
+            ++m_at;
+        }
+        return true;
+    }
+
+    bool bits(qsizetype count)
+    {
+        for (qsizetype i = 0; i < count; ++i) {
+            if (!take(u'0') && !take(u'1'))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    bool isDigit(qsizetype i) const
+    {
+        return i < m_text.size() && m_text[i].unicode() >= u'0' && m_text[i].unicode() <= u'9';
+    }
+
+    qsizetype digitRun()
+    {
+        const qsizetype start = m_at;
+        while (isDigit(m_at))
+            ++m_at;
+        return m_at - start;
+    }
+
+    const QString &m_text;
+    qsizetype m_at = 0;
+};
+
 } // namespace
 
 UpsSerialServiceImpl::UpsSerialServiceImpl(QObject *parent)
@@ -227,15 +308,13 @@ void UpsSerialServiceImpl::_handleError()
 
 bool UpsSerialServiceImpl::isStatusReply(const QString &reply)
 {
-    // Every number field of the reply is at most five characters wide (as in
-    // "215.0" or "13.60"): a longer one is line noise, not a reading, and
-    // would reach the grading and the database as an absurd value.
-    // The temperature alone may be below zero ("-5.0").
-    static const QString number = QStringLiteral(R"((?=[0-9.]{3,5} )[0-9]+\.[0-9]+)");
-    static const QString temperature = QStringLiteral(R"((?=[-0-9.]{3,5} )-?[0-9]+\.[0-9]+)");
-    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(
-        QStringLiteral(R"(\(%1 (?:%1|@@@\.@) %1 [0-9]{3} %1 %1 %2 [01]{8})").arg(number, temperature)));
-    return pattern.match(reply).hasMatch();
+    // The whole line: "(" and seven fields and the eight status bits, one
+    // blank between each. Read by hand rather than by a pattern: this runs
+    // on every reading.
+    StatusReplyReader line(reply);
+    return line.take(u'(') && line.number() && line.blank() && (line.missing() || line.number()) && line.blank()
+        && line.number() && line.blank() && line.digits(3) && line.blank() && line.number() && line.blank()
+        && line.number() && line.blank() && line.number(true) && line.blank() && line.bits(8) && line.atEnd();
 }
 
 QCoro::Task<StatusModel> UpsSerialServiceImpl::getStatus()

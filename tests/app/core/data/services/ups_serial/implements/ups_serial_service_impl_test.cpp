@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -148,6 +150,72 @@ TEST(UpsStatusReply, MatchesOnlyTheFixedWidthStatusLine)
     };
     for (const Case &c : cases)
         EXPECT_EQ(UpsSerialServiceImpl::isStatusReply(QString::fromLatin1(c.reply)), c.recognised) << c.reply;
+}
+
+// The status line as a pattern, the way it was first written down: the
+// reader must agree with it on every line, well formed or not.
+bool matchesStatusPattern(const QString &reply)
+{
+    static const QString number = QStringLiteral(R"((?=[0-9.]{3,5} )[0-9]+\.[0-9]+)");
+    static const QString temperature = QStringLiteral(R"((?=[-0-9.]{3,5} )-?[0-9]+\.[0-9]+)");
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(
+        QStringLiteral(R"(\(%1 (?:%1|@@@\.@) %1 [0-9]{3} %1 %1 %2 [01]{8})").arg(number, temperature)));
+    return pattern.match(reply).hasMatch();
+}
+
+TEST(UpsStatusReply, AgreesWithTheStatusPatternOnEditedLines)
+{
+    const QString bases[] = {
+        QStringLiteral("(218.0 218.0 219.0 021 60.0 13.6 30.0 00000001"),
+        QStringLiteral("(218.0 @@@.@ 219.0 021 60.0 13.6 30.0 00000001"),
+        QStringLiteral("(000.0 000.0 219.0 021 00.0 12.9 -15.5 10000000"),
+        QStringLiteral("(0.0 0.0 0.0 000 0.0 0.0 0.0 11111111"),
+    };
+    // Characters that shift a field's width, kind or ending; beyond ASCII too.
+    const QString alphabet = QString::fromLatin1("0123456789.-@ (01\r\nx") + QChar(0xe9) + QChar(0x0660);
+    int checked = 0;
+    auto check = [&](const QString &line) {
+        ASSERT_EQ(UpsSerialServiceImpl::isStatusReply(line), matchesStatusPattern(line)) << line.toStdString();
+        ++checked;
+    };
+    for (const QString &base : bases) {
+        check(base);
+        // Every single change: a character replaced, inserted or dropped.
+        for (qsizetype at = 0; at <= base.size(); ++at) {
+            if (at < base.size())
+                check(QString(base).remove(at, 1));
+            for (const QChar c : alphabet) {
+                check(QString(base).insert(at, c));
+                if (at < base.size())
+                    check(QString(base).replace(at, 1, c));
+            }
+        }
+        // Then random runs of several changes, the same ones every time.
+        QRandomGenerator random(20261217);
+        for (int round = 0; round < 4000; ++round) {
+            QString line = base;
+            const int edits = 2 + int(random.bounded(4));
+            for (int e = 0; e < edits; ++e) {
+                const qsizetype at = random.bounded(int(line.size() + 1));
+                const QChar c = alphabet[random.bounded(int(alphabet.size()))];
+                switch (random.bounded(3)) {
+                case 0:
+                    line.insert(at, c);
+                    break;
+                case 1:
+                    if (at < line.size())
+                        line.remove(at, 1);
+                    break;
+                default:
+                    if (at < line.size())
+                        line[at] = c;
+                    break;
+                }
+            }
+            check(line);
+        }
+    }
+    EXPECT_GT(checked, 20000);
 }
 
 class UpsSerialServiceTest : public UpsSimulatorFixture
