@@ -32,8 +32,10 @@ bool pulses(UpsPowerStatus status)
 constexpr int kPulseMs = 1000;
 constexpr int kPulseSteps = 6;
 constexpr auto kPulseFrame = std::chrono::milliseconds((kPulseMs + kPulseSteps / 2) / kPulseSteps);
-// What lies beneath the icon is copied again this often while it pulses.
-constexpr int kBackdropMs = 3000;
+// What lies beneath the icon is copied again this often while it pulses: a
+// change beneath repaints the icon's box too, which drops the copy at once,
+// so this only bounds how long a change that slipped by could show.
+constexpr int kBackdropMs = 30000;
 
 qreal stepOpacity(int step)
 {
@@ -53,7 +55,8 @@ int pulseStep(qint64 elapsedMs)
 
 // The icon itself, drawn for the indicator's current state. While it
 // pulses it paints every pixel of its box itself, over a copy of what lies
-// beneath it (taken anew every few seconds and after any change of look), so
+// beneath it (taken anew after any repaint of its box that was not a frame
+// of its own, after any change of look, and every half minute), so
 // that a frame repaints the icon alone and not every widget under it; where
 // the X server can keep the pulse's frames, a frame is only a copy there.
 class PowerStatusIcon : public KitWidget
