@@ -56,8 +56,8 @@ AutonomyTestPage::~AutonomyTestPage()
     // reach a page that is gone (the body closes its filter dialog).
     if (m_deleteDialog)
         m_deleteDialog->close();
-    if (m_bloc)
-        m_bloc->close();
+    // The state holder is the route module's: the module closes it when it
+    // goes. Entering the route again builds the next page on the same one.
 }
 
 QList<ColumnType> AutonomyTestPage::columns()

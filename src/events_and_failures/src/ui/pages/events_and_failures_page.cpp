@@ -40,8 +40,8 @@ EventsAndFailuresPage::EventsAndFailuresPage(std::shared_ptr<EventsAndFailuresBl
 
 EventsAndFailuresPage::~EventsAndFailuresPage()
 {
-    if (m_bloc)
-        m_bloc->close();
+    // The state holder is the route module's: the module closes it when it
+    // goes. Entering the route again builds the next page on the same one.
 }
 
 QList<ColumnType> EventsAndFailuresPage::columns()

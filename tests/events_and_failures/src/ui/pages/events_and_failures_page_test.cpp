@@ -19,6 +19,7 @@
 #include "support/close_dialogs.h"
 #include "support/events_log_rows.h"
 #include "support/export_file_readers.h"
+#include "support/wait_until.h"
 #include "support/list_page_test.h"
 #include "support/pointer_controls.h"
 
@@ -493,3 +494,21 @@ TEST_F(EventsAndFailuresPageTest, LeavingTheRouteClosesTheFilterDialogItOpened)
 }
 
 } // namespace
+
+// Entering the page's own route again (its drawer entry, say) builds a new
+// page on the module's same state holder while the old page goes: the old
+// page must not close what the new one shows, or the new list stays on its
+// loader once its rows come after the old page has gone.
+TEST_F(EventsAndFailuresPageTest, EnteringTheRouteAgainLeavesTheListWorking)
+{
+    open();
+    const std::shared_ptr<EventsAndFailuresBloc> bloc = page()->bloc();
+    const EventsAndFailuresPage *old = page();
+    ASSERT_TRUE(route->router.navigate(route->path));
+    ASSERT_TRUE(waitUntil([&] { return page() && page() != old && page()->isVisible(); }));
+    pumpEvents(std::chrono::milliseconds(200)); // the old page is deleted meanwhile
+    ASSERT_EQ(page()->bloc(), bloc) << "the route's module and its state holder stay";
+    EXPECT_FALSE(bloc->isClosed());
+    EXPECT_TRUE(route->waitForTable());
+    EXPECT_EQ(shown().page.totalItems, 17);
+}
