@@ -31,8 +31,8 @@ StatusHistoryPage::StatusHistoryPage(std::shared_ptr<StatusHistoryBloc> bloc, Na
 
 StatusHistoryPage::~StatusHistoryPage()
 {
-    if (m_bloc)
-        m_bloc->close();
+    // The state holder is the route module's: the module closes it when it
+    // goes. Entering the route again builds the next page on the same one.
 }
 
 QList<ColumnType> StatusHistoryPage::columns()
