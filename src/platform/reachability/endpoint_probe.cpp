@@ -182,20 +182,16 @@ void EndpointProbe::connectionFailed()
         connectFresh();
         return;
     }
-    const bool answered = m_reported;
     finish(false);
-    if (!answered)
-        report(false);
+    report(false); // nothing when it has answered already
 }
 
 void EndpointProbe::timedOut()
 {
     if (m_stage == Stage::over)
         return;
-    const bool answered = m_reported;
     finish(false);
-    if (!answered)
-        report(false);
+    report(false); // nothing when it has answered already
 }
 
 bool EndpointProbe::readStatusLine()
