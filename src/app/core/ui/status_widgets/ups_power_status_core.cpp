@@ -13,7 +13,11 @@
 #include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPointer>
 #include <QTimer>
+
+#include <chrono>
+#include <optional>
 
 #include <cmath>
 
@@ -58,7 +62,8 @@ int pulseStep(qint64 elapsedMs)
 // beneath it (taken anew after any repaint of its box that was not a frame
 // of its own, after any change of look, and every half minute), so
 // that a frame repaints the icon alone and not every widget under it; where
-// the X server can keep the pulse's frames, a frame is only a copy there.
+// the X server can keep the pulse's frames, a frame is only a copy there,
+// sent by a thread of their own while nothing else repaints the window.
 class PowerStatusIcon : public KitWidget
 {
 public:
@@ -86,7 +91,7 @@ public:
             if (!m_frames.isLoaded())
                 m_frames.load(serverFrames());
             if (m_frames.show(step)) {
-                ++m_serverFrames;
+                play();
                 return;
             }
             m_frames.clear();
@@ -101,10 +106,30 @@ public:
     {
         m_backdrop = QPixmap();
         m_backdropImage = QImage();
+        letTheTickerRun();
         m_frames.clear();
         setAttribute(Qt::WA_OpaquePaintEvent, false);
     }
-    int serverFramesShown() const { return m_serverFrames; }
+    int serverFramesShown() const { return m_frames.shownCount(); }
+    // The step the server's frames show while they are played.
+    std::optional<int> playedStep() const
+    {
+        if (!m_owner->m_pulse || !m_owner->m_pulse->isHeld() || m_frames.lastShown() < 0)
+            return std::nullopt;
+        return m_frames.lastShown();
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Every repaint of the window by Qt starts with this: the copies
+        // stop before it and start again after it when nothing of the
+        // icon's box was painted.
+        if (watched == m_watched && event->type() == QEvent::UpdateRequest && m_frames.isPlaying()) {
+            m_frames.pause();
+            QMetaObject::invokeMethod(this, [this] { playAfterPaint(); }, Qt::QueuedConnection);
+        }
+        return KitWidget::eventFilter(watched, event);
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -125,6 +150,8 @@ protected:
         } else if (!m_framePending && m_frames.isLoaded()) {
             // Painted by Qt over frames the server showed: their backdrop
             // may be what changed.
+            m_frames.pause();
+            m_framesStale = true;
             QTimer::singleShot(0, this, [this] { dropBackdrop(); });
         }
         m_framePending = false;
@@ -147,6 +174,49 @@ protected:
     }
 
 private:
+    // From the step on screen now, at the pulse's own phase; the ticker is
+    // held while the thread plays.
+    void play()
+    {
+        ShownTicker *ticker = m_owner->m_pulse;
+        if (!ticker || !ticker->isTicking())
+            return;
+        const auto start = std::chrono::steady_clock::now() - std::chrono::milliseconds(ticker->elapsedMs());
+        if (!m_frames.play(start, std::chrono::milliseconds(kPulseMs), m_frames.lastShown()))
+            return;
+        m_playStart = start;
+        m_framesStale = false;
+        if (m_watched != window()) {
+            if (m_watched)
+                m_watched->removeEventFilter(this);
+            m_watched = window();
+            m_watched->installEventFilter(this);
+        }
+        ticker->setHeld(true);
+    }
+    void playAfterPaint()
+    {
+        ShownTicker *ticker = m_owner->m_pulse;
+        if (!ticker || !ticker->isHeld() || m_frames.isPlaying())
+            return;
+        const bool unchanged = m_frames.isLoaded() && !m_framesStale && isVisible() && window() == m_watched
+                               && mapTo(window(), QPoint(0, 0)) == m_backdropAt && !isCovered();
+        if (!unchanged
+            || !m_frames.play(m_playStart, std::chrono::milliseconds(kPulseMs), m_frames.lastShown()))
+            letTheTickerRun();
+    }
+    // Back to frames from the event loop, from the step on screen.
+    void letTheTickerRun()
+    {
+        m_frames.pause();
+        ShownTicker *ticker = m_owner->m_pulse;
+        if (!ticker || !ticker->isHeld())
+            return;
+        if (m_frames.lastShown() >= 0)
+            m_owner->m_pulseOpacity = stepOpacity(m_frames.lastShown());
+        ticker->setHeld(false);
+    }
+
     void drawIcon(QPainter &p, qreal opacity)
     {
         p.setRenderHint(QPainter::Antialiasing);
@@ -256,7 +326,9 @@ private:
     QString m_naturalOf;
     QSizeF m_natural;
     ServerSideFrames m_frames;
-    int m_serverFrames = 0;
+    QPointer<QWidget> m_watched; // the window whose repaints pause the frames
+    std::chrono::steady_clock::time_point m_playStart;
+    bool m_framesStale = false; // Qt painted the box over them
     bool m_takingBackdrop = false;
     bool m_framePending = false; // the next paint is a pulse frame
 };
@@ -295,7 +367,10 @@ UpsPowerStatusCore::~UpsPowerStatusCore() = default;
 
 qreal UpsPowerStatusCore::iconOpacity() const
 {
-    return pulses(m_status) ? m_pulseOpacity : 1.0;
+    if (!pulses(m_status))
+        return 1.0;
+    const std::optional<int> played = static_cast<const PowerStatusIcon *>(m_icon)->playedStep();
+    return played ? stepOpacity(*played) : m_pulseOpacity;
 }
 
 bool UpsPowerStatusCore::isAnimating() const

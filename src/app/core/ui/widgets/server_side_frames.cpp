@@ -57,11 +57,19 @@ std::uint8_t usableDepth(xcb_connection_t *c, xcb_window_t window)
 
 } // namespace
 
-ServerSideFrames::ServerSideFrames(QWidget *widget) : m_widget(widget) {}
+ServerSideFrames::ServerSideFrames(QWidget *widget) : m_widget(widget), m_player(std::make_unique<Player>()) {}
 
 ServerSideFrames::~ServerSideFrames()
 {
     clear();
+    if (m_player->thread.joinable()) {
+        {
+            std::lock_guard lock(m_player->mutex);
+            m_player->quit = true;
+        }
+        m_player->wake.notify_one();
+        m_player->thread.join();
+    }
 }
 
 bool ServerSideFrames::supported()
@@ -124,6 +132,9 @@ bool ServerSideFrames::load(const QList<QImage> &frames)
 
 void ServerSideFrames::clear()
 {
+    // The thread may copy from the pixmaps until it is paused.
+    pause();
+    m_player->last = -1;
     xcb_connection_t *c = connection();
     if (c) {
         for (std::uint32_t pixmap : std::as_const(m_pixmaps))
@@ -135,6 +146,23 @@ void ServerSideFrames::clear()
     m_gc = 0;
 }
 
+QPoint ServerSideFrames::origin() const
+{
+    const qreal dpr = m_widget->devicePixelRatioF();
+    return (QPointF(m_widget->mapTo(m_widget->window(), QPoint(0, 0))) * dpr).toPoint();
+}
+
+namespace {
+
+void copyInto(xcb_connection_t *c, xcb_window_t window, xcb_gcontext_t gc, xcb_pixmap_t pixmap, QPoint at, QSize size)
+{
+    xcb_copy_area(c, pixmap, window, gc, 0, 0, std::int16_t(at.x()), std::int16_t(at.y()), std::uint16_t(size.width()),
+                  std::uint16_t(size.height()));
+    xcb_flush(c);
+}
+
+} // namespace
+
 bool ServerSideFrames::show(int index)
 {
     if (index < 0 || index >= m_pixmaps.size())
@@ -144,11 +172,75 @@ bool ServerSideFrames::show(int index)
     // Pixmaps copy only into a window of their own depth.
     if (!c || !target(&t) || t.depth != m_loadedDepth)
         return false;
-    QWidget *top = m_widget->window();
-    const qreal dpr = m_widget->devicePixelRatioF();
-    const QPoint at = (QPointF(m_widget->mapTo(top, QPoint(0, 0))) * dpr).toPoint();
-    xcb_copy_area(c, m_pixmaps.at(index), t.window, m_gc, 0, 0, std::int16_t(at.x()), std::int16_t(at.y()),
-                  std::uint16_t(m_size.width()), std::uint16_t(m_size.height()));
-    xcb_flush(c);
+    pause();
+    copyInto(c, t.window, m_gc, m_pixmaps.at(index), origin(), m_size);
+    m_player->last = index;
+    ++m_player->shownCount;
     return true;
+}
+
+bool ServerSideFrames::play(std::chrono::steady_clock::time_point start, std::chrono::nanoseconds period, int shown)
+{
+    pause();
+    xcb_connection_t *c = connection();
+    Target t;
+    if (!c || m_pixmaps.isEmpty() || period.count() <= 0 || !target(&t) || t.depth != m_loadedDepth)
+        return false;
+    Player &p = *m_player;
+    {
+        std::lock_guard lock(p.mutex);
+        p.connection = c;
+        p.window = t.window;
+        p.gc = m_gc;
+        p.pixmaps = m_pixmaps;
+        p.at = origin();
+        p.size = m_size;
+        p.start = start;
+        p.step = period / m_pixmaps.size();
+        p.last = shown;
+        p.playing = true;
+    }
+    if (!p.thread.joinable())
+        p.thread = std::thread(&ServerSideFrames::run, &p);
+    else
+        p.wake.notify_one();
+    return true;
+}
+
+void ServerSideFrames::pause()
+{
+    std::lock_guard lock(m_player->mutex);
+    m_player->playing = false;
+    // Left asleep until its next frame's time, when it finds nothing to do.
+}
+
+bool ServerSideFrames::isPlaying() const
+{
+    std::lock_guard lock(m_player->mutex);
+    return m_player->playing;
+}
+
+// The copies go out under the lock, so `pause` waits for one in progress
+// and none follows it. libxcb serialises requests from several threads.
+void ServerSideFrames::run(Player *p)
+{
+    std::unique_lock lock(p->mutex);
+    while (!p->quit) {
+        if (!p->playing) {
+            p->wake.wait(lock);
+            continue;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        // Frame k from half a step before its time to half a step after.
+        const auto since = now - p->start + p->step / 2;
+        const auto k = since.count() >= 0 ? since / p->step : 0;
+        const int index = int(k % p->pixmaps.size());
+        if (index != p->last) {
+            copyInto(static_cast<xcb_connection_t *>(p->connection), p->window, p->gc, p->pixmaps.at(index), p->at,
+                     p->size);
+            p->last = index;
+            ++p->shownCount;
+        }
+        p->wake.wait_until(lock, p->start - p->step / 2 + (k + 1) * p->step);
+    }
 }

@@ -4,7 +4,13 @@
 #include <QList>
 #include <QPoint>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 class QWidget;
 
@@ -16,6 +22,12 @@ class QWidget;
 // What the server shows is not what the window's own image holds: the next
 // repaint of the box by Qt draws over it, so the widget must paint the same
 // frame then.
+//
+// `play` hands the frames to a thread of its own, which copies each in turn
+// at its time: a frame then wakes that thread and the server, not the
+// program's event loop. Whoever paints the box through Qt pauses it first
+// (nothing is copied once `pause` returns, so the copies come before Qt's
+// own requests), and the widget shows `lastShown` when it paints.
 class ServerSideFrames
 {
 public:
@@ -39,7 +51,42 @@ public:
     // cannot (nothing held, the window gone or moved to another depth).
     bool show(int index);
 
+    // Copies frame k at `start` + k * `period` / count() (k rounded to the
+    // nearest), cycling without end, from a thread of its own. `start` is
+    // on the steady clock; `shown` is the frame on screen now. False, not
+    // playing, when it cannot show.
+    bool play(std::chrono::steady_clock::time_point start, std::chrono::nanoseconds period, int shown);
+    // Stops the copies; none is sent after it returns. The frames stay held.
+    void pause();
+    bool isPlaying() const;
+    // The frame last copied into the window (-1: none since the load).
+    int lastShown() const { return m_player->last.load(); }
+    // Frames copied into the window, by `show` or the thread, over the
+    // object's life.
+    int shownCount() const { return m_player->shownCount.load(); }
+
 private:
+    struct Player {
+        std::mutex mutex;
+        std::condition_variable wake;
+        bool playing = false;
+        bool quit = false;
+        // What the copies need, set while paused.
+        void *connection = nullptr;
+        std::uint32_t window = 0;
+        std::uint32_t gc = 0;
+        QList<std::uint32_t> pixmaps;
+        QPoint at;
+        QSize size;
+        std::chrono::steady_clock::time_point start;
+        std::chrono::nanoseconds step{0};
+        std::atomic<int> last{-1};
+        std::atomic<int> shownCount{0};
+        std::thread thread;
+    };
+    static void run(Player *player);
+    QPoint origin() const;
+
     struct Target {
         std::uint32_t window = 0;
         std::uint8_t depth = 0;
@@ -53,4 +100,5 @@ private:
     std::uint8_t m_depth = 0;
     std::uint8_t m_loadedDepth = 0;
     QSize m_size;               // device pixels
+    std::unique_ptr<Player> m_player; // its thread starts at the first play
 };

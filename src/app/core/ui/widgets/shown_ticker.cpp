@@ -21,13 +21,21 @@ void ShownTicker::setRunning(bool running)
 {
     if (running && !m_running)
         m_clock.start();
+    if (!running)
+        m_held = false;
     m_running = running;
     follow();
 }
 
 bool ShownTicker::isTicking() const
 {
-    return m_timer->isActive();
+    return m_running && m_shown;
+}
+
+void ShownTicker::setHeld(bool held)
+{
+    m_held = held && m_running && m_shown;
+    follow();
 }
 
 qint64 ShownTicker::elapsedMs() const
@@ -41,6 +49,8 @@ bool ShownTicker::eventFilter(QObject *watched, QEvent *event)
     // events when it comes back.
     if (watched == m_widget && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
         m_shown = event->type() == QEvent::Show;
+        if (!m_shown)
+            m_held = false;
         follow();
     }
     return QObject::eventFilter(watched, event);
@@ -48,7 +58,7 @@ bool ShownTicker::eventFilter(QObject *watched, QEvent *event)
 
 void ShownTicker::follow()
 {
-    const bool tick = m_running && m_shown;
+    const bool tick = m_running && m_shown && !m_held;
     if (tick && !m_timer->isActive())
         m_timer->start();
     else if (!tick)

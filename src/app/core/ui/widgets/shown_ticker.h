@@ -24,8 +24,13 @@ public:
     // Wanted or not; starting an animation that runs already keeps its phase.
     void setRunning(bool running);
     bool isRunning() const { return m_running; }
-    // The frame timer runs (wanted and shown).
+    // Wanted and shown: the animation runs, by this timer or, held, by
+    // whoever holds it.
     bool isTicking() const;
+    // Held, the timer stops while the frames come from elsewhere (a thread
+    // of their own); hiding the widget or stopping the animation lets go.
+    void setHeld(bool held);
+    bool isHeld() const { return m_held; }
     qint64 elapsedMs() const;
     // Frames ticked since creation.
     int ticks() const { return m_ticks; }
@@ -42,5 +47,6 @@ private:
     QElapsedTimer m_clock;
     bool m_running = false;
     bool m_shown = false;
+    bool m_held = false;
     int m_ticks = 0;
 };

@@ -11,6 +11,7 @@
 #include "support/wait_until.h"
 #include "ups_serial/native_ups_serial_bindings.h"
 
+#include <QLabel>
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
@@ -330,19 +331,26 @@ TEST_F(StatusWidgetsTest, OnAnXServerEachPulseFrameShownIsTheOneQtWouldPaint)
         const QRect box(indicator->mapTo(host.window(), QPoint(0, 0)), indicator->size());
 
         QImage brightest, faintest;
-        for (int sample = 0; sample < 12 && (brightest.isNull() || faintest.isNull()); ++sample) {
+        int compared = 0;
+        for (int sample = 0; sample < 40 && (brightest.isNull() || faintest.isNull()); ++sample) {
             const int shown = indicator->serverFramesShown();
             ASSERT_TRUE(waitUntil([&] { return indicator->serverFramesShown() > shown; }))
                 << "the server shows the frames";
-            // Nothing runs between the two: the same step on both.
+            const int before = indicator->serverFramesShown();
             const QImage server = onScreen(host.window(), box);
+            const qreal opacity = indicator->iconOpacity();
             const QImage painted = host.window()->grab(box).toImage().convertToFormat(QImage::Format_RGB32);
-            EXPECT_LE(largestDifference(server, painted), 3) << "opacity " << indicator->iconOpacity();
-            if (indicator->iconOpacity() > 0.95)
+            // The frames' own thread moved on between the two: no pair.
+            if (indicator->serverFramesShown() != before)
+                continue;
+            ++compared;
+            EXPECT_LE(largestDifference(server, painted), 3) << "opacity " << opacity;
+            if (opacity > 0.95)
                 brightest = server;
-            if (indicator->iconOpacity() < 0.45)
+            if (opacity < 0.45)
                 faintest = server;
         }
+        EXPECT_GT(compared, 0);
         ASSERT_FALSE(brightest.isNull());
         ASSERT_FALSE(faintest.isNull());
         EXPECT_GT(largestDifference(brightest, faintest), 40) << "the pulse shows on screen";
@@ -354,6 +362,45 @@ TEST_F(StatusWidgetsTest, OnAnXServerEachPulseFrameShownIsTheOneQtWouldPaint)
                                      host.window()->grab(box).toImage().convertToFormat(QImage::Format_RGB32)) <= 3;
         }));
     }
+}
+
+// The frames go on from their own thread while the event loop sleeps (the
+// pulse's timer is held), stop while the window is hidden and come back with
+// it, and a repaint of the window elsewhere leaves them playing.
+TEST_F(StatusWidgetsTest, OnAnXServerTheFramesGoOnWithoutTheEventLoopAndStopWhileHidden)
+{
+    if (!onAnXServer())
+        GTEST_SKIP() << "needs an X server (run by PowerStatusOnAnXServer)";
+    KitHost host(1280, true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(host.window()));
+    auto *indicator = host.add(new UpsPowerStatusCore(services));
+    auto *elsewhere = new QLabel(QStringLiteral("0"), host.window());
+    elsewhere->move(host.window()->width() - 80, host.window()->height() - 40);
+    elsewhere->show();
+    ASSERT_TRUE(simulator.set(QStringLiteral("mains fail")));
+    ASSERT_TRUE(waitUntil([&] { return indicator->serverFramesShown() > 2; }));
+
+    const int ticks = indicator->pulseFrames();
+    const int shown = indicator->serverFramesShown();
+    for (int i = 1; i <= 4; ++i) {
+        elsewhere->setText(QString::number(i));
+        QTest::qWait(300);
+    }
+    // Six frames a second over 1.2 s; a tick or two of the timer while a
+    // repaint was looked at is allowed.
+    EXPECT_GE(indicator->serverFramesShown(), shown + 5);
+    EXPECT_LE(indicator->pulseFrames(), ticks + 2);
+
+    host.window()->hide();
+    QCoreApplication::processEvents();
+    const int hidden = indicator->serverFramesShown();
+    QTest::qWait(600);
+    EXPECT_EQ(indicator->serverFramesShown(), hidden) << "no frame into a hidden window";
+    EXPECT_FALSE(indicator->isAnimating());
+
+    host.window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(host.window()));
+    EXPECT_TRUE(waitUntil([&] { return indicator->serverFramesShown() > hidden + 3; }));
 }
 
 // Under anything of the window stacked above the icon the server's frames
@@ -413,6 +460,6 @@ TEST(PowerStatusOnAnXServer, TheServerCasesPass)
     ASSERT_TRUE(child.waitForFinished(100000));
     const QString output = QString::fromLocal8Bit(child.readAll());
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 2 tests"))) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 3 tests"))) << output.toStdString();
     EXPECT_FALSE(output.contains(QStringLiteral("SKIPPED"))) << output.toStdString();
 }
