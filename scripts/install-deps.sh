@@ -12,14 +12,14 @@ set -euo pipefail
 RUNTIME_PACKAGES=(
   libqt6widgets6 libqt6svg6 libqt6network6 libqt6concurrent6 qt6-qpa-plugins qt6-translations-l10n
   libqcoro6core0 libqcoro6network0 libqt6keychain1 libsecret-1-0 dbus
-  libsqlite3-0 libxlsxwriter4 libcurl4 libxcb1 fontconfig fonts-dejavu-core hicolor-icon-theme
+  libsqlite3-0 libxlsxwriter4 libcurl4 libxcb1 libxcb-sync1 fontconfig fonts-dejavu-core hicolor-icon-theme
 )
 # What building it needs.
 BUILD_PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache lld
   qt6-base-dev qt6-svg-dev qcoro-qt6-dev
   libsqlite3-dev libsqlitecpp-dev libxlsxwriter-dev zlib1g-dev
-  libcurl4-openssl-dev qtkeychain-qt6-dev libxcb1-dev
+  libcurl4-openssl-dev qtkeychain-qt6-dev libxcb1-dev libxcb-sync-dev
 )
 # What making the Debian package needs on top (scripts/package.sh): the
 # dependency list from the linked libraries, and the package's checker.

@@ -40,6 +40,9 @@ constexpr auto kPulseFrame = std::chrono::milliseconds((kPulseMs + kPulseSteps /
 // change beneath repaints the icon's box too, which drops the copy at once,
 // so this only bounds how long a change that slipped by could show.
 constexpr int kBackdropMs = 30000;
+// The frames sent ahead are topped up at each reading, or after this long
+// without one (they reach further).
+constexpr int kTopUpMs = 2000;
 
 qreal stepOpacity(int step)
 {
@@ -63,13 +66,17 @@ int pulseStep(qint64 elapsedMs)
 // of its own, after any change of look, and every half minute), so
 // that a frame repaints the icon alone and not every widget under it; where
 // the X server can keep the pulse's frames, a frame is only a copy there,
-// sent by a thread of their own while nothing else repaints the window.
+// sent seconds ahead for the server to copy at their times while nothing
+// else repaints the window.
 class PowerStatusIcon : public KitWidget
 {
 public:
     PowerStatusIcon(UpsPowerStatusCore *owner, QWidget *parent) : KitWidget(parent), m_owner(owner), m_frames(this)
     {
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        m_topUpTimer.setSingleShot(true);
+        m_topUpTimer.setInterval(kTopUpMs);
+        connect(&m_topUpTimer, &QTimer::timeout, this, [this] { topUp(); });
     }
     QSize sizeHint() const override { return {m_owner->iconSize(), m_owner->iconSize()}; }
 
@@ -111,6 +118,16 @@ public:
         setAttribute(Qt::WA_OpaquePaintEvent, false);
     }
     int serverFramesShown() const { return m_frames.shownCount(); }
+    // Keeps the frames sent ahead of the clock; each reading calls it, and
+    // a timer when no reading comes.
+    void topUp()
+    {
+        m_frames.topUp();
+        if (m_frames.isPlaying())
+            m_topUpTimer.start();
+        else
+            m_topUpTimer.stop();
+    }
     // The step the server's frames show while they are played.
     std::optional<int> playedStep() const
     {
@@ -175,17 +192,18 @@ protected:
 
 private:
     // From the step on screen now, at the pulse's own phase; the ticker is
-    // held while the thread plays.
+    // held while the server plays them.
     void play()
     {
         ShownTicker *ticker = m_owner->m_pulse;
         if (!ticker || !ticker->isTicking())
             return;
         const auto start = std::chrono::steady_clock::now() - std::chrono::milliseconds(ticker->elapsedMs());
-        if (!m_frames.play(start, std::chrono::milliseconds(kPulseMs), m_frames.lastShown()))
+        if (!m_frames.play(start, std::chrono::milliseconds(kPulseMs)))
             return;
         m_playStart = start;
         m_framesStale = false;
+        m_topUpTimer.start();
         if (m_watched != window()) {
             if (m_watched)
                 m_watched->removeEventFilter(this);
@@ -201,14 +219,14 @@ private:
             return;
         const bool unchanged = m_frames.isLoaded() && !m_framesStale && isVisible() && window() == m_watched
                                && mapTo(window(), QPoint(0, 0)) == m_backdropAt && !isCovered();
-        if (!unchanged
-            || !m_frames.play(m_playStart, std::chrono::milliseconds(kPulseMs), m_frames.lastShown()))
+        if (!unchanged || !m_frames.play(m_playStart, std::chrono::milliseconds(kPulseMs)))
             letTheTickerRun();
     }
     // Back to frames from the event loop, from the step on screen.
     void letTheTickerRun()
     {
         m_frames.pause();
+        m_topUpTimer.stop();
         ShownTicker *ticker = m_owner->m_pulse;
         if (!ticker || !ticker->isHeld())
             return;
@@ -327,6 +345,7 @@ private:
     QSizeF m_natural;
     ServerSideFrames m_frames;
     QPointer<QWidget> m_watched; // the window whose repaints pause the frames
+    QTimer m_topUpTimer;
     std::chrono::steady_clock::time_point m_playStart;
     bool m_framesStale = false; // Qt painted the box over them
     bool m_takingBackdrop = false;
@@ -416,6 +435,7 @@ void UpsPowerStatusCore::readBattery()
 
 void UpsPowerStatusCore::updateUpsStatus(const std::optional<StatusModel> &reading)
 {
+    static_cast<PowerStatusIcon *>(m_icon)->topUp();
     if (!reading) {
         setStatus(m_isConnected ? UpsPowerStatus::loading : UpsPowerStatus::disconnected);
         return;

@@ -4,8 +4,11 @@
 #include <QSysInfo>
 #include <QWidget>
 
+#include <xcb/sync.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -57,19 +60,65 @@ std::uint8_t usableDepth(xcb_connection_t *c, xcb_window_t window)
 
 } // namespace
 
-ServerSideFrames::ServerSideFrames(QWidget *widget) : m_widget(widget), m_player(std::make_unique<Player>()) {}
+// The frames sent ahead: our own connection, whose requests may wait in the
+// server, and the counters their waits look at.
+struct ServerSideFrames::Queue {
+    xcb_connection_t *own = nullptr;
+    xcb_sync_counter_t serverTime = 0; // the server's clock, in ms
+    // Made on Qt's connection; set to a play's number, it lets that play's
+    // waits go at once (their copies then draw nothing).
+    xcb_sync_counter_t release = 0;
+    std::int64_t play = 0;
+    std::int64_t offsetMs = 0; // the server's clock less the steady clock
+    std::chrono::steady_clock::time_point start;
+    std::chrono::nanoseconds step{0};
+    std::int64_t firstFrame = 0; // on screen when the play began
+    std::int64_t sentTo = 0;     // the last frame sent
+    xcb_window_t window = 0;
+    QPoint at;
+
+    Queue() = default;
+    Queue(const Queue &) = delete;
+    Queue &operator=(const Queue &) = delete;
+    ~Queue()
+    {
+        if (xcb_connection_t *c = connection(); c && release)
+            xcb_sync_destroy_counter(c, release);
+        if (own)
+            xcb_disconnect(own);
+    }
+};
+
+namespace {
+
+// How far ahead the frames are sent; topped up at each reading.
+constexpr auto kAhead = std::chrono::seconds(3);
+
+xcb_sync_int64_t syncValue(std::int64_t v)
+{
+    return {std::int32_t(v >> 32), std::uint32_t(v & 0xffffffff)};
+}
+
+std::int64_t steadyMs(std::chrono::steady_clock::time_point t)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
+}
+
+void drain(xcb_connection_t *c)
+{
+    // Errors of copies into a window that went, and the like: nothing
+    // here waits for them.
+    while (xcb_generic_event_t *event = xcb_poll_for_event(c))
+        free(event);
+}
+
+} // namespace
+
+ServerSideFrames::ServerSideFrames(QWidget *widget) : m_widget(widget) {}
 
 ServerSideFrames::~ServerSideFrames()
 {
     clear();
-    if (m_player->thread.joinable()) {
-        {
-            std::lock_guard lock(m_player->mutex);
-            m_player->quit = true;
-        }
-        m_player->wake.notify_one();
-        m_player->thread.join();
-    }
 }
 
 bool ServerSideFrames::supported()
@@ -132,9 +181,8 @@ bool ServerSideFrames::load(const QList<QImage> &frames)
 
 void ServerSideFrames::clear()
 {
-    // The thread may copy from the pixmaps until it is paused.
+    // The copies sent ahead name the pixmaps.
     pause();
-    m_player->last = -1;
     xcb_connection_t *c = connection();
     if (c) {
         for (std::uint32_t pixmap : std::as_const(m_pixmaps))
@@ -144,6 +192,8 @@ void ServerSideFrames::clear()
     }
     m_pixmaps.clear();
     m_gc = 0;
+    m_gcClipped = false;
+    m_shownByCall = -1;
 }
 
 QPoint ServerSideFrames::origin() const
@@ -152,16 +202,14 @@ QPoint ServerSideFrames::origin() const
     return (QPointF(m_widget->mapTo(m_widget->window(), QPoint(0, 0))) * dpr).toPoint();
 }
 
-namespace {
-
-void copyInto(xcb_connection_t *c, xcb_window_t window, xcb_gcontext_t gc, xcb_pixmap_t pixmap, QPoint at, QSize size)
+void ServerSideFrames::unclip(xcb_connection_t *c)
 {
-    xcb_copy_area(c, pixmap, window, gc, 0, 0, std::int16_t(at.x()), std::int16_t(at.y()), std::uint16_t(size.width()),
-                  std::uint16_t(size.height()));
-    xcb_flush(c);
+    if (!m_gcClipped)
+        return;
+    const std::uint32_t none = XCB_NONE;
+    xcb_change_gc(c, m_gc, XCB_GC_CLIP_MASK, &none);
+    m_gcClipped = false;
 }
-
-} // namespace
 
 bool ServerSideFrames::show(int index)
 {
@@ -173,74 +221,175 @@ bool ServerSideFrames::show(int index)
     if (!c || !target(&t) || t.depth != m_loadedDepth)
         return false;
     pause();
-    copyInto(c, t.window, m_gc, m_pixmaps.at(index), origin(), m_size);
-    m_player->last = index;
-    ++m_player->shownCount;
+    unclip(c);
+    const QPoint at = origin();
+    xcb_copy_area(c, m_pixmaps.at(index), t.window, m_gc, 0, 0, std::int16_t(at.x()), std::int16_t(at.y()),
+                  std::uint16_t(m_size.width()), std::uint16_t(m_size.height()));
+    xcb_flush(c);
+    m_shownByCall = index;
+    ++m_shownCount;
     return true;
 }
 
-bool ServerSideFrames::play(std::chrono::steady_clock::time_point start, std::chrono::nanoseconds period, int shown)
+std::unique_ptr<ServerSideFrames::Queue> ServerSideFrames::openQueue(xcb_connection_t *qt, std::uint32_t window)
+{
+    const xcb_query_extension_reply_t *onQt = xcb_get_extension_data(qt, &xcb_sync_id);
+    if (!onQt || !onQt->present)
+        return nullptr;
+    auto q = std::make_unique<Queue>();
+    const QByteArray display = qgetenv("DISPLAY");
+    q->own = xcb_connect(display.isEmpty() ? nullptr : display.constData(), nullptr);
+    if (xcb_connection_has_error(q->own))
+        return nullptr;
+    const xcb_query_extension_reply_t *sync = xcb_get_extension_data(q->own, &xcb_sync_id);
+    if (!sync || !sync->present)
+        return nullptr;
+    std::unique_ptr<xcb_sync_initialize_reply_t, decltype(&free)> version(
+        xcb_sync_initialize_reply(q->own, xcb_sync_initialize(q->own, 3, 1), nullptr), &free);
+    // The same window on the same server as Qt's.
+    std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> mine(
+        xcb_get_geometry_reply(q->own, xcb_get_geometry(q->own, window), nullptr), &free);
+    std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> theirs(
+        xcb_get_geometry_reply(qt, xcb_get_geometry(qt, window), nullptr), &free);
+    if (!version || !mine || !theirs || mine->root != theirs->root || mine->width != theirs->width
+        || mine->height != theirs->height)
+        return nullptr;
+    std::unique_ptr<xcb_sync_list_system_counters_reply_t, decltype(&free)> counters(
+        xcb_sync_list_system_counters_reply(q->own, xcb_sync_list_system_counters(q->own), nullptr), &free);
+    if (!counters)
+        return nullptr;
+    // Stepped by hand: each entry is padded to four bytes, which libxcb's
+    // iterator gets wrong.
+    const auto *entry = reinterpret_cast<const char *>(
+        xcb_sync_list_system_counters_counters_iterator(counters.get()).data);
+    const char *end = reinterpret_cast<const char *>(counters.get() + 1) + counters->length * 4;
+    for (std::uint32_t i = 0; i < counters->counters_len && entry + 14 <= end; ++i) {
+        const auto *counter = reinterpret_cast<const xcb_sync_systemcounter_t *>(entry);
+        const char *name = entry + 14;
+        if (name + counter->name_len > end)
+            break;
+        if (QByteArray(name, counter->name_len) == "SERVERTIME")
+            q->serverTime = counter->counter;
+        entry += (14 + counter->name_len + 3) & ~3;
+    }
+    if (!q->serverTime)
+        return nullptr;
+    std::unique_ptr<xcb_sync_query_counter_reply_t, decltype(&free)> now(
+        xcb_sync_query_counter_reply(q->own, xcb_sync_query_counter(q->own, q->serverTime), nullptr), &free);
+    if (!now)
+        return nullptr;
+    const std::int64_t serverNow = (std::int64_t(now->counter_value.hi) << 32) | now->counter_value.lo;
+    q->offsetMs = serverNow - steadyMs(std::chrono::steady_clock::now());
+    q->release = xcb_generate_id(qt);
+    xcb_sync_create_counter(qt, q->release, syncValue(0));
+    // Made before our connection's waits name it.
+    std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&free)> synced(
+        xcb_get_input_focus_reply(qt, xcb_get_input_focus(qt), nullptr), &free);
+    if (!synced)
+        return nullptr;
+    return q;
+}
+
+std::int64_t ServerSideFrames::frameAt(std::chrono::steady_clock::time_point t) const
+{
+    const Queue &q = *m_queue;
+    const auto since = t - q.start + q.step / 2;
+    return since.count() > 0 ? since / q.step : 0;
+}
+
+bool ServerSideFrames::play(std::chrono::steady_clock::time_point start, std::chrono::nanoseconds period)
 {
     pause();
     xcb_connection_t *c = connection();
     Target t;
-    if (!c || m_pixmaps.isEmpty() || period.count() <= 0 || !target(&t) || t.depth != m_loadedDepth)
+    if (!c || m_pixmaps.isEmpty() || period.count() <= 0 || m_queueRefused || !target(&t)
+        || t.depth != m_loadedDepth)
         return false;
-    Player &p = *m_player;
-    {
-        std::lock_guard lock(p.mutex);
-        p.connection = c;
-        p.window = t.window;
-        p.gc = m_gc;
-        p.pixmaps = m_pixmaps;
-        p.at = origin();
-        p.size = m_size;
-        p.start = start;
-        p.step = period / m_pixmaps.size();
-        p.last = shown;
-        p.playing = true;
+    if (!m_queue) {
+        // The pixmaps and the GC exist before our connection names them.
+        std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&free)> synced(
+            xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr), &free);
+        m_queue = synced ? openQueue(c, t.window) : nullptr;
+        if (!m_queue) {
+            m_queueRefused = true;
+            return false;
+        }
     }
-    if (!p.thread.joinable())
-        p.thread = std::thread(&ServerSideFrames::run, &p);
-    else
-        p.wake.notify_one();
+    Queue &q = *m_queue;
+    if (xcb_connection_has_error(q.own))
+        return false;
+    unclip(c);
+    xcb_flush(c);
+    ++q.play;
+    q.start = start;
+    q.step = period / m_pixmaps.size();
+    q.window = t.window;
+    q.at = origin();
+    q.firstFrame = frameAt(std::chrono::steady_clock::now());
+    q.sentTo = q.firstFrame;
+    m_playing = true;
+    topUp();
     return true;
+}
+
+void ServerSideFrames::topUp()
+{
+    if (!m_playing)
+        return;
+    Queue &q = *m_queue;
+    drain(q.own);
+    const std::int64_t last = frameAt(std::chrono::steady_clock::now() + kAhead);
+    const xcb_sync_int64_t never = syncValue(std::numeric_limits<std::int64_t>::max());
+    for (std::int64_t k = q.sentTo + 1; k <= last; ++k) {
+        // Frame k is due half a step before its time, as `frameAt` counts.
+        const auto due = q.start + k * q.step - q.step / 2;
+        const std::int64_t dueMs = steadyMs(due + std::chrono::milliseconds(1) - std::chrono::nanoseconds(1));
+        const xcb_sync_waitcondition_t conditions[2] = {
+            {{q.serverTime, XCB_SYNC_VALUETYPE_ABSOLUTE, syncValue(dueMs + q.offsetMs),
+              XCB_SYNC_TESTTYPE_POSITIVE_COMPARISON},
+             never},
+            {{q.release, XCB_SYNC_VALUETYPE_ABSOLUTE, syncValue(q.play), XCB_SYNC_TESTTYPE_POSITIVE_COMPARISON},
+             never},
+        };
+        xcb_sync_await(q.own, 2, conditions);
+        xcb_copy_area(q.own, m_pixmaps.at(int(k % m_pixmaps.size())), q.window, m_gc, 0, 0, std::int16_t(q.at.x()),
+                      std::int16_t(q.at.y()), std::uint16_t(m_size.width()), std::uint16_t(m_size.height()));
+    }
+    q.sentTo = std::max(q.sentTo, last);
+    xcb_flush(q.own);
 }
 
 void ServerSideFrames::pause()
 {
-    std::lock_guard lock(m_player->mutex);
-    m_player->playing = false;
-    // Left asleep until its next frame's time, when it finds nothing to do.
+    if (!m_playing)
+        return;
+    m_playing = false;
+    const std::int64_t now = frameAt(std::chrono::steady_clock::now());
+    m_shownCount += int(std::max<std::int64_t>(0, std::min(now, m_queue->sentTo) - m_queue->firstFrame));
+    m_shownByCall = int(std::min(now, m_queue->sentTo) % m_pixmaps.size());
+    xcb_connection_t *c = connection();
+    if (!c)
+        return;
+    // Through Qt's connection, ahead of whatever Qt sends next: the copies
+    // still waiting draw nothing, then they are let go.
+    xcb_rectangle_t none{};
+    xcb_set_clip_rectangles(c, XCB_CLIP_ORDERING_UNSORTED, m_gc, 0, 0, 0, &none);
+    m_gcClipped = true;
+    xcb_sync_set_counter(c, m_queue->release, syncValue(m_queue->play));
+    xcb_flush(c);
 }
 
-bool ServerSideFrames::isPlaying() const
+int ServerSideFrames::lastShown() const
 {
-    std::lock_guard lock(m_player->mutex);
-    return m_player->playing;
+    if (!m_playing)
+        return m_shownByCall;
+    return int(std::min(frameAt(std::chrono::steady_clock::now()), m_queue->sentTo) % m_pixmaps.size());
 }
 
-// The copies go out under the lock, so `pause` waits for one in progress
-// and none follows it. libxcb serialises requests from several threads.
-void ServerSideFrames::run(Player *p)
+int ServerSideFrames::shownCount() const
 {
-    std::unique_lock lock(p->mutex);
-    while (!p->quit) {
-        if (!p->playing) {
-            p->wake.wait(lock);
-            continue;
-        }
-        const auto now = std::chrono::steady_clock::now();
-        // Frame k from half a step before its time to half a step after.
-        const auto since = now - p->start + p->step / 2;
-        const auto k = since.count() >= 0 ? since / p->step : 0;
-        const int index = int(k % p->pixmaps.size());
-        if (index != p->last) {
-            copyInto(static_cast<xcb_connection_t *>(p->connection), p->window, p->gc, p->pixmaps.at(index), p->at,
-                     p->size);
-            p->last = index;
-            ++p->shownCount;
-        }
-        p->wake.wait_until(lock, p->start - p->step / 2 + (k + 1) * p->step);
-    }
+    if (!m_playing)
+        return m_shownCount;
+    const std::int64_t now = std::min(frameAt(std::chrono::steady_clock::now()), m_queue->sentTo);
+    return m_shownCount + int(std::max<std::int64_t>(0, now - m_queue->firstFrame));
 }

@@ -4,15 +4,12 @@
 #include <QList>
 #include <QPoint>
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 class QWidget;
+struct xcb_connection_t;
 
 // A few pictures of one widget's box kept by the X server, one of which is
 // copied into the window on request. An endless animation's frame then costs
@@ -23,11 +20,13 @@ class QWidget;
 // repaint of the box by Qt draws over it, so the widget must paint the same
 // frame then.
 //
-// `play` hands the frames to a thread of its own, which copies each in turn
-// at its time: a frame then wakes that thread and the server, not the
-// program's event loop. Whoever paints the box through Qt pauses it first
-// (nothing is copied once `pause` returns, so the copies come before Qt's
-// own requests), and the widget shows `lastShown` when it paints.
+// `play` sends the copies of the next seconds ahead, each behind a wait of
+// the server's own for its time (the SYNC extension's server-time counter),
+// on a connection of ours so that Qt's requests never queue behind them:
+// the frames then wake the server alone, not the program. Whoever paints the
+// box through Qt pauses them first (every copy still waiting draws nothing
+// once `pause` returns, so they never land over Qt's own painting), and the
+// widget paints `lastShown` then.
 class ServerSideFrames
 {
 public:
@@ -52,46 +51,33 @@ public:
     bool show(int index);
 
     // Copies frame k at `start` + k * `period` / count() (k rounded to the
-    // nearest), cycling without end, from a thread of its own. `start` is
-    // on the steady clock; `shown` is the frame on screen now. False, not
-    // playing, when it cannot show.
-    bool play(std::chrono::steady_clock::time_point start, std::chrono::nanoseconds period, int shown);
-    // Stops the copies; none is sent after it returns. The frames stay held.
+    // nearest), cycling without end, sent a few seconds ahead; `topUp` keeps
+    // them ahead. `start` is on the steady clock. False, not playing, when
+    // the server cannot wait for them.
+    bool play(std::chrono::steady_clock::time_point start, std::chrono::nanoseconds period);
+    // Sends the frames of the seconds ahead not sent yet; a no-op unless
+    // playing.
+    void topUp();
+    // Stops the copies: none of those sent draws after it returns. The
+    // frames stay held.
     void pause();
-    bool isPlaying() const;
-    // The frame last copied into the window (-1: none since the load).
-    int lastShown() const { return m_player->last.load(); }
-    // Frames copied into the window, by `show` or the thread, over the
-    // object's life.
-    int shownCount() const { return m_player->shownCount.load(); }
+    bool isPlaying() const { return m_playing; }
+    // The frame on screen (-1: none since the load).
+    int lastShown() const;
+    // Frames copied into the window over the object's life.
+    int shownCount() const;
 
 private:
-    struct Player {
-        std::mutex mutex;
-        std::condition_variable wake;
-        bool playing = false;
-        bool quit = false;
-        // What the copies need, set while paused.
-        void *connection = nullptr;
-        std::uint32_t window = 0;
-        std::uint32_t gc = 0;
-        QList<std::uint32_t> pixmaps;
-        QPoint at;
-        QSize size;
-        std::chrono::steady_clock::time_point start;
-        std::chrono::nanoseconds step{0};
-        std::atomic<int> last{-1};
-        std::atomic<int> shownCount{0};
-        std::thread thread;
-    };
-    static void run(Player *player);
-    QPoint origin() const;
-
     struct Target {
         std::uint32_t window = 0;
         std::uint8_t depth = 0;
     };
+    struct Queue;
+    static std::unique_ptr<Queue> openQueue(xcb_connection_t *qt, std::uint32_t window);
+    void unclip(xcb_connection_t *c);
     bool target(Target *out);
+    QPoint origin() const;
+    std::int64_t frameAt(std::chrono::steady_clock::time_point t) const;
 
     QWidget *m_widget;
     QList<std::uint32_t> m_pixmaps;
@@ -100,5 +86,10 @@ private:
     std::uint8_t m_depth = 0;
     std::uint8_t m_loadedDepth = 0;
     QSize m_size;               // device pixels
-    std::unique_ptr<Player> m_player; // its thread starts at the first play
+    int m_shownByCall = -1;     // the last `show`
+    int m_shownCount = 0;       // frames shown before the current play
+    bool m_playing = false;
+    bool m_gcClipped = false;   // paused: the GC draws nothing
+    bool m_queueRefused = false; // the server cannot wait for frames
+    std::unique_ptr<Queue> m_queue; // made at the first play
 };

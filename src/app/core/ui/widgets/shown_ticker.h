@@ -27,8 +27,8 @@ public:
     // Wanted and shown: the animation runs, by this timer or, held, by
     // whoever holds it.
     bool isTicking() const;
-    // Held, the timer stops while the frames come from elsewhere (a thread
-    // of their own); hiding the widget or stopping the animation lets go.
+    // Held, the timer stops while the frames come from elsewhere (the X
+    // server); hiding the widget or stopping the animation lets go.
     void setHeld(bool held);
     bool isHeld() const { return m_held; }
     qint64 elapsedMs() const;
