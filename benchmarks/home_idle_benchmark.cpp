@@ -277,15 +277,24 @@ void captureFrames(QWidget &window, AppWidget &root, const QString &folder)
         const qreal targets[] = {1.0, 0.6, 0.4};
         for (int n = 0; n < 3; ++n) {
             auto *indicator = window.findChild<UpsPowerStatusCore *>();
-            if (!indicator || !waitUntil([&] { return std::abs(indicator->iconOpacity() - targets[n]) < 0.04; }, 5000))
-                continue;
-            const QRect around = QRect(indicator->mapTo(&window, QPoint(0, 0)), indicator->size()).adjusted(-12, -12, 12, 12);
-            // What the X server shows, where it keeps the frames itself.
-            const QPixmap shot = QGuiApplication::platformName() == QLatin1String("xcb")
-                                     ? window.screen()->grabWindow(window.winId(), around.x(), around.y(),
-                                                                   around.width(), around.height())
-                                     : window.grab(around);
-            shot.save(QStringLiteral("%1/power_status_battery_%2_%3.png").arg(folder, theme).arg(n + 1));
+            const auto atTarget = [&] { return std::abs(indicator->iconOpacity() - targets[n]) < 0.04; };
+            for (int attempt = 0; indicator && attempt < 10; ++attempt) {
+                if (!waitUntil(atTarget, 5000))
+                    break;
+                // A little into the step: the server copies it at its time.
+                runFor(40);
+                if (!atTarget())
+                    continue;
+                const QRect around =
+                    QRect(indicator->mapTo(&window, QPoint(0, 0)), indicator->size()).adjusted(-12, -12, 12, 12);
+                // What the X server shows, where it keeps the frames itself.
+                const QPixmap shot = QGuiApplication::platformName() == QLatin1String("xcb")
+                                         ? window.screen()->grabWindow(window.winId(), around.x(), around.y(),
+                                                                       around.width(), around.height())
+                                         : window.grab(around);
+                shot.save(QStringLiteral("%1/power_status_battery_%2_%3.png").arg(folder, theme).arg(n + 1));
+                break;
+            }
         }
     }
     if (darkTheme(root) != startedDark) {
