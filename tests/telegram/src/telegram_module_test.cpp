@@ -14,6 +14,7 @@
 #include "support/wait_for_task.h"
 #include "support/wait_until.h"
 
+#include <QPointer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -133,6 +134,40 @@ TEST(TelegramModuleTest, LeavingTheRouteDuringACreation)
         EXPECT_EQ(again->model().bots, (QList<BotModel>{bot}));
         ASSERT_TRUE(router.navigate(QStringLiteral("/")));
         waitForTask(keyring->remove(QString(StorageKeys::telegramBotList)));
+    }
+    qputenv("VANTELO_TELEGRAM_API_URL", savedUrl);
+}
+
+// Entering the route again (its drawer entry, say) builds a new page on the
+// module's same state holder while the old page goes: the old page must not
+// close what the new one works with.
+TEST(TelegramModuleTest, EnteringTheRouteAgainLeavesThePageWorking)
+{
+    TemporaryDataHome home;
+    FakeBotApi api;
+    const QByteArray savedUrl = qgetenv("VANTELO_TELEGRAM_API_URL");
+    qputenv("VANTELO_TELEGRAM_API_URL", api.url().toString().toLocal8Bit());
+    {
+        Router router(std::make_unique<AppModule>());
+        QWidget window;
+        window.resize(1280, 800);
+        ASSERT_TRUE(router.start());
+        ASSERT_TRUE(router.navigate(QStringLiteral("/telegram/")));
+        ASSERT_TRUE(waitUntil([&] { return pageOf(router) != nullptr; }));
+        const QPointer<TelegramPage> old = pageOf(router);
+        const std::shared_ptr<TelegramBloc> bloc = old->bloc();
+        ASSERT_TRUE(waitUntil([&] { return bloc->columnsLoaded() || bloc->stateIs<ErrorTelegramState>(); }));
+
+        ASSERT_TRUE(router.navigate(QStringLiteral("/telegram/")));
+        ASSERT_TRUE(waitUntil([&] { return pageOf(router) != nullptr && pageOf(router) != old.data(); }));
+        ASSERT_TRUE(waitUntil([&] { return old.isNull(); })); // the old page is gone
+        ASSERT_EQ(pageOf(router)->bloc(), bloc) << "the route's module and its state holder stay";
+        EXPECT_FALSE(bloc->isClosed());
+        const bool wanted = !bloc->model().isEnabled;
+        bloc->add<ToggleTelegramEnabledEvent>(wanted);
+        EXPECT_TRUE(waitUntil([&] { return bloc->model().isEnabled == wanted; }));
+        ASSERT_TRUE(router.navigate(QStringLiteral("/")));
+        EXPECT_TRUE(waitUntil([&] { return bloc->isClosed(); })) << "the module closes it when the route is left";
     }
     qputenv("VANTELO_TELEGRAM_API_URL", savedUrl);
 }

@@ -87,9 +87,8 @@ TelegramPage::TelegramPage(std::shared_ptr<TelegramBloc> bloc, std::shared_ptr<U
 
 TelegramPage::~TelegramPage()
 {
-    // The holder goes with the page as with the module.
-    if (m_bloc)
-        m_bloc->close();
+    // The state holder is the route module's: the module closes it when it
+    // goes. Entering the route again builds the next page on the same one.
 }
 
 void TelegramPage::arrange()

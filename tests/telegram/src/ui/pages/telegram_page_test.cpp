@@ -308,7 +308,8 @@ TEST_F(TelegramPageTest, UndoDoesNothingOnceThePageIsGone)
     auto *snack = dialogs()->currentToast();
     ASSERT_TRUE(snack);
     const std::function<void()> undo = snack->props().action;
-    delete page.data(); // closes its holder, as leaving the route does
+    delete page.data();
+    rig.bloc->close(); // as the route's module does when the route is left
     settle();
     EXPECT_TRUE(rig.bloc->isClosed());
     undo();
