@@ -336,6 +336,7 @@ TEST_F(StatusWidgetsTest, OnAnXServerEachPulseFrameShownIsTheOneQtWouldPaint)
             const int shown = indicator->serverFramesShown();
             ASSERT_TRUE(waitUntil([&] { return indicator->serverFramesShown() > shown; }))
                 << "the server shows the frames";
+            QTest::qWait(40); // into the step: the server copies it at its time
             const int before = indicator->serverFramesShown();
             const QImage server = onScreen(host.window(), box);
             const qreal opacity = indicator->iconOpacity();
@@ -401,6 +402,26 @@ TEST_F(StatusWidgetsTest, OnAnXServerTheFramesGoOnWithoutTheEventLoopAndStopWhil
     host.window()->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(host.window()));
     EXPECT_TRUE(waitUntil([&] { return indicator->serverFramesShown() > hidden + 3; }));
+
+    // Moved by a resize of the window, the frames show where the icon is.
+    const QPoint before = indicator->mapTo(host.window(), QPoint(0, 0));
+    host.setWidth(800);
+    ASSERT_TRUE(waitUntil([&] { return indicator->mapTo(host.window(), QPoint(0, 0)) != before; }));
+    const QRect box(indicator->mapTo(host.window(), QPoint(0, 0)), indicator->size());
+    int compared = 0;
+    for (int sample = 0; sample < 30 && compared < 4; ++sample) {
+        const int shown = indicator->serverFramesShown();
+        ASSERT_TRUE(waitUntil([&] { return indicator->serverFramesShown() > shown; }));
+        QTest::qWait(40);
+        const int at = indicator->serverFramesShown();
+        const QImage server = onScreen(host.window(), box);
+        const QImage painted = host.window()->grab(box).toImage().convertToFormat(QImage::Format_RGB32);
+        if (indicator->serverFramesShown() != at)
+            continue;
+        ++compared;
+        EXPECT_LE(largestDifference(server, painted), 3) << "opacity " << indicator->iconOpacity();
+    }
+    EXPECT_GT(compared, 0);
 }
 
 // Under anything of the window stacked above the icon the server's frames
