@@ -122,6 +122,12 @@ public:
     // a timer when no reading comes.
     void topUp()
     {
+        // The copy beneath is as old as it may get: back to the timer, which
+        // takes it again (the frames stay while it has not changed).
+        if (m_frames.isPlaying() && m_backdropAge.isValid() && m_backdropAge.elapsed() > kBackdropMs) {
+            letTheTickerRun();
+            return;
+        }
         m_frames.topUp();
         if (m_frames.isPlaying())
             m_topUpTimer.start();
