@@ -41,8 +41,8 @@ constexpr auto kPulseFrame = std::chrono::milliseconds((kPulseMs + kPulseSteps /
 // so this only bounds how long a change that slipped by could show.
 constexpr int kBackdropMs = 30000;
 // The frames sent ahead are topped up at each reading, or after this long
-// without one (they reach further).
-constexpr int kTopUpMs = 2000;
+// without one (a play starts 1.5 s ahead).
+constexpr int kTopUpMs = 1200;
 
 qreal stepOpacity(int step)
 {

@@ -91,8 +91,12 @@ struct ServerSideFrames::Queue {
 
 namespace {
 
-// How far ahead the frames are sent; topped up at each reading.
+// How far ahead the frames are sent at each top-up (each reading), and when
+// a play starts: a window that repaints often (an animation elsewhere)
+// starts a play after each of its repaints, and each frame sent costs the
+// server a wait set up and let go.
 constexpr auto kAhead = std::chrono::seconds(3);
+constexpr auto kAheadAtPlay = std::chrono::milliseconds(1500);
 
 xcb_sync_int64_t syncValue(std::int64_t v)
 {
@@ -328,17 +332,22 @@ bool ServerSideFrames::play(std::chrono::steady_clock::time_point start, std::ch
     q.firstFrame = frameAt(std::chrono::steady_clock::now());
     q.sentTo = q.firstFrame;
     m_playing = true;
-    topUp();
+    sendAhead(kAheadAtPlay);
     return true;
 }
 
 void ServerSideFrames::topUp()
 {
+    sendAhead(kAhead);
+}
+
+void ServerSideFrames::sendAhead(std::chrono::milliseconds ahead)
+{
     if (!m_playing)
         return;
     Queue &q = *m_queue;
     drain(q.own);
-    const std::int64_t last = frameAt(std::chrono::steady_clock::now() + kAhead);
+    const std::int64_t last = frameAt(std::chrono::steady_clock::now() + ahead);
     const xcb_sync_int64_t never = syncValue(std::numeric_limits<std::int64_t>::max());
     for (std::int64_t k = q.sentTo + 1; k <= last; ++k) {
         // Frame k is due half a step before its time, as `frameAt` counts.

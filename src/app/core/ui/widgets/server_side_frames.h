@@ -51,9 +51,9 @@ public:
     bool show(int index);
 
     // Copies frame k at `start` + k * `period` / count() (k rounded to the
-    // nearest), cycling without end, sent a few seconds ahead; `topUp` keeps
-    // them ahead. `start` is on the steady clock. False, not playing, when
-    // the server cannot wait for them.
+    // nearest), cycling without end, sent a second and a half ahead; `topUp`
+    // keeps them three seconds ahead. `start` is on the steady clock. False,
+    // not playing, when the server cannot wait for them.
     bool play(std::chrono::steady_clock::time_point start, std::chrono::nanoseconds period);
     // Sends the frames of the seconds ahead not sent yet; a no-op unless
     // playing.
@@ -75,6 +75,7 @@ private:
     struct Queue;
     static std::unique_ptr<Queue> openQueue(xcb_connection_t *qt, std::uint32_t window);
     void unclip(xcb_connection_t *c);
+    void sendAhead(std::chrono::milliseconds ahead);
     bool target(Target *out);
     QPoint origin() const;
     std::int64_t frameAt(std::chrono::steady_clock::time_point t) const;
