@@ -250,13 +250,13 @@ std::unique_ptr<ServerSideFrames::Queue> ServerSideFrames::openQueue(xcb_connect
         return nullptr;
     std::unique_ptr<xcb_sync_initialize_reply_t, decltype(&free)> version(
         xcb_sync_initialize_reply(q->own, xcb_sync_initialize(q->own, 3, 1), nullptr), &free);
-    // The same window on the same server as Qt's.
+    // The same window on the same screen as Qt's (its size may be changing
+    // meanwhile).
     std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> mine(
         xcb_get_geometry_reply(q->own, xcb_get_geometry(q->own, window), nullptr), &free);
     std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> theirs(
         xcb_get_geometry_reply(qt, xcb_get_geometry(qt, window), nullptr), &free);
-    if (!version || !mine || !theirs || mine->root != theirs->root || mine->width != theirs->width
-        || mine->height != theirs->height)
+    if (!version || !mine || !theirs || mine->root != theirs->root)
         return nullptr;
     std::unique_ptr<xcb_sync_list_system_counters_reply_t, decltype(&free)> counters(
         xcb_sync_list_system_counters_reply(q->own, xcb_sync_list_system_counters(q->own), nullptr), &free);
