@@ -424,6 +424,25 @@ TEST_F(StatusWidgetsTest, OnAnXServerTheFramesGoOnWithoutTheEventLoopAndStopWhil
     EXPECT_GT(compared, 0);
 }
 
+// The frames sent ahead reach a few seconds; with no reading to top them up
+// (the UPS refusing its replies, the link not dropped yet) a timer does.
+TEST_F(StatusWidgetsTest, OnAnXServerTheFramesGoOnWhileNoReadingComes)
+{
+    if (!onAnXServer())
+        GTEST_SKIP() << "needs an X server (run by PowerStatusOnAnXServer)";
+    KitHost host(1280, false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(host.window()));
+    auto *indicator = host.add(new UpsPowerStatusCore(services));
+    ASSERT_TRUE(simulator.set(QStringLiteral("mains fail")));
+    ASSERT_TRUE(waitUntil([&] { return indicator->serverFramesShown() > 2; }));
+    ASSERT_TRUE(simulator.set(QStringLiteral("set load 1000")));
+    const int shown = indicator->serverFramesShown();
+    QTest::qWait(4500);
+    EXPECT_EQ(indicator->status(), UpsPowerStatus::batteryMode);
+    // 27 frames in 4.5 s; what a top-up at the last reading reached is 18.
+    EXPECT_GE(indicator->serverFramesShown(), shown + 24);
+}
+
 // Under anything of the window stacked above the icon the server's frames
 // (taken without it) would show the icon on top: there the pulse is painted
 // through. A dialog's barrier over all of it, and a sliver over a piece of
@@ -481,6 +500,6 @@ TEST(PowerStatusOnAnXServer, TheServerCasesPass)
     ASSERT_TRUE(child.waitForFinished(100000));
     const QString output = QString::fromLocal8Bit(child.readAll());
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 3 tests"))) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 4 tests"))) << output.toStdString();
     EXPECT_FALSE(output.contains(QStringLiteral("SKIPPED"))) << output.toStdString();
 }
