@@ -13,6 +13,7 @@ QList<RouteShots> routeShots()
         newTaskShots(),
         editTaskShots(),
         closeDialogShots(),
+        powerStatusShots(),
         saveDialogShots(),
         blockMonitoringShots(),
         emailServerShots(),

@@ -42,4 +42,5 @@ RouteShots taskListShots();
 RouteShots newTaskShots();
 RouteShots editTaskShots();
 RouteShots closeDialogShots();
+RouteShots powerStatusShots();
 RouteShots saveDialogShots();
