@@ -81,6 +81,27 @@ struct TemporaryDataHome {
     QByteArray saved;
 };
 
+// The Bot API's address pointed at a fake while it lives.
+struct FakeBotApiAddress {
+    explicit FakeBotApiAddress(const FakeBotApi &api) : saved(qgetenv("VANTELO_TELEGRAM_API_URL"))
+    {
+        qputenv("VANTELO_TELEGRAM_API_URL", api.url().toString().toLocal8Bit());
+    }
+    ~FakeBotApiAddress() { qputenv("VANTELO_TELEGRAM_API_URL", saved); }
+    QByteArray saved;
+};
+
+// The whole program's modules over a data home of their own, the Bot API a
+// fake; the router goes before the address is put back.
+struct AppOnAFakeBotApi {
+    AppOnAFakeBotApi() { window.resize(1280, 800); }
+    TemporaryDataHome home;
+    FakeBotApi api;
+    FakeBotApiAddress address{api};
+    Router router{std::make_unique<AppModule>()};
+    QWidget window;
+};
+
 TelegramPage *pageOf(Router &router)
 {
     QWidget *page = router.currentPage();
@@ -93,14 +114,10 @@ TelegramPage *pageOf(Router &router)
 // touches nothing that is gone, and the next visit shows what was stored.
 TEST(TelegramModuleTest, LeavingTheRouteDuringACreation)
 {
-    TemporaryDataHome home;
-    FakeBotApi api;
-    const QByteArray savedUrl = qgetenv("VANTELO_TELEGRAM_API_URL");
-    qputenv("VANTELO_TELEGRAM_API_URL", api.url().toString().toLocal8Bit());
+    AppOnAFakeBotApi app;
+    Router &router = app.router;
+    FakeBotApi &api = app.api;
     {
-        Router router(std::make_unique<AppModule>());
-        QWidget window;
-        window.resize(1280, 800);
         ASSERT_TRUE(router.start());
         auto keyring = router.rootInjector()->get<SecureStorage>();
         waitForTask(keyring->remove(QString(StorageKeys::telegramBotList)));
@@ -135,7 +152,6 @@ TEST(TelegramModuleTest, LeavingTheRouteDuringACreation)
         ASSERT_TRUE(router.navigate(QStringLiteral("/")));
         waitForTask(keyring->remove(QString(StorageKeys::telegramBotList)));
     }
-    qputenv("VANTELO_TELEGRAM_API_URL", savedUrl);
 }
 
 // Entering the route again (its drawer entry, say) builds a new page on the
@@ -143,14 +159,9 @@ TEST(TelegramModuleTest, LeavingTheRouteDuringACreation)
 // close what the new one works with.
 TEST(TelegramModuleTest, EnteringTheRouteAgainLeavesThePageWorking)
 {
-    TemporaryDataHome home;
-    FakeBotApi api;
-    const QByteArray savedUrl = qgetenv("VANTELO_TELEGRAM_API_URL");
-    qputenv("VANTELO_TELEGRAM_API_URL", api.url().toString().toLocal8Bit());
+    AppOnAFakeBotApi app;
+    Router &router = app.router;
     {
-        Router router(std::make_unique<AppModule>());
-        QWidget window;
-        window.resize(1280, 800);
         ASSERT_TRUE(router.start());
         ASSERT_TRUE(router.navigate(QStringLiteral("/telegram/")));
         ASSERT_TRUE(waitUntil([&] { return pageOf(router) != nullptr; }));
@@ -169,5 +180,4 @@ TEST(TelegramModuleTest, EnteringTheRouteAgainLeavesThePageWorking)
         ASSERT_TRUE(router.navigate(QStringLiteral("/")));
         EXPECT_TRUE(waitUntil([&] { return bloc->isClosed(); })) << "the module closes it when the route is left";
     }
-    qputenv("VANTELO_TELEGRAM_API_URL", savedUrl);
 }

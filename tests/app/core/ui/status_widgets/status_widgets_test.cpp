@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -307,6 +309,31 @@ int largestDifference(const QImage &a, const QImage &b)
     return largest;
 }
 
+// One frame as the X server shows it in `box` and as Qt paints it, taken a
+// little into a step of the pulse (the server copies each step at its time);
+// none when the next step came between the two grabs. A failure when no
+// frame comes at all.
+struct FramePair {
+    QImage server;
+    QImage painted;
+    qreal opacity = 1.0;
+};
+std::optional<FramePair> nextFrame(QWidget *window, UpsPowerStatusCore *indicator, const QRect &box)
+{
+    const int shown = indicator->serverFramesShown();
+    if (!waitUntil([&] { return indicator->serverFramesShown() > shown; })) {
+        ADD_FAILURE() << "the server shows no frame";
+        return std::nullopt;
+    }
+    QTest::qWait(40);
+    const int at = indicator->serverFramesShown();
+    FramePair pair{onScreen(window, box), {}, indicator->iconOpacity()};
+    pair.painted = window->grab(box).toImage().convertToFormat(QImage::Format_RGB32);
+    if (indicator->serverFramesShown() != at)
+        return std::nullopt;
+    return pair;
+}
+
 bool onAnXServer()
 {
     return QGuiApplication::platformName() == QLatin1String("xcb");
@@ -332,24 +359,17 @@ TEST_F(StatusWidgetsTest, OnAnXServerEachPulseFrameShownIsTheOneQtWouldPaint)
 
         QImage brightest, faintest;
         int compared = 0;
-        for (int sample = 0; sample < 40 && (brightest.isNull() || faintest.isNull()); ++sample) {
-            const int shown = indicator->serverFramesShown();
-            ASSERT_TRUE(waitUntil([&] { return indicator->serverFramesShown() > shown; }))
-                << "the server shows the frames";
-            QTest::qWait(40); // into the step: the server copies it at its time
-            const int before = indicator->serverFramesShown();
-            const QImage server = onScreen(host.window(), box);
-            const qreal opacity = indicator->iconOpacity();
-            const QImage painted = host.window()->grab(box).toImage().convertToFormat(QImage::Format_RGB32);
-            // The frames' own thread moved on between the two: no pair.
-            if (indicator->serverFramesShown() != before)
+        for (int sample = 0; sample < 40 && (brightest.isNull() || faintest.isNull()) && !HasFailure();
+             ++sample) {
+            const std::optional<FramePair> frame = nextFrame(host.window(), indicator, box);
+            if (!frame)
                 continue;
             ++compared;
-            EXPECT_LE(largestDifference(server, painted), 3) << "opacity " << opacity;
-            if (opacity > 0.95)
-                brightest = server;
-            if (opacity < 0.45)
-                faintest = server;
+            EXPECT_LE(largestDifference(frame->server, frame->painted), 3) << "opacity " << frame->opacity;
+            if (frame->opacity > 0.95)
+                brightest = frame->server;
+            if (frame->opacity < 0.45)
+                faintest = frame->server;
         }
         EXPECT_GT(compared, 0);
         ASSERT_FALSE(brightest.isNull());
@@ -365,9 +385,10 @@ TEST_F(StatusWidgetsTest, OnAnXServerEachPulseFrameShownIsTheOneQtWouldPaint)
     }
 }
 
-// The frames go on from their own thread while the event loop sleeps (the
-// pulse's timer is held), stop while the window is hidden and come back with
-// it, and a repaint of the window elsewhere leaves them playing.
+// The frames go on in the X server while the event loop sleeps (the pulse's
+// timer is held), stop while the window is hidden and come back with it, a
+// repaint of the window elsewhere leaves them playing, and after a resize
+// they show where the icon is.
 TEST_F(StatusWidgetsTest, OnAnXServerTheFramesGoOnWithoutTheEventLoopAndStopWhileHidden)
 {
     if (!onAnXServer())
@@ -409,17 +430,12 @@ TEST_F(StatusWidgetsTest, OnAnXServerTheFramesGoOnWithoutTheEventLoopAndStopWhil
     ASSERT_TRUE(waitUntil([&] { return indicator->mapTo(host.window(), QPoint(0, 0)) != before; }));
     const QRect box(indicator->mapTo(host.window(), QPoint(0, 0)), indicator->size());
     int compared = 0;
-    for (int sample = 0; sample < 30 && compared < 4; ++sample) {
-        const int shown = indicator->serverFramesShown();
-        ASSERT_TRUE(waitUntil([&] { return indicator->serverFramesShown() > shown; }));
-        QTest::qWait(40);
-        const int at = indicator->serverFramesShown();
-        const QImage server = onScreen(host.window(), box);
-        const QImage painted = host.window()->grab(box).toImage().convertToFormat(QImage::Format_RGB32);
-        if (indicator->serverFramesShown() != at)
+    for (int sample = 0; sample < 30 && compared < 4 && !HasFailure(); ++sample) {
+        const std::optional<FramePair> frame = nextFrame(host.window(), indicator, box);
+        if (!frame)
             continue;
         ++compared;
-        EXPECT_LE(largestDifference(server, painted), 3) << "opacity " << indicator->iconOpacity();
+        EXPECT_LE(largestDifference(frame->server, frame->painted), 3) << "opacity " << frame->opacity;
     }
     EXPECT_GT(compared, 0);
 }
