@@ -61,7 +61,7 @@ struct SerialPort::State
     // Set by dispose(), read by an exchange's worker between its writes and
     // its reads.
     std::shared_ptr<std::atomic_bool> disposing = std::make_shared<std::atomic_bool>(false);
-    bool busy = false;     // a library call runs in a worker
+    int calls = 0;         // library calls given to the worker and not ended
     bool disposed = false; // dispose() was called
     bool closed = false;   // close_port was called
 
@@ -99,12 +99,14 @@ struct SerialPort::State
         throw TimeoutError(QStringLiteral("Failed to read port"));
     }
 
-    // Marks the end of a worker call; closes a port disposed meanwhile.
+    // Marks the end of a worker call; closes a port disposed meanwhile once
+    // no call of it is left.
     void endCall()
     {
-        busy = false;
+        --calls;
         if (disposed) {
-            closeNow();
+            if (calls == 0)
+                closeNow();
             throw StateError(QStringLiteral("Port is not open"));
         }
     }
@@ -152,8 +154,10 @@ void SerialPort::dispose()
         return;
     m_state->disposed = true;
     m_state->disposing->store(true);
-    if (!m_state->busy)
+    if (m_state->calls == 0)
         m_state->closeNow();
+    else
+        m_state->worker->nudge(); // an exchange waiting for its time ends now
 }
 
 bool SerialPort::isDisposed() const
@@ -170,7 +174,7 @@ QCoro::Task<void> SerialPort::send(QString text)
     // this command; the worker's flush drops what the driver still holds.
     state->remainder.clear();
     const QByteArray bytes = (text + QChar(Terminator)).toLatin1();
-    state->busy = true;
+    ++state->calls;
     // Built outside the co_await: GCC 12 destroys a capturing lambda inside a
     // co_await expression twice.
     auto writing = state->worker->call<WorkerResult>([bindings = state->bindings, handle = state->handle, bytes]() {
@@ -190,20 +194,21 @@ QCoro::Task<void> SerialPort::send(QString text)
         throw std::runtime_error("Failed to write port");
 }
 
-QCoro::Task<QString> SerialPort::sendAndRead(QString text)
+QCoro::Task<QString> SerialPort::sendAndRead(QString text, std::optional<SerialWorker::Clock::time_point> notBefore)
 {
     const std::shared_ptr<State> state = m_state;
     state->ensureUsable();
-    state->remainder.clear();
     const QByteArray bytes = (text + QChar(Terminator)).toLatin1();
-    state->busy = true;
+    ++state->calls;
     // The command and its reply in one call, so an exchange costs one trip
     // to the worker and back rather than one for the command and one per
-    // chunk. A port disposed during the writes is not read.
-    auto exchanging = state->worker->call<WorkerResult>([bindings = state->bindings, handle = state->handle,
-                                                         buffer = state->buffer, disposing = state->disposing,
-                                                         bytes]() {
+    // chunk. A port disposed before its time or during the writes is not
+    // read.
+    std::function<WorkerResult()> job = [bindings = state->bindings, handle = state->handle, buffer = state->buffer,
+                                         disposing = state->disposing, bytes]() {
         WorkerResult out;
+        if (disposing->load())
+            return out;
         try {
             out.value = writePaced(*bindings, handle, bytes);
             if (out.value < 0) {
@@ -223,13 +228,21 @@ QCoro::Task<QString> SerialPort::sendAndRead(QString text)
             out.error = QString::fromLocal8Bit(e.what());
         }
         return out;
-    });
+    };
+    // Built outside the co_await: GCC 12 destroys a capturing lambda inside a
+    // co_await expression twice.
+    auto exchanging = notBefore ? state->worker->callAt<WorkerResult>(*notBefore, state->disposing, std::move(job))
+                                : state->worker->call<WorkerResult>(std::move(job));
     const WorkerResult result = co_await exchanging;
     state->endCall();
     if (!result.error.isEmpty())
         throw std::runtime_error(result.error.toStdString());
     if (result.writeFailed)
         throw std::runtime_error("Failed to write port");
+    // Whatever was kept of an earlier reply (a second line, a stray CR, a
+    // reply that came after its time-out) is not part of this one: the
+    // worker's flush dropped what the driver still held before the writes.
+    state->remainder.clear();
     co_return state->takeReply(result.received, result.value);
 }
 

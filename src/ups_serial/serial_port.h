@@ -11,6 +11,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <memory>
+#include <optional>
 
 // One open serial port: writes a command followed by CR, paced one character
 // every 10 ms, and reads replies up to the next CR. The blocking library calls
@@ -48,10 +49,14 @@ public:
     QString portName() const;
 
     QCoro::Task<void> send(QString text);
-    QCoro::Task<QString> sendAndRead(QString text);
+    // With `notBefore`, the command is written at that time, the wait being
+    // the worker thread's own; calls given meanwhile go ahead of it.
+    QCoro::Task<QString> sendAndRead(QString text,
+                                     std::optional<SerialWorker::Clock::time_point> notBefore = std::nullopt);
 
     // Closes the port. A library call still running in a worker is waited for:
-    // the port is closed as soon as it returns. Later calls fail with
+    // the port is closed as soon as it returns; an exchange still waiting for
+    // its time ends at once, unwritten. Later calls fail with
     // "Port is not open" without touching the library.
     void dispose();
     bool isDisposed() const;

@@ -1,13 +1,20 @@
 #pragma once
 
 #include <QObject>
-#include <QThreadPool>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <coroutine>
+#include <deque>
 #include <exception>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <utility>
+
+class QThread;
 
 // The one thread that the serial link's blocking library calls run on. It is
 // the link's own: background work of the rest of the program (mail, files)
@@ -16,11 +23,19 @@
 // comes back with one queued event to the thread that made the worker, where
 // the awaiting coroutine resumes.
 //
-// Destroying the worker waits for a call still running; the port's read and
-// write time-outs bound that wait. A job must not hold the worker itself.
+// A call may be given a time not to start before: the thread itself waits for
+// it, so the caller's thread sleeps until the outcome. Calls given meanwhile
+// go ahead of a call still waiting for its time; calls whose time has come
+// run in the order they were given.
+//
+// Destroying the worker waits for the calls that may start now; the port's
+// read and write time-outs bound that wait. A job must not hold the worker
+// itself.
 class SerialWorker
 {
 public:
+    using Clock = std::chrono::steady_clock;
+
     template<typename Result>
     class Call;
 
@@ -34,33 +49,71 @@ public:
     template<typename Result>
     Call<Result> call(std::function<Result()> job)
     {
-        return Call<Result>(*this, std::move(job));
+        return Call<Result>(*this, std::move(job), std::nullopt, nullptr);
     }
 
+    // As call(), but not before `notBefore`, unless `hurry` is set meanwhile
+    // (and nudge() called): then at once.
+    template<typename Result>
+    Call<Result> callAt(Clock::time_point notBefore, std::shared_ptr<const std::atomic_bool> hurry,
+                        std::function<Result()> job)
+    {
+        return Call<Result>(*this, std::move(job), notBefore, std::move(hurry));
+    }
+
+    // Has a waiting call look at its hurry flag again.
+    void nudge();
+
 private:
+    struct Entry
+    {
+        std::function<void()> run;
+        std::optional<Clock::time_point> notBefore;
+        std::shared_ptr<const std::atomic_bool> hurry;
+
+        bool mayStart(Clock::time_point now) const
+        {
+            return !notBefore || *notBefore <= now || (hurry && hurry->load());
+        }
+    };
+
+    void post(Entry entry);
+    void loop();
+
     // Lives on the maker's thread: the outcomes are queued to it.
     QObject m_home;
-    QThreadPool m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<Entry> m_queue;
+    bool m_stopping = false;
+    // Started with the first call.
+    std::unique_ptr<QThread> m_thread;
 };
 
 template<typename Result>
 class SerialWorker::Call
 {
 public:
-    Call(SerialWorker &worker, std::function<Result()> job) : m_worker(worker), m_job(std::move(job)) {}
+    Call(SerialWorker &worker, std::function<Result()> job, std::optional<Clock::time_point> notBefore,
+         std::shared_ptr<const std::atomic_bool> hurry)
+        : m_worker(worker), m_job(std::move(job)), m_notBefore(notBefore), m_hurry(std::move(hurry))
+    {
+    }
 
     bool await_ready() const noexcept { return false; }
 
     void await_suspend(std::coroutine_handle<> waiting)
     {
-        m_worker.m_thread.start([this, waiting, home = &m_worker.m_home] {
-            try {
-                m_result.emplace(m_job());
-            } catch (...) {
-                m_error = std::current_exception();
-            }
-            QMetaObject::invokeMethod(home, [waiting] { waiting.resume(); }, Qt::QueuedConnection);
-        });
+        m_worker.post(Entry{[this, waiting, home = &m_worker.m_home] {
+                                try {
+                                    m_result.emplace(m_job());
+                                } catch (...) {
+                                    m_error = std::current_exception();
+                                }
+                                QMetaObject::invokeMethod(home, [waiting] { waiting.resume(); },
+                                                          Qt::QueuedConnection);
+                            },
+                            m_notBefore, m_hurry});
     }
 
     Result await_resume()
@@ -73,6 +126,8 @@ public:
 private:
     SerialWorker &m_worker;
     std::function<Result()> m_job;
+    std::optional<Clock::time_point> m_notBefore;
+    std::shared_ptr<const std::atomic_bool> m_hurry;
     std::optional<Result> m_result;
     std::exception_ptr m_error;
 };

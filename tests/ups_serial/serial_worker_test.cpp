@@ -61,3 +61,56 @@ TEST(SerialWorker, AJobsExceptionReachesTheCallerWithItsMessage)
         EXPECT_STREQ(e.what(), "Failed to read port");
     }
 }
+
+namespace {
+
+QCoro::Task<SerialWorker::Clock::time_point> startedAt(SerialWorker::Call<SerialWorker::Clock::time_point> call)
+{
+    co_return co_await call;
+}
+
+} // namespace
+
+TEST(SerialWorker, ACallGivenATimeWaitsOnTheWorkerWhileCallsGivenMeanwhileGoFirst)
+{
+    using Clock = SerialWorker::Clock;
+    SerialWorker worker;
+    const Clock::time_point due = Clock::now() + std::chrono::milliseconds(300);
+    QStringList order;
+    auto late = startedAt(worker.callAt<Clock::time_point>(due, nullptr, [&order] {
+        order << QStringLiteral("timed");
+        return Clock::now();
+    }));
+    auto now = startedAt(worker.call<Clock::time_point>([&order] {
+        order << QStringLiteral("plain");
+        return Clock::now();
+    }));
+    waitForTask(std::move(now));
+    EXPECT_GE(waitForTask(std::move(late)), due);
+    EXPECT_EQ(order, (QStringList{QStringLiteral("plain"), QStringLiteral("timed")}));
+}
+
+TEST(SerialWorker, AHurriedCallStartsAtOnceAndTimesThatCameRunInTheOrderGiven)
+{
+    using Clock = SerialWorker::Clock;
+    SerialWorker worker;
+    auto hurry = std::make_shared<std::atomic_bool>(false);
+    QStringList order;
+    auto record = [&order](const char *name) {
+        return [&order, name] {
+            order << QString::fromLatin1(name);
+            return Clock::now();
+        };
+    };
+    // An hour away: only the hurry can start it within the wait below.
+    auto distant = startedAt(worker.callAt<Clock::time_point>(Clock::now() + std::chrono::hours(1), hurry,
+                                                              record("distant")));
+    auto first = startedAt(worker.callAt<Clock::time_point>(Clock::now(), nullptr, record("first")));
+    auto second = startedAt(worker.callAt<Clock::time_point>(Clock::now(), nullptr, record("second")));
+    waitForTask(std::move(first));
+    waitForTask(std::move(second));
+    hurry->store(true);
+    worker.nudge();
+    waitForTask(std::move(distant));
+    EXPECT_EQ(order, (QStringList{QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("distant")}));
+}

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 // What the cron scheduler needs of time: the local wall clock, a clock that
 // only moves forward (and keeps counting while the machine sleeps), and one
@@ -24,6 +25,15 @@ public:
     virtual int offsetFromUtc(qint64 epochMs) const
     {
         return QDateTime::fromMSecsSinceEpoch(epochMs).offsetFromUtc();
+    }
+
+    // Where the wall-clock instant `epochMs` falls on the machine's steady
+    // clock, for a clock that runs in real time, so that a wait for it can be
+    // left to another thread; none for a clock driven by hand.
+    virtual std::optional<std::chrono::steady_clock::time_point> steadyAt(qint64 epochMs) const
+    {
+        Q_UNUSED(epochMs);
+        return std::nullopt;
     }
 
     // Calls `callback` once, when the wall clock should read `at` (measured

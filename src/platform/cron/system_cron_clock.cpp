@@ -32,6 +32,11 @@ qint64 SystemCronClock::epochMs() const
     return QDateTime::currentMSecsSinceEpoch();
 }
 
+std::optional<std::chrono::steady_clock::time_point> SystemCronClock::steadyAt(qint64 epochMs) const
+{
+    return std::chrono::steady_clock::now() + std::chrono::milliseconds(epochMs - this->epochMs());
+}
+
 int SystemCronClock::offsetFromUtc(qint64 epochMs) const
 {
     using namespace std::chrono_literals;

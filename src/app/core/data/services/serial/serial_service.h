@@ -5,6 +5,8 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <chrono>
+
 // One open port shared by several callers without interleaving: every
 // exchange goes through a first-in-first-out queue.
 class SerialService
@@ -15,6 +17,10 @@ public:
     // Queues the command and completes with the reply (without its CR).
     // Failures of the exchange, and a full queue, are passed on.
     virtual QCoro::Task<QString> sendAndRead(QString command) = 0;
+    // As sendAndRead, the command written at `due` (at once when it has
+    // passed), the wait being the link thread's own. Commands given during
+    // the wait go ahead of it.
+    virtual QCoro::Task<QString> sendAndReadAt(QString command, std::chrono::steady_clock::time_point due) = 0;
     // Queues the command and returns at once; a full queue (StateError) is
     // its only failure here. The returned future finishes once the command
     // has been written, or fails (the port closed before its turn, a failed

@@ -7,6 +7,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <chrono>
 #include <optional>
 
 struct StatusModel;
@@ -32,6 +33,10 @@ public:
 
     // "Q1": the current reading.
     virtual QCoro::Task<StatusModel> getStatus() = 0;
+    // "Q1" asked at `due` (at once when it has passed). The link's own
+    // thread waits for it where it can, so the caller's thread sleeps until
+    // the reply; here, a timer of the caller's thread, then getStatus().
+    virtual QCoro::Task<StatusModel> getStatusAt(std::chrono::steady_clock::time_point due);
     // "F": the rating, or none when the reply is not recognised.
     virtual QCoro::Task<std::optional<SpecsModel>> getSpecs() = 0;
 

@@ -71,6 +71,26 @@ protected:
     ScriptedUps ups;
 };
 
+TEST(GetStatusServiceImplTest, TheNextSecondToPoll)
+{
+    struct Case
+    {
+        const char *name;
+        qint64 due, now, next;
+    };
+    const Case cases[] = {
+        {"a reply within its second", 5000, 5040, 6000},
+        {"a poll that waited out its second", 5000, 5000, 6000},
+        {"a poll slower than a second: one more at once", 5000, 6300, 6000},
+        {"far behind: still one more, then the grid", 5000, 9700, 9000},
+        {"the wall clock set back an hour", 3'605'000, 5040, 6000},
+        {"set back a quarter second: a longer gap, no second twice", 5000, 4790, 6000},
+        {"before the epoch", -2000, -1960, -1000},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(GetStatusServiceImpl::nextDue(c.due, c.now), c.next) << c.name;
+}
+
 TEST_F(GetStatusServiceTest, EachOutcomeOfAPoll)
 {
     using O = ScriptedUps::Outcome;

@@ -111,6 +111,28 @@ TEST_F(GetStatusSimulatorTest, ASlowReplyIsFollowedByExactlyOneCatchUpPoll)
     EXPECT_EQ(statusRequests(), 2);
 }
 
+TEST_F(GetStatusSimulatorTest, ACommandGivenWhileThePollWaitsForItsSecondGoesFirstAndTheNextReadingShowsIt)
+{
+    CronScheduler scheduler;
+    GetStatusServiceImpl service(ups.get(), &scheduler);
+    QList<StatusModel> readings;
+    QObject::connect(&service, &GetStatusService::statusReceived, [&](const std::optional<StatusModel> &status) {
+        if (status)
+            readings << *status;
+    });
+    ASSERT_TRUE(waitUntil([&] { return !readings.isEmpty(); }));
+    // Right after a reading the next poll waits for its second on the link.
+    simulator.clearReceived();
+    const int before = int(readings.size());
+    const bool beeperWasOff = readings.last().status & StatusModel::BeeperOffBit;
+    ups->toggleBeep();
+    ASSERT_TRUE(waitUntil([&] { return readings.size() > before; }));
+    const QStringList received = simulator.receivedCommands();
+    ASSERT_GE(received.size(), 2);
+    EXPECT_EQ(received.mid(0, 2), (QStringList{QStringLiteral("Q"), QStringLiteral("Q1")}));
+    EXPECT_NE(bool(readings[before].status & StatusModel::BeeperOffBit), beeperWasOff);
+}
+
 TEST_F(GetStatusSimulatorTest, UnpluggingClearsTheLastReadingAndQuietsTheStream)
 {
     CronScheduler scheduler;

@@ -6,14 +6,20 @@
 #include <QCoroTask>
 #include <QPointer>
 
+#include <chrono>
 #include <optional>
 
 class CronScheduler;
 class UpsSerialService;
 
 // Polls the UPS status ("Q1") on every whole second of the shared cron
-// scheduler. Polls never overlap: a second that falls due during a slow poll
-// becomes one further poll right after it.
+// scheduler's clock. Polls never overlap: a second that falls due during a
+// slow poll becomes one further poll right after it.
+//
+// On a clock that runs in real time the service keeps the seconds itself and
+// asks each reading for its second ahead of time, so that the serial link's
+// own thread waits for the second and this thread wakes once a reading, for
+// the reply. On a clock driven by hand (tests) the poll is a cron job.
 class GetStatusServiceImpl final : public GetStatusService
 {
     Q_OBJECT
@@ -27,14 +33,24 @@ public:
     // Cancels the poll, then ends the stream.
     void close() override;
 
+    // The wall-clock second (ms since the epoch) of the poll after the one
+    // due at `due`, the clock reading `now` once it ended: the next second,
+    // or at once (`now`'s own second) after a poll slower than a second,
+    // or the next second of `now` after the wall clock went back.
+    static qint64 nextDue(qint64 due, qint64 now);
+
 private:
     void _startTask();
-    static QCoro::Task<> _handleStatus(QPointer<GetStatusServiceImpl> self);
+    static QCoro::Task<> _pollEverySecond(QPointer<GetStatusServiceImpl> self);
+    static QCoro::Task<> _handleStatus(QPointer<GetStatusServiceImpl> self,
+                                       std::optional<std::chrono::steady_clock::time_point> at);
     void publish(const std::optional<StatusModel> &status);
+    bool isPolling() const;
 
     QPointer<UpsSerialService> m_upsSerial;
     CronScheduler *m_scheduler;
     std::optional<StatusModel> m_lastStatus;
     std::optional<CronJobHandle> m_job;
+    bool m_selfTimed = false;
     bool m_closed = false;
 };

@@ -5,6 +5,8 @@
 #include <QPromise>
 #include <QRegularExpression>
 
+#include <qcoro/qcorotimer.h>
+
 #include <algorithm>
 
 Q_LOGGING_CATEGORY(lcUpsDiscovery, "vantelo.ups.discovery")
@@ -73,6 +75,32 @@ QCoro::Task<QString> SerialServiceImpl::sendAndRead(QString command)
     };
     QCoro::Task<QString> queued = m_scheduler.call<QString>(std::move(job));
     co_return co_await queued;
+}
+
+QCoro::Task<QString> SerialServiceImpl::sendAndReadAt(QString command, std::chrono::steady_clock::time_point due)
+{
+    // With the queue idle, the exchange waits for its time on the link thread
+    // rather than in the queue: the caller's thread sleeps until the reply,
+    // and a command queued meanwhile is written first, on that same thread.
+    // Otherwise it waits here and then takes its turn in the queue.
+    // The caller holds this service until the reply.
+    const bool queueBusy = m_scheduler.isRunning() || m_scheduler.waitingCount() > 0;
+    if (queueBusy) {
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(due - std::chrono::steady_clock::now());
+        if (wait.count() > 0) {
+            QCoro::Task<> pause = QCoro::sleepFor(wait);
+            co_await pause;
+        }
+    }
+    if (queueBusy || due <= std::chrono::steady_clock::now()) {
+        QCoro::Task<QString> queued = sendAndRead(std::move(command));
+        co_return co_await queued;
+    }
+    const std::shared_ptr<SerialPort> port = m_port;
+    if (port->isDisposed())
+        throw StateError(QStringLiteral("Port is not open"));
+    QCoro::Task<QString> exchange = port->sendAndRead(std::move(command), due);
+    co_return co_await exchange;
 }
 
 QFuture<void> SerialServiceImpl::send(QString command)

@@ -35,6 +35,7 @@ public:
     static bool isIdentification(const QString &reply);
 
     QCoro::Task<QString> sendAndRead(QString command) override;
+    QCoro::Task<QString> sendAndReadAt(QString command, std::chrono::steady_clock::time_point due) override;
     QFuture<void> send(QString command) override;
     void dispose() override;
 

@@ -232,13 +232,14 @@ void UpsSerialServiceImpl::_countFailure(const std::shared_ptr<SerialService> &s
     ++m_errorCounter;
 }
 
-QCoro::Task<std::optional<QString>> UpsSerialServiceImpl::_exchange(QString command)
+QCoro::Task<std::optional<QString>> UpsSerialServiceImpl::_exchange(
+    QString command, std::optional<std::chrono::steady_clock::time_point> due)
 {
     const std::shared_ptr<SerialService> serial = _ensureConnected();
     const QPointer<UpsSerialServiceImpl> self(this);
     std::exception_ptr failure;
     try {
-        QCoro::Task<QString> exchange = serial->sendAndRead(command);
+        QCoro::Task<QString> exchange = due ? serial->sendAndReadAt(command, *due) : serial->sendAndRead(command);
         co_return co_await exchange;
     } catch (...) {
         failure = std::current_exception();
@@ -319,9 +320,19 @@ bool UpsSerialServiceImpl::isStatusReply(const QString &reply)
 
 QCoro::Task<StatusModel> UpsSerialServiceImpl::getStatus()
 {
+    return _status(std::nullopt);
+}
+
+QCoro::Task<StatusModel> UpsSerialServiceImpl::getStatusAt(std::chrono::steady_clock::time_point due)
+{
+    return _status(due);
+}
+
+QCoro::Task<StatusModel> UpsSerialServiceImpl::_status(std::optional<std::chrono::steady_clock::time_point> due)
+{
     const std::shared_ptr<SerialService> serial = _ensureConnected();
     const QPointer<UpsSerialServiceImpl> self(this);
-    QCoro::Task<std::optional<QString>> exchange = _exchange(QStringLiteral("Q1"));
+    QCoro::Task<std::optional<QString>> exchange = _exchange(QStringLiteral("Q1"), due);
     const std::optional<QString> reply = co_await exchange;
     if (!reply)
         throw UPSResponseNotRecognizedError();

@@ -27,6 +27,7 @@ public:
     ~UpsSerialServiceImpl() override;
 
     QCoro::Task<StatusModel> getStatus() override;
+    QCoro::Task<StatusModel> getStatusAt(std::chrono::steady_clock::time_point due) override;
     QCoro::Task<std::optional<SpecsModel>> getSpecs() override;
     void runQuickTest() override;
     void runTest(int minutes) override;
@@ -52,7 +53,10 @@ protected:
 private:
     std::shared_ptr<SerialService> _ensureConnected() const;
     // The reply, or none after a tolerated failure (already counted).
-    QCoro::Task<std::optional<QString>> _exchange(QString command);
+    // With `due`, the command is written then (see SerialService::sendAndReadAt).
+    QCoro::Task<std::optional<QString>> _exchange(
+        QString command, std::optional<std::chrono::steady_clock::time_point> due = std::nullopt);
+    QCoro::Task<StatusModel> _status(std::optional<std::chrono::steady_clock::time_point> due);
     QCoro::Task<QString> _send(QString command);
     void _sendSync(const QString &command);
     // Counts a failed exchange on `serial`; drops the port and rethrows
