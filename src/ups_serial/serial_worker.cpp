@@ -26,8 +26,12 @@ void SerialWorker::nudge()
 
 void SerialWorker::post(Entry entry)
 {
+    bool wake = false;
     {
         const std::lock_guard lock(m_mutex);
+        // A thread that is running looks at the queue when its call ends; a
+        // waiting one needs waking only for a call due before it looks.
+        wake = m_waiting && (!m_waitUntil || !entry.notBefore || *entry.notBefore + Tolerance < *m_waitUntil);
         m_queue.push_back(std::move(entry));
         if (!m_thread) {
             m_thread.reset(QThread::create([this] { loop(); }));
@@ -35,7 +39,21 @@ void SerialWorker::post(Entry entry)
             m_thread->start();
         }
     }
-    m_wake.notify_one();
+    if (wake)
+        m_wake.notify_one();
+}
+
+std::optional<SerialWorker::Clock::time_point> SerialWorker::nextLook(Clock::time_point now) const
+{
+    if (m_queue.empty()) {
+        if (m_lastTimed && m_cadence && *m_lastTimed + *m_cadence > now)
+            return *m_lastTimed + *m_cadence;
+        return std::nullopt;
+    }
+    Clock::time_point first = Clock::time_point::max();
+    for (const Entry &entry : m_queue)
+        first = std::min(first, *entry.notBefore);
+    return first;
 }
 
 void SerialWorker::loop()
@@ -48,6 +66,13 @@ void SerialWorker::loop()
         if (ready != m_queue.end()) {
             Entry entry = std::move(*ready);
             m_queue.erase(ready);
+            if (entry.notBefore) {
+                const std::optional<Clock::time_point> last = std::exchange(m_lastTimed, entry.notBefore);
+                const auto gap = last ? *entry.notBefore - *last : Clock::duration::zero();
+                m_cadence = gap > Clock::duration::zero() && gap <= LongestCadence
+                    ? std::optional<Clock::duration>(gap)
+                    : std::nullopt;
+            }
             lock.unlock();
             entry.run();
             lock.lock();
@@ -57,13 +82,12 @@ void SerialWorker::loop()
         // port goes with the link.
         if (m_stopping)
             return;
-        if (m_queue.empty()) {
+        m_waitUntil = nextLook(now);
+        m_waiting = true;
+        if (m_waitUntil)
+            m_wake.wait_until(lock, *m_waitUntil);
+        else
             m_wake.wait(lock);
-            continue;
-        }
-        Clock::time_point first = Clock::time_point::max();
-        for (const Entry &entry : m_queue)
-            first = std::min(first, *entry.notBefore);
-        m_wake.wait_until(lock, first);
+        m_waiting = false;
     }
 }

@@ -26,7 +26,10 @@ class QThread;
 // A call may be given a time not to start before: the thread itself waits for
 // it, so the caller's thread sleeps until the outcome. Calls given meanwhile
 // go ahead of a call still waiting for its time; calls whose time has come
-// run in the order they were given.
+// run in the order they were given. Timed calls that come at a steady
+// interval (the status poll) are expected: once idle after one, the thread
+// looks at its queue again when the next is due by that interval, so handing
+// that one over wakes nothing.
 //
 // Destroying the worker waits for the calls that may start now; the port's
 // read and write time-outs bound that wait. A job must not hold the worker
@@ -73,12 +76,21 @@ private:
 
         bool mayStart(Clock::time_point now) const
         {
-            return !notBefore || *notBefore <= now || (hurry && hurry->load());
+            return !notBefore || *notBefore <= now + Tolerance || (hurry && hurry->load());
         }
     };
 
+    // A timed call may start this much ahead of its time rather than cost a
+    // second wake-up of the thread.
+    static constexpr std::chrono::milliseconds Tolerance{1};
+    // The longest interval between timed calls that is expected to repeat.
+    static constexpr std::chrono::seconds LongestCadence{2};
+
     void post(Entry entry);
     void loop();
+    // Under the lock: when the idle thread should look at its queue again
+    // (none: only when given something).
+    std::optional<Clock::time_point> nextLook(Clock::time_point now) const;
 
     // Lives on the maker's thread: the outcomes are queued to it.
     QObject m_home;
@@ -86,6 +98,13 @@ private:
     std::condition_variable m_wake;
     std::deque<Entry> m_queue;
     bool m_stopping = false;
+    // The thread's wait, while it waits: till when (none: untimed).
+    bool m_waiting = false;
+    std::optional<Clock::time_point> m_waitUntil;
+    // The time of the last timed call started, and the interval since the
+    // one before, when it may repeat.
+    std::optional<Clock::time_point> m_lastTimed;
+    std::optional<Clock::duration> m_cadence;
     // Started with the first call.
     std::unique_ptr<QThread> m_thread;
 };
