@@ -233,7 +233,7 @@ scenario_newer_database() {
   setup newer-database
   write_settings "$PREFS"
   mkdir -p "$(dirname "$DB")"
-  sqlite3 "$DB" "CREATE TABLE events_and_failures (id INTEGER PRIMARY KEY, event_description TEXT, alert_description TEXT, is_failure BOOLEAN, created_at DATETIME); PRAGMA user_version = 2;"
+  sqlite3 "$DB" "CREATE TABLE events_and_failures (id INTEGER PRIMARY KEY, event_description TEXT, alert_description TEXT, is_failure BOOLEAN, created_at DATETIME); PRAGMA user_version = 1000;"
   local sum
   sum=$(database_sum)
   start_app 6

@@ -6,6 +6,8 @@
 #include "platform/cron/cron_scheduler.h"
 #include "support/fake_cron_clock.h"
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -49,6 +51,9 @@ public:
         }
         co_return StatusModel::parse(QString::fromLatin1(SampleReply));
     }
+    // Answers at once, without waiting for `due`: what a link that fails
+    // before its time does.
+    QCoro::Task<StatusModel> getStatusAt(std::chrono::steady_clock::time_point) override { return getStatus(); }
     QCoro::Task<std::optional<SpecsModel>> getSpecs() override { co_return std::nullopt; }
     void runQuickTest() override {}
     void runTest(int) override {}
@@ -132,6 +137,33 @@ TEST_F(GetStatusServiceTest, EachOutcomeOfAPoll)
         EXPECT_EQ(scripted.requests, int(c.polls.size()));
         EXPECT_EQ(published, c.published);
         EXPECT_EQ(service.lastStatus().has_value(), c.lastStatusPresent);
+    }
+}
+
+TEST(GetStatusServiceOnTheMachineClockTest, APollThatFailsAtOnceStillWaitsForTheNextSecond)
+{
+    using Outcome = ScriptedUps::Outcome;
+    struct Case
+    {
+        const char *name;
+        Outcome outcome;
+        bool connected;
+    };
+    const Case cases[] = {
+        {"a failed exchange on a held port", Outcome::otherError, true},
+        {"no port held", Outcome::notConnected, false},
+    };
+    for (const Case &c : cases) {
+        ScriptedUps scripted;
+        scripted.connected = c.connected;
+        scripted.script.assign(100, c.outcome);
+        CronScheduler machineClock;
+        GetStatusServiceImpl service(&scripted, &machineClock);
+        QTest::qWait(2300);
+        // Two or three whole seconds passed: one request each, never a loop.
+        EXPECT_GE(scripted.requests, 2) << c.name;
+        EXPECT_LE(scripted.requests, 3) << c.name;
+        EXPECT_FALSE(service.lastStatus()) << c.name;
     }
 }
 
