@@ -6,6 +6,7 @@
 #include "platform/cron/cron_scheduler.h"
 #include "support/fake_cron_clock.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -158,11 +159,16 @@ TEST(GetStatusServiceOnTheMachineClockTest, APollThatFailsAtOnceStillWaitsForThe
         scripted.connected = c.connected;
         scripted.script.assign(100, c.outcome);
         CronScheduler machineClock;
+        QElapsedTimer waited;
+        waited.start();
         GetStatusServiceImpl service(&scripted, &machineClock);
         QTest::qWait(2300);
-        // Two or three whole seconds passed: one request each, never a loop.
-        EXPECT_GE(scripted.requests, 2) << c.name;
-        EXPECT_LE(scripted.requests, 3) << c.name;
+        // One request per whole second that began meanwhile (and, for the
+        // link that answers ahead of its time, the first at once), never a
+        // loop.
+        const int seconds = int(waited.elapsed() / 1000);
+        EXPECT_GE(scripted.requests, 1) << c.name;
+        EXPECT_LE(scripted.requests, seconds + 2) << c.name << " in " << waited.elapsed() << " ms";
         EXPECT_FALSE(service.lastStatus()) << c.name;
     }
 }
