@@ -12,6 +12,7 @@
 #include "app/root/app_window.h"
 #include "app/root/root_page.h"
 #include "app/root/system_tray.h"
+#include "support/image_difference.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -21,21 +22,6 @@
 #include <cstdlib>
 
 namespace {
-
-int largestDifference(const QImage &a, const QImage &b)
-{
-    if (a.size() != b.size())
-        return 255;
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                std::abs(qBlue(p) - qBlue(q))});
-        }
-    }
-    return largest;
-}
 
 // What the X server shows in the indicator's box against Qt's painting of
 // it, sampled into a step of the pulse.

@@ -6,6 +6,7 @@
 #include "app/core/ui/status_widgets/ups_power_status_core.h"
 #include "platform/cron/cron_scheduler.h"
 #include "support/fake_battery_charge_service.h"
+#include "support/image_difference.h"
 #include "support/kit_host.h"
 #include "support/simulator_process.h"
 #include "support/wait_until.h"
@@ -292,21 +293,6 @@ QImage onScreen(QWidget *window, const QRect &rect)
         ->grabWindow(window->winId(), rect.x(), rect.y(), rect.width(), rect.height())
         .toImage()
         .convertToFormat(QImage::Format_RGB32);
-}
-
-int largestDifference(const QImage &a, const QImage &b)
-{
-    if (a.size() != b.size())
-        return 255;
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                std::abs(qBlue(p) - qBlue(q))});
-        }
-    }
-    return largest;
 }
 
 // One frame as the X server shows it in `box` and as Qt paints it, taken a

@@ -3,10 +3,7 @@
 #include "app/core/data/errors/ups_not_connected_error.h"
 #include "app/core/data/services/ups_serial/ups_serial_service.h"
 #include "platform/cron/cron_scheduler.h"
-
-#include <QTimer>
-
-#include <qcoro/qcorotimer.h>
+#include "platform/timing/sleep_until.h"
 
 namespace {
 
@@ -16,21 +13,6 @@ qint64 floorToSecond(qint64 ms)
     if (rest < 0)
         rest += 1000;
     return ms - rest;
-}
-
-// A precise wait on this thread until `at`: a coarse timer may end a little
-// early, and a poll must not run ahead of its second.
-QCoro::Task<> sleepUntil(std::chrono::steady_clock::time_point at)
-{
-    using namespace std::chrono;
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.setTimerType(Qt::PreciseTimer);
-    for (auto wait = ceil<milliseconds>(at - steady_clock::now()); wait.count() > 0;
-         wait = ceil<milliseconds>(at - steady_clock::now())) {
-        timer.start(wait);
-        co_await timer;
-    }
 }
 
 } // namespace

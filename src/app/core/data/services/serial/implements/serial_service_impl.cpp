@@ -1,11 +1,10 @@
 #include "app/core/data/services/serial/implements/serial_service_impl.h"
 
 #include "platform/errors/state_error.h"
+#include "platform/timing/sleep_until.h"
 
 #include <QPromise>
 #include <QRegularExpression>
-
-#include <qcoro/qcorotimer.h>
 
 #include <algorithm>
 
@@ -86,11 +85,8 @@ QCoro::Task<QString> SerialServiceImpl::sendAndReadAt(QString command, std::chro
     // The caller holds this service until the reply.
     const bool queueBusy = m_scheduler.isRunning() || m_scheduler.waitingCount() > 0;
     if (queueBusy) {
-        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(due - std::chrono::steady_clock::now());
-        if (wait.count() > 0) {
-            QCoro::Task<> pause = QCoro::sleepFor(wait);
-            co_await pause;
-        }
+        QCoro::Task<> pause = sleepUntil(due);
+        co_await pause;
     }
     if (queueBusy || due <= std::chrono::steady_clock::now()) {
         QCoro::Task<QString> queued = sendAndRead(std::move(command));

@@ -1,0 +1,18 @@
+#include "platform/timing/sleep_until.h"
+
+#include <QTimer>
+
+#include <qcoro/qcorotimer.h>
+
+QCoro::Task<> sleepUntil(std::chrono::steady_clock::time_point at)
+{
+    using namespace std::chrono;
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    for (auto wait = ceil<milliseconds>(at - steady_clock::now()); wait.count() > 0;
+         wait = ceil<milliseconds>(at - steady_clock::now())) {
+        timer.start(wait);
+        co_await timer;
+    }
+}
