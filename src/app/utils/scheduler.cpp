@@ -20,7 +20,7 @@ int Scheduler::waitingCount() const
 
 bool Scheduler::isRunning() const
 {
-    return m_state->running;
+    return m_state->busy;
 }
 
 QCoro::Task<void> Scheduler::run(std::shared_ptr<State> state)
@@ -29,12 +29,14 @@ QCoro::Task<void> Scheduler::run(std::shared_ptr<State> state)
     while (!state->queue.empty()) {
         Job job = std::move(state->queue.front());
         state->queue.pop_front();
+        state->busy = true;
         try {
             QCoro::Task<void> running = job();
             co_await running;
         } catch (...) {
             // Errors belong to the job's own caller; the queue goes on.
         }
+        state->busy = false;
     }
     state->running = false;
 }

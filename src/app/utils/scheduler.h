@@ -37,12 +37,16 @@ public:
     void enqueue(Job job);
 
     int waitingCount() const;
+    // Whether a job is running whose caller has not yet been handed its
+    // outcome. A caller resumed with its outcome finds the queue idle, though
+    // the runner is still unwinding that job.
     bool isRunning() const;
 
 private:
     struct State
     {
-        bool running = false;
+        bool running = false; // the runner is active
+        bool busy = false;    // a job runs and its outcome is not handed over
         std::deque<Job> queue;
     };
     static QCoro::Task<void> run(std::shared_ptr<State> state);
@@ -84,7 +88,7 @@ QCoro::Task<T> Scheduler::call(std::function<QCoro::Task<T>()> job)
 {
     auto handoff = std::make_shared<Handoff<T>>();
     // Kept out of co_await expressions: GCC 12 destroys such temporaries twice.
-    Job wrapper = [job = std::move(job), handoff]() -> QCoro::Task<void> {
+    Job wrapper = [job = std::move(job), handoff, state = m_state]() -> QCoro::Task<void> {
         try {
             QCoro::Task<T> running = job();
             if constexpr (std::is_void_v<T>) {
@@ -96,6 +100,7 @@ QCoro::Task<T> Scheduler::call(std::function<QCoro::Task<T>()> job)
         } catch (...) {
             handoff->error = std::current_exception();
         }
+        state->busy = false;
         handoff->finish();
     };
     enqueue(std::move(wrapper));

@@ -94,6 +94,33 @@ TEST(Scheduler, RefusesWhileFiveWaitAndAcceptsAgainOnceOneStarts)
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
 }
 
+// The serial link leaves a poll to the link thread only while the queue is
+// idle; the poll that follows a reading is asked from that reading's own
+// continuation, which must not take the queue for busy with the job that
+// just handed it over.
+TEST(Scheduler, ACallerResumedWithItsOutcomeFindsTheQueueIdleUnlessOthersWait)
+{
+    Scheduler scheduler;
+    Gate first, second;
+    std::vector<int> order;
+    std::vector<std::pair<bool, int>> seen; // isRunning, waitingCount, as each caller resumed
+    auto caller = [&](Gate &gate, int value) -> QCoro::Task<void> {
+        QCoro::Task<int> queued = scheduler.call<int>([&gate, value, &order] { return valueAfter(gate, value, order); });
+        co_await queued;
+        seen.emplace_back(scheduler.isRunning(), scheduler.waitingCount());
+    };
+    QCoro::Task<void> a = caller(first, 1);
+    QCoro::Task<void> b = caller(second, 2);
+    EXPECT_TRUE(scheduler.isRunning());
+    first.open();
+    waitForTask(std::move(a));
+    second.open();
+    waitForTask(std::move(b));
+    // The first resumed with the second still waiting; the second with none.
+    EXPECT_EQ(seen, (std::vector<std::pair<bool, int>>{{false, 1}, {false, 0}}));
+    EXPECT_FALSE(scheduler.isRunning());
+}
+
 TEST(Scheduler, OutlivesItsOwnerWhileAJobRuns)
 {
     Gate gate;
