@@ -262,7 +262,7 @@ bool darkTheme(AppWidget &root)
 }
 
 // Three frames of the power-status indicator pulsing on battery (full,
-// two steps down, 40 %), in the theme shown and then in the other one, written to
+// a step down, 40 %), in the theme shown and then in the other one, written to
 // `folder` as power_status_battery_<theme>_<n>.png; the theme is put back.
 void captureFrames(QWidget &window, AppWidget &root, const QString &folder)
 {
@@ -274,7 +274,7 @@ void captureFrames(QWidget &window, AppWidget &root, const QString &folder)
             runFor(1000);
         }
         const QString theme = darkTheme(root) ? QStringLiteral("dark") : QStringLiteral("light");
-        const qreal targets[] = {1.0, 0.6, 0.4};
+        const qreal targets[] = {1.0, 0.7, 0.4};
         for (int n = 0; n < 3; ++n) {
             auto *indicator = window.findChild<UpsPowerStatusCore *>();
             const auto atTarget = [&] { return std::abs(indicator->iconOpacity() - targets[n]) < 0.04; };

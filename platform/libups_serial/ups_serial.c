@@ -284,6 +284,14 @@ size_t read_port(int64_t handle, uint8_t *buffer, size_t capacity)
         return 0;
     if (!buffer || capacity == 0)
         return (size_t)-1;
+    /* A reply usually waits already when it is read: take it without a poll.
+       Nothing yet, or a line that is gone, goes by the poll below. */
+    ssize_t n;
+    do {
+        n = read(port->fd, buffer, capacity);
+    } while (n < 0 && errno == EINTR);
+    if (n > 0)
+        return (size_t)n;
     short revents = 0;
     int r = wait_for(port->fd, POLLIN, port->read_timeout_ms, &revents);
     if (r == 0)
@@ -292,7 +300,6 @@ size_t read_port(int64_t handle, uint8_t *buffer, size_t capacity)
         return 0;
     if (!(revents & POLLIN))
         return 0; /* hang-up or error without data: the device is gone */
-    ssize_t n;
     do {
         n = read(port->fd, buffer, capacity);
     } while (n < 0 && errno == EINTR);
@@ -334,7 +341,12 @@ size_t write_port(int64_t handle, const uint8_t *data, size_t length, int8_t fla
 void flush(int64_t handle)
 {
     OpenPort *port = port_for(handle);
-    if (port)
+    if (!port)
+        return;
+    /* Only input that is there needs dropping; the flush itself costs more
+       than asking, once a second. */
+    int waiting = 0;
+    if (ioctl(port->fd, FIONREAD, &waiting) != 0 || waiting > 0)
         tcflush(port->fd, TCIFLUSH);
 }
 

@@ -7,6 +7,8 @@
 QCoro::Task<> sleepUntil(std::chrono::steady_clock::time_point at)
 {
     using namespace std::chrono;
+    if (at <= steady_clock::now())
+        co_return;
     QTimer timer;
     timer.setSingleShot(true);
     timer.setTimerType(Qt::PreciseTimer);

@@ -30,11 +30,12 @@ bool pulses(UpsPowerStatus status)
     return status == UpsPowerStatus::batteryMode || status == UpsPowerStatus::connectedAndCharging;
 }
 
-// Full to 40 % in 500 ms and back, without end; drawn in three steps each
-// way (six frames a second), not at the screen's rate: every frame wakes the
-// program and the X server, whatever it draws.
+// Full to 40 % in 500 ms and back, without end; drawn in two steps each way
+// (four frames a second: full, 70 %, 40 %, 70 %), not at the screen's rate:
+// every frame wakes the X server, whatever it draws, and on battery that is
+// most of what the window costs.
 constexpr int kPulseMs = 1000;
-constexpr int kPulseSteps = 6;
+constexpr int kPulseSteps = 4;
 constexpr auto kPulseFrame = std::chrono::milliseconds((kPulseMs + kPulseSteps / 2) / kPulseSteps);
 // What lies beneath the icon is copied again this often while it pulses: a
 // change beneath repaints the icon's box too, which drops the copy at once,

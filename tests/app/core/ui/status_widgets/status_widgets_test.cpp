@@ -394,9 +394,9 @@ TEST_F(StatusWidgetsTest, OnAnXServerTheFramesGoOnWithoutTheEventLoopAndStopWhil
         elsewhere->setText(QString::number(i));
         QTest::qWait(300);
     }
-    // Six frames a second over 1.2 s; a tick or two of the timer while a
+    // Four frames a second over 1.2 s; a tick or two of the timer while a
     // repaint was looked at is allowed.
-    EXPECT_GE(indicator->serverFramesShown(), shown + 5);
+    EXPECT_GE(indicator->serverFramesShown(), shown + 3);
     EXPECT_LE(indicator->pulseFrames(), ticks + 2);
 
     host.window()->hide();
@@ -441,8 +441,8 @@ TEST_F(StatusWidgetsTest, OnAnXServerTheFramesGoOnWhileNoReadingComes)
     const int shown = indicator->serverFramesShown();
     QTest::qWait(4500);
     EXPECT_EQ(indicator->status(), UpsPowerStatus::batteryMode);
-    // 27 frames in 4.5 s; what a top-up at the last reading reached is 18.
-    EXPECT_GE(indicator->serverFramesShown(), shown + 24);
+    // 18 frames in 4.5 s; what a top-up at the last reading reached is 12.
+    EXPECT_GE(indicator->serverFramesShown(), shown + 16);
 }
 
 // Under anything of the window stacked above the icon the server's frames
