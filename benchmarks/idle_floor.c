@@ -3,13 +3,17 @@
 // character at a time, each followed by a 10 ms pause (the device reads
 // slowly), then waits with poll(2) and reads the reply up to its CR. The
 // idle benchmarks run it on a simulator of its own beside the program and
-// report its processor time over the same spans.
+// report its processor time over the same spans. It polls half a second
+// into each wall-clock second (or PHASE_MS into it), away from the program's
+// whole seconds: two polls on the same processors at once would each find
+// it awake and cost less than alone, by however much the two overlapped.
 //
-//     idle-floor PORT
+//     idle-floor PORT [PHASE_MS]
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <termios.h>
 #include <time.h>
@@ -44,10 +48,11 @@ static int read_reply(int fd)
 
 int main(int argc, char **argv)
 {
-    if (argc != 2) {
-        fprintf(stderr, "usage: idle-floor PORT\n");
+    if (argc != 2 && argc != 3) {
+        fprintf(stderr, "usage: idle-floor PORT [PHASE_MS]\n");
         return 2;
     }
+    const long phase_ms = argc == 3 ? atol(argv[2]) % 1000 : 500;
     const int fd = open(argv[1], O_RDWR | O_NOCTTY);
     if (fd < 0) {
         perror(argv[1]);
@@ -58,8 +63,16 @@ int main(int argc, char **argv)
         cfmakeraw(&line);
         tcsetattr(fd, TCSANOW, &line);
     }
-    struct timespec due;
+    // The first poll at the next wall-clock second plus the phase, then one
+    // a second on the steady clock.
+    struct timespec wall, due;
+    clock_gettime(CLOCK_REALTIME, &wall);
     clock_gettime(CLOCK_MONOTONIC, &due);
+    long long wait_ns = (1000000000LL - wall.tv_nsec + phase_ms * 1000000LL) % 1000000000LL;
+    due.tv_sec += (time_t)((due.tv_nsec + wait_ns) / 1000000000LL);
+    due.tv_nsec = (long)((due.tv_nsec + wait_ns) % 1000000000LL);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &due, NULL) == EINTR) {
+    }
     for (;;) {
         for (const char *c = "Q1\r"; *c; ++c) {
             if (write(fd, c, 1) != 1)

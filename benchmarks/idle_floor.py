@@ -4,8 +4,10 @@
 Writes "Q1" and CR to the serial line once a second and reads the reply up
 to its CR, nothing else. The idle benchmarks run it on a simulator of its
 own beside the program and report its processor time over the same spans.
+It polls a quarter second into each wall-clock second (or PHASE_MS into
+it), away from the program's whole seconds and the C floor's half seconds.
 
-    benchmarks/idle_floor.py PORT
+    benchmarks/idle_floor.py PORT [PHASE_MS]
 """
 import os
 import sys
@@ -17,7 +19,9 @@ import tty
 def main():
     fd = os.open(sys.argv[1], os.O_RDWR | os.O_NOCTTY)
     tty.setraw(fd, termios.TCSANOW)
-    due = time.monotonic()
+    phase = (int(sys.argv[2]) if len(sys.argv) > 2 else 250) % 1000 / 1000
+    due = time.monotonic() + (phase - time.time()) % 1.0
+    time.sleep(max(0.0, due - time.monotonic()))
     while True:
         os.write(fd, b"Q1\r")
         reply = b""

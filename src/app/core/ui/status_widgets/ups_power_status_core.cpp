@@ -39,8 +39,10 @@ constexpr int kPulseSteps = 4;
 constexpr auto kPulseFrame = std::chrono::milliseconds((kPulseMs + kPulseSteps / 2) / kPulseSteps);
 // What lies beneath the icon is copied again this often while it pulses: a
 // change beneath repaints the icon's box too, which drops the copy at once,
-// so this only bounds how long a change that slipped by could show.
-constexpr int kBackdropMs = 30000;
+// so this only bounds how long a change that slipped by could show. Each
+// copy paints every widget beneath the icon, most of what the program adds
+// on battery.
+constexpr int kBackdropMs = 120000;
 // The frames sent ahead are topped up at each reading, or after this long
 // without one (a play starts 1.5 s ahead).
 constexpr int kTopUpMs = 1200;
@@ -64,7 +66,7 @@ int pulseStep(qint64 elapsedMs)
 // The icon itself, drawn for the indicator's current state. While it
 // pulses it paints every pixel of its box itself, over a copy of what lies
 // beneath it (taken anew after any repaint of its box that was not a frame
-// of its own, after any change of look, and every half minute), so
+// of its own, after any change of look, and every two minutes), so
 // that a frame repaints the icon alone and not every widget under it; where
 // the X server can keep the pulse's frames, a frame is only a copy there,
 // sent seconds ahead for the server to copy at their times while nothing
