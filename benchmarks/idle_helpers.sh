@@ -28,7 +28,9 @@ start_simulator() {
 # start_floor: the two floors, each on a simulator of its own: the one in C
 # (build/bin/idle-floor, writing one character every 10 ms and waiting with
 # poll(2), as the program does), which the figures are set against, and the
-# one in Python; sets FLOOR_PID and PYTHON_FLOOR_PID.
+# one in Python; each polls at its own phase of the wall-clock second (half
+# and a quarter second in), away from the program's whole seconds. Sets
+# FLOOR_PID and PYTHON_FLOOR_PID.
 start_floor() {
   start_simulator ttyFloor || return 1
   "$BUILD_DIR/bin/idle-floor" "$WORK/ttyFloor" &
