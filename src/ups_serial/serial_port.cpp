@@ -5,11 +5,11 @@
 #include "platform/errors/state_error.h"
 #include "platform/errors/timeout_error.h"
 
+#include <QThread>
+
+
 #include <array>
 #include <atomic>
-#include <cerrno>
-#include <chrono>
-#include <ctime>
 #include <stdexcept>
 
 namespace {
@@ -27,14 +27,6 @@ struct WorkerResult
 
 using Buffer = std::array<std::uint8_t, SerialPort::BufferSize>;
 
-// The pause between characters, slept out whole even when a signal breaks it.
-void pause(std::chrono::nanoseconds length)
-{
-    timespec left{time_t(length.count() / 1000000000), long(length.count() % 1000000000)};
-    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
-    }
-}
-
 // In a worker: drops what the driver holds, then writes the command one
 // character at a time, each followed by the pause. The sum of the writes,
 // or the first negative result.
@@ -49,7 +41,7 @@ std::int64_t writePaced(UpsSerialBindings &bindings, std::int64_t handle, const 
             return written;
         total += written;
         // The device reads slowly: one character at a time.
-        pause(std::chrono::milliseconds(SerialPort::CharacterPauseMs));
+        QThread::msleep(SerialPort::CharacterPauseMs);
     }
     return total;
 }
