@@ -52,7 +52,8 @@ int main(int argc, char **argv)
         fprintf(stderr, "usage: idle-floor PORT [PHASE_MS]\n");
         return 2;
     }
-    const long phase_ms = argc == 3 ? atol(argv[2]) % 1000 : 500;
+    // Taken into 0..999, as a negative phase counts back from the second.
+    const long phase_ms = argc == 3 ? (atol(argv[2]) % 1000 + 1000) % 1000 : 500;
     const int fd = open(argv[1], O_RDWR | O_NOCTTY);
     if (fd < 0) {
         perror(argv[1]);
