@@ -1,15 +1,15 @@
 #include "ups_serial/serial_port.h"
 
+#include "platform/async/outcome_awaiter.h"
 #include "platform/errors/argument_error.h"
 #include "platform/errors/file_system_error.h"
 #include "platform/errors/state_error.h"
 #include "platform/errors/timeout_error.h"
 
-#include <QThread>
-
-
 #include <array>
 #include <atomic>
+#include <cerrno>
+#include <ctime>
 #include <stdexcept>
 
 namespace {
@@ -41,7 +41,11 @@ std::int64_t writePaced(UpsSerialBindings &bindings, std::int64_t handle, const 
             return written;
         total += written;
         // The device reads slowly: one character at a time.
-        QThread::msleep(SerialPort::CharacterPauseMs);
+        // Straight to the system: fewer layers to wake through, three times
+        // a reading.
+        struct timespec pause = {0, SerialPort::CharacterPauseMs * 1000000L};
+        while (::nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+        }
     }
     return total;
 }
@@ -98,6 +102,25 @@ struct SerialPort::State
             throw StateError(QStringLiteral("Port is not open"));
         throw TimeoutError(QStringLiteral("Failed to read port"));
     }
+
+    // An exchange's reply, back from the worker; throws what it failed with.
+    QString replyOf(const WorkerResult &result)
+    {
+        endCall();
+        if (!result.error.isEmpty())
+            throw std::runtime_error(result.error.toStdString());
+        if (result.writeFailed)
+            throw std::runtime_error("Failed to write port");
+        // Whatever was kept of an earlier reply (a second line, a stray CR, a
+        // reply that came after its time-out) is not part of this one: the
+        // worker's flush dropped what the driver still held before the writes.
+        remainder.clear();
+        return takeReply(result.received, result.value);
+    }
+
+    static void exchange(const std::shared_ptr<State> &state, const QString &text,
+                         std::optional<SerialWorker::Clock::time_point> notBefore,
+                         std::function<void(Outcome<QString>)> done);
 
     // Marks the end of a worker call; closes a port disposed meanwhile once
     // no call of it is left.
@@ -197,9 +220,24 @@ QCoro::Task<void> SerialPort::send(QString text)
 QCoro::Task<QString> SerialPort::sendAndRead(QString text, std::optional<SerialWorker::Clock::time_point> notBefore)
 {
     const std::shared_ptr<State> state = m_state;
+    OutcomeAwaiter<QString> exchange([state, text = std::move(text), notBefore](auto done) {
+        State::exchange(state, text, notBefore, std::move(done));
+    });
+    co_return co_await exchange;
+}
+
+void SerialPort::sendAndReadThen(QString text, std::optional<SerialWorker::Clock::time_point> notBefore,
+                                 std::function<void(Outcome<QString>)> done)
+{
+    State::exchange(m_state, text, notBefore, std::move(done));
+}
+
+void SerialPort::State::exchange(const std::shared_ptr<State> &state, const QString &text,
+                                 std::optional<SerialWorker::Clock::time_point> notBefore,
+                                 std::function<void(Outcome<QString>)> done)
+{
     state->ensureUsable();
     const QByteArray bytes = (text + QChar(Terminator)).toLatin1();
-    ++state->calls;
     // The command and its reply in one call, so an exchange costs one trip
     // to the worker and back rather than one for the command and one per
     // chunk. A port disposed before its time or during the writes is not
@@ -226,24 +264,23 @@ QCoro::Task<QString> SerialPort::sendAndRead(QString text, std::optional<SerialW
             }
         } catch (const std::exception &e) {
             out.error = QString::fromLocal8Bit(e.what());
+        } catch (...) {
+            out.error = QStringLiteral("unknown failure");
         }
         return out;
     };
-    // Built outside the co_await: GCC 12 destroys a capturing lambda inside a
-    // co_await expression twice.
-    auto exchanging = notBefore ? state->worker->callAt<WorkerResult>(*notBefore, state->disposing, std::move(job))
-                                : state->worker->call<WorkerResult>(std::move(job));
-    const WorkerResult result = co_await exchanging;
-    state->endCall();
-    if (!result.error.isEmpty())
-        throw std::runtime_error(result.error.toStdString());
-    if (result.writeFailed)
-        throw std::runtime_error("Failed to write port");
-    // Whatever was kept of an earlier reply (a second line, a stray CR, a
-    // reply that came after its time-out) is not part of this one: the
-    // worker's flush dropped what the driver still held before the writes.
-    state->remainder.clear();
-    co_return state->takeReply(result.received, result.value);
+    std::function<void(WorkerResult)> handBack = [state, done = std::move(done)](WorkerResult result) {
+        std::optional<Outcome<QString>> outcome;
+        try {
+            outcome.emplace(Outcome<QString>::of(state->replyOf(result)));
+        } catch (...) {
+            outcome.emplace(Outcome<QString>::failed(std::current_exception()));
+        }
+        done(std::move(*outcome));
+    };
+    ++state->calls;
+    state->worker->submit<WorkerResult>(notBefore, notBefore ? state->disposing : nullptr, std::move(job),
+                                        std::move(handBack));
 }
 
 QList<PortInfo> SerialPort::listPorts(UpsSerialBindings &bindings)

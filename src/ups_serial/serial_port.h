@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/async/outcome.h"
 #include "ups_serial/port_info.h"
 #include "ups_serial/serial_worker.h"
 #include "ups_serial/ups_serial_bindings.h"
@@ -10,6 +11,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -53,6 +55,12 @@ public:
     // the worker thread's own; calls given meanwhile go ahead of it.
     QCoro::Task<QString> sendAndRead(QString text,
                                      std::optional<SerialWorker::Clock::time_point> notBefore = std::nullopt);
+    // As sendAndRead, the reply or its failure handed to `done` on the
+    // caller's thread, never before this returns: what the status poll uses,
+    // sparing a coroutine per reading. On a disposed port it throws
+    // StateError("Port is not open") at once and never calls `done`.
+    void sendAndReadThen(QString text, std::optional<SerialWorker::Clock::time_point> notBefore,
+                         std::function<void(Outcome<QString>)> done);
 
     // Closes the port. A library call still running in a worker is waited for:
     // the port is closed as soon as it returns; an exchange still waiting for

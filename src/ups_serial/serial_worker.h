@@ -64,6 +64,32 @@ public:
         return Call<Result>(*this, std::move(job), notBefore, std::move(hurry));
     }
 
+    // As callAt (or call, without `notBefore`), the result handed to `done`
+    // on the maker's thread rather than awaited. `job` must not throw; what
+    // it uses may be kept alive by `done`. When the worker goes first, `done`
+    // is never called.
+    template<typename Result>
+    void submit(std::optional<Clock::time_point> notBefore, std::shared_ptr<const std::atomic_bool> hurry,
+                std::function<Result()> job, std::function<void(Result)> done)
+    {
+        // `done` is held here until `job` has run: what the job uses may be
+        // kept alive by it.
+        post(Entry{[job = std::move(job), done = std::move(done), home = &m_home]() mutable {
+                       Result result = job();
+                       // Qt may free the hand-back on this thread, once it has
+                       // run on the maker's: it lets go of `done` as it runs,
+                       // so that what `done` holds ends on the maker's thread.
+                       QMetaObject::invokeMethod(
+                           home,
+                           [done = std::move(done), result = std::move(result)]() mutable {
+                               const std::function<void(Result)> handler = std::move(done);
+                               handler(std::move(result));
+                           },
+                           Qt::QueuedConnection);
+                   },
+                   notBefore, std::move(hurry)});
+    }
+
     // Has a waiting call look at its hurry flag again.
     void nudge();
 
@@ -123,16 +149,19 @@ public:
 
     void await_suspend(std::coroutine_handle<> waiting)
     {
-        m_worker.post(Entry{[this, waiting, home = &m_worker.m_home] {
-                                try {
-                                    m_result.emplace(m_job());
-                                } catch (...) {
-                                    m_error = std::current_exception();
-                                }
-                                QMetaObject::invokeMethod(home, [waiting] { waiting.resume(); },
-                                                          Qt::QueuedConnection);
-                            },
-                            m_notBefore, m_hurry});
+        // The result is left here by the worker thread; the queued hand-back
+        // orders that before the resumption.
+        m_worker.submit<bool>(
+            m_notBefore, m_hurry,
+            [this] {
+                try {
+                    m_result.emplace(m_job());
+                } catch (...) {
+                    m_error = std::current_exception();
+                }
+                return true;
+            },
+            [waiting](bool) { waiting.resume(); });
     }
 
     Result await_resume()

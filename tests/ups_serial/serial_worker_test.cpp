@@ -1,12 +1,14 @@
 #include "support/wait_for_task.h"
 #include "ups_serial/serial_worker.h"
 
+#include <QCoreApplication>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -113,4 +115,40 @@ TEST(SerialWorker, AHurriedCallStartsAtOnceAndTimesThatCameRunInTheOrderGiven)
     worker.nudge();
     waitForTask(std::move(distant));
     EXPECT_EQ(order, (QStringList{QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("distant")}));
+}
+
+namespace {
+
+// Tells on which thread it ended.
+class EndsOnThread
+{
+public:
+    explicit EndsOnThread(QThread *&endedOn) : m_endedOn(endedOn) {}
+    ~EndsOnThread() { m_endedOn = QThread::currentThread(); }
+
+private:
+    QThread *&m_endedOn;
+};
+
+} // namespace
+
+TEST(SerialWorker, WhatAHandBackHoldsEndsOnTheMakersThread)
+{
+    // The hand-back is posted from the worker thread; when the maker runs it
+    // before the worker has let go of its own hold, the worker's letting go
+    // frees it. What the hand-back holds must still end on the maker's
+    // thread: it may hold the worker itself. A main thread that takes its
+    // events as fast as it can makes that order likely.
+    SerialWorker worker;
+    for (int round = 0; round < 2000; ++round) {
+        QThread *endedOn = nullptr;
+        bool handed = false;
+        auto held = std::make_shared<EndsOnThread>(endedOn);
+        worker.submit<int>(std::nullopt, nullptr, [] { return 1; }, [held, &handed](int) { handed = true; });
+        held.reset();
+        while (!handed)
+            QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(endedOn, QThread::currentThread()) << "round " << round;
+    }
 }

@@ -16,14 +16,14 @@
 
 namespace {
 
-struct Outcome
+struct PopupOutcome
 {
     int minimized = 0;
     int closed = 0;
     int cancels = 0;
 };
 
-RunningAction action(ApplicationClosingStatus warning, Outcome &outcome, bool cancelFails = false)
+RunningAction action(ApplicationClosingStatus warning, PopupOutcome &outcome, bool cancelFails = false)
 {
     return {QStringLiteral("Teste rápido"), warning, [&outcome, cancelFails]() -> QCoro::Task<void> {
                 ++outcome.cancels;
@@ -79,7 +79,7 @@ TEST(PreventClosePopup, OutcomesForEachRunningEvent)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ShellHost host;
-        Outcome outcome;
+        PopupOutcome outcome;
         std::optional<RunningAction> running;
         if (c.running)
             running = action(*c.running, outcome);
@@ -103,7 +103,7 @@ TEST(PreventClosePopup, OutcomesForEachRunningEvent)
 TEST(PreventClosePopup, TheWarningNamesTheRunningEvent)
 {
     ShellHost host;
-    Outcome outcome;
+    PopupOutcome outcome;
     auto *popup = new PreventClosePopup({}, {}, action(ApplicationClosingStatus::testInProgress, outcome));
     showDialog(&host.window, popup);
     popup->popup()->secondaryButton()->props().onPressed();
@@ -122,7 +122,7 @@ TEST(PreventClosePopup, TheWarningIsShownWholeAtEveryWidth)
         for (int width : {800, 1280, 1920}) {
             SCOPED_TRACE(width);
             ShellHost host(width);
-            Outcome outcome;
+            PopupOutcome outcome;
             auto *popup = new PreventClosePopup({}, {}, action(warning, outcome));
             showDialog(&host.window, popup);
             QTest::qWait(50);
@@ -146,7 +146,7 @@ TEST(PreventClosePopup, CancelAndQuitEndsOnlyOnceTheCancelHasGoneOut)
     for (bool cancelFails : {false, true}) {
         SCOPED_TRACE(cancelFails ? "cancel fails" : "cancel succeeds");
         ShellHost host;
-        Outcome outcome;
+        PopupOutcome outcome;
         auto *popup = new PreventClosePopup([&] { ++outcome.minimized; }, [&] { ++outcome.closed; },
                                             action(ApplicationClosingStatus::shutdownInProgress, outcome, cancelFails));
         showDialog(&host.window, popup);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/core/models/specs_model.h"
+#include "app/core/models/status_model.h"
+#include "platform/async/outcome.h"
 
 #include <QObject>
 #include <QString>
@@ -8,9 +10,8 @@
 #include <qcoro/qcorotask.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
-
-struct StatusModel;
 
 // The one owner of the UPS connection: finds the UPS, publishes whether it is
 // connected and sends every UPS command.
@@ -33,10 +34,13 @@ public:
 
     // "Q1": the current reading.
     virtual QCoro::Task<StatusModel> getStatus() = 0;
-    // "Q1" asked at `due` (at once when it has passed). The link's own
-    // thread waits for it where it can, so the caller's thread sleeps until
-    // the reply; here, a timer of the caller's thread, then getStatus().
-    virtual QCoro::Task<StatusModel> getStatusAt(std::chrono::steady_clock::time_point due);
+    // "Q1" asked at `due` (at once when it has passed), the reading or its
+    // failure (as getStatus() throws it) handed to `done` on this thread,
+    // never before this returns. The link's own thread waits for `due` where
+    // it can, so the caller's thread sleeps until the reply; here, a timer
+    // of the caller's thread, then getStatus().
+    virtual void requestStatusAt(std::chrono::steady_clock::time_point due,
+                                 std::function<void(Outcome<StatusModel>)> done);
     // "F": the rating, or none when the reply is not recognised.
     virtual QCoro::Task<std::optional<SpecsModel>> getSpecs() = 0;
 

@@ -54,7 +54,10 @@ public:
     }
     // Answers at once, without waiting for `due`: what a link that fails
     // before its time does.
-    QCoro::Task<StatusModel> getStatusAt(std::chrono::steady_clock::time_point) override { return getStatus(); }
+    void requestStatusAt(std::chrono::steady_clock::time_point, std::function<void(::Outcome<StatusModel>)> done) override
+    {
+        UpsSerialService::requestStatusAt(std::chrono::steady_clock::now(), std::move(done));
+    }
     QCoro::Task<std::optional<SpecsModel>> getSpecs() override { co_return std::nullopt; }
     void runQuickTest() override {}
     void runTest(int) override {}

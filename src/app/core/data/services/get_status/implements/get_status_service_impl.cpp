@@ -3,7 +3,8 @@
 #include "app/core/data/errors/ups_not_connected_error.h"
 #include "app/core/data/services/ups_serial/ups_serial_service.h"
 #include "platform/cron/cron_scheduler.h"
-#include "platform/timing/sleep_until.h"
+
+#include <QTimer>
 
 namespace {
 
@@ -60,66 +61,103 @@ void GetStatusServiceImpl::_startTask()
     const CronClock &clock = m_scheduler->clock();
     if (clock.steadyAt(clock.epochMs())) {
         m_selfTimed = true;
-        _pollEverySecond(QPointer<GetStatusServiceImpl>(this)); // runs detached
+        _pollAt(floorToSecond(clock.epochMs()) + 1000);
         return;
     }
     QPointer<GetStatusServiceImpl> self(this);
     m_job = m_scheduler->schedule(CronSchedule{.seconds = CronField::every(1)},
-                                  [self]() { return _handleStatus(self, std::nullopt); });
+                                  [self]() { return _handleStatus(self); });
 }
 
-// Static, holding only a guarded pointer: the service may go while a poll
-// waits for its second or its reply.
-QCoro::Task<> GetStatusServiceImpl::_pollEverySecond(QPointer<GetStatusServiceImpl> self)
+// Callbacks rather than a coroutine chain: a reading a second costs this
+// thread one wake-up, and as little as it can.
+void GetStatusServiceImpl::_pollAt(qint64 due)
 {
-    qint64 due = floorToSecond(self->m_scheduler->clock().epochMs()) + 1000;
-    while (self && self->isPolling()) {
-        // The clock runs in real time: the service chose this path for it.
-        const std::chrono::steady_clock::time_point at = *self->m_scheduler->clock().steadyAt(due);
-        // Without a port there is no link thread to wait on.
-        if (!self->m_upsSerial || !self->m_upsSerial->isConnected()) {
-            QCoro::Task<> pause = sleepUntil(at);
-            co_await pause;
-            if (!self || !self->isPolling())
-                co_return;
-        }
-        QCoro::Task<> poll = _handleStatus(self, at);
-        co_await poll;
-        // A poll that ended before its second (it failed at once) still
-        // keeps to one a second.
-        QCoro::Task<> rest = sleepUntil(at);
-        co_await rest;
-        if (!self)
-            co_return;
-        due = nextDue(due, self->m_scheduler->clock().epochMs());
+    if (!isPolling())
+        return;
+    // The clock runs in real time: the service chose this path for it.
+    const std::chrono::steady_clock::time_point at = *m_scheduler->clock().steadyAt(due);
+    // Without a port there is no link thread to wait on.
+    if (!m_upsSerial || !m_upsSerial->isConnected()) {
+        _at(at, [this, due, at] {
+            if (isPolling())
+                _ask(due, at);
+        });
+        return;
     }
+    _ask(due, at);
 }
 
-QCoro::Task<> GetStatusServiceImpl::_handleStatus(QPointer<GetStatusServiceImpl> self,
-                                                  std::optional<std::chrono::steady_clock::time_point> at)
+void GetStatusServiceImpl::_ask(qint64 due, std::chrono::steady_clock::time_point at)
+{
+    if (!m_upsSerial) {
+        _afterPoll(due, at);
+        return;
+    }
+    // The service may go while the reading is awaited.
+    m_upsSerial->requestStatusAt(at, [self = QPointer<GetStatusServiceImpl>(this), due, at](Outcome<StatusModel> outcome) {
+        if (!self)
+            return;
+        self->_take(std::move(outcome));
+        // A listener may have ended the service.
+        if (self)
+            self->_afterPoll(due, at);
+    });
+}
+
+void GetStatusServiceImpl::_afterPoll(qint64 due, std::chrono::steady_clock::time_point at)
+{
+    // A poll that ended before its second (it failed at once) still keeps
+    // to one a second.
+    _at(at, [this, due] { _pollAt(nextDue(due, m_scheduler->clock().epochMs())); });
+}
+
+void GetStatusServiceImpl::_at(std::chrono::steady_clock::time_point at, std::function<void()> then)
+{
+    using namespace std::chrono;
+    const auto wait = ceil<milliseconds>(at - steady_clock::now());
+    if (wait.count() <= 0) {
+        then();
+        return;
+    }
+    QTimer::singleShot(wait, Qt::PreciseTimer, this,
+                       [this, at, then = std::move(then)]() mutable { _at(at, std::move(then)); });
+}
+
+QCoro::Task<> GetStatusServiceImpl::_handleStatus(QPointer<GetStatusServiceImpl> self)
 {
     if (!self || !self->m_upsSerial)
         co_return;
-    std::optional<StatusModel> reading;
+    std::optional<Outcome<StatusModel>> outcome;
     try {
-        QCoro::Task<StatusModel> asked = at ? self->m_upsSerial->getStatusAt(*at) : self->m_upsSerial->getStatus();
-        reading = co_await asked;
+        QCoro::Task<StatusModel> asked = self->m_upsSerial->getStatus();
+        outcome.emplace(Outcome<StatusModel>::of(co_await asked));
+    } catch (...) {
+        outcome.emplace(Outcome<StatusModel>::failed(std::current_exception()));
+    }
+    if (self)
+        self->_take(std::move(*outcome));
+}
+
+void GetStatusServiceImpl::_take(Outcome<StatusModel> outcome)
+{
+    if (outcome.ok()) {
+        const std::optional<StatusModel> reading = outcome.take();
+        m_lastStatus = reading;
+        publish(reading);
+        return;
+    }
+    try {
+        std::rethrow_exception(outcome.failure());
     } catch (const UPSNotConnectedError &) {
-        if (self)
-            self->m_lastStatus.reset();
-        co_return;
+        m_lastStatus.reset();
     } catch (...) {
         // A refused reply publishes nothing: repeating the last reading would
         // show and store a state the UPS has left. Once the failures have
         // dropped the link there is no last reading either.
-        if (self && (!self->m_upsSerial || !self->m_upsSerial->isConnected()))
-            self->m_lastStatus.reset();
-        co_return;
+        if (!m_upsSerial || !m_upsSerial->isConnected())
+            m_lastStatus.reset();
     }
-    if (!self)
-        co_return;
-    self->m_lastStatus = reading;
-    self->publish(reading);
 }
 
 void GetStatusServiceImpl::publish(const std::optional<StatusModel> &status)

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "app/core/data/services/get_status/get_status_service.h"
+#include "platform/async/outcome.h"
 #include "platform/cron/cron_job_handle.h"
 
 #include <QCoroTask>
 #include <QPointer>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 class CronScheduler;
@@ -41,9 +43,20 @@ public:
 
 private:
     void _startTask();
-    static QCoro::Task<> _pollEverySecond(QPointer<GetStatusServiceImpl> self);
-    static QCoro::Task<> _handleStatus(QPointer<GetStatusServiceImpl> self,
-                                       std::optional<std::chrono::steady_clock::time_point> at);
+    // The poll on a clock that runs in real time, one reading at a time:
+    // asks for the reading of the wall-clock second `due`, ...
+    void _pollAt(qint64 due);
+    void _ask(qint64 due, std::chrono::steady_clock::time_point at);
+    // ... takes it, and goes on with the next second once `at` has come.
+    void _afterPoll(qint64 due, std::chrono::steady_clock::time_point at);
+    // `then` on this thread once the steady clock reaches `at`, on a precise
+    // timer (a coarse one may end a little early); at once when it has.
+    void _at(std::chrono::steady_clock::time_point at, std::function<void()> then);
+    // The poll as a cron job (a clock driven by hand).
+    static QCoro::Task<> _handleStatus(QPointer<GetStatusServiceImpl> self);
+    // What a poll's outcome leaves: published, or the last reading cleared
+    // or kept.
+    void _take(Outcome<StatusModel> outcome);
     void publish(const std::optional<StatusModel> &status);
     bool isPolling() const;
 

@@ -4,6 +4,8 @@
 #include "platform/timing/sleep_until.h"
 
 #include <QPromise>
+
+#include <qcoro/qcorotimer.h>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -76,27 +78,43 @@ QCoro::Task<QString> SerialServiceImpl::sendAndRead(QString command)
     co_return co_await queued;
 }
 
-QCoro::Task<QString> SerialServiceImpl::sendAndReadAt(QString command, std::chrono::steady_clock::time_point due)
+void SerialServiceImpl::sendAndReadAt(QString command, std::chrono::steady_clock::time_point due,
+                                      std::function<void(Outcome<QString>)> done)
 {
     // With the queue idle, the exchange waits for its time on the link thread
     // rather than in the queue: the caller's thread sleeps until the reply,
     // and a command queued meanwhile is written first, on that same thread.
     // Otherwise it waits here and then takes its turn in the queue.
-    // The caller holds this service until the reply.
     const bool queueBusy = m_scheduler.isRunning() || m_scheduler.waitingCount() > 0;
-    if (queueBusy) {
-        QCoro::Task<> pause = sleepUntil(due);
-        co_await pause;
-    }
     if (queueBusy || due <= std::chrono::steady_clock::now()) {
-        QCoro::Task<QString> queued = sendAndRead(std::move(command));
-        co_return co_await queued;
+        if (m_port->isDisposed())
+            throw StateError(QStringLiteral("Port is not open"));
+        _sendAndReadInTurn(this, std::move(command), due, queueBusy, std::move(done)); // runs detached
+        return;
     }
-    const std::shared_ptr<SerialPort> port = m_port;
-    if (port->isDisposed())
-        throw StateError(QStringLiteral("Port is not open"));
-    QCoro::Task<QString> exchange = port->sendAndRead(std::move(command), due);
-    co_return co_await exchange;
+    m_port->sendAndReadThen(std::move(command), due, std::move(done));
+}
+
+// Holds the service through `done`, which the caller gave what must outlive
+// the wait.
+QCoro::Task<void> SerialServiceImpl::_sendAndReadInTurn(SerialServiceImpl *self, QString command,
+                                                        std::chrono::steady_clock::time_point due, bool waitForDue,
+                                                        std::function<void(Outcome<QString>)> done)
+{
+    std::optional<Outcome<QString>> outcome;
+    try {
+        // Even with its time come, `done` waits for the event loop: the
+        // caller is still in sendAndReadAt.
+        QCoro::Task<> pause = waitForDue && due > std::chrono::steady_clock::now()
+            ? sleepUntil(due)
+            : QCoro::sleepFor(std::chrono::milliseconds(0));
+        co_await pause;
+        QCoro::Task<QString> queued = self->sendAndRead(std::move(command));
+        outcome.emplace(Outcome<QString>::of(co_await queued));
+    } catch (...) {
+        outcome.emplace(Outcome<QString>::failed(std::current_exception()));
+    }
+    done(std::move(*outcome));
 }
 
 QFuture<void> SerialServiceImpl::send(QString command)

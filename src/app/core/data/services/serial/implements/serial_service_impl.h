@@ -35,13 +35,19 @@ public:
     static bool isIdentification(const QString &reply);
 
     QCoro::Task<QString> sendAndRead(QString command) override;
-    QCoro::Task<QString> sendAndReadAt(QString command, std::chrono::steady_clock::time_point due) override;
+    void sendAndReadAt(QString command, std::chrono::steady_clock::time_point due,
+                       std::function<void(Outcome<QString>)> done) override;
     QFuture<void> send(QString command) override;
     void dispose() override;
 
     QString portName() const;
 
 private:
+    // After the queue's running job and those waiting: at `due`, in turn.
+    static QCoro::Task<void> _sendAndReadInTurn(SerialServiceImpl *self, QString command,
+                                                std::chrono::steady_clock::time_point due, bool waitForDue,
+                                                std::function<void(Outcome<QString>)> done);
+
     Scheduler m_scheduler;
     std::shared_ptr<SerialPort> m_port;
 };

@@ -11,6 +11,7 @@
 #include <QMetaMethod>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotimer.h>
@@ -232,14 +233,13 @@ void UpsSerialServiceImpl::_countFailure(const std::shared_ptr<SerialService> &s
     ++m_errorCounter;
 }
 
-QCoro::Task<std::optional<QString>> UpsSerialServiceImpl::_exchange(
-    QString command, std::optional<std::chrono::steady_clock::time_point> due)
+QCoro::Task<std::optional<QString>> UpsSerialServiceImpl::_exchange(QString command)
 {
     const std::shared_ptr<SerialService> serial = _ensureConnected();
     const QPointer<UpsSerialServiceImpl> self(this);
     std::exception_ptr failure;
     try {
-        QCoro::Task<QString> exchange = due ? serial->sendAndReadAt(command, *due) : serial->sendAndRead(command);
+        QCoro::Task<QString> exchange = serial->sendAndRead(command);
         co_return co_await exchange;
     } catch (...) {
         failure = std::current_exception();
@@ -320,20 +320,41 @@ bool UpsSerialServiceImpl::isStatusReply(const QString &reply)
 
 QCoro::Task<StatusModel> UpsSerialServiceImpl::getStatus()
 {
-    return _status(std::nullopt);
-}
-
-QCoro::Task<StatusModel> UpsSerialServiceImpl::getStatusAt(std::chrono::steady_clock::time_point due)
-{
-    return _status(due);
-}
-
-QCoro::Task<StatusModel> UpsSerialServiceImpl::_status(std::optional<std::chrono::steady_clock::time_point> due)
-{
     const std::shared_ptr<SerialService> serial = _ensureConnected();
     const QPointer<UpsSerialServiceImpl> self(this);
-    QCoro::Task<std::optional<QString>> exchange = _exchange(QStringLiteral("Q1"), due);
+    QCoro::Task<std::optional<QString>> exchange = _exchange(QStringLiteral("Q1"));
     const std::optional<QString> reply = co_await exchange;
+    co_return _statusFrom(self, serial, reply);
+}
+
+void UpsSerialServiceImpl::requestStatusAt(std::chrono::steady_clock::time_point due,
+                                           std::function<void(Outcome<StatusModel>)> done)
+{
+    const QPointer<UpsSerialServiceImpl> self(this);
+    const std::shared_ptr<SerialService> serial = _serial;
+    std::optional<Outcome<StatusModel>> refused;
+    if (!serial) {
+        refused.emplace(Outcome<StatusModel>::failed(std::make_exception_ptr(UPSNotConnectedError())));
+    } else {
+        try {
+            serial->sendAndReadAt(QStringLiteral("Q1"), due, [self, serial, done](Outcome<QString> reply) {
+                done(_statusOutcome(self, serial, std::move(reply)));
+            });
+            return;
+        } catch (...) {
+            refused.emplace(_statusOutcome(self, serial, Outcome<QString>::failed(std::current_exception())));
+        }
+    }
+    // Refused at once: still handed over from the event loop.
+    QTimer::singleShot(0, [done = std::move(done), outcome = std::move(*refused)]() mutable {
+        done(std::move(outcome));
+    });
+}
+
+StatusModel UpsSerialServiceImpl::_statusFrom(const QPointer<UpsSerialServiceImpl> &self,
+                                              const std::shared_ptr<SerialService> &serial,
+                                              const std::optional<QString> &reply)
+{
     if (!reply)
         throw UPSResponseNotRecognizedError();
     if (!isStatusReply(*reply)) {
@@ -341,15 +362,33 @@ QCoro::Task<StatusModel> UpsSerialServiceImpl::_status(std::optional<std::chrono
         // answer: count it, so that it is dropped and looked for again.
         auto failure = std::make_exception_ptr(UPSResponseNotRecognizedError());
         if (self)
-            _countFailure(serial, failure);
+            self->_countFailure(serial, failure);
         std::rethrow_exception(failure);
     }
     StatusModel reading = StatusModel::parse(*reply);
-    if (self && serial == _serial && m_awaitingStatus) {
-        m_awaitingStatus = false;
-        tellConnectionState(false);
+    if (self && serial == self->_serial && self->m_awaitingStatus) {
+        self->m_awaitingStatus = false;
+        self->tellConnectionState(false);
     }
-    co_return reading;
+    return reading;
+}
+
+Outcome<StatusModel> UpsSerialServiceImpl::_statusOutcome(const QPointer<UpsSerialServiceImpl> &self,
+                                                          const std::shared_ptr<SerialService> &serial,
+                                                          Outcome<QString> reply)
+{
+    try {
+        std::optional<QString> text;
+        if (reply.ok())
+            text = reply.take();
+        else if (!self)
+            std::rethrow_exception(reply.failure());
+        else
+            self->_countFailure(serial, reply.failure());
+        return Outcome<StatusModel>::of(_statusFrom(self, serial, text));
+    } catch (...) {
+        return Outcome<StatusModel>::failed(std::current_exception());
+    }
 }
 
 QCoro::Task<std::optional<SpecsModel>> UpsSerialServiceImpl::getSpecs()

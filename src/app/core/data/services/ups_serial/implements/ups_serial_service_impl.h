@@ -5,6 +5,8 @@
 #include "app/core/data/services/ups_serial/ups_serial_service.h"
 #include "ups_serial/ups_serial_bindings.h"
 
+#include <QPointer>
+
 #include <memory>
 
 // Keeps looking for the UPS (discovery passes 1 s apart) until a port answers
@@ -27,7 +29,8 @@ public:
     ~UpsSerialServiceImpl() override;
 
     QCoro::Task<StatusModel> getStatus() override;
-    QCoro::Task<StatusModel> getStatusAt(std::chrono::steady_clock::time_point due) override;
+    void requestStatusAt(std::chrono::steady_clock::time_point due,
+                         std::function<void(Outcome<StatusModel>)> done) override;
     QCoro::Task<std::optional<SpecsModel>> getSpecs() override;
     void runQuickTest() override;
     void runTest(int minutes) override;
@@ -53,10 +56,15 @@ protected:
 private:
     std::shared_ptr<SerialService> _ensureConnected() const;
     // The reply, or none after a tolerated failure (already counted).
-    // With `due`, the command is written then (see SerialService::sendAndReadAt).
-    QCoro::Task<std::optional<QString>> _exchange(
-        QString command, std::optional<std::chrono::steady_clock::time_point> due = std::nullopt);
-    QCoro::Task<StatusModel> _status(std::optional<std::chrono::steady_clock::time_point> due);
+    QCoro::Task<std::optional<QString>> _exchange(QString command);
+    // The reading a status reply (none: a tolerated failure) on `serial`
+    // stands for; an unrecognised one is counted while the service is there.
+    static StatusModel _statusFrom(const QPointer<UpsSerialServiceImpl> &self,
+                                   const std::shared_ptr<SerialService> &serial, const std::optional<QString> &reply);
+    // As _statusFrom, for an exchange's outcome: a failure counted, the
+    // failure that drops the port passed on.
+    static Outcome<StatusModel> _statusOutcome(const QPointer<UpsSerialServiceImpl> &self,
+                                               const std::shared_ptr<SerialService> &serial, Outcome<QString> reply);
     QCoro::Task<QString> _send(QString command);
     void _sendSync(const QString &command);
     // Counts a failed exchange on `serial`; drops the port and rethrows

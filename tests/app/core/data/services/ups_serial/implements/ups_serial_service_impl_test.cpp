@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -30,11 +31,10 @@ namespace {
 constexpr int connectTimeoutMs = 15000;
 
 // What a failed getStatus threw: "ok" when it did not fail.
-std::string statusFailure(UpsSerialService &service)
+std::string failureText(const std::exception_ptr &failure)
 {
     try {
-        waitForTask(service.getStatus());
-        return "ok";
+        std::rethrow_exception(failure);
     } catch (const UPSResponseNotRecognizedError &) {
         return "not recognized";
     } catch (const UPSNotConnectedError &) {
@@ -42,6 +42,35 @@ std::string statusFailure(UpsSerialService &service)
     } catch (const std::exception &e) {
         return e.what();
     }
+}
+
+std::string statusFailure(UpsSerialService &service)
+{
+    try {
+        waitForTask(service.getStatus());
+        return "ok";
+    } catch (...) {
+        return failureText(std::current_exception());
+    }
+}
+
+// As statusFailure, for the reading asked for at a time (`in` from now), as
+// the status poll asks: its outcome must come from the event loop.
+std::string timedStatusFailure(UpsSerialService &service, std::chrono::milliseconds in)
+{
+    std::optional<Outcome<StatusModel>> outcome;
+    bool returned = false;
+    bool early = false;
+    service.requestStatusAt(std::chrono::steady_clock::now() + in, [&](Outcome<StatusModel> handed) {
+        early = !returned;
+        outcome.emplace(std::move(handed));
+    });
+    returned = true;
+    if (!QTest::qWaitFor([&] { return outcome.has_value(); }, 5000))
+        return "no outcome";
+    if (early)
+        return "handed over before the request returned";
+    return outcome->ok() ? "ok" : failureText(outcome->failure());
 }
 
 std::vector<bool> states(const QSignalSpy &spy)
@@ -311,6 +340,23 @@ TEST_F(UpsSerialServiceTest, SevenFailedExchangesDropThePortAndDiscoveryResumes)
     EXPECT_EQ(statusFailure(*service), "ok");
     EXPECT_TRUE(service->isConnected());
     EXPECT_EQ(states(changes), (std::vector<bool>{true, false, true}));
+}
+
+TEST_F(UpsSerialServiceTest, TheReadingAskedForAtATimeCountsFailuresAsTheAwaitedOne)
+{
+    using namespace std::chrono_literals;
+    auto service = makeService();
+    ASSERT_TRUE(waitConnected(*service));
+    EXPECT_EQ(timedStatusFailure(*service, 50ms), "ok");
+    EXPECT_EQ(timedStatusFailure(*service, -5ms), "ok") << "its time already passed";
+
+    ASSERT_TRUE(simulator.set(QStringLiteral("mode garbage")));
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(timedStatusFailure(*service, 20ms), "not recognized") << "exchange " << i + 1;
+    EXPECT_TRUE(service->isConnected());
+    EXPECT_EQ(timedStatusFailure(*service, 20ms), "not recognized");
+    EXPECT_FALSE(service->isConnected());
+    EXPECT_EQ(timedStatusFailure(*service, 20ms), "not connected") << "refused at once";
 }
 
 TEST_F(UpsSerialServiceTest, SilenceCountsAsFailureUntilTheDrop)
