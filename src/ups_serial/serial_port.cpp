@@ -270,13 +270,7 @@ void SerialPort::State::exchange(const std::shared_ptr<State> &state, const QStr
         return out;
     };
     std::function<void(WorkerResult)> handBack = [state, done = std::move(done)](WorkerResult result) {
-        std::optional<Outcome<QString>> outcome;
-        try {
-            outcome.emplace(Outcome<QString>::of(state->replyOf(result)));
-        } catch (...) {
-            outcome.emplace(Outcome<QString>::failed(std::current_exception()));
-        }
-        done(std::move(*outcome));
+        done(Outcome<QString>::from([&] { return state->replyOf(result); }));
     };
     ++state->calls;
     state->worker->submit<WorkerResult>(notBefore, notBefore ? state->disposing : nullptr, std::move(job),

@@ -24,6 +24,17 @@ public:
         return outcome;
     }
 
+    // What `compute()` returns, or what it throws.
+    template<typename Compute>
+    static Outcome from(Compute &&compute)
+    {
+        try {
+            return of(compute());
+        } catch (...) {
+            return failed(std::current_exception());
+        }
+    }
+
     bool ok() const { return m_value.has_value(); }
     const std::exception_ptr &failure() const { return m_failure; }
 

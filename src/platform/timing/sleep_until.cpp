@@ -4,6 +4,13 @@
 
 #include <qcoro/qcorotimer.h>
 
+QCoro::Task<> sleepUntilLater(std::chrono::steady_clock::time_point at)
+{
+    if (at > std::chrono::steady_clock::now())
+        return sleepUntil(at);
+    return QCoro::sleepFor(std::chrono::milliseconds(0));
+}
+
 QCoro::Task<> sleepUntil(std::chrono::steady_clock::time_point at)
 {
     using namespace std::chrono;

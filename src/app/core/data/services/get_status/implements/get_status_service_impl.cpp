@@ -2,6 +2,7 @@
 
 #include "app/core/data/errors/ups_not_connected_error.h"
 #include "app/core/data/services/ups_serial/ups_serial_service.h"
+#include "platform/async/settled.h"
 #include "platform/cron/cron_scheduler.h"
 
 #include <QTimer>
@@ -128,15 +129,10 @@ QCoro::Task<> GetStatusServiceImpl::_handleStatus(QPointer<GetStatusServiceImpl>
 {
     if (!self || !self->m_upsSerial)
         co_return;
-    std::optional<Outcome<StatusModel>> outcome;
-    try {
-        QCoro::Task<StatusModel> asked = self->m_upsSerial->getStatus();
-        outcome.emplace(Outcome<StatusModel>::of(co_await asked));
-    } catch (...) {
-        outcome.emplace(Outcome<StatusModel>::failed(std::current_exception()));
-    }
+    QCoro::Task<Outcome<StatusModel>> asked = settled(self->m_upsSerial->getStatus());
+    Outcome<StatusModel> outcome = co_await asked;
     if (self)
-        self->_take(std::move(*outcome));
+        self->_take(std::move(outcome));
 }
 
 void GetStatusServiceImpl::_take(Outcome<StatusModel> outcome)

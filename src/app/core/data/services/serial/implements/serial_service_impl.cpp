@@ -1,11 +1,10 @@
 #include "app/core/data/services/serial/implements/serial_service_impl.h"
 
 #include "platform/errors/state_error.h"
+#include "platform/async/settled.h"
 #include "platform/timing/sleep_until.h"
 
 #include <QPromise>
-
-#include <qcoro/qcorotimer.h>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -89,7 +88,7 @@ void SerialServiceImpl::sendAndReadAt(QString command, std::chrono::steady_clock
     if (queueBusy || due <= std::chrono::steady_clock::now()) {
         if (m_port->isDisposed())
             throw StateError(QStringLiteral("Port is not open"));
-        _sendAndReadInTurn(this, std::move(command), due, queueBusy, std::move(done)); // runs detached
+        _sendAndReadInTurn(this, std::move(command), due, std::move(done)); // runs detached
         return;
     }
     m_port->sendAndReadThen(std::move(command), due, std::move(done));
@@ -98,23 +97,15 @@ void SerialServiceImpl::sendAndReadAt(QString command, std::chrono::steady_clock
 // Holds the service through `done`, which the caller gave what must outlive
 // the wait.
 QCoro::Task<void> SerialServiceImpl::_sendAndReadInTurn(SerialServiceImpl *self, QString command,
-                                                        std::chrono::steady_clock::time_point due, bool waitForDue,
+                                                        std::chrono::steady_clock::time_point due,
                                                         std::function<void(Outcome<QString>)> done)
 {
-    std::optional<Outcome<QString>> outcome;
-    try {
-        // Even with its time come, `done` waits for the event loop: the
-        // caller is still in sendAndReadAt.
-        QCoro::Task<> pause = waitForDue && due > std::chrono::steady_clock::now()
-            ? sleepUntil(due)
-            : QCoro::sleepFor(std::chrono::milliseconds(0));
-        co_await pause;
-        QCoro::Task<QString> queued = self->sendAndRead(std::move(command));
-        outcome.emplace(Outcome<QString>::of(co_await queued));
-    } catch (...) {
-        outcome.emplace(Outcome<QString>::failed(std::current_exception()));
-    }
-    done(std::move(*outcome));
+    // Even with its time come, `done` waits for the event loop: the caller
+    // is still in sendAndReadAt.
+    QCoro::Task<> pause = sleepUntilLater(due);
+    co_await pause;
+    QCoro::Task<Outcome<QString>> queued = settled(self->sendAndRead(std::move(command)));
+    done(co_await queued);
 }
 
 QFuture<void> SerialServiceImpl::send(QString command)

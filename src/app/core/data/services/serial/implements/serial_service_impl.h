@@ -43,9 +43,9 @@ public:
     QString portName() const;
 
 private:
-    // After the queue's running job and those waiting: at `due`, in turn.
+    // At `due` (a queue found busy), then in turn after the queue's jobs.
     static QCoro::Task<void> _sendAndReadInTurn(SerialServiceImpl *self, QString command,
-                                                std::chrono::steady_clock::time_point due, bool waitForDue,
+                                                std::chrono::steady_clock::time_point due,
                                                 std::function<void(Outcome<QString>)> done);
 
     Scheduler m_scheduler;

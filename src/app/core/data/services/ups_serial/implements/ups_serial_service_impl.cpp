@@ -377,7 +377,7 @@ Outcome<StatusModel> UpsSerialServiceImpl::_statusOutcome(const QPointer<UpsSeri
                                                           const std::shared_ptr<SerialService> &serial,
                                                           Outcome<QString> reply)
 {
-    try {
+    return Outcome<StatusModel>::from([&] {
         std::optional<QString> text;
         if (reply.ok())
             text = reply.take();
@@ -385,10 +385,8 @@ Outcome<StatusModel> UpsSerialServiceImpl::_statusOutcome(const QPointer<UpsSeri
             std::rethrow_exception(reply.failure());
         else
             self->_countFailure(serial, reply.failure());
-        return Outcome<StatusModel>::of(_statusFrom(self, serial, text));
-    } catch (...) {
-        return Outcome<StatusModel>::failed(std::current_exception());
-    }
+        return _statusFrom(self, serial, text);
+    });
 }
 
 QCoro::Task<std::optional<SpecsModel>> UpsSerialServiceImpl::getSpecs()
