@@ -32,14 +32,21 @@ protected:
     // One minute of recording time, after the next real poll (a row is
     // stored only from a reading that came since the last one); true when a
     // row was stored in it.
-    bool minutePasses()
+    // A row is taken only from a reading that came since the last one: the
+    // minute passes once one has.
+    void minutePassesAfterAReading()
     {
-        const int before = rowCount();
         const qsizetype polls = simulator.receivedCommands().count(QStringLiteral("Q1"));
         // The second poll goes out once the first one's reply is handled. No
         // poll goes out while the UPS is away: the wait is only a bound then.
         (void)waitUntil([&] { return simulator.receivedCommands().count(QStringLiteral("Q1")) >= polls + 2; }, 5s);
         clock->advance(60s);
+    }
+
+    bool minutePasses()
+    {
+        const int before = rowCount();
+        minutePassesAfterAReading();
         return waitUntil([&] { return rowCount() > before; }, 2s);
     }
 
@@ -110,7 +117,7 @@ TEST_F(StatusRecordingSimulatorTest, ADamagedRecordLeavesEveryOldRowInPlace)
     ASSERT_TRUE(waitUntil([&] { return applied.count() > 0 && recording.isRunning(); }, 10s));
     EXPECT_FALSE(recording.keepsEveryRow());
     // The next store removes what is older than a week.
-    clock->advance(60s);
+    minutePassesAfterAReading();
     EXPECT_TRUE(waitUntil([&] { return rowCount() == 2 + 3 + 1; }, 5s)) << rowCount();
 }
 
