@@ -12,7 +12,7 @@ SerialWorker::~SerialWorker()
         const std::lock_guard lock(m_mutex);
         m_stopping = true;
     }
-    m_wake.notify_one();
+    m_wake.notify();
     if (m_thread)
         m_thread->wait();
 }
@@ -21,7 +21,7 @@ void SerialWorker::nudge()
 {
     // Taken so that the thread cannot miss it between its look and its wait.
     { const std::lock_guard lock(m_mutex); }
-    m_wake.notify_one();
+    m_wake.notify();
 }
 
 void SerialWorker::post(Entry entry)
@@ -40,7 +40,7 @@ void SerialWorker::post(Entry entry)
         }
     }
     if (wake)
-        m_wake.notify_one();
+        m_wake.notify();
 }
 
 std::optional<SerialWorker::Clock::time_point> SerialWorker::nextLook(Clock::time_point now) const
@@ -84,10 +84,12 @@ void SerialWorker::loop()
             return;
         m_waitUntil = nextLook(now);
         m_waiting = true;
-        if (m_waitUntil)
-            m_wake.wait_until(lock, *m_waitUntil);
-        else
-            m_wake.wait(lock);
+        // Taken under the lock: a call given once it is let go wakes the wait.
+        const std::uint32_t ticket = m_wake.ticket();
+        const std::optional<Clock::time_point> until = m_waitUntil;
+        lock.unlock();
+        m_wake.wait(ticket, until);
+        lock.lock();
         m_waiting = false;
     }
 }

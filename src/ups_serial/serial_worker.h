@@ -1,10 +1,11 @@
 #pragma once
 
+#include "platform/posix/thread_wake.h"
+
 #include <QObject>
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <coroutine>
 #include <deque>
 #include <exception>
@@ -121,7 +122,7 @@ private:
     // Lives on the maker's thread: the outcomes are queued to it.
     QObject m_home;
     std::mutex m_mutex;
-    std::condition_variable m_wake;
+    ThreadWake m_wake;
     std::deque<Entry> m_queue;
     bool m_stopping = false;
     // The thread's wait, while it waits: till when (none: untimed).

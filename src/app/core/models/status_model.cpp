@@ -148,7 +148,6 @@ StatusModel StatusModel::parse(const QString &reply)
 
     // Token 1, the input fault voltage, is not used.
     const double input = toNumber(tokens[0]);
-    const bool noInput = input <= 5;
     const double frequency = toNumber(tokens[4]);
     const double temperature = toNumber(tokens[6]);
     bool ok = false;
@@ -159,12 +158,19 @@ StatusModel StatusModel::parse(const QString &reply)
     if (!ok)
         throw std::invalid_argument("status reply: malformed status bits: " + tokens[7].toString().toStdString());
 
+    return fromReading(input, toNumber(tokens[2]), power, frequency, toNumber(tokens[5]), temperature, status);
+}
+
+StatusModel StatusModel::fromReading(double input, double output, int power, double frequency, double batteryVoltage,
+                                     double temperature, int status)
+{
+    const bool noInput = input <= 5;
     StatusModel model;
     model.inputVoltage = noInput ? 0 : input;
-    model.outputVoltage = toNumber(tokens[2]);
+    model.outputVoltage = output;
     model.power = power;
     model.frequency = noInput ? 0 : (frequency > 100 ? 60 : frequency);
-    model.batteryVoltage = toNumber(tokens[5]);
+    model.batteryVoltage = batteryVoltage;
     model.temperature = temperature > 150 ? temperature / 10 : temperature;
     model.status = status;
     return model;

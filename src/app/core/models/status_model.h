@@ -36,6 +36,12 @@ struct StatusModel {
     // tokens throws std::invalid_argument.
     static StatusModel parse(const QString &reply);
 
+    // The reading from a status reply's values: no input below 5 V (no
+    // frequency then either), a frequency over 100 read as 60 Hz and a
+    // temperature over 150 given in tenths.
+    static StatusModel fromReading(double input, double output, int power, double frequency, double batteryVoltage,
+                                   double temperature, int status);
+
     // One status_history row by column name. A missing or malformed column
     // throws std::invalid_argument naming it.
     static StatusModel fromSQLite(const QVariantMap &row);

@@ -18,6 +18,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 
 
 namespace {
@@ -44,8 +46,9 @@ QString delayText(double minutes, bool roundWholeMinutes)
     return QStringLiteral("%1").arg(whole, 2, 10, QLatin1Char('0'));
 }
 
-// Steps through a status reply field by field. Every number field is at
-// most five characters wide (as in "215.0" or "13.60"): a longer one is line
+// Steps through a status reply field by field, reading each value as it
+// checks it: the one pass a reading costs. Every number field is at most
+// five characters wide (as in "215.0" or "13.60"): a longer one is line
 // noise, not a reading, and would reach the grading and the database as an
 // absurd value. The temperature alone may be below zero ("-5.0").
 class StatusReplyReader
@@ -66,58 +69,91 @@ public:
     bool blank() { return take(u' '); }
 
     // Digits, a point and digits, three to five characters in all, the
-    // field ended by a blank (which is left for the caller).
-    bool number(bool signedField = false)
+    // field ended by a blank (which is left for the caller). The value is
+    // the whole digits over a power of ten: both exact in a double, so the
+    // one division rounds as reading the text as a decimal does.
+    bool number(double &value, bool signedField = false)
     {
         const qsizetype start = m_at;
-        if (signedField)
-            take(u'-');
-        const qsizetype whole = digitRun();
-        if (whole == 0 || !take(u'.') || digitRun() == 0)
+        const bool negative = signedField && take(u'-');
+        std::int64_t digits = 0;
+        const qsizetype whole = digitRun(digits);
+        if (whole == 0 || !take(u'.'))
+            return false;
+        const qsizetype fraction = digitRun(digits);
+        if (fraction == 0)
             return false;
         const qsizetype width = m_at - start;
-        return width >= 3 && width <= 5 && m_at < m_text.size() && m_text[m_at] == u' ';
+        if (width < 3 || width > 5 || m_at >= m_text.size() || m_text[m_at] != u' ')
+            return false;
+        static constexpr double Scale[] = {1, 10, 100, 1000};
+        value = double(digits) / Scale[fraction];
+        if (negative)
+            value = -value;
+        return true;
+    }
+
+    bool number()
+    {
+        double ignored = 0;
+        return number(ignored);
     }
 
     bool missing()
     {
-        static const QString text = QStringLiteral("@@@.@");
-        if (!QStringView(m_text).mid(m_at).startsWith(text))
+        static constexpr char16_t Text[] = u"@@@.@";
+        constexpr qsizetype size = std::size(Text) - 1;
+        if (m_text.size() - m_at < size)
             return false;
-        m_at += text.size();
+        for (qsizetype i = 0; i < size; ++i) {
+            if (m_text[m_at + i].unicode() != Text[i])
+                return false;
+        }
+        m_at += size;
         return true;
     }
 
-    bool digits(qsizetype count)
+    bool digits(qsizetype count, int &value)
     {
+        value = 0;
         for (qsizetype i = 0; i < count; ++i) {
             if (!isDigit(m_at))
                 return false;
+            value = value * 10 + (m_text[m_at].unicode() - u'0');
             ++m_at;
         }
         return true;
     }
 
-    bool bits(qsizetype count)
+    bool bits(qsizetype count, int &value)
     {
+        value = 0;
         for (qsizetype i = 0; i < count; ++i) {
-            if (!take(u'0') && !take(u'1'))
+            const bool one = take(u'1');
+            if (!one && !take(u'0'))
                 return false;
+            value = value << 1 | int(one);
         }
         return true;
     }
 
 private:
+    static constexpr std::int64_t MaxDigits = 1000000;
+
     bool isDigit(qsizetype i) const
     {
         return i < m_text.size() && m_text[i].unicode() >= u'0' && m_text[i].unicode() <= u'9';
     }
 
-    qsizetype digitRun()
+    qsizetype digitRun(std::int64_t &digits)
     {
         const qsizetype start = m_at;
-        while (isDigit(m_at))
+        while (isDigit(m_at)) {
+            // Past five characters the field is refused anyway.
+            if (digits < MaxDigits)
+                digits = digits * 10 + (m_text[m_at].unicode() - u'0');
             ++m_at;
+        }
         return m_at - start;
     }
 
@@ -307,15 +343,27 @@ void UpsSerialServiceImpl::_handleError()
     connectToUps();
 }
 
-bool UpsSerialServiceImpl::isStatusReply(const QString &reply)
+std::optional<StatusModel> UpsSerialServiceImpl::readStatusReply(const QString &reply)
 {
     // The whole line: "(" and seven fields and the eight status bits, one
     // blank between each. Read by hand rather than by a pattern: this runs
-    // on every reading.
+    // on every reading. The second field, the input fault voltage, is not
+    // used.
     StatusReplyReader line(reply);
-    return line.take(u'(') && line.number() && line.blank() && (line.missing() || line.number()) && line.blank()
-        && line.number() && line.blank() && line.digits(3) && line.blank() && line.number() && line.blank()
-        && line.number() && line.blank() && line.number(true) && line.blank() && line.bits(8) && line.atEnd();
+    double input = 0, output = 0, frequency = 0, batteryVoltage = 0, temperature = 0;
+    int power = 0, status = 0;
+    const bool whole = line.take(u'(') && line.number(input) && line.blank() && (line.missing() || line.number())
+        && line.blank() && line.number(output) && line.blank() && line.digits(3, power) && line.blank()
+        && line.number(frequency) && line.blank() && line.number(batteryVoltage) && line.blank()
+        && line.number(temperature, true) && line.blank() && line.bits(8, status) && line.atEnd();
+    if (!whole)
+        return std::nullopt;
+    return StatusModel::fromReading(input, output, power, frequency, batteryVoltage, temperature, status);
+}
+
+bool UpsSerialServiceImpl::isStatusReply(const QString &reply)
+{
+    return readStatusReply(reply).has_value();
 }
 
 QCoro::Task<StatusModel> UpsSerialServiceImpl::getStatus()
@@ -357,7 +405,8 @@ StatusModel UpsSerialServiceImpl::_statusFrom(const QPointer<UpsSerialServiceImp
 {
     if (!reply)
         throw UPSResponseNotRecognizedError();
-    if (!isStatusReply(*reply)) {
+    std::optional<StatusModel> reading = readStatusReply(*reply);
+    if (!reading) {
         // A device that answers garbage is as broken as one that does not
         // answer: count it, so that it is dropped and looked for again.
         auto failure = std::make_exception_ptr(UPSResponseNotRecognizedError());
@@ -365,12 +414,11 @@ StatusModel UpsSerialServiceImpl::_statusFrom(const QPointer<UpsSerialServiceImp
             self->_countFailure(serial, failure);
         std::rethrow_exception(failure);
     }
-    StatusModel reading = StatusModel::parse(*reply);
     if (self && serial == self->_serial && self->m_awaitingStatus) {
         self->m_awaitingStatus = false;
         self->tellConnectionState(false);
     }
-    return reading;
+    return *reading;
 }
 
 Outcome<StatusModel> UpsSerialServiceImpl::_statusOutcome(const QPointer<UpsSerialServiceImpl> &self,

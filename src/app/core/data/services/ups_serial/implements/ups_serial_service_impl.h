@@ -49,6 +49,8 @@ public:
     static QString shutdownCommand(double minutes);
     static QString restartCommand(double minutesToShutdown, double minutesToTurnOn);
     static bool isStatusReply(const QString &reply);
+    // The reading of a whole status reply; none when it is not one.
+    static std::optional<StatusModel> readStatusReply(const QString &reply);
 
 protected:
     void connectNotify(const QMetaMethod &signal) override;

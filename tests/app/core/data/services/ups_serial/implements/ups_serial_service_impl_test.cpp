@@ -192,7 +192,7 @@ bool matchesStatusPattern(const QString &reply)
     return pattern.match(reply).hasMatch();
 }
 
-TEST(UpsStatusReply, AgreesWithTheStatusPatternOnEditedLines)
+TEST(UpsStatusReply, AgreesWithTheStatusPatternAndTheParserOnEditedLines)
 {
     const QString bases[] = {
         QStringLiteral("(218.0 218.0 219.0 021 60.0 13.6 30.0 00000001"),
@@ -204,7 +204,11 @@ TEST(UpsStatusReply, AgreesWithTheStatusPatternOnEditedLines)
     const QString alphabet = QString::fromLatin1("0123456789.-@ (01\r\nx") + QChar(0xe9) + QChar(0x0660);
     int checked = 0;
     auto check = [&](const QString &line) {
-        ASSERT_EQ(UpsSerialServiceImpl::isStatusReply(line), matchesStatusPattern(line)) << line.toStdString();
+        const std::optional<StatusModel> reading = UpsSerialServiceImpl::readStatusReply(line);
+        ASSERT_EQ(reading.has_value(), matchesStatusPattern(line)) << line.toStdString();
+        // The values read while checking are the general parser's, to the bit.
+        if (reading)
+            ASSERT_EQ(*reading, StatusModel::parse(line)) << line.toStdString();
         ++checked;
     };
     for (const QString &base : bases) {
