@@ -65,6 +65,10 @@ struct SerialPort::State
     // Set by dispose(), read by an exchange's worker between its writes and
     // its reads.
     std::shared_ptr<std::atomic_bool> disposing = std::make_shared<std::atomic_bool>(false);
+    // The last exchange's command and its bytes on the line: the poll asks
+    // the same one every second.
+    QString lastCommand;
+    QByteArray lastBytes;
     int calls = 0;         // library calls given to the worker and not ended
     bool disposed = false; // dispose() was called
     bool closed = false;   // close_port was called
@@ -237,12 +241,16 @@ void SerialPort::State::exchange(const std::shared_ptr<State> &state, const QStr
                                  std::function<void(Outcome<QString>)> done)
 {
     state->ensureUsable();
-    const QByteArray bytes = (text + QChar(Terminator)).toLatin1();
+    if (text != state->lastCommand || state->lastBytes.isEmpty()) {
+        state->lastBytes = (text + QChar(Terminator)).toLatin1();
+        state->lastCommand = text;
+    }
+    const QByteArray bytes = state->lastBytes;
     // The command and its reply in one call, so an exchange costs one trip
     // to the worker and back rather than one for the command and one per
     // chunk. A port disposed before its time or during the writes is not
     // read.
-    std::function<WorkerResult()> job = [bindings = state->bindings, handle = state->handle, buffer = state->buffer,
+    auto job = [bindings = state->bindings, handle = state->handle, buffer = state->buffer,
                                          disposing = state->disposing, bytes]() {
         WorkerResult out;
         if (disposing->load())
@@ -269,11 +277,11 @@ void SerialPort::State::exchange(const std::shared_ptr<State> &state, const QStr
         }
         return out;
     };
-    std::function<void(WorkerResult)> handBack = [state, done = std::move(done)](WorkerResult result) {
+    auto handBack = [state, done = std::move(done)](WorkerResult result) {
         done(Outcome<QString>::from([&] { return state->replyOf(result); }));
     };
     ++state->calls;
-    state->worker->submit<WorkerResult>(notBefore, notBefore ? state->disposing : nullptr, std::move(job),
+    state->worker->submit(notBefore, notBefore ? state->disposing : nullptr, std::move(job),
                                         std::move(handBack));
 }
 

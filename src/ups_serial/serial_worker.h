@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 class QThread;
@@ -68,11 +69,13 @@ public:
     // As callAt (or call, without `notBefore`), the result handed to `done`
     // on the maker's thread rather than awaited. `job` must not throw; what
     // it uses may be kept alive by `done`. When the worker goes first, `done`
-    // is never called.
-    template<typename Result>
-    void submit(std::optional<Clock::time_point> notBefore, std::shared_ptr<const std::atomic_bool> hurry,
-                std::function<Result()> job, std::function<void(Result)> done)
+    // is never called. Both are held as given, in the one closure the queue
+    // keeps: a reading a second costs no allocation for each.
+    template<typename Job, typename Done>
+    void submit(std::optional<Clock::time_point> notBefore, std::shared_ptr<const std::atomic_bool> hurry, Job job,
+                Done done)
     {
+        using Result = std::invoke_result_t<Job &>;
         // `done` is held here until `job` has run: what the job uses may be
         // kept alive by it.
         post(Entry{[job = std::move(job), done = std::move(done), home = &m_home]() mutable {
@@ -83,7 +86,7 @@ public:
                        QMetaObject::invokeMethod(
                            home,
                            [done = std::move(done), result = std::move(result)]() mutable {
-                               const std::function<void(Result)> handler = std::move(done);
+                               Done handler = std::move(done);
                                handler(std::move(result));
                            },
                            Qt::QueuedConnection);
@@ -152,7 +155,7 @@ public:
     {
         // The result is left here by the worker thread; the queued hand-back
         // orders that before the resumption.
-        m_worker.submit<bool>(
+        m_worker.submit(
             m_notBefore, m_hurry,
             [this] {
                 try {

@@ -144,7 +144,7 @@ TEST(SerialWorker, WhatAHandBackHoldsEndsOnTheMakersThread)
         QThread *endedOn = nullptr;
         bool handed = false;
         auto held = std::make_shared<EndsOnThread>(endedOn);
-        worker.submit<int>(std::nullopt, nullptr, [] { return 1; }, [held, &handed](int) { handed = true; });
+        worker.submit(std::nullopt, nullptr, [] { return 1; }, [held, &handed](int) { handed = true; });
         held.reset();
         while (!handed)
             QCoreApplication::processEvents();
