@@ -91,6 +91,16 @@ struct SerialPort::State
     // the failure the last read result stands for, the bytes kept.
     QString takeReply(const QByteArray &received, std::int64_t lastRead)
     {
+        // The usual case, once a second: nothing kept, the reply up to the
+        // first CR of what came, and nothing after it.
+        if (remainder.isEmpty()) {
+            const qsizetype end = received.indexOf(Terminator);
+            if (end >= 0) {
+                if (end + 1 < received.size())
+                    remainder = received.mid(end + 1);
+                return QString::fromLatin1(received.constData(), end);
+            }
+        }
         remainder.append(received);
         const qsizetype end = remainder.indexOf(Terminator);
         if (end >= 0) {
