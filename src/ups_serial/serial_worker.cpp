@@ -6,6 +6,14 @@
 
 SerialWorker::SerialWorker() = default;
 
+bool SerialWorker::Home::event(QEvent *event)
+{
+    if (event->type() != HandBackEvent::type())
+        return QObject::event(event);
+    static_cast<HandBackEvent *>(event)->run();
+    return true;
+}
+
 SerialWorker::~SerialWorker()
 {
     {

@@ -2,6 +2,8 @@
 
 #include "platform/posix/thread_wake.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QObject>
 
 #include <atomic>
@@ -80,16 +82,10 @@ public:
         // kept alive by it.
         post(Entry{[job = std::move(job), done = std::move(done), home = &m_home]() mutable {
                        Result result = job();
-                       // Qt may free the hand-back on this thread, once it has
-                       // run on the maker's: it lets go of `done` as it runs,
-                       // so that what `done` holds ends on the maker's thread.
-                       QMetaObject::invokeMethod(
-                           home,
-                           [done = std::move(done), result = std::move(result)]() mutable {
-                               Done handler = std::move(done);
-                               handler(std::move(result));
-                           },
-                           Qt::QueuedConnection);
+                       // Qt deletes a posted event on the thread it is sent
+                       // to, so that what `done` holds ends on the maker's
+                       // thread, whichever thread lets go of the event.
+                       QCoreApplication::postEvent(home, new HandBack<Done, Result>(std::move(done), std::move(result)));
                    },
                    notBefore, std::move(hurry)});
     }
@@ -98,6 +94,35 @@ public:
     void nudge();
 
 private:
+    // An outcome on its way to the maker's thread, in one event rather
+    // than a queued call (a slot object and an event).
+    struct HandBackEvent : QEvent
+    {
+        HandBackEvent() : QEvent(type()) {}
+        virtual void run() = 0;
+        static QEvent::Type type()
+        {
+            static const auto registered = QEvent::Type(QEvent::registerEventType());
+            return registered;
+        }
+    };
+
+    template<typename Done, typename Result>
+    struct HandBack final : HandBackEvent
+    {
+        HandBack(Done done, Result result) : done(std::move(done)), result(std::move(result)) {}
+        void run() override { done(std::move(result)); }
+        Done done;
+        Result result;
+    };
+
+    // Lives on the maker's thread and runs the outcomes posted to it.
+    class Home : public QObject
+    {
+    public:
+        bool event(QEvent *event) override;
+    };
+
     struct Entry
     {
         std::function<void()> run;
@@ -122,8 +147,8 @@ private:
     // (none: only when given something).
     std::optional<Clock::time_point> nextLook(Clock::time_point now) const;
 
-    // Lives on the maker's thread: the outcomes are queued to it.
-    QObject m_home;
+    // The outcomes are posted to it.
+    Home m_home;
     std::mutex m_mutex;
     ThreadWake m_wake;
     std::deque<Entry> m_queue;
