@@ -261,7 +261,7 @@ void SerialPort::State::exchange(const std::shared_ptr<State> &state, const QStr
     // chunk. A port disposed before its time or during the writes is not
     // read.
     auto job = [bindings = state->bindings, handle = state->handle, buffer = state->buffer,
-                                         disposing = state->disposing, bytes]() {
+                disposing = state->disposing, bytes]() {
         WorkerResult out;
         if (disposing->load())
             return out;
@@ -291,8 +291,7 @@ void SerialPort::State::exchange(const std::shared_ptr<State> &state, const QStr
         done(Outcome<QString>::from([&] { return state->replyOf(result); }));
     };
     ++state->calls;
-    state->worker->submit(notBefore, notBefore ? state->disposing : nullptr, std::move(job),
-                                        std::move(handBack));
+    state->worker->submit(notBefore, notBefore ? state->disposing : nullptr, std::move(job), std::move(handBack));
 }
 
 QList<PortInfo> SerialPort::listPorts(UpsSerialBindings &bindings)
