@@ -78,6 +78,15 @@ protected:
         const QList<SqlRow> counted = waitForTask(database()->query(QStringLiteral("SELECT COUNT(*) AS n FROM status_history")));
         return counted.first().value(QStringLiteral("n")).toLongLong();
     }
+    // The rows insertRows() made (an hour old), without any the running
+    // recording stores meanwhile.
+    qint64 insertedRows()
+    {
+        const QString before = QDateTime::currentDateTime().addSecs(-600).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const QList<SqlRow> counted = waitForTask(database()->query(
+            QStringLiteral("SELECT COUNT(*) AS n FROM status_history WHERE created_at < ?"), {before}));
+        return counted.first().value(QStringLiteral("n")).toLongLong();
+    }
     void insertRows(int count)
     {
         auto db = database();

@@ -184,7 +184,7 @@ TEST_F(HistoryPageTest, ClearingTheHistoryAsksFirstAndCancellingShowsTheStoredRe
     EXPECT_EQ(question->popup()->titleLabel()->text(), "Atenção!");
     pressInDialog(question->popup()->secondaryButton()); // "Cancelar"
     EXPECT_TRUE(waitUntil([&] { return recording()->intervalSelect()->text() == "Semana"; }));
-    EXPECT_EQ(rows(), 5);
+    EXPECT_EQ(insertedRows(), 5);
     ASSERT_TRUE(dialogsGone());
 
     tap(recording()->cleanDataButton());
