@@ -1,5 +1,7 @@
 #include "ups_serial/native_ups_serial_bindings.h"
 
+#include "platform/hot_path.h"
+
 #include <dlfcn.h>
 
 #include <stdexcept>
@@ -43,7 +45,7 @@ void *NativeUpsSerialBindings::library()
     return m_library;
 }
 
-void *NativeUpsSerialBindings::function(Function which)
+VANTELO_HOT_PATH void *NativeUpsSerialBindings::function(Function which)
 {
     if (void *cached = m_functions[which].load(std::memory_order_acquire))
         return cached;
@@ -74,19 +76,19 @@ std::int64_t NativeUpsSerialBindings::openPort(const char *portName, int baud, s
     return reinterpret_cast<OpenPortFn>(function(OpenPort))(portName, baud, readTimeoutMs, writeTimeoutMs);
 }
 
-std::int64_t NativeUpsSerialBindings::readPort(std::int64_t handle, std::uint8_t *buffer, std::size_t capacity)
+VANTELO_HOT_PATH std::int64_t NativeUpsSerialBindings::readPort(std::int64_t handle, std::uint8_t *buffer, std::size_t capacity)
 {
     return static_cast<std::int64_t>(reinterpret_cast<ReadPortFn>(function(ReadPort))(handle, buffer, capacity));
 }
 
-std::int64_t NativeUpsSerialBindings::writePort(std::int64_t handle, const std::uint8_t *data, std::size_t length,
+VANTELO_HOT_PATH std::int64_t NativeUpsSerialBindings::writePort(std::int64_t handle, const std::uint8_t *data, std::size_t length,
                                                 std::int8_t flags)
 {
     return static_cast<std::int64_t>(
         reinterpret_cast<WritePortFn>(function(WritePort))(handle, data, length, flags));
 }
 
-void NativeUpsSerialBindings::flush(std::int64_t handle)
+VANTELO_HOT_PATH void NativeUpsSerialBindings::flush(std::int64_t handle)
 {
     reinterpret_cast<HandleFn>(function(Flush))(handle);
 }

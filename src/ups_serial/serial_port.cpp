@@ -5,6 +5,7 @@
 #include "platform/errors/file_system_error.h"
 #include "platform/errors/state_error.h"
 #include "platform/errors/timeout_error.h"
+#include "platform/hot_path.h"
 
 #include <array>
 #include <atomic>
@@ -30,7 +31,7 @@ using Buffer = std::array<std::uint8_t, SerialPort::BufferSize>;
 // In a worker: drops what the driver holds, then writes the command one
 // character at a time, each followed by the pause. The sum of the writes,
 // or the first negative result.
-std::int64_t writePaced(UpsSerialBindings &bindings, std::int64_t handle, const QByteArray &bytes)
+VANTELO_HOT_PATH std::int64_t writePaced(UpsSerialBindings &bindings, std::int64_t handle, const QByteArray &bytes)
 {
     bindings.flush(handle);
     std::int64_t total = 0;
@@ -89,7 +90,7 @@ struct SerialPort::State
 
     // The reply up to the first CR of what was kept and what came; otherwise
     // the failure the last read result stands for, the bytes kept.
-    QString takeReply(const QByteArray &received, std::int64_t lastRead)
+    VANTELO_HOT_PATH QString takeReply(const QByteArray &received, std::int64_t lastRead)
     {
         // The usual case, once a second: nothing kept, the reply up to the
         // first CR of what came, and nothing after it.
@@ -118,7 +119,7 @@ struct SerialPort::State
     }
 
     // An exchange's reply, back from the worker; throws what it failed with.
-    QString replyOf(const WorkerResult &result)
+    VANTELO_HOT_PATH QString replyOf(const WorkerResult &result)
     {
         endCall();
         if (!result.error.isEmpty())
@@ -138,7 +139,7 @@ struct SerialPort::State
 
     // Marks the end of a worker call; closes a port disposed meanwhile once
     // no call of it is left.
-    void endCall()
+    VANTELO_HOT_PATH void endCall()
     {
         --calls;
         if (disposed) {
@@ -240,13 +241,13 @@ QCoro::Task<QString> SerialPort::sendAndRead(QString text, std::optional<SerialW
     co_return co_await exchange;
 }
 
-void SerialPort::sendAndReadThen(QString text, std::optional<SerialWorker::Clock::time_point> notBefore,
+VANTELO_HOT_PATH void SerialPort::sendAndReadThen(QString text, std::optional<SerialWorker::Clock::time_point> notBefore,
                                  std::function<void(Outcome<QString>)> done)
 {
     State::exchange(m_state, text, notBefore, std::move(done));
 }
 
-void SerialPort::State::exchange(const std::shared_ptr<State> &state, const QString &text,
+VANTELO_HOT_PATH void SerialPort::State::exchange(const std::shared_ptr<State> &state, const QString &text,
                                  std::optional<SerialWorker::Clock::time_point> notBefore,
                                  std::function<void(Outcome<QString>)> done)
 {
@@ -261,7 +262,7 @@ void SerialPort::State::exchange(const std::shared_ptr<State> &state, const QStr
     // chunk. A port disposed before its time or during the writes is not
     // read.
     auto job = [bindings = state->bindings, handle = state->handle, buffer = state->buffer,
-                disposing = state->disposing, bytes]() {
+                disposing = state->disposing, bytes]() VANTELO_HOT_LAMBDA {
         WorkerResult out;
         if (disposing->load())
             return out;
@@ -287,7 +288,7 @@ void SerialPort::State::exchange(const std::shared_ptr<State> &state, const QStr
         }
         return out;
     };
-    auto handBack = [state, done = std::move(done)](WorkerResult result) {
+    auto handBack = [state, done = std::move(done)](WorkerResult result) VANTELO_HOT_LAMBDA {
         done(Outcome<QString>::from([&] { return state->replyOf(result); }));
     };
     ++state->calls;

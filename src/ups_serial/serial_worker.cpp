@@ -1,12 +1,14 @@
 #include "ups_serial/serial_worker.h"
 
+#include "platform/hot_path.h"
+
 #include <QThread>
 
 #include <algorithm>
 
 SerialWorker::SerialWorker() = default;
 
-bool SerialWorker::Home::event(QEvent *event)
+VANTELO_HOT_PATH bool SerialWorker::Home::event(QEvent *event)
 {
     if (event->type() != HandBackEvent::type())
         return QObject::event(event);
@@ -32,7 +34,7 @@ void SerialWorker::nudge()
     m_wake.notify();
 }
 
-void SerialWorker::post(Entry entry)
+VANTELO_HOT_PATH void SerialWorker::post(Entry entry)
 {
     bool wake = false;
     {
@@ -51,7 +53,7 @@ void SerialWorker::post(Entry entry)
         m_wake.notify();
 }
 
-std::optional<SerialWorker::Clock::time_point> SerialWorker::nextLook(Clock::time_point now) const
+VANTELO_HOT_PATH std::optional<SerialWorker::Clock::time_point> SerialWorker::nextLook(Clock::time_point now) const
 {
     if (m_queue.empty()) {
         if (m_lastTimed && m_cadence && *m_lastTimed + *m_cadence > now)
@@ -64,7 +66,7 @@ std::optional<SerialWorker::Clock::time_point> SerialWorker::nextLook(Clock::tim
     return first;
 }
 
-void SerialWorker::loop()
+VANTELO_HOT_PATH void SerialWorker::loop()
 {
     std::unique_lock lock(m_mutex);
     for (;;) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/hot_path.h"
 #include "platform/posix/thread_wake.h"
 
 #include <QCoreApplication>
@@ -80,7 +81,7 @@ public:
         using Result = std::invoke_result_t<Job &>;
         // `done` is held here until `job` has run: what the job uses may be
         // kept alive by it.
-        post(Entry{[job = std::move(job), done = std::move(done), home = &m_home]() mutable {
+        post(Entry{[job = std::move(job), done = std::move(done), home = &m_home]() mutable VANTELO_HOT_LAMBDA {
                        Result result = job();
                        // Qt deletes a posted event on the thread it is sent
                        // to, so that what `done` holds ends on the maker's
@@ -111,7 +112,7 @@ private:
     struct HandBack final : HandBackEvent
     {
         HandBack(Done done, Result result) : done(std::move(done)), result(std::move(result)) {}
-        void run() override { done(std::move(result)); }
+        VANTELO_HOT_PATH void run() override { done(std::move(result)); }
         Done done;
         Result result;
     };

@@ -1,5 +1,7 @@
 #include "platform/cron/system_cron_clock.h"
 
+#include "platform/hot_path.h"
+
 #include <time.h>
 
 SystemCronClock::SystemCronClock()
@@ -27,12 +29,12 @@ std::chrono::milliseconds SystemCronClock::elapsed() const
     return std::chrono::milliseconds(qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000);
 }
 
-qint64 SystemCronClock::epochMs() const
+VANTELO_HOT_PATH qint64 SystemCronClock::epochMs() const
 {
     return QDateTime::currentMSecsSinceEpoch();
 }
 
-std::optional<std::chrono::steady_clock::time_point> SystemCronClock::steadyAt(qint64 epochMs) const
+VANTELO_HOT_PATH std::optional<std::chrono::steady_clock::time_point> SystemCronClock::steadyAt(qint64 epochMs) const
 {
     return std::chrono::steady_clock::now() + std::chrono::milliseconds(epochMs - this->epochMs());
 }

@@ -1,5 +1,7 @@
 #include "platform/posix/thread_wake.h"
 
+#include "platform/hot_path.h"
+
 #include <linux/futex.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -21,7 +23,7 @@ long futex(std::atomic<std::uint32_t> *word, int op, std::uint32_t value, const 
 
 } // namespace
 
-void ThreadWake::wait(std::uint32_t ticket, std::optional<Clock::time_point> until)
+VANTELO_HOT_PATH void ThreadWake::wait(std::uint32_t ticket, std::optional<Clock::time_point> until)
 {
     static_assert(sizeof(std::atomic<std::uint32_t>) == sizeof(std::uint32_t));
     struct timespec deadline = {};
@@ -37,7 +39,7 @@ void ThreadWake::wait(std::uint32_t ticket, std::optional<Clock::time_point> unt
     futex(&m_generation, FUTEX_WAIT_BITSET, ticket, until ? &deadline : nullptr);
 }
 
-void ThreadWake::notify()
+VANTELO_HOT_PATH void ThreadWake::notify()
 {
     m_generation.fetch_add(1, std::memory_order_release);
     futex(&m_generation, FUTEX_WAKE_BITSET, 1, nullptr);

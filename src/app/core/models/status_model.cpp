@@ -1,5 +1,7 @@
 #include "app/core/models/status_model.h"
 
+#include "platform/hot_path.h"
+
 #include <QRegularExpression>
 #include <QVarLengthArray>
 
@@ -161,7 +163,7 @@ StatusModel StatusModel::parse(const QString &reply)
     return fromReading(input, toNumber(tokens[2]), power, frequency, toNumber(tokens[5]), temperature, status);
 }
 
-StatusModel StatusModel::fromReading(double input, double output, int power, double frequency, double batteryVoltage,
+VANTELO_HOT_PATH StatusModel StatusModel::fromReading(double input, double output, int power, double frequency, double batteryVoltage,
                                      double temperature, int status)
 {
     const bool noInput = input <= 5;

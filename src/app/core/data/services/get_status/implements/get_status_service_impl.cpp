@@ -4,6 +4,7 @@
 #include "app/core/data/services/ups_serial/ups_serial_service.h"
 #include "platform/async/settled.h"
 #include "platform/cron/cron_scheduler.h"
+#include "platform/hot_path.h"
 
 #include <QTimer>
 
@@ -38,7 +39,7 @@ void GetStatusServiceImpl::close()
     m_closed = true;
 }
 
-qint64 GetStatusServiceImpl::nextDue(qint64 due, qint64 now)
+VANTELO_HOT_PATH qint64 GetStatusServiceImpl::nextDue(qint64 due, qint64 now)
 {
     const qint64 next = due + 1000;
     if (next <= now)
@@ -50,7 +51,7 @@ qint64 GetStatusServiceImpl::nextDue(qint64 due, qint64 now)
     return next;
 }
 
-bool GetStatusServiceImpl::isPolling() const
+VANTELO_HOT_PATH bool GetStatusServiceImpl::isPolling() const
 {
     return !m_closed && !m_scheduler->isStopped();
 }
@@ -72,7 +73,7 @@ void GetStatusServiceImpl::_startTask()
 
 // Callbacks rather than a coroutine chain: a reading a second costs this
 // thread one wake-up, and as little as it can.
-void GetStatusServiceImpl::_pollAt(qint64 due)
+VANTELO_HOT_PATH void GetStatusServiceImpl::_pollAt(qint64 due)
 {
     if (!isPolling())
         return;
@@ -89,14 +90,14 @@ void GetStatusServiceImpl::_pollAt(qint64 due)
     _ask(due, at);
 }
 
-void GetStatusServiceImpl::_ask(qint64 due, std::chrono::steady_clock::time_point at)
+VANTELO_HOT_PATH void GetStatusServiceImpl::_ask(qint64 due, std::chrono::steady_clock::time_point at)
 {
     if (!m_upsSerial) {
         _afterPoll(due, at);
         return;
     }
     // The service may go while the reading is awaited.
-    m_upsSerial->requestStatusAt(at, [self = QPointer<GetStatusServiceImpl>(this), due, at](Outcome<StatusModel> outcome) {
+    m_upsSerial->requestStatusAt(at, [self = QPointer<GetStatusServiceImpl>(this), due, at](Outcome<StatusModel> outcome) VANTELO_HOT_LAMBDA {
         if (!self)
             return;
         self->_take(std::move(outcome));
@@ -106,14 +107,14 @@ void GetStatusServiceImpl::_ask(qint64 due, std::chrono::steady_clock::time_poin
     });
 }
 
-void GetStatusServiceImpl::_afterPoll(qint64 due, std::chrono::steady_clock::time_point at)
+VANTELO_HOT_PATH void GetStatusServiceImpl::_afterPoll(qint64 due, std::chrono::steady_clock::time_point at)
 {
     // A poll that ended before its second (it failed at once) still keeps
     // to one a second.
     _at(at, [this, due] { _pollAt(nextDue(due, m_scheduler->clock().epochMs())); });
 }
 
-void GetStatusServiceImpl::_at(std::chrono::steady_clock::time_point at, std::function<void()> then)
+VANTELO_HOT_PATH void GetStatusServiceImpl::_at(std::chrono::steady_clock::time_point at, std::function<void()> then)
 {
     using namespace std::chrono;
     const auto wait = ceil<milliseconds>(at - steady_clock::now());
@@ -135,7 +136,7 @@ QCoro::Task<> GetStatusServiceImpl::_handleStatus(QPointer<GetStatusServiceImpl>
         self->_take(std::move(outcome));
 }
 
-void GetStatusServiceImpl::_take(Outcome<StatusModel> outcome)
+VANTELO_HOT_PATH void GetStatusServiceImpl::_take(Outcome<StatusModel> outcome)
 {
     if (outcome.ok()) {
         const std::optional<StatusModel> reading = outcome.take();
@@ -156,7 +157,7 @@ void GetStatusServiceImpl::_take(Outcome<StatusModel> outcome)
     }
 }
 
-void GetStatusServiceImpl::publish(const std::optional<StatusModel> &status)
+VANTELO_HOT_PATH void GetStatusServiceImpl::publish(const std::optional<StatusModel> &status)
 {
     if (!m_closed)
         emit statusReceived(status);

@@ -1,7 +1,8 @@
 #include "app/core/data/services/serial/implements/serial_service_impl.h"
 
-#include "platform/errors/state_error.h"
 #include "platform/async/settled.h"
+#include "platform/errors/state_error.h"
+#include "platform/hot_path.h"
 #include "platform/timing/sleep_until.h"
 
 #include <QPromise>
@@ -77,7 +78,7 @@ QCoro::Task<QString> SerialServiceImpl::sendAndRead(QString command)
     co_return co_await queued;
 }
 
-void SerialServiceImpl::sendAndReadAt(QString command, std::chrono::steady_clock::time_point due,
+VANTELO_HOT_PATH void SerialServiceImpl::sendAndReadAt(QString command, std::chrono::steady_clock::time_point due,
                                       std::function<void(Outcome<QString>)> done)
 {
     // With the queue idle, the exchange waits for its time on the link thread

@@ -5,6 +5,7 @@
 #include "app/core/data/errors/ups_response_not_recognized_error.h"
 #include "app/core/models/status_model.h"
 #include "platform/errors/argument_error.h"
+#include "platform/hot_path.h"
 #include "ups_serial/native_ups_serial_bindings.h"
 
 #include <QLoggingCategory>
@@ -58,7 +59,7 @@ public:
 
     bool atEnd() const { return m_at == m_text.size(); }
 
-    bool take(char16_t c)
+    VANTELO_HOT_PATH bool take(char16_t c)
     {
         if (m_at >= m_text.size() || m_text[m_at].unicode() != c)
             return false;
@@ -72,7 +73,7 @@ public:
     // field ended by a blank (which is left for the caller). The value is
     // the whole digits over a power of ten: both exact in a double, so the
     // one division rounds as reading the text as a decimal does.
-    bool number(double &value, bool signedField = false)
+    VANTELO_HOT_PATH bool number(double &value, bool signedField = false)
     {
         const qsizetype start = m_at;
         const bool negative = signedField && take(u'-');
@@ -93,13 +94,13 @@ public:
         return true;
     }
 
-    bool number()
+    VANTELO_HOT_PATH bool number()
     {
         double ignored = 0;
         return number(ignored);
     }
 
-    bool missing()
+    VANTELO_HOT_PATH bool missing()
     {
         static constexpr char16_t Text[] = u"@@@.@";
         constexpr qsizetype size = std::size(Text) - 1;
@@ -113,7 +114,7 @@ public:
         return true;
     }
 
-    bool digits(qsizetype count, int &value)
+    VANTELO_HOT_PATH bool digits(qsizetype count, int &value)
     {
         value = 0;
         for (qsizetype i = 0; i < count; ++i) {
@@ -125,7 +126,7 @@ public:
         return true;
     }
 
-    bool bits(qsizetype count, int &value)
+    VANTELO_HOT_PATH bool bits(qsizetype count, int &value)
     {
         value = 0;
         for (qsizetype i = 0; i < count; ++i) {
@@ -145,7 +146,7 @@ private:
         return i < m_text.size() && m_text[i].unicode() >= u'0' && m_text[i].unicode() <= u'9';
     }
 
-    qsizetype digitRun(std::int64_t &digits)
+    VANTELO_HOT_PATH qsizetype digitRun(std::int64_t &digits)
     {
         const qsizetype start = m_at;
         while (isDigit(m_at)) {
@@ -180,7 +181,7 @@ UpsSerialServiceImpl::~UpsSerialServiceImpl()
         _serial->dispose();
 }
 
-bool UpsSerialServiceImpl::isConnected() const
+VANTELO_HOT_PATH bool UpsSerialServiceImpl::isConnected() const
 {
     return _serial != nullptr && !m_awaitingStatus;
 }
@@ -257,7 +258,7 @@ std::shared_ptr<SerialService> UpsSerialServiceImpl::_ensureConnected() const
     return _serial;
 }
 
-void UpsSerialServiceImpl::_countFailure(const std::shared_ptr<SerialService> &serial, std::exception_ptr failure)
+VANTELO_HOT_PATH void UpsSerialServiceImpl::_countFailure(const std::shared_ptr<SerialService> &serial, std::exception_ptr failure)
 {
     // A port already dropped (or replaced) says nothing about the current one.
     if (serial != _serial)
@@ -343,7 +344,7 @@ void UpsSerialServiceImpl::_handleError()
     connectToUps();
 }
 
-std::optional<StatusModel> UpsSerialServiceImpl::readStatusReply(const QString &reply)
+VANTELO_HOT_PATH std::optional<StatusModel> UpsSerialServiceImpl::readStatusReply(const QString &reply)
 {
     // The whole line: "(" and seven fields and the eight status bits, one
     // blank between each. Read by hand rather than by a pattern: this runs
@@ -375,7 +376,7 @@ QCoro::Task<StatusModel> UpsSerialServiceImpl::getStatus()
     co_return _statusFrom(self, serial, reply);
 }
 
-void UpsSerialServiceImpl::requestStatusAt(std::chrono::steady_clock::time_point due,
+VANTELO_HOT_PATH void UpsSerialServiceImpl::requestStatusAt(std::chrono::steady_clock::time_point due,
                                            std::function<void(Outcome<StatusModel>)> done)
 {
     const QPointer<UpsSerialServiceImpl> self(this);
@@ -385,7 +386,7 @@ void UpsSerialServiceImpl::requestStatusAt(std::chrono::steady_clock::time_point
         refused.emplace(Outcome<StatusModel>::failed(std::make_exception_ptr(UPSNotConnectedError())));
     } else {
         try {
-            serial->sendAndReadAt(QStringLiteral("Q1"), due, [self, serial, done](Outcome<QString> reply) {
+            serial->sendAndReadAt(QStringLiteral("Q1"), due, [self, serial, done](Outcome<QString> reply) VANTELO_HOT_LAMBDA {
                 done(_statusOutcome(self, serial, std::move(reply)));
             });
             return;
@@ -399,7 +400,7 @@ void UpsSerialServiceImpl::requestStatusAt(std::chrono::steady_clock::time_point
     });
 }
 
-StatusModel UpsSerialServiceImpl::_statusFrom(const QPointer<UpsSerialServiceImpl> &self,
+VANTELO_HOT_PATH StatusModel UpsSerialServiceImpl::_statusFrom(const QPointer<UpsSerialServiceImpl> &self,
                                               const std::shared_ptr<SerialService> &serial,
                                               const std::optional<QString> &reply)
 {
@@ -421,7 +422,7 @@ StatusModel UpsSerialServiceImpl::_statusFrom(const QPointer<UpsSerialServiceImp
     return *reading;
 }
 
-Outcome<StatusModel> UpsSerialServiceImpl::_statusOutcome(const QPointer<UpsSerialServiceImpl> &self,
+VANTELO_HOT_PATH Outcome<StatusModel> UpsSerialServiceImpl::_statusOutcome(const QPointer<UpsSerialServiceImpl> &self,
                                                           const std::shared_ptr<SerialService> &serial,
                                                           Outcome<QString> reply)
 {
