@@ -10,6 +10,7 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <stdexcept>
 
@@ -95,8 +96,10 @@ struct SerialPort::State
         // The usual case, once a second: nothing kept, the reply up to the
         // first CR of what came, and nothing after it.
         if (remainder.isEmpty()) {
-            const qsizetype end = received.indexOf(Terminator);
-            if (end >= 0) {
+            const auto *found =
+                static_cast<const char *>(std::memchr(received.constData(), Terminator, size_t(received.size())));
+            if (found) {
+                const qsizetype end = found - received.constData();
                 if (end + 1 < received.size())
                     remainder = received.mid(end + 1);
                 return QString::fromLatin1(received.constData(), end);
@@ -129,7 +132,8 @@ struct SerialPort::State
         // Whatever was kept of an earlier reply (a second line, a stray CR, a
         // reply that came after its time-out) is not part of this one: the
         // worker's flush dropped what the driver still held before the writes.
-        remainder.clear();
+        if (!remainder.isEmpty())
+            remainder.clear();
         return takeReply(result.received, result.value);
     }
 

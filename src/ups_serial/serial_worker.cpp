@@ -75,7 +75,11 @@ VANTELO_HOT_PATH void SerialWorker::loop()
                                         [now](const Entry &entry) { return entry.mayStart(now); });
         if (ready != m_queue.end()) {
             Entry entry = std::move(*ready);
-            m_queue.erase(ready);
+            // The usual case, the front one, without the general erase.
+            if (ready == m_queue.begin())
+                m_queue.pop_front();
+            else
+                m_queue.erase(ready);
             if (entry.notBefore) {
                 const std::optional<Clock::time_point> last = std::exchange(m_lastTimed, entry.notBefore);
                 const auto gap = last ? *entry.notBefore - *last : Clock::duration::zero();

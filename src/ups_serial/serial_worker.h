@@ -112,6 +112,7 @@ private:
     struct HandBack final : HandBackEvent
     {
         HandBack(Done done, Result result) : done(std::move(done)), result(std::move(result)) {}
+        VANTELO_HOT_PATH ~HandBack() override {}
         VANTELO_HOT_PATH void run() override { done(std::move(result)); }
         Done done;
         Result result;

@@ -97,7 +97,7 @@ VANTELO_HOT_PATH void GetStatusServiceImpl::_ask(qint64 due, std::chrono::steady
         return;
     }
     // The service may go while the reading is awaited.
-    m_upsSerial->requestStatusAt(at, [self = QPointer<GetStatusServiceImpl>(this), due, at](Outcome<StatusModel> outcome) VANTELO_HOT_LAMBDA {
+    m_upsSerial->requestStatusAt(at, [self = m_self, due, at](Outcome<StatusModel> outcome) VANTELO_HOT_LAMBDA {
         if (!self)
             return;
         self->_take(std::move(outcome));
@@ -110,8 +110,17 @@ VANTELO_HOT_PATH void GetStatusServiceImpl::_ask(qint64 due, std::chrono::steady
 VANTELO_HOT_PATH void GetStatusServiceImpl::_afterPoll(qint64 due, std::chrono::steady_clock::time_point at)
 {
     // A poll that ended before its second (it failed at once) still keeps
-    // to one a second.
-    _at(at, [this, due] { _pollAt(nextDue(due, m_scheduler->clock().epochMs())); });
+    // to one a second. The usual reply comes after it: no timer then.
+    if (std::chrono::steady_clock::now() >= at) {
+        _pollAfter(due);
+        return;
+    }
+    _at(at, [this, due] { _pollAfter(due); });
+}
+
+VANTELO_HOT_PATH void GetStatusServiceImpl::_pollAfter(qint64 due)
+{
+    _pollAt(nextDue(due, m_scheduler->clock().epochMs()));
 }
 
 VANTELO_HOT_PATH void GetStatusServiceImpl::_at(std::chrono::steady_clock::time_point at, std::function<void()> then)

@@ -49,6 +49,8 @@ private:
     void _ask(qint64 due, std::chrono::steady_clock::time_point at);
     // ... takes it, and goes on with the next second once `at` has come.
     void _afterPoll(qint64 due, std::chrono::steady_clock::time_point at);
+    // The poll after the one due at `due`, its second come.
+    void _pollAfter(qint64 due);
     // `then` on this thread once the steady clock reaches `at`, on a precise
     // timer (a coarse one may end a little early); at once when it has.
     void _at(std::chrono::steady_clock::time_point at, std::function<void()> then);
@@ -66,4 +68,7 @@ private:
     std::optional<CronJobHandle> m_job;
     bool m_selfTimed = false;
     bool m_closed = false;
+    // Handed to each reading's callback: copied, it costs less than one
+    // made anew every second.
+    const QPointer<GetStatusServiceImpl> m_self{this};
 };

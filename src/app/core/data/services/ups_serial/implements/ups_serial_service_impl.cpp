@@ -379,7 +379,7 @@ QCoro::Task<StatusModel> UpsSerialServiceImpl::getStatus()
 VANTELO_HOT_PATH void UpsSerialServiceImpl::requestStatusAt(std::chrono::steady_clock::time_point due,
                                            std::function<void(Outcome<StatusModel>)> done)
 {
-    const QPointer<UpsSerialServiceImpl> self(this);
+    const QPointer<UpsSerialServiceImpl> self = m_self;
     const std::shared_ptr<SerialService> serial = _serial;
     std::optional<Outcome<StatusModel>> refused;
     if (!serial) {

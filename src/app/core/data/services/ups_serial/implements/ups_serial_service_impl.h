@@ -91,4 +91,7 @@ private:
     // from its first recognised status reply.
     bool m_awaitingStatus = false;
     FirstStateDelivery m_firstState;
+    // Handed to each reading's callback: copied, it costs less than one
+    // made anew every second.
+    const QPointer<UpsSerialServiceImpl> m_self{this};
 };
