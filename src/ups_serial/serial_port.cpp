@@ -29,6 +29,10 @@ struct WorkerResult
 
 using Buffer = std::array<std::uint8_t, SerialPort::BufferSize>;
 
+// Room made for a reply before its exchange: a status line is under 50
+// bytes, the longest other reply under 100.
+constexpr qsizetype ReplyRoom = 128;
+
 // In a worker: drops what the driver holds, then writes the command one
 // character at a time, each followed by the pause. The sum of the writes,
 // or the first negative result.
@@ -46,7 +50,7 @@ VANTELO_HOT_PATH std::int64_t writePaced(UpsSerialBindings &bindings, std::int64
         // Straight to the system: fewer layers to wake through, three times
         // a reading.
         struct timespec pause = {0, SerialPort::CharacterPauseMs * 1000000L};
-        while (::nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+        while (::clock_nanosleep(CLOCK_MONOTONIC, 0, &pause, &pause) == EINTR) {
         }
     }
     return total;
@@ -264,10 +268,14 @@ VANTELO_HOT_PATH void SerialPort::State::exchange(const std::shared_ptr<State> &
     // The command and its reply in one call, so an exchange costs one trip
     // to the worker and back rather than one for the command and one per
     // chunk. A port disposed before its time or during the writes is not
-    // read.
+    // read. Room for a usual reply is made here, so that the link thread
+    // allocates nothing for it and its bytes are freed where they were made.
+    QByteArray room;
+    room.reserve(ReplyRoom);
     auto job = [bindings = state->bindings, handle = state->handle, buffer = state->buffer,
-                disposing = state->disposing, bytes]() VANTELO_HOT_LAMBDA {
+                disposing = state->disposing, bytes, room = std::move(room)]() mutable VANTELO_HOT_LAMBDA {
         WorkerResult out;
+        out.received = std::move(room);
         if (disposing->load())
             return out;
         try {
@@ -282,7 +290,7 @@ VANTELO_HOT_PATH void SerialPort::State::exchange(const std::shared_ptr<State> &
                     break;
                 const auto count = static_cast<qsizetype>(std::min<std::int64_t>(out.value, BufferSize));
                 out.received.append(reinterpret_cast<const char *>(buffer->data()), count);
-                if (out.received.indexOf(Terminator) >= 0 || out.received.size() > MaxRemainder)
+                if (std::memchr(buffer->data(), Terminator, size_t(count)) || out.received.size() > MaxRemainder)
                     break;
             }
         } catch (const std::exception &e) {

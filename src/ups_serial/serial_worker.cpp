@@ -10,9 +10,9 @@ SerialWorker::SerialWorker() = default;
 
 VANTELO_HOT_PATH bool SerialWorker::Home::event(QEvent *event)
 {
-    if (event->type() != HandBackEvent::type())
+    if (event->type() != Task::type())
         return QObject::event(event);
-    static_cast<HandBackEvent *>(event)->run();
+    static_cast<Task *>(event)->handBack();
     return true;
 }
 
@@ -88,7 +88,8 @@ VANTELO_HOT_PATH void SerialWorker::loop()
                     : std::nullopt;
             }
             lock.unlock();
-            entry.run();
+            entry.task->runJob();
+            QCoreApplication::postEvent(&m_home, entry.task.release());
             lock.lock();
             continue;
         }

@@ -72,35 +72,32 @@ public:
     // As callAt (or call, without `notBefore`), the result handed to `done`
     // on the maker's thread rather than awaited. `job` must not throw; what
     // it uses may be kept alive by `done`. When the worker goes first, `done`
-    // is never called. Both are held as given, in the one closure the queue
-    // keeps: a reading a second costs no allocation for each.
+    // is never called. Both are held as given, in the one task the queue
+    // keeps: a reading a second costs one allocation, made and freed on the
+    // maker's thread.
     template<typename Job, typename Done>
     void submit(std::optional<Clock::time_point> notBefore, std::shared_ptr<const std::atomic_bool> hurry, Job job,
                 Done done)
     {
-        using Result = std::invoke_result_t<Job &>;
-        // `done` is held here until `job` has run: what the job uses may be
-        // kept alive by it.
-        post(Entry{[job = std::move(job), done = std::move(done), home = &m_home]() mutable VANTELO_HOT_LAMBDA {
-                       Result result = job();
-                       // Qt deletes a posted event on the thread it is sent
-                       // to, so that what `done` holds ends on the maker's
-                       // thread, whichever thread lets go of the event.
-                       QCoreApplication::postEvent(home, new HandBack<Done, Result>(std::move(done), std::move(result)));
-                   },
-                   notBefore, std::move(hurry)});
+        post(Entry{std::make_unique<TaskOf<Job, Done>>(std::move(job), std::move(done)), notBefore, std::move(hurry)});
     }
 
     // Has a waiting call look at its hurry flag again.
     void nudge();
 
 private:
-    // An outcome on its way to the maker's thread, in one event rather
-    // than a queued call (a slot object and an event).
-    struct HandBackEvent : QEvent
+    // A call: made on the maker's thread, its job run on the worker's, then
+    // posted back as it is, one event, to hand its result over. Qt deletes a
+    // posted event on the thread it is sent to, so that the task and all it
+    // holds end on the maker's thread, whichever thread lets go of it; and
+    // the worker's thread neither allocates nor frees for it.
+    struct Task : QEvent
     {
-        HandBackEvent() : QEvent(type()) {}
-        virtual void run() = 0;
+        Task() : QEvent(type()) {}
+        // On the worker's thread.
+        virtual void runJob() = 0;
+        // On the maker's thread, once.
+        virtual void handBack() = 0;
         static QEvent::Type type()
         {
             static const auto registered = QEvent::Type(QEvent::registerEventType());
@@ -108,14 +105,17 @@ private:
         }
     };
 
-    template<typename Done, typename Result>
-    struct HandBack final : HandBackEvent
+    template<typename Job, typename Done>
+    struct TaskOf final : Task
     {
-        HandBack(Done done, Result result) : done(std::move(done)), result(std::move(result)) {}
-        VANTELO_HOT_PATH ~HandBack() override {}
-        VANTELO_HOT_PATH void run() override { done(std::move(result)); }
+        using Result = std::invoke_result_t<Job &>;
+        TaskOf(Job job, Done done) : job(std::move(job)), done(std::move(done)) {}
+        VANTELO_HOT_PATH ~TaskOf() override {}
+        VANTELO_HOT_PATH void runJob() override { result.emplace(job()); }
+        VANTELO_HOT_PATH void handBack() override { done(std::move(*result)); }
+        Job job;
         Done done;
-        Result result;
+        std::optional<Result> result;
     };
 
     // Lives on the maker's thread and runs the outcomes posted to it.
@@ -127,7 +127,7 @@ private:
 
     struct Entry
     {
-        std::function<void()> run;
+        std::unique_ptr<Task> task;
         std::optional<Clock::time_point> notBefore;
         std::shared_ptr<const std::atomic_bool> hurry;
 
@@ -149,7 +149,7 @@ private:
     // (none: only when given something).
     std::optional<Clock::time_point> nextLook(Clock::time_point now) const;
 
-    // The outcomes are posted to it.
+    // The tasks run are posted back to it.
     Home m_home;
     std::mutex m_mutex;
     ThreadWake m_wake;

@@ -31,7 +31,11 @@ std::chrono::milliseconds SystemCronClock::elapsed() const
 
 VANTELO_HOT_PATH qint64 SystemCronClock::epochMs() const
 {
-    return QDateTime::currentMSecsSinceEpoch();
+    // The wall clock as QDateTime reads it, straight: the poll asks twice a
+    // second, and this keeps the date code out of it.
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
 VANTELO_HOT_PATH std::optional<std::chrono::steady_clock::time_point> SystemCronClock::steadyAt(qint64 epochMs) const
