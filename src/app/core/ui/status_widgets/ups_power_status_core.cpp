@@ -43,8 +43,8 @@ constexpr auto kPulseFrame = std::chrono::milliseconds((kPulseMs + kPulseSteps /
 // copy paints every widget beneath the icon, most of what the program adds
 // on battery.
 constexpr int kBackdropMs = 120000;
-// The frames sent ahead are looked at each reading, or after this long
-// without one (a play starts 1.5 s ahead), and topped up when they run short.
+// The frames sent ahead are topped up at each reading, or after this long
+// without one (a play starts 1.5 s ahead).
 constexpr int kTopUpMs = 1200;
 
 qreal stepOpacity(int step)

@@ -91,15 +91,12 @@ struct ServerSideFrames::Queue {
 
 namespace {
 
-// How far ahead the frames are sent when a play starts, and at a top-up: a
-// window that repaints often (an animation elsewhere) starts a play after
-// each of its repaints, and each frame sent costs the server a wait set up
-// and let go. A play that lasts is topped up only once what was sent runs
-// short, several seconds at a time: every top-up wakes the server and costs
-// the program a flush, however few frames it sends.
+// How far ahead the frames are sent at each top-up (each reading), and when
+// a play starts: a window that repaints often (an animation elsewhere)
+// starts a play after each of its repaints, and each frame sent costs the
+// server a wait set up and let go.
+constexpr auto kAhead = std::chrono::seconds(3);
 constexpr auto kAheadAtPlay = std::chrono::milliseconds(1500);
-constexpr auto kAhead = std::chrono::seconds(8);
-constexpr auto kTopUpBelow = std::chrono::seconds(4);
 
 xcb_sync_int64_t syncValue(std::int64_t v)
 {
@@ -341,8 +338,6 @@ bool ServerSideFrames::play(std::chrono::steady_clock::time_point start, std::ch
 
 void ServerSideFrames::topUp()
 {
-    if (!m_playing || frameAt(std::chrono::steady_clock::now() + kTopUpBelow) <= m_queue->sentTo)
-        return;
     sendAhead(kAhead);
 }
 

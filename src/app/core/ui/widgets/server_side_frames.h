@@ -52,12 +52,11 @@ public:
 
     // Copies frame k at `start` + k * `period` / count() (k rounded to the
     // nearest), cycling without end, sent a second and a half ahead; `topUp`
-    // sends them eight seconds ahead once fewer than four are left. `start`
-    // is on the steady clock. False, not playing, when the server cannot
-    // wait for them.
+    // keeps them three seconds ahead. `start` is on the steady clock. False,
+    // not playing, when the server cannot wait for them.
     bool play(std::chrono::steady_clock::time_point start, std::chrono::nanoseconds period);
-    // Sends the frames of the seconds ahead not sent yet, once those sent
-    // run short; a no-op otherwise, or unless playing.
+    // Sends the frames of the seconds ahead not sent yet; a no-op unless
+    // playing.
     void topUp();
     // Stops the copies: none of those sent draws after it returns. The
     // frames stay held.

@@ -426,7 +426,7 @@ TEST_F(StatusWidgetsTest, OnAnXServerTheFramesGoOnWithoutTheEventLoopAndStopWhil
     EXPECT_GT(compared, 0);
 }
 
-// The frames sent ahead reach some seconds; with no reading to top them up
+// The frames sent ahead reach a few seconds; with no reading to top them up
 // (the UPS refusing its replies, the link not dropped yet) a timer does.
 TEST_F(StatusWidgetsTest, OnAnXServerTheFramesGoOnWhileNoReadingComes)
 {
@@ -439,12 +439,10 @@ TEST_F(StatusWidgetsTest, OnAnXServerTheFramesGoOnWhileNoReadingComes)
     ASSERT_TRUE(waitUntil([&] { return indicator->serverFramesShown() > 2; }));
     ASSERT_TRUE(simulator.set(QStringLiteral("set load 1000")));
     const int shown = indicator->serverFramesShown();
-    // Within the refused replies the link tolerates.
-    QTest::qWait(5500);
+    QTest::qWait(4500);
     EXPECT_EQ(indicator->status(), UpsPowerStatus::batteryMode);
-    // 22 frames in 5.5 s; a top-up at the last reading may have reached no
-    // more than 16.
-    EXPECT_GE(indicator->serverFramesShown(), shown + 20);
+    // 18 frames in 4.5 s; what a top-up at the last reading reached is 12.
+    EXPECT_GE(indicator->serverFramesShown(), shown + 16);
 }
 
 // Under anything of the window stacked above the icon the server's frames
