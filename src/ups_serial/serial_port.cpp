@@ -36,7 +36,8 @@ constexpr qsizetype ReplyRoom = 128;
 // In a worker: drops what the driver holds, then writes the command one
 // character at a time, each followed by the pause. The sum of the writes,
 // or the first negative result.
-VANTELO_HOT_PATH std::int64_t writePaced(UpsSerialBindings &bindings, std::int64_t handle, const QByteArray &bytes)
+VANTELO_HOT_PATH
+std::int64_t writePaced(UpsSerialBindings &bindings, std::int64_t handle, const QByteArray &bytes)
 {
     bindings.flush(handle);
     std::int64_t total = 0;
@@ -249,13 +250,15 @@ QCoro::Task<QString> SerialPort::sendAndRead(QString text, std::optional<SerialW
     co_return co_await exchange;
 }
 
-VANTELO_HOT_PATH void SerialPort::sendAndReadThen(QString text, std::optional<SerialWorker::Clock::time_point> notBefore,
+VANTELO_HOT_PATH
+void SerialPort::sendAndReadThen(QString text, std::optional<SerialWorker::Clock::time_point> notBefore,
                                  std::function<void(Outcome<QString>)> done)
 {
     State::exchange(m_state, text, notBefore, std::move(done));
 }
 
-VANTELO_HOT_PATH void SerialPort::State::exchange(const std::shared_ptr<State> &state, const QString &text,
+VANTELO_HOT_PATH
+void SerialPort::State::exchange(const std::shared_ptr<State> &state, const QString &text,
                                  std::optional<SerialWorker::Clock::time_point> notBefore,
                                  std::function<void(Outcome<QString>)> done)
 {

@@ -8,7 +8,8 @@
 
 SerialWorker::SerialWorker() = default;
 
-VANTELO_HOT_PATH bool SerialWorker::Home::event(QEvent *event)
+VANTELO_HOT_PATH
+bool SerialWorker::Home::event(QEvent *event)
 {
     if (event->type() != Task::type())
         return QObject::event(event);
@@ -34,7 +35,8 @@ void SerialWorker::nudge()
     m_wake.notify();
 }
 
-VANTELO_HOT_PATH void SerialWorker::post(Entry entry)
+VANTELO_HOT_PATH
+void SerialWorker::post(Entry entry)
 {
     bool wake = false;
     {
@@ -53,7 +55,8 @@ VANTELO_HOT_PATH void SerialWorker::post(Entry entry)
         m_wake.notify();
 }
 
-VANTELO_HOT_PATH std::optional<SerialWorker::Clock::time_point> SerialWorker::nextLook(Clock::time_point now) const
+VANTELO_HOT_PATH
+std::optional<SerialWorker::Clock::time_point> SerialWorker::nextLook(Clock::time_point now) const
 {
     if (m_queue.empty()) {
         if (m_lastTimed && m_cadence && *m_lastTimed + *m_cadence > now)
@@ -66,7 +69,8 @@ VANTELO_HOT_PATH std::optional<SerialWorker::Clock::time_point> SerialWorker::ne
     return first;
 }
 
-VANTELO_HOT_PATH void SerialWorker::loop()
+VANTELO_HOT_PATH
+void SerialWorker::loop()
 {
     std::unique_lock lock(m_mutex);
     for (;;) {

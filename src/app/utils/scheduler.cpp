@@ -15,12 +15,14 @@ void Scheduler::enqueue(Job job)
         run(m_state); // runs detached; the task object is not needed
 }
 
-VANTELO_HOT_PATH int Scheduler::waitingCount() const
+VANTELO_HOT_PATH
+int Scheduler::waitingCount() const
 {
     return static_cast<int>(m_state->queue.size());
 }
 
-VANTELO_HOT_PATH bool Scheduler::isRunning() const
+VANTELO_HOT_PATH
+bool Scheduler::isRunning() const
 {
     return m_state->busy;
 }

@@ -29,7 +29,8 @@ std::chrono::milliseconds SystemCronClock::elapsed() const
     return std::chrono::milliseconds(qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000);
 }
 
-VANTELO_HOT_PATH qint64 SystemCronClock::epochMs() const
+VANTELO_HOT_PATH
+qint64 SystemCronClock::epochMs() const
 {
     // The wall clock as QDateTime reads it, straight: the poll asks twice a
     // second, and this keeps the date code out of it.
@@ -38,7 +39,8 @@ VANTELO_HOT_PATH qint64 SystemCronClock::epochMs() const
     return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
-VANTELO_HOT_PATH std::optional<std::chrono::steady_clock::time_point> SystemCronClock::steadyAt(qint64 epochMs) const
+VANTELO_HOT_PATH
+std::optional<std::chrono::steady_clock::time_point> SystemCronClock::steadyAt(qint64 epochMs) const
 {
     return std::chrono::steady_clock::now() + std::chrono::milliseconds(epochMs - this->epochMs());
 }

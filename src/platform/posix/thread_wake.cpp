@@ -23,7 +23,8 @@ long futex(std::atomic<std::uint32_t> *word, int op, std::uint32_t value, const 
 
 } // namespace
 
-VANTELO_HOT_PATH void ThreadWake::wait(std::uint32_t ticket, std::optional<Clock::time_point> until)
+VANTELO_HOT_PATH
+void ThreadWake::wait(std::uint32_t ticket, std::optional<Clock::time_point> until)
 {
     static_assert(sizeof(std::atomic<std::uint32_t>) == sizeof(std::uint32_t));
     struct timespec deadline = {};
@@ -39,7 +40,8 @@ VANTELO_HOT_PATH void ThreadWake::wait(std::uint32_t ticket, std::optional<Clock
     futex(&m_generation, FUTEX_WAIT_BITSET, ticket, until ? &deadline : nullptr);
 }
 
-VANTELO_HOT_PATH void ThreadWake::notify()
+VANTELO_HOT_PATH
+void ThreadWake::notify()
 {
     m_generation.fetch_add(1, std::memory_order_release);
     futex(&m_generation, FUTEX_WAKE_BITSET, 1, nullptr);

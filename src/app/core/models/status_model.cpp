@@ -163,7 +163,8 @@ StatusModel StatusModel::parse(const QString &reply)
     return fromReading(input, toNumber(tokens[2]), power, frequency, toNumber(tokens[5]), temperature, status);
 }
 
-VANTELO_HOT_PATH StatusModel StatusModel::fromReading(double input, double output, int power, double frequency, double batteryVoltage,
+VANTELO_HOT_PATH
+StatusModel StatusModel::fromReading(double input, double output, int power, double frequency, double batteryVoltage,
                                      double temperature, int status)
 {
     const bool noInput = input <= 5;

@@ -39,7 +39,8 @@ void GetStatusServiceImpl::close()
     m_closed = true;
 }
 
-VANTELO_HOT_PATH qint64 GetStatusServiceImpl::nextDue(qint64 due, qint64 now)
+VANTELO_HOT_PATH
+qint64 GetStatusServiceImpl::nextDue(qint64 due, qint64 now)
 {
     const qint64 next = due + 1000;
     if (next <= now)
@@ -51,7 +52,8 @@ VANTELO_HOT_PATH qint64 GetStatusServiceImpl::nextDue(qint64 due, qint64 now)
     return next;
 }
 
-VANTELO_HOT_PATH bool GetStatusServiceImpl::isPolling() const
+VANTELO_HOT_PATH
+bool GetStatusServiceImpl::isPolling() const
 {
     return !m_closed && !m_scheduler->isStopped();
 }
@@ -73,7 +75,8 @@ void GetStatusServiceImpl::_startTask()
 
 // Callbacks rather than a coroutine chain: a reading a second costs this
 // thread one wake-up, and as little as it can.
-VANTELO_HOT_PATH void GetStatusServiceImpl::_pollAt(qint64 due)
+VANTELO_HOT_PATH
+void GetStatusServiceImpl::_pollAt(qint64 due)
 {
     if (!isPolling())
         return;
@@ -90,7 +93,8 @@ VANTELO_HOT_PATH void GetStatusServiceImpl::_pollAt(qint64 due)
     _ask(due, at);
 }
 
-VANTELO_HOT_PATH void GetStatusServiceImpl::_ask(qint64 due, std::chrono::steady_clock::time_point at)
+VANTELO_HOT_PATH
+void GetStatusServiceImpl::_ask(qint64 due, std::chrono::steady_clock::time_point at)
 {
     if (!m_upsSerial) {
         _afterPoll(due, at);
@@ -107,7 +111,8 @@ VANTELO_HOT_PATH void GetStatusServiceImpl::_ask(qint64 due, std::chrono::steady
     });
 }
 
-VANTELO_HOT_PATH void GetStatusServiceImpl::_afterPoll(qint64 due, std::chrono::steady_clock::time_point at)
+VANTELO_HOT_PATH
+void GetStatusServiceImpl::_afterPoll(qint64 due, std::chrono::steady_clock::time_point at)
 {
     // A poll that ended before its second (it failed at once) still keeps
     // to one a second. The usual reply comes after it: no timer then.
@@ -118,12 +123,13 @@ VANTELO_HOT_PATH void GetStatusServiceImpl::_afterPoll(qint64 due, std::chrono::
     _at(at, [this, due] { _pollAfter(due); });
 }
 
-VANTELO_HOT_PATH void GetStatusServiceImpl::_pollAfter(qint64 due)
+VANTELO_HOT_PATH
+void GetStatusServiceImpl::_pollAfter(qint64 due)
 {
     _pollAt(nextDue(due, m_scheduler->clock().epochMs()));
 }
 
-VANTELO_HOT_PATH void GetStatusServiceImpl::_at(std::chrono::steady_clock::time_point at, std::function<void()> then)
+void GetStatusServiceImpl::_at(std::chrono::steady_clock::time_point at, std::function<void()> then)
 {
     using namespace std::chrono;
     const auto wait = ceil<milliseconds>(at - steady_clock::now());
@@ -145,7 +151,8 @@ QCoro::Task<> GetStatusServiceImpl::_handleStatus(QPointer<GetStatusServiceImpl>
         self->_take(std::move(outcome));
 }
 
-VANTELO_HOT_PATH void GetStatusServiceImpl::_take(Outcome<StatusModel> outcome)
+VANTELO_HOT_PATH
+void GetStatusServiceImpl::_take(Outcome<StatusModel> outcome)
 {
     if (outcome.ok()) {
         const std::optional<StatusModel> reading = outcome.take();
@@ -166,7 +173,8 @@ VANTELO_HOT_PATH void GetStatusServiceImpl::_take(Outcome<StatusModel> outcome)
     }
 }
 
-VANTELO_HOT_PATH void GetStatusServiceImpl::publish(const std::optional<StatusModel> &status)
+VANTELO_HOT_PATH
+void GetStatusServiceImpl::publish(const std::optional<StatusModel> &status)
 {
     if (!m_closed)
         emit statusReceived(status);

@@ -78,7 +78,8 @@ QCoro::Task<QString> SerialServiceImpl::sendAndRead(QString command)
     co_return co_await queued;
 }
 
-VANTELO_HOT_PATH void SerialServiceImpl::sendAndReadAt(QString command, std::chrono::steady_clock::time_point due,
+VANTELO_HOT_PATH
+void SerialServiceImpl::sendAndReadAt(QString command, std::chrono::steady_clock::time_point due,
                                       std::function<void(Outcome<QString>)> done)
 {
     // With the queue idle, the exchange waits for its time on the link thread

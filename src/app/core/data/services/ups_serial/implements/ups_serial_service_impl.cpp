@@ -181,7 +181,8 @@ UpsSerialServiceImpl::~UpsSerialServiceImpl()
         _serial->dispose();
 }
 
-VANTELO_HOT_PATH bool UpsSerialServiceImpl::isConnected() const
+VANTELO_HOT_PATH
+bool UpsSerialServiceImpl::isConnected() const
 {
     return _serial != nullptr && !m_awaitingStatus;
 }
@@ -258,7 +259,7 @@ std::shared_ptr<SerialService> UpsSerialServiceImpl::_ensureConnected() const
     return _serial;
 }
 
-VANTELO_HOT_PATH void UpsSerialServiceImpl::_countFailure(const std::shared_ptr<SerialService> &serial, std::exception_ptr failure)
+void UpsSerialServiceImpl::_countFailure(const std::shared_ptr<SerialService> &serial, std::exception_ptr failure)
 {
     // A port already dropped (or replaced) says nothing about the current one.
     if (serial != _serial)
@@ -344,7 +345,8 @@ void UpsSerialServiceImpl::_handleError()
     connectToUps();
 }
 
-VANTELO_HOT_PATH std::optional<StatusModel> UpsSerialServiceImpl::readStatusReply(const QString &reply)
+VANTELO_HOT_PATH
+std::optional<StatusModel> UpsSerialServiceImpl::readStatusReply(const QString &reply)
 {
     // The whole line: "(" and seven fields and the eight status bits, one
     // blank between each. Read by hand rather than by a pattern: this runs
@@ -376,7 +378,8 @@ QCoro::Task<StatusModel> UpsSerialServiceImpl::getStatus()
     co_return _statusFrom(self, serial, reply);
 }
 
-VANTELO_HOT_PATH void UpsSerialServiceImpl::requestStatusAt(std::chrono::steady_clock::time_point due,
+VANTELO_HOT_PATH
+void UpsSerialServiceImpl::requestStatusAt(std::chrono::steady_clock::time_point due,
                                            std::function<void(Outcome<StatusModel>)> done)
 {
     const QPointer<UpsSerialServiceImpl> self = m_self;
@@ -386,9 +389,10 @@ VANTELO_HOT_PATH void UpsSerialServiceImpl::requestStatusAt(std::chrono::steady_
         refused.emplace(Outcome<StatusModel>::failed(std::make_exception_ptr(UPSNotConnectedError())));
     } else {
         try {
-            serial->sendAndReadAt(QStringLiteral("Q1"), due, [self, serial, done](Outcome<QString> reply) VANTELO_HOT_LAMBDA {
-                done(_statusOutcome(self, serial, std::move(reply)));
-            });
+            serial->sendAndReadAt(QStringLiteral("Q1"), due,
+                                  [self, serial, done](Outcome<QString> reply) VANTELO_HOT_LAMBDA {
+                                      done(_statusOutcome(self, serial, std::move(reply)));
+                                  });
             return;
         } catch (...) {
             refused.emplace(_statusOutcome(self, serial, Outcome<QString>::failed(std::current_exception())));
@@ -400,7 +404,8 @@ VANTELO_HOT_PATH void UpsSerialServiceImpl::requestStatusAt(std::chrono::steady_
     });
 }
 
-VANTELO_HOT_PATH StatusModel UpsSerialServiceImpl::_statusFrom(const QPointer<UpsSerialServiceImpl> &self,
+VANTELO_HOT_PATH
+StatusModel UpsSerialServiceImpl::_statusFrom(const QPointer<UpsSerialServiceImpl> &self,
                                               const std::shared_ptr<SerialService> &serial,
                                               const std::optional<QString> &reply)
 {
@@ -422,7 +427,8 @@ VANTELO_HOT_PATH StatusModel UpsSerialServiceImpl::_statusFrom(const QPointer<Up
     return *reading;
 }
 
-VANTELO_HOT_PATH Outcome<StatusModel> UpsSerialServiceImpl::_statusOutcome(const QPointer<UpsSerialServiceImpl> &self,
+VANTELO_HOT_PATH
+Outcome<StatusModel> UpsSerialServiceImpl::_statusOutcome(const QPointer<UpsSerialServiceImpl> &self,
                                                           const std::shared_ptr<SerialService> &serial,
                                                           Outcome<QString> reply)
 {
