@@ -16,7 +16,9 @@
 # With --route /block_monitoring/ the spans are measured on the block
 # diagram, entered after the home page; --rounds N measures both spans N
 # times in turn and prints the median round of each (by its ratio to the
-# C floor).
+# C floor), then every round taken together (the sums over the rounds'
+# spans) and the battery-to-mains ratio of the median round and of the
+# rounds together.
 #
 #     benchmarks/home_idle.sh [SECONDS] [--route /block_monitoring/] [--rounds N] [--frames DIR] [--offscreen]
 set -euo pipefail

@@ -230,6 +230,43 @@ void printMedianRound(const char *name, std::vector<Span> spans)
     std::printf("\n");
 }
 
+// Every round taken together: the sums of each figure over the rounds' spans.
+// A ratio of two sums swings less than any one round's ratio, whose spans
+// each carry the machine's noise of their minute.
+Span pooled(const std::vector<Span> &spans)
+{
+    Span all;
+    const auto add = [](double &sum, double v) { sum = sum < 0 || v < 0 ? -1 : sum + v; };
+    all.spent.simulator = all.spent.floor = all.spent.pythonFloor = all.spent.xServer = 0;
+    for (const Span &span : spans) {
+        all.seconds += span.seconds;
+        all.readings += span.readings;
+        all.paints += span.paints;
+        all.spent.program += span.spent.program;
+        add(all.spent.simulator, span.spent.simulator);
+        add(all.spent.floor, span.spent.floor);
+        add(all.spent.pythonFloor, span.spent.pythonFloor);
+        add(all.spent.xServer, span.spent.xServer);
+    }
+    return all;
+}
+
+// The ratio of each round on battery to its round on the mains: the median
+// round's, and that of the rounds taken together.
+void printBatteryRatios(const std::vector<Span> &mains, const std::vector<Span> &battery)
+{
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < battery.size() && i < mains.size(); ++i)
+        ratios.push_back(battery[i].total() / std::max(1e-9, mains[i].total()));
+    if (ratios.empty())
+        return;
+    std::sort(ratios.begin(), ratios.end());
+    const std::vector<Span> paired(mains.begin(), mains.begin() + std::ptrdiff_t(ratios.size()));
+    std::printf("on battery / on the mains, X server counted, %zu rounds: median %.2fx, all together %.2fx\n",
+                ratios.size(), ratios[(ratios.size() - 1) / 2],
+                pooled(battery).total() / std::max(1e-9, pooled(paired).total()));
+}
+
 // A control line ("mains fail") to the simulator the program polls, through
 // the control input named by UPS_SIMULATOR_CONTROL; false without one.
 bool controlSimulator(const QByteArray &line)
@@ -431,6 +468,11 @@ int main(int argc, char *argv[])
         if (!onBattery.empty())
             printMedianRound("shown on battery", onBattery);
         printMedianRound("hidden", hidden);
+        print((shownOn + ", all rounds together").constData(), pooled(shown));
+        if (!onBattery.empty())
+            print("shown on battery, all rounds together", pooled(onBattery));
+        print("hidden, all rounds together", pooled(hidden));
+        printBatteryRatios(shown, onBattery);
     }
     std::printf("resident after the tutorial closed %.1f MiB, at the end %.1f MiB (peak %.1f MiB)\n", resident,
                 statusMiB("VmRSS"), statusMiB("VmHWM"));
