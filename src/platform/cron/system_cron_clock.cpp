@@ -4,6 +4,17 @@
 
 #include <time.h>
 
+namespace {
+
+qint64 millisecondsOf(clockid_t clock)
+{
+    timespec ts{};
+    clock_gettime(clock, &ts);
+    return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+} // namespace
+
 SystemCronClock::SystemCronClock()
 {
     m_timer.setSingleShot(true);
@@ -24,9 +35,7 @@ QDateTime SystemCronClock::now() const
 std::chrono::milliseconds SystemCronClock::elapsed() const
 {
     // CLOCK_BOOTTIME keeps counting while the machine is suspended.
-    timespec ts{};
-    clock_gettime(CLOCK_BOOTTIME, &ts);
-    return std::chrono::milliseconds(qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000);
+    return std::chrono::milliseconds(millisecondsOf(CLOCK_BOOTTIME));
 }
 
 VANTELO_HOT_PATH
@@ -34,9 +43,7 @@ qint64 SystemCronClock::epochMs() const
 {
     // The wall clock as QDateTime reads it, straight: the poll asks twice a
     // second, and this keeps the date code out of it.
-    timespec ts{};
-    clock_gettime(CLOCK_REALTIME, &ts);
-    return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+    return millisecondsOf(CLOCK_REALTIME);
 }
 
 VANTELO_HOT_PATH

@@ -115,21 +115,14 @@ VANTELO_HOT_PATH
 void GetStatusServiceImpl::_afterPoll(qint64 due, std::chrono::steady_clock::time_point at)
 {
     // A poll that ended before its second (it failed at once) still keeps
-    // to one a second. The usual reply comes after it: no timer then.
-    if (std::chrono::steady_clock::now() >= at) {
-        _pollAfter(due);
-        return;
-    }
-    _at(at, [this, due] { _pollAfter(due); });
+    // to one a second.
+    _at(at, [this, due] { _pollAt(nextDue(due, m_scheduler->clock().epochMs())); });
 }
 
-VANTELO_HOT_PATH
-void GetStatusServiceImpl::_pollAfter(qint64 due)
-{
-    _pollAt(nextDue(due, m_scheduler->clock().epochMs()));
-}
-
-void GetStatusServiceImpl::_at(std::chrono::steady_clock::time_point at, std::function<void()> then)
+// A template rather than a std::function: the usual reply comes after its
+// second, and then `then` is a plain call, with nothing made for it.
+template<typename Then>
+void GetStatusServiceImpl::_at(std::chrono::steady_clock::time_point at, Then then)
 {
     using namespace std::chrono;
     const auto wait = ceil<milliseconds>(at - steady_clock::now());

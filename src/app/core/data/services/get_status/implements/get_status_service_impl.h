@@ -3,12 +3,12 @@
 #include "app/core/data/services/get_status/get_status_service.h"
 #include "platform/async/outcome.h"
 #include "platform/cron/cron_job_handle.h"
+#include "platform/hot_path.h"
 
 #include <QCoroTask>
 #include <QPointer>
 
 #include <chrono>
-#include <functional>
 #include <optional>
 
 class CronScheduler;
@@ -49,11 +49,10 @@ private:
     void _ask(qint64 due, std::chrono::steady_clock::time_point at);
     // ... takes it, and goes on with the next second once `at` has come.
     void _afterPoll(qint64 due, std::chrono::steady_clock::time_point at);
-    // The poll after the one due at `due`, its second come.
-    void _pollAfter(qint64 due);
     // `then` on this thread once the steady clock reaches `at`, on a precise
     // timer (a coarse one may end a little early); at once when it has.
-    void _at(std::chrono::steady_clock::time_point at, std::function<void()> then);
+    template<typename Then>
+    VANTELO_HOT_PATH void _at(std::chrono::steady_clock::time_point at, Then then);
     // The poll as a cron job (a clock driven by hand).
     static QCoro::Task<> _handleStatus(QPointer<GetStatusServiceImpl> self);
     // What a poll's outcome leaves: published, or the last reading cleared
