@@ -13,7 +13,7 @@ page="$BUILD_DIR/share/man/man1/vantelo.1.gz"
 [[ -f "$page" ]] || fail "no manual page at $page"
 warnings="$(LANG=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)"
 [[ -z "$warnings" ]] || fail "man --warnings: $warnings"
-rendered="$(LANG=C.UTF-8 MANWIDTH=80 man -l "$page" 2>/dev/null | col -b)"
+rendered="$(LANG=C.UTF-8 MANWIDTH=80 man -l "$page" 2>/dev/null | col -b | tr -s " ")"
 help="$("$BUILD_DIR/bin/vantelo" --help)"
 # Every option line of --help is on the page, with its text.
 while IFS= read -r line; do
