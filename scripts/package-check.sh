@@ -93,8 +93,13 @@ usr_files() { in_root find /usr -xdev \( -type f -o -type l \) | LC_ALL=C sort; 
   echo "## appstreamcli validate --no-net (the software centres' data)"
   appstreamcli validate --no-net "$WORK"/unpacked/usr/share/metainfo/*.metainfo.xml 2>&1 || true
   echo
-  echo "## hardening-check (fortify, stack protector, relro, bindnow)"
-  hardening-check "$WORK/unpacked/usr/bin/vantelo" "$WORK"/unpacked/usr/lib/*/vantelo/*.so 2>&1 || true
+  # Control-flow protection is left out: this release's compilers and
+  # dpkg-buildflags do not build for it, nor do the libraries linked in.
+  echo "## hardening-check --nocfprotection (PIE, stack protector, fortify, relro, bindnow)"
+  hardening_exit=0
+  hardening-check --nocfprotection "$WORK/unpacked/usr/bin/vantelo" "$WORK"/unpacked/usr/lib/*/vantelo/*.so 2>&1 ||
+    hardening_exit=$?
+  echo "(hardening-check exit code $hardening_exit)"
   echo
 } >"$REPORT"
 

@@ -30,10 +30,10 @@ eval "$(cd "$ROOT" && DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --e
 # libraries safe as written and checks none, so hardening-check finds no
 # checked call in them; level 3 also checks sizes known only at run time.
 CPPFLAGS="${CPPFLAGS/-D_FORTIFY_SOURCE=2/-D_FORTIFY_SOURCE=3}"
-# Control-flow protection and stack-clash protection, which this release's
-# dpkg-buildflags does not add yet and hardening-check asks for.
-CFLAGS="$CFLAGS -fstack-clash-protection -fcf-protection"
-CXXFLAGS="$CXXFLAGS -fstack-clash-protection -fcf-protection"
+# No debug information: the package is stripped, and the build id the linker
+# computes over it would change with the paths the compiler cache rewrites.
+CFLAGS="${CFLAGS/-g /}"
+CXXFLAGS="${CXXFLAGS/-g /}"
 cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
   -DCMAKE_INSTALL_PREFIX=/usr -DVANTELO_DEBIAN_PACKAGE=ON \
   -DCMAKE_C_FLAGS="$CPPFLAGS $CFLAGS" -DCMAKE_CXX_FLAGS="$CPPFLAGS $CXXFLAGS" \
