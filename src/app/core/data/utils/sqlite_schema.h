@@ -20,13 +20,30 @@ struct SqliteSchema {
     static constexpr int gradeCountsVersion = 2;
     static constexpr int sortIndexesVersion = 3;
     static const QString &createTables();
+    // The readings' table under the name `table`, and its columns in order.
+    static QString createStatusHistory(const QString &table);
+    static const QStringList &statusHistoryColumns();
+    // The indexes of the current layout on a readings' table named `table`:
+    // each named after the table (`table`_created_at, _grade, _sort_<column>).
+    static QString createStatusHistoryIndexes(const QString &table);
+    // The grade counts of a readings' table (`table`_grade_counts), empty,
+    // and the triggers (`table`_counted, _uncounted, _recounted) that keep
+    // them with every insert, delete and update of its rows.
+    static QString gradeCountsOf(const QString &table);
+    static QString createGradeCountsTable(const QString &table);
+    static QString createGradeCountTriggers(const QString &table);
     static const QString &createIndexes();
+    // The created_at indexes of the events and autonomy-test tables, which
+    // stay small enough to be made at any open.
+    static const QString &createEventIndexes();
     // From version 1 to 2 (also on a new file): the grade index, the counts
     // table filled from the rows there are, and its triggers.
     static const QString &createGradeCounts();
     // From version 2 to 3 (also on a new file): the sort index of every
     // reading column (`sortIndexOf`).
     static const QString &createSortIndexes();
+    static QString createSortIndexesOn(const QString &table);
+    static QString createGradeIndex(const QString &table);
     // The reading columns a status-history page can be sorted on through an
     // index of their own.
     static const QStringList &sortedColumns();

@@ -34,6 +34,8 @@ public:
     // The layout the open file has (SqliteSchema::version once it is ours and
     // up to date; an older one when an upgrade failed, a newer one read-only).
     int schemaVersion() const { return m_schemaVersion; }
+    // Told by the upgrade once a step has brought the file to `version`.
+    void setSchemaVersion(int version) { m_schemaVersion = version; }
 
     QList<SqlRow> query(const QString &sql, const QVariantList &args = {});
     // Steps the statement and hands every row to `onRow` as it comes, read
