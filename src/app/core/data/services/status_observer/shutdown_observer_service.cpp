@@ -336,6 +336,13 @@ void ShutdownObserverService::startPopupTimer()
 
 void ShutdownObserverService::cancel()
 {
+    endRunning();
+    cancelComputerShutdown();
+    m_userCancelled = true;
+}
+
+void ShutdownObserverService::endRunning()
+{
     m_running = false;
     emit stream(false);
     m_upsTimer.reset();
@@ -343,8 +350,6 @@ void ShutdownObserverService::cancel()
     m_upsPending = false;
     m_upsFailureTold = false;
     forgetRunning();
-    cancelComputerShutdown();
-    m_userCancelled = true;
 }
 
 void ShutdownObserverService::cancelComputerShutdown()
@@ -375,13 +380,7 @@ QCoro::Task<void> ShutdownObserverService::takeBackAfterUpsCommand()
     QPointer<ShutdownObserverService> self(this);
     // Readings change nothing until it is settled what was taken back.
     m_takingBack = true;
-    m_running = false;
-    emit stream(false);
-    m_upsTimer.reset();
-    m_warningTimer.reset();
-    m_upsPending = false;
-    m_upsFailureTold = false;
-    forgetRunning();
+    endRunning();
     while (m_upsSending) {
         co_await qCoro(this, &ShutdownObserverService::upsCommandSettled);
         if (!self)

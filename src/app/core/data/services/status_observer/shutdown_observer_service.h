@@ -88,6 +88,8 @@ private:
     QCoro::Task<void> takeBackAfterUpsCommand();
     // Takes back a shutdown that the program scheduled before it restarted.
     QCoro::Task<void> suspendResumed();
+    // No shutdown under way any more: timers disarmed, nothing kept.
+    void endRunning();
     void cancelComputerShutdown();
     QCoro::Task<void> recordSuspended();
     QCoro::Task<void> recordMainsReturn();
