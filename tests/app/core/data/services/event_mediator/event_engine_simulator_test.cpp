@@ -357,17 +357,26 @@ TEST_F(EngineOnSimulatorTest, AutomaticShutdownOnAMainsFailure)
     EXPECT_EQ(notifier.events.first(), (Event{EventType::shutdownInitiated, QStringLiteral("1:30")}));
     ASSERT_TRUE(simulator.waitForCommand(QStringLiteral("S03")));
 
-    // The mains return: the computer's shutdown is taken back, the UPS
-    // command already sent stays.
+    // The mains return after the UPS command went out: the UPS is told to
+    // keep its output on, and then the computer's shutdown is taken back.
     ASSERT_TRUE(simulator.set(QStringLiteral("mains return")));
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(second());
     EXPECT_FALSE(observer->isShutdownActive());
+    EXPECT_TRUE(simulator.waitForCommand(QStringLiteral("C")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return shutdownLog.calls().size() == 2; }, 10000));
     EXPECT_EQ(shutdownLog.calls().last(), QStringLiteral("-c"));
     EXPECT_EQ(records.rows.last(), (Row{QStringLiteral("Shutdown"), QStringLiteral("Shutdown não executado"), false}));
     EXPECT_EQ(notifier.events.last(), (Event{EventType::shutdownSuspended, std::nullopt}));
-    EXPECT_FALSE(simulator.receivedCommands().contains(QStringLiteral("C")));
+    EXPECT_EQ(upsCommands(), (QStringList{QStringLiteral("S03"), QStringLiteral("C")}));
+
+    // Long after the UPS's own delay, its output is still on.
+    ASSERT_TRUE(simulator.set(QStringLiteral("timescale 1000")));
+    QTest::qWait(400);
+    ASSERT_TRUE(simulator.set(QStringLiteral("timescale 1")));
+    const QStringList fields = simulator.statusLine().split(QLatin1Char(' '));
+    ASSERT_GE(fields.size(), 3);
+    EXPECT_GT(fields[2].toDouble(), 100.0) << simulator.statusLine().toStdString();
 }
 
 TEST_F(EngineOnSimulatorTest, AutomaticShutdownFindsTheCommandOutsidePath)
