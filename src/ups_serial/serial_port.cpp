@@ -5,7 +5,6 @@
 #include "platform/errors/file_system_error.h"
 #include "platform/errors/state_error.h"
 #include "platform/errors/timeout_error.h"
-#include "platform/hot_path.h"
 
 #include <array>
 #include <atomic>
@@ -36,7 +35,6 @@ constexpr qsizetype ReplyRoom = 128;
 // In a worker: drops what the driver holds, then writes the command one
 // character at a time, each followed by the pause. The sum of the writes,
 // or the first negative result.
-VANTELO_HOT_PATH
 std::int64_t writePaced(UpsSerialBindings &bindings, std::int64_t handle, const QByteArray &bytes)
 {
     bindings.flush(handle);
@@ -96,7 +94,7 @@ struct SerialPort::State
 
     // The reply up to the first CR of what was kept and what came; otherwise
     // the failure the last read result stands for, the bytes kept.
-    VANTELO_HOT_PATH QString takeReply(const QByteArray &received, std::int64_t lastRead)
+    QString takeReply(const QByteArray &received, std::int64_t lastRead)
     {
         // The usual case, once a second: nothing kept, the reply up to the
         // first CR of what came, and nothing after it.
@@ -127,7 +125,7 @@ struct SerialPort::State
     }
 
     // An exchange's reply, back from the worker; throws what it failed with.
-    VANTELO_HOT_PATH QString replyOf(const WorkerResult &result)
+    QString replyOf(const WorkerResult &result)
     {
         endCall();
         if (!result.error.isEmpty())
@@ -143,12 +141,12 @@ struct SerialPort::State
     }
 
     static void exchange(const std::shared_ptr<State> &state, const QString &text,
-                         std::optional<SerialWorker::Clock::time_point> notBefore,
+                         std::optional<WallDeadline> notBefore,
                          std::function<void(Outcome<QString>)> done);
 
     // Marks the end of a worker call; closes a port disposed meanwhile once
     // no call of it is left.
-    VANTELO_HOT_PATH void endCall()
+    void endCall()
     {
         --calls;
         if (disposed) {
@@ -241,7 +239,7 @@ QCoro::Task<void> SerialPort::send(QString text)
         throw std::runtime_error("Failed to write port");
 }
 
-QCoro::Task<QString> SerialPort::sendAndRead(QString text, std::optional<SerialWorker::Clock::time_point> notBefore)
+QCoro::Task<QString> SerialPort::sendAndRead(QString text, std::optional<WallDeadline> notBefore)
 {
     const std::shared_ptr<State> state = m_state;
     OutcomeAwaiter<QString> exchange([state, text = std::move(text), notBefore](auto done) {
@@ -250,16 +248,14 @@ QCoro::Task<QString> SerialPort::sendAndRead(QString text, std::optional<SerialW
     co_return co_await exchange;
 }
 
-VANTELO_HOT_PATH
-void SerialPort::sendAndReadThen(QString text, std::optional<SerialWorker::Clock::time_point> notBefore,
+void SerialPort::sendAndReadThen(QString text, std::optional<WallDeadline> notBefore,
                                  std::function<void(Outcome<QString>)> done)
 {
     State::exchange(m_state, text, notBefore, std::move(done));
 }
 
-VANTELO_HOT_PATH
 void SerialPort::State::exchange(const std::shared_ptr<State> &state, const QString &text,
-                                 std::optional<SerialWorker::Clock::time_point> notBefore,
+                                 std::optional<WallDeadline> notBefore,
                                  std::function<void(Outcome<QString>)> done)
 {
     state->ensureUsable();
@@ -276,7 +272,7 @@ void SerialPort::State::exchange(const std::shared_ptr<State> &state, const QStr
     QByteArray room;
     room.reserve(ReplyRoom);
     auto job = [bindings = state->bindings, handle = state->handle, buffer = state->buffer,
-                disposing = state->disposing, bytes, room = std::move(room)]() mutable VANTELO_HOT_LAMBDA {
+                disposing = state->disposing, bytes, room = std::move(room)]() mutable {
         WorkerResult out;
         out.received = std::move(room);
         if (disposing->load())
@@ -303,7 +299,7 @@ void SerialPort::State::exchange(const std::shared_ptr<State> &state, const QStr
         }
         return out;
     };
-    auto handBack = [state, done = std::move(done)](WorkerResult result) VANTELO_HOT_LAMBDA {
+    auto handBack = [state, done = std::move(done)](WorkerResult result) {
         done(Outcome<QString>::from([&] { return state->replyOf(result); }));
     };
     ++state->calls;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/hot_path.h"
-#include "platform/posix/thread_wake.h"
+
+#include "platform/timing/wall_deadline.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <coroutine>
 #include <deque>
 #include <exception>
@@ -28,8 +29,8 @@ class QThread;
 // comes back with one queued event to the thread that made the worker, where
 // the awaiting coroutine resumes.
 //
-// A call may be given a time not to start before: the thread itself waits for
-// it, so the caller's thread sleeps until the outcome. Calls given meanwhile
+// A call may be given a deadline not to start before: the thread itself waits
+// for it, so the caller's thread sleeps until the outcome. Calls given meanwhile
 // go ahead of a call still waiting for its time; calls whose time has come
 // run in the order they were given. Timed calls that come at a steady
 // interval (the status poll) are expected: once idle after one, the thread
@@ -63,7 +64,7 @@ public:
     // As call(), but not before `notBefore`, unless `hurry` is set meanwhile
     // (and nudge() called): then at once.
     template<typename Result>
-    Call<Result> callAt(Clock::time_point notBefore, std::shared_ptr<const std::atomic_bool> hurry,
+    Call<Result> callAt(WallDeadline notBefore, std::shared_ptr<const std::atomic_bool> hurry,
                         std::function<Result()> job)
     {
         return Call<Result>(*this, std::move(job), notBefore, std::move(hurry));
@@ -76,7 +77,7 @@ public:
     // keeps: a reading a second costs one allocation, made and freed on the
     // maker's thread.
     template<typename Job, typename Done>
-    void submit(std::optional<Clock::time_point> notBefore, std::shared_ptr<const std::atomic_bool> hurry, Job job,
+    void submit(std::optional<WallDeadline> notBefore, std::shared_ptr<const std::atomic_bool> hurry, Job job,
                 Done done)
     {
         post(Entry{std::make_unique<TaskOf<Job, Done>>(std::move(job), std::move(done)), notBefore, std::move(hurry)});
@@ -110,9 +111,8 @@ private:
     {
         using Result = std::invoke_result_t<Job &>;
         TaskOf(Job job, Done done) : job(std::move(job)), done(std::move(done)) {}
-        VANTELO_HOT_PATH ~TaskOf() override {}
-        VANTELO_HOT_PATH void runJob() override { result.emplace(job()); }
-        VANTELO_HOT_PATH void handBack() override { done(std::move(*result)); }
+        void runJob() override { result.emplace(job()); }
+        void handBack() override { done(std::move(*result)); }
         Job job;
         Done done;
         std::optional<Result> result;
@@ -128,12 +128,12 @@ private:
     struct Entry
     {
         std::unique_ptr<Task> task;
-        std::optional<Clock::time_point> notBefore;
+        std::optional<WallDeadline> notBefore;
         std::shared_ptr<const std::atomic_bool> hurry;
 
         bool mayStart(Clock::time_point now) const
         {
-            return !notBefore || *notBefore <= now + Tolerance || (hurry && hurry->load());
+            return !notBefore || notBefore->hasCome(now + Tolerance) || (hurry && hurry->load());
         }
     };
 
@@ -151,8 +151,11 @@ private:
 
     // The tasks run are posted back to it.
     Home m_home;
+    // What a deadline driven by hand wakes the thread through, while the
+    // worker is there.
+    const std::shared_ptr<SerialWorker *> m_alive = std::make_shared<SerialWorker *>(this);
     std::mutex m_mutex;
-    ThreadWake m_wake;
+    std::condition_variable m_wake;
     std::deque<Entry> m_queue;
     bool m_stopping = false;
     // The thread's wait, while it waits: till when (none: untimed).
@@ -170,7 +173,7 @@ template<typename Result>
 class SerialWorker::Call
 {
 public:
-    Call(SerialWorker &worker, std::function<Result()> job, std::optional<Clock::time_point> notBefore,
+    Call(SerialWorker &worker, std::function<Result()> job, std::optional<WallDeadline> notBefore,
          std::shared_ptr<const std::atomic_bool> hurry)
         : m_worker(worker), m_job(std::move(job)), m_notBefore(notBefore), m_hurry(std::move(hurry))
     {
@@ -205,7 +208,7 @@ public:
 private:
     SerialWorker &m_worker;
     std::function<Result()> m_job;
-    std::optional<Clock::time_point> m_notBefore;
+    std::optional<WallDeadline> m_notBefore;
     std::shared_ptr<const std::atomic_bool> m_hurry;
     std::optional<Result> m_result;
     std::exception_ptr m_error;
