@@ -1,6 +1,5 @@
 #include "ups_serial/native_ups_serial_bindings.h"
 
-
 #include <dlfcn.h>
 
 #include <stdexcept>

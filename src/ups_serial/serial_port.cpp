@@ -8,10 +8,10 @@
 
 #include <array>
 #include <atomic>
-#include <cerrno>
+#include <chrono>
 #include <cstring>
-#include <ctime>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -46,11 +46,7 @@ std::int64_t writePaced(UpsSerialBindings &bindings, std::int64_t handle, const 
             return written;
         total += written;
         // The device reads slowly: one character at a time.
-        // Straight to the system: fewer layers to wake through, three times
-        // a reading.
-        struct timespec pause = {0, SerialPort::CharacterPauseMs * 1000000L};
-        while (::clock_nanosleep(CLOCK_MONOTONIC, 0, &pause, &pause) == EINTR) {
-        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(SerialPort::CharacterPauseMs));
     }
     return total;
 }
@@ -70,10 +66,6 @@ struct SerialPort::State
     // Set by dispose(), read by an exchange's worker between its writes and
     // its reads.
     std::shared_ptr<std::atomic_bool> disposing = std::make_shared<std::atomic_bool>(false);
-    // The last exchange's command and its bytes on the line: the poll asks
-    // the same one every second.
-    QString lastCommand;
-    QByteArray lastBytes;
     int calls = 0;         // library calls given to the worker and not ended
     bool disposed = false; // dispose() was called
     bool closed = false;   // close_port was called
@@ -96,18 +88,6 @@ struct SerialPort::State
     // the failure the last read result stands for, the bytes kept.
     QString takeReply(const QByteArray &received, std::int64_t lastRead)
     {
-        // The usual case, once a second: nothing kept, the reply up to the
-        // first CR of what came, and nothing after it.
-        if (remainder.isEmpty()) {
-            const auto *found =
-                static_cast<const char *>(std::memchr(received.constData(), Terminator, size_t(received.size())));
-            if (found) {
-                const qsizetype end = found - received.constData();
-                if (end + 1 < received.size())
-                    remainder = received.mid(end + 1);
-                return QString::fromLatin1(received.constData(), end);
-            }
-        }
         remainder.append(received);
         const qsizetype end = remainder.indexOf(Terminator);
         if (end >= 0) {
@@ -135,8 +115,7 @@ struct SerialPort::State
         // Whatever was kept of an earlier reply (a second line, a stray CR, a
         // reply that came after its time-out) is not part of this one: the
         // worker's flush dropped what the driver still held before the writes.
-        if (!remainder.isEmpty())
-            remainder.clear();
+        remainder.clear();
         return takeReply(result.received, result.value);
     }
 
@@ -259,16 +238,11 @@ void SerialPort::State::exchange(const std::shared_ptr<State> &state, const QStr
                                  std::function<void(Outcome<QString>)> done)
 {
     state->ensureUsable();
-    if (text != state->lastCommand || state->lastBytes.isEmpty()) {
-        state->lastBytes = (text + QChar(Terminator)).toLatin1();
-        state->lastCommand = text;
-    }
-    const QByteArray bytes = state->lastBytes;
-    // The command and its reply in one call, so an exchange costs one trip
-    // to the worker and back rather than one for the command and one per
-    // chunk. A port disposed before its time or during the writes is not
-    // read. Room for a usual reply is made here, so that the link thread
-    // allocates nothing for it and its bytes are freed where they were made.
+    const QByteArray bytes = (text + QChar(Terminator)).toLatin1();
+    // The command and its reply in one call to the worker. A port disposed
+    // before its time or during the writes is not read. Room for a usual
+    // reply is made here, so that its bytes are made and freed on this
+    // thread, as the rest of the call is.
     QByteArray room;
     room.reserve(ReplyRoom);
     auto job = [bindings = state->bindings, handle = state->handle, buffer = state->buffer,

@@ -56,9 +56,9 @@ public:
     QCoro::Task<QString> sendAndRead(QString text,
                                      std::optional<WallDeadline> notBefore = std::nullopt);
     // As sendAndRead, the reply or its failure handed to `done` on the
-    // caller's thread, never before this returns: what the status poll uses,
-    // sparing a coroutine per reading. On a disposed port it throws
-    // StateError("Port is not open") at once and never calls `done`.
+    // caller's thread, never before this returns: what the status poll uses.
+    // On a disposed port it throws StateError("Port is not open") at once
+    // and never calls `done`.
     void sendAndReadThen(QString text, std::optional<WallDeadline> notBefore,
                          std::function<void(Outcome<QString>)> done);
 

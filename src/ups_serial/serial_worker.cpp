@@ -1,6 +1,5 @@
 #include "ups_serial/serial_worker.h"
 
-
 #include <QThread>
 
 #include <algorithm>
@@ -85,11 +84,7 @@ void SerialWorker::loop()
                                         [now](const Entry &entry) { return entry.mayStart(now); });
         if (ready != m_queue.end()) {
             Entry entry = std::move(*ready);
-            // The usual case, the front one, without the general erase.
-            if (ready == m_queue.begin())
-                m_queue.pop_front();
-            else
-                m_queue.erase(ready);
+            m_queue.erase(ready);
             if (entry.notBefore && entry.notBefore->isByHand()) {
                 m_lastTimed.reset();
                 m_cadence.reset();

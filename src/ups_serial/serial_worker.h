@@ -22,20 +22,24 @@
 
 class QThread;
 
-// The one thread that the serial link's blocking library calls run on. It is
-// the link's own: background work of the rest of the program (mail, files)
-// never waits in front of a poll, whatever the number of processors. It never
-// expires, so each exchange wakes the same warm thread, and a call's outcome
-// comes back with one queued event to the thread that made the worker, where
-// the awaiting coroutine resumes.
+// The one thread that the serial link's blocking library calls run on: the
+// port's writes and reads never wait behind other background work (mail,
+// files), whatever the number of processors.
 //
 // A call may be given a deadline not to start before: the thread itself waits
-// for it, so the caller's thread sleeps until the outcome. Calls given meanwhile
-// go ahead of a call still waiting for its time; calls whose time has come
-// run in the order they were given. Timed calls that come at a steady
-// interval (the status poll) are expected: once idle after one, the thread
-// looks at its queue again when the next is due by that interval, so handing
-// that one over wakes nothing.
+// for it, so the caller's thread sleeps until the outcome. Calls given
+// meanwhile go ahead of a call still waiting for its time; calls whose time
+// has come run in the order they were given. A call's outcome comes back to
+// the thread that made the worker as one posted event, the call itself.
+//
+// What this shape buys the status poll, measured side by side against a bare
+// C poll of the same simulator (docs/serial_link.md): a thread of its own
+// rather than Qt's shared pool, 47 system calls a second down to 20; the poll
+// handing each second to this thread rather than waking its own for it,
+// 1.84x the C poll down to 1.33x; the thread expecting the next timed call
+// at the interval of the last ones, so that handing it over wakes nothing,
+// 1.62x down to 1.42x; a call posted back as itself, 2,470 instructions a
+// reading on this thread down to 1,720.
 //
 // Destroying the worker waits for the calls that may start now; the port's
 // read and write time-outs bound that wait. A job must not hold the worker
@@ -73,9 +77,7 @@ public:
     // As callAt (or call, without `notBefore`), the result handed to `done`
     // on the maker's thread rather than awaited. `job` must not throw; what
     // it uses may be kept alive by `done`. When the worker goes first, `done`
-    // is never called. Both are held as given, in the one task the queue
-    // keeps: a reading a second costs one allocation, made and freed on the
-    // maker's thread.
+    // is never called.
     template<typename Job, typename Done>
     void submit(std::optional<WallDeadline> notBefore, std::shared_ptr<const std::atomic_bool> hurry, Job job,
                 Done done)

@@ -1,6 +1,5 @@
 #include "app/utils/scheduler.h"
 
-
 Scheduler::Scheduler() : m_state(std::make_shared<State>()) {}
 
 void Scheduler::enqueue(Job job)

@@ -1,6 +1,5 @@
 #include "platform/cron/system_cron_clock.h"
 
-
 #include <time.h>
 
 namespace {
@@ -39,8 +38,7 @@ std::chrono::milliseconds SystemCronClock::elapsed() const
 
 qint64 SystemCronClock::epochMs() const
 {
-    // The wall clock as QDateTime reads it, straight: the poll asks twice a
-    // second, and this keeps the date code out of it.
+    // The wall clock, as QDateTime reads it.
     return millisecondsOf(CLOCK_REALTIME);
 }
 
