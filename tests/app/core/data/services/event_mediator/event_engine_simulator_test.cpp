@@ -1,14 +1,10 @@
 // The event engine against the UPS simulator on a pseudo-terminal, through
 // the real serial link and status poll. Engine time is hand-driven; the
 // simulator keeps its own (real) time.
-#include "app/core/data/services/get_status/implements/get_status_service_impl.h"
 #include "app/core/data/services/status_observer/shutdown_observer_service.h"
-#include "app/core/data/services/ups_serial/implements/ups_serial_service_impl.h"
-#include "platform/cron/cron_scheduler.h"
 #include "support/event_engine_fixture.h"
+#include "support/poll_on_simulator.h"
 #include "support/scoped_path.h"
-#include "support/simulator_process.h"
-#include "ups_serial/native_ups_serial_bindings.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -21,17 +17,15 @@ namespace {
 
 using Row = RecordingSavingHandler::Row;
 
-class EngineOnSimulatorTest : public UpsSimulatorFixture
+class EngineOnSimulatorTest : public PollOnSimulator
 {
 protected:
     void SetUp() override
     {
-        UpsSimulatorFixture::SetUp();
-        ups = std::make_unique<UpsSerialServiceImpl>(std::make_shared<NativeUpsSerialBindings>());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return ups->isConnected(); }, 30000)) << "the simulator was not found";
-        scheduler = std::make_unique<CronScheduler>(clock);
-        status = std::make_unique<GetStatusServiceImpl>(ups.get(), scheduler.get());
-        QObject::connect(status.get(), &GetStatusService::statusReceived, [this] { ++readings; });
+        PollOnSimulator::SetUp();
+        startPoll();
+        if (HasFatalFailure())
+            return;
         storage = std::make_unique<SharedPreferencesStorage>(dir.filePath(QStringLiteral("prefs.json")));
     }
 
@@ -39,18 +33,7 @@ protected:
     {
         observer.reset();
         mediator.reset();
-        status.reset();
-        scheduler.reset();
-        ups.reset();
-        UpsSimulatorFixture::TearDown();
-    }
-
-    // One second of engine time: the poll runs and its reading arrives.
-    bool second()
-    {
-        const int before = readings;
-        clock->advance(1s);
-        return QTest::qWaitFor([&] { return readings > before; }, 10000);
+        PollOnSimulator::TearDown();
     }
 
     // The automatic shutdown on, with these delays, over the stored settings.
@@ -114,12 +97,7 @@ protected:
     std::unique_ptr<UpsSerialService> m_forwarder;
     QTemporaryDir dir;
     ShutdownLog shutdownLog;
-    std::shared_ptr<ManualTimekeeper> clock = std::make_shared<ManualTimekeeper>();
-    std::unique_ptr<UpsSerialServiceImpl> ups;
-    std::unique_ptr<CronScheduler> scheduler;
-    std::unique_ptr<GetStatusServiceImpl> status;
     std::unique_ptr<SharedPreferencesStorage> storage;
-    int readings = 0;
 
     FakeBatteryChargeService charge;
     RecordingSavingHandler records;
