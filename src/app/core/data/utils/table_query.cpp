@@ -5,6 +5,37 @@
 #include <algorithm>
 #include <stdexcept>
 
+namespace {
+
+// "column op ?": a plain condition as addPlainCondition writes it.
+QString plainClause(const QString &column, SqlOperator op)
+{
+    return column + QLatin1Char(' ') + sqlOperatorText(op) + QStringLiteral(" ?");
+}
+
+// The condition with its plain bounds on `column` from one side (upper: "<=",
+// "<"; lower: ">=", ">") written so that no index ranges on them. A page that
+// continues from a key on that column, from the same side, ranges on the key
+// instead: the key lies within those bounds, so SQLite reads only the page's
+// rows, where ranging on the filter's bound would read again every row
+// between that bound and the key. The bounds are still tested on each row,
+// as the same comparison ("(c <= ?) IS TRUE": unlike "+c" it keeps the
+// column's affinity, so a number given as text still compares as a number).
+SqlCondition rangedOnKey(SqlCondition condition, const QString &column, bool upper)
+{
+    const SqlOperator wide = upper ? SqlOperator::lessThanOrEqual : SqlOperator::greaterThanOrEqual;
+    const SqlOperator strict = upper ? SqlOperator::lessThan : SqlOperator::greaterThan;
+    const QString wideClause = plainClause(column, wide);
+    const QString strictClause = plainClause(column, strict);
+    for (QString &clause : condition.clauses) {
+        if (clause == wideClause || clause == strictClause)
+            clause = QLatin1Char('(') + clause + QStringLiteral(") IS TRUE");
+    }
+    return condition;
+}
+
+} // namespace
+
 TableQuery::TableQuery(QString table, QStringList columns, QString defaultOrder)
     : m_table(std::move(table)), m_columns(std::move(columns)), m_defaultOrder(std::move(defaultOrder))
 {
@@ -27,7 +58,7 @@ void TableQuery::addPlainCondition(SqlCondition &condition, const FilterQuery &f
     case SqlOperator::lessThanOrEqual:
     case SqlOperator::like:
     case SqlOperator::notLike:
-        condition.add(filter.column + QLatin1Char(' ') + sqlOperatorText(filter.op) + QStringLiteral(" ?"),
+        condition.add(plainClause(filter.column, filter.op),
                       {SqlValueText::conditionValue(filter.value, filter.column == QLatin1String("created_at"))});
         return;
     default:
@@ -70,6 +101,8 @@ SqlStatement TableQuery::maxIdStatement() const
 SqlStatement TableQuery::pageAfterStatement(SqlCondition condition, qint64 maxId,
                                             const std::optional<PageCursor> &after, int limit) const
 {
+    if (after)
+        condition = rangedOnKey(std::move(condition), m_defaultOrder, true);
     condition.add(QStringLiteral("id <= ?"), {maxId});
     if (after) {
         // Written so that the first term alone bounds the order column's
@@ -115,9 +148,11 @@ TableQuery::PagePlan TableQuery::pagePlan(const SqlCondition &condition, const T
         return {rowStatement(condition, order, request.isAsc, request.rowsPerPage, page), false};
     const int rows = std::max(1, *request.rowsPerPage);
 
-    // Reads `limit` rows from a key on, or from the end backwards.
+    // Reads `limit` rows from a key on, or from the end backwards. The key
+    // bounds the order column from above when the read goes towards smaller
+    // values: descending forwards, ascending backwards.
     const auto keyed = [&](std::optional<QString> key, QVariantList keyArgs, bool backwards, int limit) {
-        SqlCondition where = condition;
+        SqlCondition where = key ? rangedOnKey(condition, order, backwards == request.isAsc) : condition;
         if (key)
             where.add(*key, keyArgs);
         const bool ascending = backwards ? !request.isAsc : request.isAsc;
