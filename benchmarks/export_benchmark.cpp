@@ -76,14 +76,25 @@ QCoro::Task<int> exportAll(QString database, ExportType type, QString output, in
     QObject::connect(&exportData, &ExportDataService::failed, [](const ExportingExceptionPtr &error) {
         std::fprintf(stderr, "export failed: %s\n", error->what());
     });
+    // Opened first, as the running program has it open (the open's check
+    // of the file is the start's cost, not the export's).
+    auto opening = sqlite.openDatabase();
+    co_await opening;
+    // Processor time too: on a busy machine it moves less than the wall time.
+    const auto cpuSeconds = [] {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    };
+    const double cpuBefore = cpuSeconds();
     QElapsedTimer timer;
     timer.start();
     auto exporting = exportStatus.call(type, filters, output);
     co_await exporting;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("%s seconds=%.2f peak_rss_mb=%.1f\n", qPrintable(extensionOf(type)), timer.elapsed() / 1000.0,
-                usage.ru_maxrss / 1024.0);
+    std::printf("%s seconds=%.2f cpu_seconds=%.2f peak_rss_mb=%.1f\n", qPrintable(extensionOf(type)),
+                timer.elapsed() / 1000.0, cpuSeconds() - cpuBefore, usage.ru_maxrss / 1024.0);
     co_return exitCode;
 }
 

@@ -174,16 +174,23 @@ TEST_F(TablePageReaderTest, AnExportUnderADateFilterReadsEachRowOnce)
     const struct {
         const char *name;
         QList<FilterQuery> filters;
+        QList<int> rows;
     } cases[] = {
-        {"up to the newest row", {{QStringLiteral("created_at"), SqlOperator::lessThanOrEqual, newest}}},
-        {"before a later time", {{QStringLiteral("created_at"), SqlOperator::lessThan, QStringLiteral("2024-05-02 00:00:00")}}},
+        {"up to the newest row", {{QStringLiteral("created_at"), SqlOperator::lessThanOrEqual, newest}}, ids},
+        {"before a later time",
+         {{QStringLiteral("created_at"), SqlOperator::lessThan, QStringLiteral("2024-05-02 00:00:00")}}, ids},
         {"a period, as the automatic export reads it",
          {{QStringLiteral("created_at"), SqlOperator::lessThanOrEqual, newest},
-          {QStringLiteral("created_at"), SqlOperator::greaterThanOrEqual, oldest}}},
+          {QStringLiteral("created_at"), SqlOperator::greaterThanOrEqual, oldest}},
+         ids},
+        {"a period within the rows",
+         {{QStringLiteral("created_at"), SqlOperator::lessThan, QStringLiteral("2024-05-01 10:30:00")},
+          {QStringLiteral("created_at"), SqlOperator::greaterThanOrEqual, QStringLiteral("2024-05-01 10:05:00")}},
+         ids.mid(300, 1500)},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(readAll(read(c.filters)).ids, reversed(ids));
+        EXPECT_EQ(readAll(read(c.filters)).ids, reversed(c.rows));
         EXPECT_LT(steps.take(), 2 * unfiltered);
     }
 }
