@@ -12,6 +12,7 @@
 # crash-countdown damaged-settings-restore silent-smtp cold-big-file-start upgrade-start
 # foreign-lock-start reset-settings-history small-disk-wal mains-back-after-ups-command
 # oberix-late-network memory. The last seven run the program pinned to CPU PINNED_CPU (default 0);
+# OBERIX_LATE_SECONDS=N is when the Oberix server comes up (default 30; 0: before the start).
 # BIG_FILE_ROWS=N is the history of the two big-file starts (default 5000000, about 1 GB each).
 # SILENT_SMTP_CPUS=LIST (taskset's form, default 0) is what silent-smtp pins the program to.
 # BAD_REPLY_ROUNDS=N sends 4N bad replies (default 10). `memory` takes about 20 minutes: 150 mains flaps and 600 bad replies with
@@ -898,7 +899,8 @@ scenario_upgrade_start() {
     [[ "$(sql 'PRAGMA user_version')" == "$version" ]] && break
     sleep 1
   done
-  [[ "$(sql 'PRAGMA user_version')" == "$version" ]] && pass "upgraded to version $version within $((i + 10)) s" ||
+  [[ "$(sql 'PRAGMA user_version')" == "$version" ]] &&
+    pass "upgraded to version $version $(echo "$(now) $STARTED" | awk '{printf "%.0f", $1 - $2}') s after the start" ||
     fail "still at version $(sql 'PRAGMA user_version') after 5 minutes"
   stop_app
   local kept
@@ -1049,7 +1051,8 @@ http.server.HTTPServer((sys.argv[1], 80), Handler).serve_forever()
 }
 
 scenario_oberix_late_network() {
-  echo "Oberix refusing at the start, reachable 30 s later, on CPU ${PINNED_CPU:-0}:"
+  local late=${OBERIX_LATE_SECONDS:-30}
+  echo "Oberix refusing at the start, reachable ${late} s later, on CPU ${PINNED_CPU:-0}:"
   setup oberix-late-network
   OBERIX_HOST="127.$((RANDOM % 200 + 20)).$((RANDOM % 250 + 1)).$((RANDOM % 250 + 1))"
   start_keyring || { fail "no session bus for the keyring"; finish; return; }
@@ -1059,9 +1062,11 @@ scenario_oberix_late_network() {
     value=${key#*:}
     "$ROOT/tests/support/keyring_store.py" vantelo "${key%%:*}" "$value" || fail "${key%%:*} not stored in the keyring"
   done
+  # 0: the server is up before the program starts.
+  [[ "$late" == 0 ]] && start_oberix_server && sleep 1
   start_pinned
-  sleep 30
-  start_oberix_server
+  sleep "$late"
+  [[ "$late" == 0 ]] || start_oberix_server
   local i
   for ((i = 0; i < 120; i++)); do
     grep -q '/account/authorize' "$S/oberix.log" 2>/dev/null && break
