@@ -9,7 +9,11 @@
 # Scenarios (all by default): readonly-folder readonly-parent damaged-settings
 # garbage-database newer-database full-disk full-disk-settings bad-replies
 # refused-replies refused-recording damaged-database-start link-lost-countdown
-# crash-countdown damaged-settings-restore silent-smtp memory.
+# crash-countdown damaged-settings-restore silent-smtp cold-big-file-start upgrade-start
+# foreign-lock-start reset-settings-history small-disk-wal mains-back-after-ups-command
+# oberix-late-network memory. The last seven run the program pinned to CPU PINNED_CPU (default 0);
+# OBERIX_LATE_SECONDS=N is when the Oberix server comes up (default 30; 0: before the start).
+# BIG_FILE_ROWS=N is the history of the two big-file starts (default 5000000, about 1 GB each).
 # SILENT_SMTP_CPUS=LIST (taskset's form, default 0) is what silent-smtp pins the program to.
 # BAD_REPLY_ROUNDS=N sends 4N bad replies (default 10). `memory` takes about 20 minutes: 150 mains flaps and 600 bad replies with
 # nobody at the screen, resident memory sampled before and after.
@@ -19,7 +23,9 @@ BIN="${BIN:-$ROOT/build/bin}"
 SCENARIOS=("$@")
 [[ ${#SCENARIOS[@]} -gt 0 ]] || SCENARIOS=(readonly-folder readonly-parent damaged-settings garbage-database
   newer-database full-disk full-disk-settings bad-replies refused-replies refused-recording
-  damaged-database-start link-lost-countdown crash-countdown damaged-settings-restore silent-smtp memory)
+  damaged-database-start link-lost-countdown crash-countdown damaged-settings-restore silent-smtp
+  cold-big-file-start upgrade-start foreign-lock-start reset-settings-history small-disk-wal
+  mains-back-after-ups-command oberix-late-network memory)
 
 WORK="$(mktemp -d)"
 SIM_PID=""
@@ -66,6 +72,7 @@ cleanup() {
   stop_simulator
   stop_keyring
   [[ -n "${SILENT_PID:-}" ]] && kill -TERM "$SILENT_PID" 2>/dev/null
+  [[ -n "${OBERIX_PID:-}" ]] && kill -TERM "$OBERIX_PID" 2>/dev/null
   for ((i = ${#MOUNTS[@]} - 1; i >= 0; i--)); do umount "${MOUNTS[$i]}" 2>/dev/null || true; done
   rm -rf "$WORK"
 }
@@ -725,6 +732,358 @@ scenario_memory() {
   [[ $((end - flaps)) -le 5120 ]] && pass "flat over the bad replies ($(((end - flaps) / 1024)) MB)" ||
     fail "grew $(((end - flaps) / 1024)) MB over the bad replies"
   finish
+}
+
+# The program pinned to CPU ${PINNED_CPU:-0}, as on a machine of one CPU.
+start_pinned() {
+  taskset -c "${PINNED_CPU:-0}" "$BIN/vantelo" >>"$S/vantelo.out" 2>&1 &
+  APP_PID=$!
+  STARTED=$(now)
+}
+# Settings that record every second and keep five years.
+write_recording_settings() {
+  mkdir -p "$(dirname "$PREFS")"
+  cat >"$PREFS" <<'JSON'
+{"is_data_recording_enabled": true,
+ "status_recording_key": "{\"recordingInterval\":\"year\",\"maxRecordingPeriod\":5,\"recordingToDatabasePeriod\":1,\"databaseSize\":null}"}
+JSON
+}
+# The program's own empty file, made by one short run.
+make_database() {
+  start_app 4
+  stop_app
+  : >"$S/vantelo.out"
+  [[ -f "$DB" ]] || fail "no database made by the first run"
+}
+# $1 readings, $2 seconds apart, the newest a minute ago.
+fill_history() {
+  local step=${2:-1}
+  sqlite3 "$DB" "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < $1 - 1)
+    INSERT INTO status_history (input_voltage, output_voltage, power, frequency, battery_charge, battery_voltage,
+      temperature, status, created_at)
+    SELECT 220 + i % 10, 220, 20 + i % 70, 60, 100, 27, 30 + i % 20, 0,
+      datetime(strftime('%s', 'now') - 60 - ($1 - 1 - i) * $step, 'unixepoch', 'localtime') FROM n;"
+}
+history_rows() { sql "SELECT COUNT(*) FROM status_history"; }
+# The file as the version-2 program left it: no sort indexes, the task table
+# of that version.
+downgrade_to_version_two() {
+  local index
+  for index in $(sqlite3 "$DB" "SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'status_history_sort_%'"); do
+    sqlite3 "$DB" "DROP INDEX $index"
+  done
+  sqlite3 "$DB" "DROP TABLE scheduled_tasks;
+    CREATE TABLE scheduled_tasks (id INTEGER PRIMARY KEY AUTOINCREMENT, date_time DATETIME NOT NULL UNIQUE,
+      events TEXT NOT NULL, frequency TEXT NOT NULL,
+      created_at DATETIME DEFAULT (datetime('now','localtime')) NOT NULL);
+    PRAGMA user_version = 2;"
+}
+# A one-off "Desligar PC" at the next whole minute at least 10 s away;
+# TASK_DUE is its epoch time.
+add_shutdown_task() {
+  TASK_DUE=$(( ($(date +%s) + 10 + 59) / 60 * 60 ))
+  sqlite3 "$DB" "INSERT INTO scheduled_tasks (date_time, events, frequency)
+    VALUES ('$(date -d "@$TASK_DUE" '+%Y-%m-%d %H:%M:%S').000', 'Desligar PC', 'Uma vez')"
+}
+# Sleeps until epoch time $1.
+sleep_until() { sleep "$(echo "$1 $(now)" | awk '{left = $1 - $2; printf "%.2f", (left > 0 ? left : 0)}')"; }
+# Drops the database's pages from the page cache, as after a reboot.
+drop_from_cache() {
+  sync
+  python3 -c 'import os, sys
+for path in sys.argv[1:]:
+    if os.path.exists(path):
+        fd = os.open(path, os.O_RDONLY)
+        os.posix_fadvise(fd, 0, 0, os.POSIX_FADV_DONTNEED)
+        os.close(fd)' "$DB" "$DB-wal"
+}
+# Waits (at most $1 s) for the first reading stored after the start;
+# FIRST_ROW is the seconds from the start to when it was seen, or "never".
+wait_first_row() {
+  local since i
+  since=$(date -d "@${STARTED%.*}" '+%Y-%m-%d %H:%M:%S')
+  FIRST_ROW=never
+  for ((i = 0; i < $1 * 5; i++)); do
+    if [[ "$(sql "SELECT COUNT(*) FROM status_history WHERE created_at >= '$since'")" =~ ^[1-9] ]]; then
+      FIRST_ROW=$(echo "$(now) $STARTED" | awk '{printf "%.1f", $1 - $2}')
+      return
+    fi
+    sleep 0.2
+  done
+}
+# Waits (at most $1 s) for the task's `shutdown` call; TASK_RAN is the
+# seconds from its due time, or "never".
+wait_task_ran() {
+  local i
+  TASK_RAN=never
+  for ((i = 0; i < $1 * 5; i++)); do
+    if grep -qx '+1' "$S/shutdown.log" 2>/dev/null; then
+      TASK_RAN=$(echo "$(now) $TASK_DUE" | awk '{printf "%.1f", $1 - $2}')
+      return
+    fi
+    sleep 0.2
+  done
+}
+# The mains fail at epoch time $1; then no reading dated after the failure
+# shows the mains present, and the failure is recorded within 2 s of it.
+check_dated_readings() {
+  local failed_at late record
+  failed_at=$(date -d "@$(( ${1%.*} + 1 ))" '+%Y-%m-%d %H:%M:%S')
+  late=$(sql "SELECT COUNT(*) FROM status_history WHERE CAST(input_voltage AS REAL) > 0 AND created_at > '$failed_at'")
+  [[ "$late" == "0" ]] && pass "no on-mains reading dated after the failure" ||
+    fail "$late on-mains readings dated after the failure"
+  record=$(sql "SELECT created_at FROM events_and_failures WHERE alert_description = 'Falha na rede elétrica' ORDER BY id LIMIT 1")
+  if [[ "$record" == "?" || -z "$record" ]]; then
+    fail "the mains failure never recorded"
+  else
+    local off
+    off=$(echo "$(date -d "$record" +%s) ${1%.*}" | awk '{d = $1 - $2; printf "%d", (d < 0 ? -d : d)}')
+    [[ "$off" -le 2 ]] && pass "the failure recorded with its own time ($record)" ||
+      fail "the failure recorded at $record, ${off} s from when it happened"
+  fi
+}
+# A start over a big file, pinned to one CPU: the task due 3 s after the
+# start runs at its time, the first reading is stored at once, the mains
+# failure 2 s after the start is recorded with its time.
+big_file_start() {
+  add_shutdown_task
+  local rows
+  rows=$(history_rows)
+  sleep_until $((TASK_DUE - 3))
+  [[ "${COLD:-}" == 1 ]] && drop_from_cache
+  start_pinned
+  sleep 2
+  local failed
+  failed=$(now)
+  echo "mains fail" >&3
+  wait_first_row 30
+  [[ "$FIRST_ROW" != never ]] && awk "BEGIN {exit !($FIRST_ROW <= 10)}" &&
+    pass "first reading stored ${FIRST_ROW} s after the start" || fail "first reading stored ${FIRST_ROW} s after the start"
+  wait_task_ran 60
+  [[ "$TASK_RAN" != never ]] && awk "BEGIN {exit !($TASK_RAN <= 5)}" &&
+    pass "the task ran ${TASK_RAN} s after its time" || fail "the task ran ${TASK_RAN} s after its time"
+  sleep 5
+  check_dated_readings "$failed"
+  BIG_ROWS_BEFORE=$rows
+}
+
+scenario_cold_big_file_start() {
+  local rows=${BIG_FILE_ROWS:-5000000}
+  echo "start over a cold file of $rows readings, on CPU ${PINNED_CPU:-0}:"
+  setup cold-big-file-start
+  make_database
+  write_recording_settings
+  fill_history "$rows"
+  COLD=1 big_file_start
+  stop_app
+  local kept
+  kept=$(sqlite3 "$DB" "SELECT COUNT(*) FROM status_history WHERE created_at < datetime(${STARTED%.*}, 'unixepoch', 'localtime')")
+  [[ "$kept" == "$BIG_ROWS_BEFORE" ]] && pass "every one of the $kept old readings kept" ||
+    fail "$kept of $BIG_ROWS_BEFORE old readings kept"
+  finish
+}
+
+scenario_upgrade_start() {
+  local rows=${BIG_FILE_ROWS:-5000000}
+  echo "start over a version-2 file of $rows readings, on CPU ${PINNED_CPU:-0}:"
+  setup upgrade-start
+  make_database
+  local version
+  version=$(sql "PRAGMA user_version")
+  write_recording_settings
+  fill_history "$rows"
+  downgrade_to_version_two
+  COLD=1 big_file_start
+  local i
+  for ((i = 0; i < 300; i++)); do
+    [[ "$(sql 'PRAGMA user_version')" == "$version" ]] && break
+    sleep 1
+  done
+  [[ "$(sql 'PRAGMA user_version')" == "$version" ]] &&
+    pass "upgraded to version $version $(echo "$(now) $STARTED" | awk '{printf "%.0f", $1 - $2}') s after the start" ||
+    fail "still at version $(sql 'PRAGMA user_version') after 5 minutes"
+  stop_app
+  local kept
+  kept=$(sqlite3 "$DB" "SELECT COUNT(*) FROM status_history WHERE created_at < datetime(${STARTED%.*}, 'unixepoch', 'localtime')")
+  [[ "$kept" == "$BIG_ROWS_BEFORE" ]] && pass "every one of the $kept old readings kept" ||
+    fail "$kept of $BIG_ROWS_BEFORE old readings kept"
+  local tasks
+  tasks=$(sql "SELECT COUNT(*) FROM scheduled_tasks WHERE events = 'Desligar PC'")
+  [[ "$tasks" == "1" ]] && pass "the task row read back" || fail "$tasks task rows"
+  finish
+}
+
+scenario_foreign_lock_start() {
+  echo "start while another process holds the database for 5 s, on CPU ${PINNED_CPU:-0}:"
+  setup foreign-lock-start
+  make_database
+  write_recording_settings
+  fill_history 1000
+  add_shutdown_task
+  sleep_until $((TASK_DUE - 3))
+  python3 -c 'import sqlite3, sys, time
+db = sqlite3.connect(sys.argv[1], isolation_level=None)
+db.execute("PRAGMA locking_mode = EXCLUSIVE")
+db.execute("BEGIN EXCLUSIVE")
+db.execute("UPDATE status_history SET power = power WHERE id = 1")
+open(sys.argv[2], "w").close()
+time.sleep(5)
+db.execute("COMMIT")
+db.close()' "$DB" "$S/held" &
+  local holder=$!
+  for _ in $(seq 50); do [[ -e "$S/held" ]] && break; sleep 0.1; done
+  start_pinned
+  wait "$holder"
+  local released
+  released=$(now)
+  wait_task_ran 60
+  [[ "$TASK_RAN" != never ]] && awk "BEGIN {exit !($TASK_RAN <= 5)}" &&
+    pass "the task ran ${TASK_RAN} s after its time (the lock let go $(echo "$released $TASK_DUE" | awk '{printf "%.1f", $1 - $2}') s after it)" ||
+    fail "the task ran ${TASK_RAN} s after its time"
+  wait_first_row 30
+  [[ "$FIRST_ROW" != never ]] && pass "readings stored once the lock went (the first seen ${FIRST_ROW} s after the start)" ||
+    fail "no reading stored after the lock went"
+  check_common 0
+  finish
+}
+
+scenario_reset_settings_history() {
+  echo "both settings files unreadable over a 10-day history, on CPU ${PINNED_CPU:-0}:"
+  setup reset-settings-history
+  make_database
+  fill_history 86400 10
+  local rows
+  rows=$(history_rows)
+  mkdir -p "$(dirname "$PREFS")"
+  head -c 300 /dev/urandom >"$PREFS"
+  head -c 300 /dev/urandom >"$PREFS.last-good"
+  start_pinned
+  # Past the default recording's first store (a minute), and one more.
+  sleep 130
+  local kept
+  kept=$(sqlite3 "$DB" "SELECT COUNT(*) FROM status_history WHERE created_at < datetime(${STARTED%.*}, 'unixepoch', 'localtime')")
+  [[ "$kept" == "$rows" ]] && pass "every one of the $rows readings of 10 days kept" ||
+    fail "$kept of $rows readings kept"
+  check_common 0
+  finish
+}
+
+scenario_small_disk_wal() {
+  echo "recording every second on a 2 MB disk for 120 s, on CPU ${PINNED_CPU:-0}:"
+  setup small-disk-wal
+  mount -t tmpfs -o size=2m tmpfs "$S/data" && MOUNTS+=("$S/data")
+  write_recording_settings
+  start_pinned
+  local largest=0 size i
+  for ((i = 0; i < 120; i++)); do
+    size=$(stat -c %s "$DB-wal" 2>/dev/null || echo 0)
+    ((size > largest)) && largest=$size
+    sleep 1
+  done
+  local rows
+  rows=$(history_rows)
+  [[ "$largest" -le $((512 * 1024)) ]] && pass "the log at most $((largest / 1024)) kB" ||
+    fail "the log grew to $((largest / 1024)) kB"
+  [[ "$rows" != "?" && "$rows" -ge 100 ]] && pass "$rows readings stored over 120 s" || fail "only $rows readings stored"
+  [[ "$(told)" == "0" ]] && pass "no storage failure told" || fail "told: $(told_kinds)"
+  stop_app
+  start_pinned
+  sleep 6
+  grep -q 'cannot take the single-instance lock' "$S/vantelo.out" && fail "the next start could not make its lock file" ||
+    pass "the next start took its lock"
+  local again
+  again=$(history_rows)
+  [[ "$again" -gt "$rows" ]] && pass "recording again after the restart" || fail "no recording after the restart"
+  finish
+}
+
+scenario_mains_back_after_ups_command() {
+  echo "mains back after the UPS command went out, on CPU ${PINNED_CPU:-0}:"
+  setup mains-back-after-ups-command
+  write_settings "$PREFS"
+  start_pinned
+  sleep 6
+  local t0
+  t0=$(now)
+  echo "mains fail" >&3
+  if wait_for_command S01 1 75 "$t0"; then pass "S01 sent ${SINCE} s after the mains failed"; else fail "no S01"; fi
+  echo "mains return" >&3
+  sleep 10
+  local calls cancelled
+  calls=$(tr '\n' ' ' <"$S/shutdown.log" 2>/dev/null)
+  cancelled=$(grep -c -- '^-c$' "$S/shutdown.log" 2>/dev/null)
+  if [[ "${cancelled:-0}" -ge 1 ]]; then
+    [[ "$(count ' C$' "$S/ups.log")" -ge 1 ]] && pass "the computer's shutdown taken back ($calls) and the UPS command too (C)" ||
+      fail "the computer's shutdown taken back ($calls) while the UPS still switches off"
+  else
+    [[ "$(events Shutdown 'Shutdown não executado')" == "0" ]] && pass "the computer's shutdown kept ($calls), not recorded as not carried out" ||
+      fail "\"Shutdown não executado\" recorded while the shutdown goes on ($calls)"
+  fi
+  finish
+}
+
+# An Oberix server on port 80 of a loopback address of this run's own,
+# answering the sign-in and every other call with code 1000; one line per
+# request in $S/oberix.log.
+start_oberix_server() {
+  python3 -c '
+import http.server, json, sys
+class Handler(http.server.BaseHTTPRequestHandler):
+    def do_POST(self):
+        self.rfile.read(int(self.headers.get("Content-Length") or 0))
+        with open(sys.argv[2], "a") as log:
+            log.write(self.path + "\n")
+        reply = {"code": 1000, "desc": "ok"}
+        if self.path.endswith(("/account/authorize", "/account/token/update")):
+            reply["data"] = {"token": "token-1", "duration": "1200"}
+        body = json.dumps(reply).encode()
+        self.send_response(200)
+        self.send_header("Content-Type", "application/json")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+    do_GET = do_POST
+    def log_message(self, *args):
+        pass
+http.server.HTTPServer((sys.argv[1], 80), Handler).serve_forever()
+' "$OBERIX_HOST" "$S/oberix.log" &
+  OBERIX_PID=$!
+}
+
+scenario_oberix_late_network() {
+  local late=${OBERIX_LATE_SECONDS:-30}
+  echo "Oberix refusing at the start, reachable ${late} s later, on CPU ${PINNED_CPU:-0}:"
+  setup oberix-late-network
+  OBERIX_HOST="127.$((RANDOM % 200 + 20)).$((RANDOM % 250 + 1)).$((RANDOM % 250 + 1))"
+  start_keyring || { fail "no session bus for the keyring"; finish; return; }
+  local key value
+  for key in is_oberix_enabled_key:true oberix_domain_key:"$OBERIX_HOST" oberix_access_key:access-1 \
+    oberix_secret_key:secret-1 oberix_trigger_key:T42 oberix_source_key:7; do
+    value=${key#*:}
+    "$ROOT/tests/support/keyring_store.py" vantelo "${key%%:*}" "$value" || fail "${key%%:*} not stored in the keyring"
+  done
+  # 0: the server is up before the program starts.
+  [[ "$late" == 0 ]] && start_oberix_server && sleep 1
+  start_pinned
+  sleep "$late"
+  [[ "$late" == 0 ]] || start_oberix_server
+  local i
+  for ((i = 0; i < 120; i++)); do
+    grep -q '/account/authorize' "$S/oberix.log" 2>/dev/null && break
+    sleep 1
+  done
+  grep -q '/account/authorize' "$S/oberix.log" 2>/dev/null && pass "signed in ${i} s after the server came up" ||
+    fail "never signed in within 2 minutes of the server coming up"
+  echo "mains fail" >&3
+  sleep 10
+  [[ "$(grep -vc '/account/' "$S/oberix.log" 2>/dev/null)" -ge 1 ]] && pass "the mains failure reached the server" ||
+    fail "the mains failure never reached the server ($(sort -u "$S/oberix.log" 2>/dev/null | tr '\n' ' '))"
+  echo "mains return" >&3
+  kill -TERM "$OBERIX_PID" 2>/dev/null
+  wait "$OBERIX_PID" 2>/dev/null
+  OBERIX_PID=""
+  finish
+  stop_keyring
 }
 
 for scenario in "${SCENARIOS[@]}"; do
