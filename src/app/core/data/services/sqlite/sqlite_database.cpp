@@ -86,6 +86,7 @@ SqlExecutor &SqliteDatabase::openConnection(Connection &connection)
             executor.execute(SqliteSchema::createIndexes());
             executor.execute(SqliteSchema::createGradeCounts());
             executor.execute(SqliteSchema::createSortIndexes());
+            executor.execute(SqliteSchema::addTaskMonthDay());
             executor.execute(QStringLiteral("PRAGMA user_version = %1").arg(SqliteSchema::version));
             guard.commit();
             userVersion = SqliteSchema::version;
@@ -111,6 +112,8 @@ int SqliteDatabase::upgrade(SqlExecutor &executor, int from)
         if (from < SqliteSchema::gradeCountsVersion)
             executor.execute(SqliteSchema::createGradeCounts());
         executor.execute(SqliteSchema::createSortIndexes());
+        if (from < SqliteSchema::taskMonthDayVersion)
+            executor.execute(SqliteSchema::addTaskMonthDay());
         executor.execute(QStringLiteral("PRAGMA user_version = %1").arg(SqliteSchema::version));
         guard.commit();
         return SqliteSchema::version;
