@@ -101,7 +101,7 @@ QCoro::Task<void> ScheduleTasksServiceImpl::scheduleTasksFromDatabase()
         if (*failed == StorageFailureKind::databaseDamaged)
             co_return;
         co_await m_timekeeper.sleep(pause);
-        if (!self)
+        if (!self || m_scheduler.isStopped())
             co_return;
         pause = std::min(pause * 2, longestRetryPause);
     }
@@ -115,6 +115,9 @@ QCoro::Task<void> ScheduleTasksServiceImpl::scheduleTasksFromDatabase()
 
 void ScheduleTasksServiceImpl::scheduleRows(const QList<ScheduledTaskListModel> &rows)
 {
+    // The program is quitting: nothing starts any more.
+    if (m_scheduler.isStopped())
+        return;
     const QDateTime current = now();
     for (const auto &row : rows) {
         const std::optional<ScheduleEvent::Stored> stored = ScheduleEvent::fromStoredText(row.events);
