@@ -49,6 +49,17 @@ protected:
     // Starts the engine with the wall clock at `start`.
     void startAt(const QDateTime &start)
     {
+        startEngine(start);
+        createTasks();
+        ASSERT_TRUE(waitUntil([&] { return tasks->isLoaded(); }));
+        // The beeper on, so that disabling it sends the toggle.
+        ASSERT_TRUE(simulator.set(QStringLiteral("bit 0 0")));
+        ASSERT_TRUE(second()) << "no reading from the simulator";
+    }
+
+    // Everything but the task scheduler, with the wall clock at `start`.
+    void startEngine(const QDateTime &start)
+    {
         clock = std::make_shared<ManualTimekeeper>(start);
         startPoll();
         if (HasFatalFailure())
@@ -70,17 +81,24 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return mediator->isResumed(); }));
         observer = std::make_unique<ShutdownObserverService>(*status, *storage, *shutdownUPS, records, shutdownPC,
                                                              notifier, *clock);
+        useDatabaseService();
+    }
+
+    // The task storage on the database service of `db` (after a reopen).
+    void useDatabaseService()
+    {
         adding = std::make_unique<AddScheduledTaskService>(*db.service);
         loading = std::make_unique<LoadScheduledTasksService>(*db.service);
         updating = std::make_unique<UpdateScheduledTaskService>(*db.service);
+    }
+
+    // The task scheduler, which starts loading its rows; not waited for.
+    void createTasks()
+    {
         tasks = std::make_unique<ScheduleTasksServiceImpl>(
-            *scheduler, *loading, *updating, *mediator, records,
+            *scheduler, *clock, *loading, *updating, *mediator, records,
             ScheduleTaskEvents{*quick, *minutes, *lowBattery, shutdownPC, *shutdownUPS, *restartUPS,
                                *shutdownPCAndUPS, *shutdownPCAndRestartUPS, *beep});
-        ASSERT_TRUE(waitUntil([&] { return tasks->isLoaded(); }));
-        // The beeper on, so that disabling it sends the toggle.
-        ASSERT_TRUE(simulator.set(QStringLiteral("bit 0 0")));
-        ASSERT_TRUE(second()) << "no reading from the simulator";
     }
 
     void TearDown() override

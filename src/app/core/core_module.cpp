@@ -404,14 +404,15 @@ void CoreModule::binds(Binder &binder) const
         auto shutdownPCAndRestartUPS = i.get<ShutdownPCAndRestartUPSEvent>();
         auto beep = i.get<ToggleBeepEvent>();
         auto reporter = i.get<StorageFailureReporter>();
+        auto timekeeper = i.get<Timekeeper>();
         auto *tasks = new ScheduleTasksServiceImpl(
-            *scheduler, *loadTasks, *updateTask, *mediator, *records,
+            *scheduler, *timekeeper, *loadTasks, *updateTask, *mediator, *records,
             ScheduleTaskEvents{*quick, *minutes, *lowBattery, *shutdownPC, *shutdownUPS, *restartUPS,
                                *shutdownPCAndUPS, *shutdownPCAndRestartUPS, *beep});
         tasks->setFailureReporter(reporter.get());
         return holding<ScheduleTasksService>(tasks, scheduler, loadTasks, updateTask, mediator, records, quick,
                                              minutes, lowBattery, shutdownPC, shutdownUPS, restartUPS,
-                                             shutdownPCAndUPS, shutdownPCAndRestartUPS, beep, reporter);
+                                             shutdownPCAndUPS, shutdownPCAndRestartUPS, beep, reporter, timekeeper);
     });
 
     // Reachability for the status cards: follows the shared check from

@@ -205,6 +205,25 @@ QString SqliteSchema::createStatusHistoryIndexes(const QString &table)
            + createGradeIndex(table) + createSortIndexesOn(table);
 }
 
+const QString &SqliteSchema::addTaskMonthDay()
+{
+    // A marked row: a monthly task on a month's last day at second 0, its
+    // milliseconds the day (28 to 30) it stands for, not before that last
+    // day ("2025-02-28 08:00:00.030" is a task on the 30th).
+    static const QString script = QStringLiteral(
+        "ALTER TABLE scheduled_tasks ADD COLUMN month_day INTEGER;\n"
+        "UPDATE scheduled_tasks SET month_day = CAST(substr(date_time, 21, 3) AS INTEGER) "
+        "WHERE frequency = 'Mensalmente' "
+        "AND date_time GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:00.0[23][0-9]' "
+        "AND CAST(substr(date_time, 21, 3) AS INTEGER) BETWEEN 28 AND 30 "
+        "AND CAST(substr(date_time, 21, 3) AS INTEGER) >= CAST(substr(date_time, 9, 2) AS INTEGER) "
+        "AND strftime('%d', substr(date_time, 1, 10), '+1 day') = '01';\n"
+        "UPDATE OR IGNORE scheduled_tasks SET date_time = substr(date_time, 1, 17) || '00.000' "
+        "WHERE date_time GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:*' "
+        "AND date_time <> substr(date_time, 1, 17) || '00.000';\n");
+    return script;
+}
+
 int SqliteSchema::clearStatusHistory(SqlExecutor &executor)
 {
     if (executor.schemaVersion() < gradeCountsVersion)

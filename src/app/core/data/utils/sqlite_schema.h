@@ -14,11 +14,16 @@
 // Version 3 adds, again without touching a column, one index per reading
 // column on the grade code, that column and the reading's time, so that a
 // page sorted on that column under any filter reads only its own rows.
+// Version 4 gives scheduled_tasks a column month_day for the day a monthly
+// task keeps (ScheduledTaskDate), which version 3 marked in date_time's
+// milliseconds, and puts every date_time on its whole minute.
 struct SqliteSchema {
-    static constexpr int version = 3;
-    // The first versions with the grade counts and with the sort indexes.
+    static constexpr int version = 4;
+    // The first versions with the grade counts, the sort indexes and the
+    // tasks' month_day.
     static constexpr int gradeCountsVersion = 2;
     static constexpr int sortIndexesVersion = 3;
+    static constexpr int taskMonthDayVersion = 4;
     static const QString &createTables();
     // The readings' table under the name `table`, and its columns in order.
     static QString createStatusHistory(const QString &table);
@@ -44,6 +49,12 @@ struct SqliteSchema {
     static const QString &createSortIndexes();
     static QString createSortIndexesOn(const QString &table);
     static QString createGradeIndex(const QString &table);
+    // From version 3 to 4 (also on a new file): month_day added, the day a
+    // monthly row marked in its milliseconds moved there, and every
+    // date_time set to its whole minute, every row and column kept. A row
+    // whose minute another row holds keeps its date_time text (its day is
+    // moved all the same), as UNIQUE allows no other way to keep both.
+    static const QString &addTaskMonthDay();
     // The reading columns a status-history page can be sorted on through an
     // index of their own.
     static const QStringList &sortedColumns();

@@ -156,6 +156,7 @@ SqlExecutor &SqliteDatabase::openConnection(const std::shared_ptr<Connection> &s
         executor->execute(SqliteSchema::createIndexes());
         executor->execute(SqliteSchema::createGradeCounts());
         executor->execute(SqliteSchema::createSortIndexes());
+        executor->execute(SqliteSchema::addTaskMonthDay());
         executor->execute(QStringLiteral("PRAGMA user_version = %1").arg(SqliteSchema::version));
         guard.commit();
         executor->setSchemaVersion(SqliteSchema::version);

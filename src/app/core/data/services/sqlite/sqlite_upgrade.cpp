@@ -150,8 +150,16 @@ struct Step {
     bool (*slice)(SqlExecutor &executor, int &rows);
 };
 
+// To version 4: the tasks' month_day, one statement over a small table.
+bool addTaskMonthDay(SqlExecutor &executor, int &)
+{
+    executor.execute(SqliteSchema::addTaskMonthDay());
+    return true;
+}
+
 const Step Steps[] = {
     {3, rebuildReadings},
+    {4, addTaskMonthDay},
 };
 
 // Empties the replaced table a slice at a time; true once it is gone.

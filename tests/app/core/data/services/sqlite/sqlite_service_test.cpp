@@ -88,7 +88,8 @@ TEST(SQLiteServiceTest, EveryColumnIsDeclaredAsTheFileFormatRequires)
           local}},
         {"autonomy_tests", {id, "duration TEXT NOT NULL", "test_performed TEXT NOT NULL", local}},
         {"scheduled_tasks",
-         {id, "date_time DATETIME NOT NULL", "events TEXT NOT NULL", "frequency TEXT NOT NULL", local}},
+         {id, "date_time DATETIME NOT NULL", "events TEXT NOT NULL", "frequency TEXT NOT NULL", local,
+          "month_day INTEGER"}},
         {"email_server_settings",
          {id, "email_server TEXT NOT NULL", "port TEXT NOT NULL", "user_smtp TEXT NOT NULL",
           "password_smtp TEXT NOT NULL", "recipient_email TEXT NOT NULL", "isSSL BOOLEAN NOT NULL",
@@ -243,7 +244,8 @@ TEST(SQLiteServiceTest, AVersionTwoFileGetsTheSortIndexesKeepingEveryRowAndItsCo
     const QString rowsBefore = read(AllRows), countsBefore = read(counts);
     ASSERT_EQ(rowsBefore.count(u';'), 600);
 
-    EXPECT_EQ(db.query(QStringLiteral("PRAGMA user_version")).first().value("user_version").toInt(), 3);
+    EXPECT_EQ(db.query(QStringLiteral("PRAGMA user_version")).first().value("user_version").toInt(),
+              SqliteSchema::version);
     EXPECT_EQ(allRows(db), rowsBefore);
     EXPECT_EQ(db.query(QString::fromLatin1(counts)).first().first().toString(), countsBefore);
     for (const QString &column : SqliteSchema::sortedColumns())
