@@ -104,8 +104,11 @@ usr_files() { in_root find /usr -xdev \( -type f -o -type l \) | LC_ALL=C sort; 
 } >"$REPORT"
 
 in_root apt-get update -qq
-# The manual reader, for `man vantelo` below; there before the package is.
-in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq man-db >/dev/null
+# There before the package is, as on a Debian system installed as usual: the
+# manual reader (for `man vantelo` below) and the certificates, which apt
+# itself recommends (so `apt autoremove` never takes them once a package's
+# recommendation, here libcurl4's, pulled them in).
+in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq man-db ca-certificates >/dev/null
 usr_files >"$WORK/usr-before"
 cp "$DEB" "$RUN/tmp/$DEB_NAME"
 {
