@@ -9,7 +9,7 @@
 # Scenarios (all by default): readonly-folder readonly-parent damaged-settings
 # garbage-database newer-database full-disk full-disk-settings bad-replies
 # refused-replies refused-recording damaged-database-start link-lost-countdown
-# crash-countdown damaged-settings-restore silent-smtp memory.
+# crash-countdown mains-back-after-ups-command damaged-settings-restore silent-smtp memory.
 # SILENT_SMTP_CPUS=LIST (taskset's form, default 0) is what silent-smtp pins the program to.
 # BAD_REPLY_ROUNDS=N sends 4N bad replies (default 10). `memory` takes about 20 minutes: 150 mains flaps and 600 bad replies with
 # nobody at the screen, resident memory sampled before and after.
@@ -19,7 +19,8 @@ BIN="${BIN:-$ROOT/build/bin}"
 SCENARIOS=("$@")
 [[ ${#SCENARIOS[@]} -gt 0 ]] || SCENARIOS=(readonly-folder readonly-parent damaged-settings garbage-database
   newer-database full-disk full-disk-settings bad-replies refused-replies refused-recording
-  damaged-database-start link-lost-countdown crash-countdown damaged-settings-restore silent-smtp memory)
+  damaged-database-start link-lost-countdown crash-countdown mains-back-after-ups-command damaged-settings-restore
+  silent-smtp memory)
 
 WORK="$(mktemp -d)"
 SIM_PID=""
@@ -488,6 +489,33 @@ scenario_crash_countdown() {
     fail "shutdown calls: $(tr '\n' ' ' <"$S/shutdown.log")"
   [[ "$(events Shutdown 'Shutdown iniciado')" == "1" ]] && pass "one \"Shutdown iniciado\"" ||
     fail "$(events Shutdown 'Shutdown iniciado') \"Shutdown iniciado\" records"
+  finish
+}
+
+scenario_mains_back_after_ups_command() {
+  echo "mains back after the UPS command (S01 at +60 s, mains back at +65 s):"
+  outage_of_20s mains-back-after-ups-command
+  sleep 45
+  local s01
+  s01=$(command_after "$T0" S01)
+  [[ "$s01" != "never" ]] && pass "S01 sent ${s01} s after the mains failed" || fail "S01 never sent"
+  echo "mains return" >&3
+  sleep 8
+  local c
+  c=$(command_after "$T0" C)
+  [[ "$c" != "never" ]] && pass "C sent ${c} s after the mains failed" || fail "the UPS command was not cancelled"
+  [[ "$(tr '\n' ' ' <"$S/shutdown.log")" == "+1 -c " ]] && pass "the computer's shutdown taken back: +1 -c" ||
+    fail "shutdown calls: $(tr '\n' ' ' <"$S/shutdown.log")"
+  [[ "$(events Shutdown 'Shutdown não executado')" == "1" ]] && pass "\"Shutdown não executado\" recorded" ||
+    fail "no \"Shutdown não executado\""
+  # Past the UPS's own minute: its output is still on.
+  sleep 60
+  echo "status" >&3
+  sleep 1
+  local output
+  output=$(grep '^ok (' "$S/simulator.out" | tail -1 | cut -d' ' -f4)
+  awk "BEGIN {exit !(${output:-0} > 100)}" && pass "the UPS output still on (${output} V) a minute later" ||
+    fail "the UPS output is off (${output:-?} V) with the mains back"
   finish
 }
 
