@@ -9,7 +9,8 @@
 # Scenarios (all by default): readonly-folder readonly-parent damaged-settings
 # garbage-database newer-database full-disk full-disk-settings bad-replies
 # refused-replies refused-recording damaged-database-start link-lost-countdown
-# crash-countdown mains-back-after-ups-command damaged-settings-restore silent-smtp memory.
+# crash-countdown mains-back-after-ups-command damaged-settings-restore silent-smtp oberix-late-network
+# memory.
 # SILENT_SMTP_CPUS=LIST (taskset's form, default 0) is what silent-smtp pins the program to.
 # BAD_REPLY_ROUNDS=N sends 4N bad replies (default 10). `memory` takes about 20 minutes: 150 mains flaps and 600 bad replies with
 # nobody at the screen, resident memory sampled before and after.
@@ -20,7 +21,7 @@ SCENARIOS=("$@")
 [[ ${#SCENARIOS[@]} -gt 0 ]] || SCENARIOS=(readonly-folder readonly-parent damaged-settings garbage-database
   newer-database full-disk full-disk-settings bad-replies refused-replies refused-recording
   damaged-database-start link-lost-countdown crash-countdown mains-back-after-ups-command damaged-settings-restore
-  silent-smtp memory)
+  silent-smtp oberix-late-network memory)
 
 WORK="$(mktemp -d)"
 SIM_PID=""
@@ -67,6 +68,7 @@ cleanup() {
   stop_simulator
   stop_keyring
   [[ -n "${SILENT_PID:-}" ]] && kill -TERM "$SILENT_PID" 2>/dev/null
+  [[ -n "${OBERIX_PID:-}" ]] && kill -TERM "$OBERIX_PID" 2>/dev/null
   for ((i = ${#MOUNTS[@]} - 1; i >= 0; i--)); do umount "${MOUNTS[$i]}" 2>/dev/null || true; done
   rm -rf "$WORK"
 }
@@ -724,6 +726,67 @@ scenario_damaged_settings_restore() {
     fail "no \"Shutdown não executado\""
   [[ "$(count ' S01$' "$S/ups.log")" == "0" ]] && pass "no UPS command" || fail "S01 sent with the mains back"
   finish
+}
+
+# A fake of the Oberix server on port 80 of loopback address $1 that signs
+# every access in; one line per request path in $S/oberix.log. Sets OBERIX_PID.
+start_oberix_server() {
+  python3 -c '
+import http.server, json, sys
+class Handler(http.server.BaseHTTPRequestHandler):
+    def do_POST(self):
+        self.rfile.read(int(self.headers.get("Content-Length") or 0))
+        with open(sys.argv[2], "a") as log:
+            log.write(self.path + "\n")
+        reply = {"code": 1000, "desc": "ok"}
+        if self.path.endswith("/account/authorize") or self.path.endswith("/account/token/update"):
+            reply["data"] = {"token": "late-token", "duration": "1200"}
+        body = json.dumps(reply).encode()
+        self.send_response(200)
+        self.send_header("Content-Type", "application/json")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+    def log_message(self, *args):
+        pass
+http.server.HTTPServer((sys.argv[1], 80), Handler).serve_forever()
+' "$1" "$S/oberix.log" &
+  OBERIX_PID=$!
+}
+
+scenario_oberix_late_network() {
+  echo "Oberix on, its server refusing at start and reachable 30 s later:"
+  setup oberix-late-network
+  start_keyring || { fail "no session bus for the keyring"; finish; return; }
+  # An address of the loopback network of this run's own, so that no other
+  # run's server on port 80 answers for it.
+  local address="127.0.$((RANDOM % 200 + 20)).$((RANDOM % 200 + 20))"
+  local key value
+  for pair in "is_oberix_enabled_key=true" "oberix_domain_key=$address" "oberix_access_key=access-1" \
+    "oberix_secret_key=secret-1" "oberix_trigger_key=T42" "oberix_source_key=7"; do
+    key=${pair%%=*}
+    value=${pair#*=}
+    "$ROOT/tests/support/keyring_store.py" vantelo "$key" "$value" || fail "$key could not be stored in the keyring"
+  done
+  start_app 30
+  [[ ! -s "$S/oberix.log" ]] && pass "nothing reached the server before it was up" || fail "requests before the server was up?"
+  start_oberix_server "$address"
+  local signed=""
+  for _ in $(seq 80); do
+    grep -q '/account/authorize$' "$S/oberix.log" 2>/dev/null && { signed=1; break; }
+    sleep 1
+  done
+  [[ -n "$signed" ]] && pass "signed in without the user, once the server was up" || fail "never signed in"
+  echo "mains fail" >&3
+  sleep 8
+  [[ "$(count '/bridge/event/push$' "$S/oberix.log")" -ge 1 ]] && pass "the mains failure pushed to the server" ||
+    fail "no event reached the server"
+  kill -0 "$APP_PID" 2>/dev/null && pass "still running" || fail "the program ended: $(tail -5 "$S/vantelo.out")"
+  finish
+  stop_keyring
+  kill -TERM "$OBERIX_PID" 2>/dev/null
+  wait "$OBERIX_PID" 2>/dev/null
+  OBERIX_PID=""
 }
 
 scenario_memory() {
