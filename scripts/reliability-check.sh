@@ -11,8 +11,9 @@
 # refused-replies refused-recording damaged-database-start link-lost-countdown
 # crash-countdown damaged-settings-restore silent-smtp cold-big-file-start upgrade-start
 # foreign-lock-start reset-settings-history small-disk-wal mains-back-after-ups-command
-# oberix-late-network memory. The last seven run the program pinned to CPU PINNED_CPU (default 0);
-# OBERIX_LATE_SECONDS=N is when the Oberix server comes up (default 30; 0: before the start).
+# oberix-late-network memory. The five from cold-big-file-start to small-disk-wal run the program
+# pinned to CPU PINNED_CPU (default 0); run the whole script under taskset to pin the others.
+#
 # BIG_FILE_ROWS=N is the history of the two big-file starts (default 5000000, about 1 GB each).
 # SILENT_SMTP_CPUS=LIST (taskset's form, default 0) is what silent-smtp pins the program to.
 # BAD_REPLY_ROUNDS=N sends 4N bad replies (default 10). `memory` takes about 20 minutes: 150 mains flaps and 600 bad replies with
@@ -498,6 +499,33 @@ scenario_crash_countdown() {
   finish
 }
 
+scenario_mains_back_after_ups_command() {
+  echo "mains back after the UPS command (S01 at +60 s, mains back at +65 s):"
+  outage_of_20s mains-back-after-ups-command
+  sleep 45
+  local s01
+  s01=$(command_after "$T0" S01)
+  [[ "$s01" != "never" ]] && pass "S01 sent ${s01} s after the mains failed" || fail "S01 never sent"
+  echo "mains return" >&3
+  sleep 8
+  local c
+  c=$(command_after "$T0" C)
+  [[ "$c" != "never" ]] && pass "C sent ${c} s after the mains failed" || fail "the UPS command was not cancelled"
+  [[ "$(tr '\n' ' ' <"$S/shutdown.log")" == "+1 -c " ]] && pass "the computer's shutdown taken back: +1 -c" ||
+    fail "shutdown calls: $(tr '\n' ' ' <"$S/shutdown.log")"
+  [[ "$(events Shutdown 'Shutdown não executado')" == "1" ]] && pass "\"Shutdown não executado\" recorded" ||
+    fail "no \"Shutdown não executado\""
+  # Past the UPS's own minute: its output is still on.
+  sleep 60
+  echo "status" >&3
+  sleep 1
+  local output
+  output=$(grep '^ok (' "$S/simulator.out" | tail -1 | cut -d' ' -f4)
+  awk "BEGIN {exit !(${output:-0} > 100)}" && pass "the UPS output still on (${output} V) a minute later" ||
+    fail "the UPS output is off (${output:-?} V) with the mains back"
+  finish
+}
+
 # A mail server that accepts every connection and never says a word; one
 # line per connection in $S/silent.log. Sets SILENT_PID and SILENT_PORT.
 start_silent_server() {
@@ -703,6 +731,67 @@ scenario_damaged_settings_restore() {
     fail "no \"Shutdown não executado\""
   [[ "$(count ' S01$' "$S/ups.log")" == "0" ]] && pass "no UPS command" || fail "S01 sent with the mains back"
   finish
+}
+
+# A fake of the Oberix server on port 80 of loopback address $1 that signs
+# every access in; one line per request path in $S/oberix.log. Sets OBERIX_PID.
+start_oberix_server() {
+  python3 -c '
+import http.server, json, sys
+class Handler(http.server.BaseHTTPRequestHandler):
+    def do_POST(self):
+        self.rfile.read(int(self.headers.get("Content-Length") or 0))
+        with open(sys.argv[2], "a") as log:
+            log.write(self.path + "\n")
+        reply = {"code": 1000, "desc": "ok"}
+        if self.path.endswith("/account/authorize") or self.path.endswith("/account/token/update"):
+            reply["data"] = {"token": "late-token", "duration": "1200"}
+        body = json.dumps(reply).encode()
+        self.send_response(200)
+        self.send_header("Content-Type", "application/json")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+    def log_message(self, *args):
+        pass
+http.server.HTTPServer((sys.argv[1], 80), Handler).serve_forever()
+' "$1" "$S/oberix.log" &
+  OBERIX_PID=$!
+}
+
+scenario_oberix_late_network() {
+  echo "Oberix on, its server refusing at start and reachable 30 s later:"
+  setup oberix-late-network
+  start_keyring || { fail "no session bus for the keyring"; finish; return; }
+  # An address of the loopback network of this run's own, so that no other
+  # run's server on port 80 answers for it.
+  local address="127.0.$((RANDOM % 200 + 20)).$((RANDOM % 200 + 20))"
+  local key value
+  for pair in "is_oberix_enabled_key=true" "oberix_domain_key=$address" "oberix_access_key=access-1" \
+    "oberix_secret_key=secret-1" "oberix_trigger_key=T42" "oberix_source_key=7"; do
+    key=${pair%%=*}
+    value=${pair#*=}
+    "$ROOT/tests/support/keyring_store.py" vantelo "$key" "$value" || fail "$key could not be stored in the keyring"
+  done
+  start_app 30
+  [[ ! -s "$S/oberix.log" ]] && pass "nothing reached the server before it was up" || fail "requests before the server was up?"
+  start_oberix_server "$address"
+  local signed=""
+  for _ in $(seq 80); do
+    grep -q '/account/authorize$' "$S/oberix.log" 2>/dev/null && { signed=1; break; }
+    sleep 1
+  done
+  [[ -n "$signed" ]] && pass "signed in without the user, once the server was up" || fail "never signed in"
+  echo "mains fail" >&3
+  sleep 8
+  [[ "$(count '/bridge/event/push$' "$S/oberix.log")" -ge 1 ]] && pass "the mains failure pushed to the server" ||
+    fail "no event reached the server"
+  kill -0 "$APP_PID" 2>/dev/null && pass "still running" || fail "the program ended: $(tail -5 "$S/vantelo.out")"
+  finish
+  stop_keyring
+  kill -TERM "$OBERIX_PID" 2>/dev/null
+  wait "$OBERIX_PID" 2>/dev/null
+  OBERIX_PID=""
 }
 
 scenario_memory() {
@@ -997,94 +1086,6 @@ scenario_small_disk_wal() {
   finish
 }
 
-scenario_mains_back_after_ups_command() {
-  echo "mains back after the UPS command went out, on CPU ${PINNED_CPU:-0}:"
-  setup mains-back-after-ups-command
-  write_settings "$PREFS"
-  start_pinned
-  sleep 6
-  local t0
-  t0=$(now)
-  echo "mains fail" >&3
-  if wait_for_command S01 1 75 "$t0"; then pass "S01 sent ${SINCE} s after the mains failed"; else fail "no S01"; fi
-  echo "mains return" >&3
-  sleep 10
-  local calls cancelled
-  calls=$(tr '\n' ' ' <"$S/shutdown.log" 2>/dev/null)
-  cancelled=$(grep -c -- '^-c$' "$S/shutdown.log" 2>/dev/null)
-  if [[ "${cancelled:-0}" -ge 1 ]]; then
-    [[ "$(count ' C$' "$S/ups.log")" -ge 1 ]] && pass "the computer's shutdown taken back ($calls) and the UPS command too (C)" ||
-      fail "the computer's shutdown taken back ($calls) while the UPS still switches off"
-  else
-    [[ "$(events Shutdown 'Shutdown não executado')" == "0" ]] && pass "the computer's shutdown kept ($calls), not recorded as not carried out" ||
-      fail "\"Shutdown não executado\" recorded while the shutdown goes on ($calls)"
-  fi
-  finish
-}
-
-# An Oberix server on port 80 of a loopback address of this run's own,
-# answering the sign-in and every other call with code 1000; one line per
-# request in $S/oberix.log.
-start_oberix_server() {
-  python3 -c '
-import http.server, json, sys
-class Handler(http.server.BaseHTTPRequestHandler):
-    def do_POST(self):
-        self.rfile.read(int(self.headers.get("Content-Length") or 0))
-        with open(sys.argv[2], "a") as log:
-            log.write(self.path + "\n")
-        reply = {"code": 1000, "desc": "ok"}
-        if self.path.endswith(("/account/authorize", "/account/token/update")):
-            reply["data"] = {"token": "token-1", "duration": "1200"}
-        body = json.dumps(reply).encode()
-        self.send_response(200)
-        self.send_header("Content-Type", "application/json")
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
-    do_GET = do_POST
-    def log_message(self, *args):
-        pass
-http.server.HTTPServer((sys.argv[1], 80), Handler).serve_forever()
-' "$OBERIX_HOST" "$S/oberix.log" &
-  OBERIX_PID=$!
-}
-
-scenario_oberix_late_network() {
-  local late=${OBERIX_LATE_SECONDS:-30}
-  echo "Oberix refusing at the start, reachable ${late} s later, on CPU ${PINNED_CPU:-0}:"
-  setup oberix-late-network
-  OBERIX_HOST="127.$((RANDOM % 200 + 20)).$((RANDOM % 250 + 1)).$((RANDOM % 250 + 1))"
-  start_keyring || { fail "no session bus for the keyring"; finish; return; }
-  local key value
-  for key in is_oberix_enabled_key:true oberix_domain_key:"$OBERIX_HOST" oberix_access_key:access-1 \
-    oberix_secret_key:secret-1 oberix_trigger_key:T42 oberix_source_key:7; do
-    value=${key#*:}
-    "$ROOT/tests/support/keyring_store.py" vantelo "${key%%:*}" "$value" || fail "${key%%:*} not stored in the keyring"
-  done
-  # 0: the server is up before the program starts.
-  [[ "$late" == 0 ]] && start_oberix_server && sleep 1
-  start_pinned
-  sleep "$late"
-  [[ "$late" == 0 ]] || start_oberix_server
-  local i
-  for ((i = 0; i < 120; i++)); do
-    grep -q '/account/authorize' "$S/oberix.log" 2>/dev/null && break
-    sleep 1
-  done
-  grep -q '/account/authorize' "$S/oberix.log" 2>/dev/null && pass "signed in ${i} s after the server came up" ||
-    fail "never signed in within 2 minutes of the server coming up"
-  echo "mains fail" >&3
-  sleep 10
-  [[ "$(grep -vc '/account/' "$S/oberix.log" 2>/dev/null)" -ge 1 ]] && pass "the mains failure reached the server" ||
-    fail "the mains failure never reached the server ($(sort -u "$S/oberix.log" 2>/dev/null | tr '\n' ' '))"
-  echo "mains return" >&3
-  kill -TERM "$OBERIX_PID" 2>/dev/null
-  wait "$OBERIX_PID" 2>/dev/null
-  OBERIX_PID=""
-  finish
-  stop_keyring
-}
 
 for scenario in "${SCENARIOS[@]}"; do
   "scenario_${scenario//-/_}"

@@ -1,8 +1,8 @@
 // A mains failure told over real channels while the database and a mail
 // server keep it waiting: the events observer over a real database file, the
 // notification dispatch with the real e-mail notifier (a loopback server
-// that never answers) and the real Telegram notifier (a loopback fake of the
-// Bot API).
+// that never answers), the real Telegram notifier (a loopback fake of the
+// Bot API) and the real Oberix link (a loopback fake of its server).
 #include "app/core/data/services/event_mediator/implements/events_and_failures_saving_handler_service_impl.h"
 #include "app/core/data/services/events_and_failures/add_events_and_failures_to_database_service.h"
 #include "app/core/data/services/local_storage/storage_keys.h"
@@ -12,6 +12,7 @@
 #include "app/core/data/services/notifiers/notification_mediator.h"
 #include "app/core/data/services/notifiers/notification_outcome_notifier.h"
 #include "app/core/data/services/notifiers/oberix_notification_configuration.h"
+#include "app/core/data/services/notifiers/oberix_notifier.h"
 #include "app/core/data/services/notifiers/telegram_notifier.h"
 #include "app/core/data/services/notifiers/telegram_notifier_configuration.h"
 #include "app/core/data/services/smtp/create_smtp_server.h"
@@ -24,6 +25,7 @@
 #include "support/database_hold.h"
 #include "support/fake_battery_charge_service.h"
 #include "support/fake_bot_api.h"
+#include "support/fake_oberix_server.h"
 #include "support/fake_status_service.h"
 #include "support/memory_storage.h"
 #include "support/silent_tcp_server.h"
@@ -58,6 +60,9 @@ struct AlarmDeliveryTest : ::testing::Test {
     SendEmailServiceImpl mailer{createSmtp, SendEmailServiceImpl::Options{120s, 120s, {}}};
     TelegramHttpDecorator telegramHttp{botApi.url(), 5s};
     TelegramSendMessageServiceImpl sendMessage{telegramHttp};
+    FakeOberixServer oberixServer;
+    OberixLinkRig oberixLink{oberixServer.port()};
+    OberixNotifier oberix{oberixLink.sender};
     std::unique_ptr<EmailNotifier> email;
     std::unique_ptr<TelegramNotifier> telegram;
     AppNotifier app;
@@ -72,8 +77,9 @@ struct AlarmDeliveryTest : ::testing::Test {
     {
         ASSERT_TRUE(silentSmtp.isReady());
         charge.estimate = 80;
-        const EmailServerModel server{QStringLiteral("127.0.0.1"), silentSmtp.port(), QStringLiteral("alarm@loopback.test"),
-                                      QStringLiteral("pw"), false, {QStringLiteral("ana@loopback.test")}};
+        const EmailServerModel server{QStringLiteral("127.0.0.1"), silentSmtp.port(),
+                                      QStringLiteral("alarm@loopback.test"), QStringLiteral("pw"), false,
+                                      {QStringLiteral("ana@loopback.test")}};
         secure.put(QString(StorageKeys::emailServer),
                    QString::fromUtf8(QJsonDocument(server.toJson()).toJson(QJsonDocument::Compact)));
         botApi.addBot(botToken, QStringLiteral("alarm_bot"));
@@ -85,17 +91,21 @@ struct AlarmDeliveryTest : ::testing::Test {
         prefs.put(QString(StorageKeys::emailSelectedFields), selected);
         prefs.put(QString(StorageKeys::isTelegramEnabled), true);
         prefs.put(QString(StorageKeys::telegramSelectedFields), selected);
+        oberixLink.store();
+        ASSERT_TRUE(waitForTask(oberixLink.mediator->start()));
+        ASSERT_TRUE(waitUntil([&] { return oberixLink.sender.isAuthorized(); }));
 
         email = std::make_unique<EmailNotifier>(mailer, secure);
         telegram = std::make_unique<TelegramNotifier>(sendMessage, secure);
         emailConfig = std::make_unique<EmailNotifierConfiguration>(prefs);
         telegramConfig = std::make_unique<TelegramNotifierConfiguration>(prefs);
-        oberixConfig = std::make_unique<OberixNotificationConfiguration>(secure);
-        mediator = std::make_unique<NotificationMediator>(*emailConfig, *telegramConfig, *oberixConfig,
-                                                          QList<INotifier *>{email.get(), telegram.get()}, app);
+        oberixConfig = std::make_unique<OberixNotificationConfiguration>(*oberixLink.secure);
+        mediator = std::make_unique<NotificationMediator>(
+            *emailConfig, *telegramConfig, *oberixConfig, QList<INotifier *>{email.get(), telegram.get(), &oberix},
+            app);
         // The mail goes first: a dispatch that served the channels one after
-        // the other would keep the Telegram message behind it.
-        ASSERT_TRUE(waitUntil([&] { return mediator->activeNotifiers().size() == 3; }));
+        // the other would keep the Telegram and Oberix messages behind it.
+        ASSERT_TRUE(waitUntil([&] { return mediator->activeNotifiers().size() == 4; }));
         ASSERT_EQ(mediator->activeNotifiers().indexOf(email.get()), 1);
         outcomes = std::make_unique<NotificationOutcomeNotifier>(*mediator, app);
         observer = std::make_unique<EventsAndFailuresObserverService>(records, status, charge, *outcomes);
@@ -108,6 +118,18 @@ struct AlarmDeliveryTest : ::testing::Test {
         for (const FakeBotApi::Call &call : botApi.callsOf(QStringLiteral("sendMessage")))
             texts.append(call.body.value(QStringLiteral("text")).toString());
         return texts;
+    }
+
+    // The place among the pushes to the Oberix server of the one that names
+    // `type` (the channel takes every event), or -1.
+    qsizetype oberixPushOf(EventType type) const
+    {
+        const QList<LoopbackHttpServer::Request> pushes = oberixServer.requestsTo("/bridge/event/push");
+        for (qsizetype i = 0; i < pushes.size(); ++i) {
+            if (pushes[i].json().value(QStringLiteral("remark")).toString().contains(type.title()))
+                return i;
+        }
+        return -1;
     }
 
     static QString titleOf(EventType type) { return type.title(); }
@@ -123,16 +145,19 @@ TEST_F(AlarmDeliveryTest, TheAlarmGoesOutAtOnceAndItsRecordLandsLaterWithTheEven
     const QString failedFrom = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     status.publish(Reading::battery());
     const QString failedTo = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    ASSERT_TRUE(waitUntil([&] { return telegramTexts().size() == 1; }, 10s))
-        << "the failure did not reach Telegram while the database and the mail server waited";
+    ASSERT_TRUE(
+        waitUntil([&] { return telegramTexts().size() == 1 && oberixPushOf(EventType::gridFailure) >= 0; }, 10s))
+        << "the failure did not reach Telegram and Oberix while the database and the mail server waited";
     EXPECT_TRUE(telegramTexts().first().startsWith(titleOf(EventType::gridFailure)));
     EXPECT_TRUE(stored.isEmpty());
 
     // The mains come back in a later second, the database still busy.
     pumpEvents(1100ms);
     status.publish(Reading::mains());
-    ASSERT_TRUE(waitUntil([&] { return telegramTexts().size() == 2; }, 10s));
+    ASSERT_TRUE(waitUntil(
+        [&] { return telegramTexts().size() == 2 && oberixPushOf(EventType::gridReestablished) >= 0; }, 10s));
     EXPECT_TRUE(telegramTexts().last().startsWith(titleOf(EventType::gridReestablished)));
+    EXPECT_GT(oberixPushOf(EventType::gridReestablished), oberixPushOf(EventType::gridFailure));
     EXPECT_TRUE(stored.isEmpty());
     pumpEvents(1100ms);
 

@@ -376,3 +376,23 @@ TEST_F(AutomaticShutdownTest, MainsBackAfterTheUpsCommandTakeItBackOrKeepTheComp
         EXPECT_EQ(shutdownLog.calls(), c.shutdownCalls);
     }
 }
+
+// The mains come back while the UPS command is still being written: the
+// cancel follows it, never goes before it.
+TEST_F(AutomaticShutdownTest, MainsBackWhileTheUpsCommandIsBeingWrittenCancelItAfterIt)
+{
+    configure(true, 1, 2, 90);
+    start();
+    status.publish(Reading::battery());
+    EXPECT_TRUE(settle([&] { return shutdownLog.calls() == QStringList{QStringLiteral("+1")}; }));
+    ups.writeDelay = 300ms;
+    pass(60s, Reading::battery());
+    ASSERT_EQ(ups.commands, QStringList{QStringLiteral("S 2")});
+    status.publish(Reading::mains());
+    EXPECT_FALSE(observer->isShutdownActive());
+    EXPECT_TRUE(settle([&] { return shutdownLog.calls().size() == 2 && !observer->isCommandRunning(); }));
+    EXPECT_EQ(ups.commands, (QStringList{QStringLiteral("S 2"), QStringLiteral("C")}));
+    EXPECT_EQ(shutdownLog.calls().last(), QStringLiteral("-c"));
+    EXPECT_EQ(records.rows.last(), (Row{shutdownText, QStringLiteral("Shutdown não executado"), false}));
+    EXPECT_EQ(notifier.events.last(), (Event{EventType::shutdownSuspended, std::nullopt}));
+}
