@@ -95,7 +95,8 @@ QCoro::Task<void> ScheduleTasksServiceImpl::scheduleTasksFromDatabase()
             failed = StorageFailureKind::databaseUnavailable;
             qWarning("the scheduled tasks could not be loaded: %s", error.what());
         }
-        m_failing = failed;
+        if (!m_failing.contains(*failed))
+            m_failing.append(*failed);
         // A damaged file stays damaged until the user replaces it; any other
         // failure (a lock held by another program, a slow disk) passes.
         if (*failed == StorageFailureKind::databaseDamaged)
@@ -105,9 +106,11 @@ QCoro::Task<void> ScheduleTasksServiceImpl::scheduleTasksFromDatabase()
             co_return;
         pause = std::min(pause * 2, longestRetryPause);
     }
-    if (m_failing && m_reporter)
-        m_reporter->recovered(*m_failing);
-    m_failing.reset();
+    for (const StorageFailureKind kind : std::as_const(m_failing)) {
+        if (m_reporter)
+            m_reporter->recovered(kind);
+    }
+    m_failing.clear();
     m_loadFailure.reset();
     m_loaded = true;
     emit loaded();

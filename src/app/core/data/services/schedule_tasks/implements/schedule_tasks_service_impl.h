@@ -141,8 +141,8 @@ private:
         QString detail;
     };
     std::optional<LoadFailure> m_loadFailure;
-    // The kind of the last failed load, until a load succeeds.
-    std::optional<StorageFailureKind> m_failing;
+    // The kinds of the failed loads, until a load succeeds.
+    QList<StorageFailureKind> m_failing;
     // When the program started, as far as the tasks are concerned.
     QDateTime m_startedAt;
     // Each task's last run, by id: the minute it was due.
