@@ -473,8 +473,13 @@ TEST_F(BlockDiagramThemeTest, OnAnXServerThePulseKeepsItsStepsWhileTheLinesSweep
     ASSERT_NE(indicator, nullptr);
     ASSERT_TRUE(waitUntil([&] { return indicator->status() == UpsPowerStatus::batteryMode; }, std::chrono::seconds(15)));
     ASSERT_TRUE(waitUntil([&] { return page->blocks()->inverter()->props().active; }, std::chrono::seconds(15)));
+    // The mains failure's notice, closed once it has come.
+    ASSERT_TRUE(waitUntil([&] { return openDialog() != nullptr; }, std::chrono::seconds(15)));
+    closeDialogs(DialogHost::of(router->currentPage()));
     for (int width : {800, 1280, 1920}) {
         window->resize(width, width >= 1920 ? 1080 : width >= 1280 ? 800 : 600);
+        ASSERT_TRUE(waitUntil([&] { return window->width() == width; }));
+        pumpEvents(std::chrono::milliseconds(300));
         for (int press = 0; press < 2; ++press) {
             pressContraste(); // closes the mains' notices first
             SCOPED_TRACE(QStringLiteral("%1, %2").arg(width).arg(widget->themeBloc()->showsDark() ? "dark" : "light").toStdString());
