@@ -84,7 +84,8 @@ void dropFromCache(const QString &path)
 }
 
 // From a new service on the file (the program's start) to its first reading
-// stored.
+// stored; the reading is taken out again after, so that the file keeps the
+// number of rows it was filled with.
 QCoro::Task<double> startToFirstReading(QString path)
 {
     QElapsedTimer timer;
@@ -92,8 +93,13 @@ QCoro::Task<double> startToFirstReading(QString path)
     SQLiteService sqlite([path] { return path; });
     StatusSavingTransaction saving(sqlite);
     auto storing = saving.call(aReading(), std::nullopt);
-    co_await storing;
-    co_return timer.nsecsElapsed() / 1e6;
+    const StatusModel stored = co_await storing;
+    const double ms = timer.nsecsElapsed() / 1e6;
+    auto opening = sqlite.openDatabase();
+    const std::shared_ptr<SqliteDatabase> database = co_await opening;
+    auto removing = database->query(QStringLiteral("DELETE FROM status_history WHERE id = ?"), {*stored.id});
+    co_await removing;
+    co_return ms;
 }
 
 QCoro::Task<int> run(qint64 rows, QString path)
