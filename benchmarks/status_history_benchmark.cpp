@@ -3,9 +3,9 @@
 // most: the start, from opening the file to the first reading stored, with
 // the file cold (dropped from the page cache) and warm; page 1 of a filtered
 // list, its count, and the store of one reading with the retention delete of
-// one row (medians of 15 runs). With CUT_DAYS set, last, the store of one
-// reading whose retention cut-off removes the oldest CUT_DAYS days (the
-// file keeps that loss).
+// one row (medians of 15 runs; the store's processor time too). With
+// CUT_DAYS set, last, the store of one reading whose retention cut-off
+// removes the oldest CUT_DAYS days (the file keeps that loss).
 //
 //   [CUT_DAYS=30] status-history-benchmark [ROWS] [DATABASE-FILE]
 //
@@ -25,6 +25,7 @@
 #include <QTimer>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -38,6 +39,13 @@ double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+double processorSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 QCoro::Task<double> timeOnce(std::function<QCoro::Task<void>()> work)
@@ -76,7 +84,8 @@ void dropFromCache(const QString &path)
 }
 
 // From a new service on the file (the program's start) to its first reading
-// stored.
+// stored; the reading is taken out again after, so that the file keeps the
+// number of rows it was filled with.
 QCoro::Task<double> startToFirstReading(QString path)
 {
     QElapsedTimer timer;
@@ -84,8 +93,13 @@ QCoro::Task<double> startToFirstReading(QString path)
     SQLiteService sqlite([path] { return path; });
     StatusSavingTransaction saving(sqlite);
     auto storing = saving.call(aReading(), std::nullopt);
-    co_await storing;
-    co_return timer.nsecsElapsed() / 1e6;
+    const StatusModel stored = co_await storing;
+    const double ms = timer.nsecsElapsed() / 1e6;
+    auto opening = sqlite.openDatabase();
+    const std::shared_ptr<SqliteDatabase> database = co_await opening;
+    auto removing = database->query(QStringLiteral("DELETE FROM status_history WHERE id = ?"), {*stored.id});
+    co_await removing;
+    co_return ms;
 }
 
 QCoro::Task<int> run(qint64 rows, QString path)
@@ -121,7 +135,7 @@ QCoro::Task<int> run(qint64 rows, QString path)
     LoadStatusHistoryService load(sqlite);
     StatusSavingTransaction saving(sqlite);
 
-    std::vector<double> pageTimes, countTimes, loadTimes, saveTimes;
+    std::vector<double> pageTimes, countTimes, loadTimes, saveTimes, saveProcessor;
     int lastCount = 0;
     for (int i = 0; i < 15; ++i) {
         auto pageRun = timeOnce([&]() -> QCoro::Task<void> {
@@ -145,17 +159,20 @@ QCoro::Task<int> run(qint64 rows, QString path)
         const QList<SqlRow> oldest = co_await oldestQuery;
         const QString cutoff = oldest.first().value(QStringLiteral("created_at")).toString();
         const StatusModel reading = aReading();
+        const double processorBefore = processorSeconds();
         auto saveRun = timeOnce([&]() -> QCoro::Task<void> {
             auto q = saving.call(reading, cutoff);
             co_await q;
         });
         saveTimes.push_back(co_await saveRun);
+        saveProcessor.push_back((processorSeconds() - processorBefore) * 1e6);
     }
     std::printf("rows: %lld; last-24-hours \"alert\" rows: %d\n", static_cast<long long>(rows), lastCount);
     std::printf("page 1 of 10, date + state filter, by created_at: %.2f ms\n", median(pageTimes));
     std::printf("count of that filter:                            %.2f ms\n", median(countTimes));
     std::printf("both through LoadStatusHistoryService:           %.2f ms\n", median(loadTimes));
-    std::printf("store one reading + retention delete of one row: %.2f ms\n", median(saveTimes));
+    std::printf("store one reading + retention delete of one row: %.2f ms, %.0f us of processor time\n",
+                median(saveTimes), median(saveProcessor));
     std::fflush(stdout);
     if (const int days = qEnvironmentVariableIntValue("CUT_DAYS"); days > 0) {
         auto oldestQuery = database->query(QStringLiteral("SELECT MIN(created_at) AS oldest FROM status_history"));

@@ -394,6 +394,14 @@ TEST(SQLiteServiceTest, ADuplicateTaskDateIsAUniqueErrorAndOtherFailuresAreNot)
     const auto rows = db.query(QStringLiteral("SELECT events FROM scheduled_tasks"));
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows.first().value("events").toString(), "Desligar PC");
+    // The same statement, failed once, stores the next row; neither it nor
+    // a statement stopped at its first row holds anything of the file after:
+    // another connection checkpoints it whole at once.
+    db.insert(insert, {QStringLiteral("2024-05-02 10:30:00.000"), QStringLiteral("Bipe"), QStringLiteral("Diariamente")});
+    EXPECT_EQ(db.query(QStringLiteral("SELECT * FROM scheduled_tasks")).size(), 2);
+    EXPECT_THROW(db.insert(QStringLiteral("SELECT * FROM scheduled_tasks")), DatabaseException);
+    SQLite::Database other(db.path.toStdString(), SQLite::OPEN_READWRITE);
+    EXPECT_EQ(other.execAndGet("PRAGMA wal_checkpoint(TRUNCATE)").getInt(), 0) << "a read still open";
 
     const struct {
         const char *sql;
