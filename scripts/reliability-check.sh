@@ -9,7 +9,7 @@
 # Scenarios (all by default): readonly-folder readonly-parent damaged-settings
 # garbage-database newer-database full-disk full-disk-settings bad-replies
 # refused-replies refused-recording damaged-database-start link-lost-countdown
-# crash-countdown damaged-settings-restore silent-smtp memory.
+# crash-countdown damaged-settings-restore silent-smtp small-disk-log memory.
 # SILENT_SMTP_CPUS=LIST (taskset's form, default 0) is what silent-smtp pins the program to.
 # BAD_REPLY_ROUNDS=N sends 4N bad replies (default 10). `memory` takes about 20 minutes: 150 mains flaps and 600 bad replies with
 # nobody at the screen, resident memory sampled before and after.
@@ -19,7 +19,7 @@ BIN="${BIN:-$ROOT/build/bin}"
 SCENARIOS=("$@")
 [[ ${#SCENARIOS[@]} -gt 0 ]] || SCENARIOS=(readonly-folder readonly-parent damaged-settings garbage-database
   newer-database full-disk full-disk-settings bad-replies refused-replies refused-recording
-  damaged-database-start link-lost-countdown crash-countdown damaged-settings-restore silent-smtp memory)
+  damaged-database-start link-lost-countdown crash-countdown damaged-settings-restore silent-smtp small-disk-log memory)
 
 WORK="$(mktemp -d)"
 SIM_PID=""
@@ -382,6 +382,40 @@ JSON
   [[ "$again" != "?" && "$again" -ge 1 ]] && pass "recording again after valid replies ($again rows)" ||
     fail "no recording after valid replies ($again)"
   check_common "$p"
+  finish
+}
+
+scenario_small_disk_log() {
+  echo "recording every second for 2 minutes on a 2 MB tmpfs (the write-ahead log kept small):"
+  setup small-disk-log
+  mount -t tmpfs -o size=2m tmpfs "$S/data" && MOUNTS+=("$S/data")
+  mkdir -p "$(dirname "$PREFS")"
+  cat >"$PREFS" <<'JSON'
+{"is_data_recording_enabled": true,
+ "status_recording_key": "{\"recordingInterval\":\"day\",\"maxRecordingPeriod\":1,\"recordingToDatabasePeriod\":1,\"databaseSize\":null}"}
+JSON
+  start_app 4
+  local p largest=0 size
+  p=$(polls)
+  for _ in $(seq 120); do
+    size=$(stat -c %s "$DB-wal" 2>/dev/null || echo 0)
+    ((size > largest)) && largest=$size
+    sleep 1
+  done
+  local rows
+  rows=$(sql "SELECT COUNT(*) FROM status_history")
+  check_common "$p"
+  [[ "$largest" -le 1048576 ]] && pass "the log stayed at most $((largest / 1024)) kB" ||
+    fail "the log grew to $((largest / 1024)) kB"
+  [[ "$rows" != "?" && "$rows" -ge 100 ]] && pass "$rows readings stored in 2 minutes" || fail "only $rows readings stored"
+  [[ "$(told)" -eq 0 ]] && pass "no storage failure told" || fail "told: $(told_kinds)"
+  stop_app
+  # The next start still has room for its own files and goes on recording.
+  start_app 6
+  local again
+  again=$(sql "SELECT COUNT(*) FROM status_history")
+  [[ "$again" != "?" && "$again" -gt "$rows" ]] && pass "the next start records on ($again rows)" ||
+    fail "the next start did not record ($again rows): $(tail -3 "$S/vantelo.out")"
   finish
 }
 
