@@ -9,7 +9,7 @@
 # Scenarios (all by default): readonly-folder readonly-parent damaged-settings
 # garbage-database newer-database full-disk full-disk-settings bad-replies
 # refused-replies refused-recording damaged-database-start link-lost-countdown
-# crash-countdown damaged-settings-restore silent-smtp small-disk-log memory.
+# crash-countdown damaged-settings-restore silent-smtp small-disk-log foreign-lock-start memory.
 # SILENT_SMTP_CPUS=LIST (taskset's form, default 0) is what silent-smtp pins the program to.
 # BAD_REPLY_ROUNDS=N sends 4N bad replies (default 10). `memory` takes about 20 minutes: 150 mains flaps and 600 bad replies with
 # nobody at the screen, resident memory sampled before and after.
@@ -19,7 +19,7 @@ BIN="${BIN:-$ROOT/build/bin}"
 SCENARIOS=("$@")
 [[ ${#SCENARIOS[@]} -gt 0 ]] || SCENARIOS=(readonly-folder readonly-parent damaged-settings garbage-database
   newer-database full-disk full-disk-settings bad-replies refused-replies refused-recording
-  damaged-database-start link-lost-countdown crash-countdown damaged-settings-restore silent-smtp small-disk-log memory)
+  damaged-database-start link-lost-countdown crash-countdown damaged-settings-restore silent-smtp small-disk-log foreign-lock-start memory)
 
 WORK="$(mktemp -d)"
 SIM_PID=""
@@ -416,6 +416,39 @@ JSON
   again=$(sql "SELECT COUNT(*) FROM status_history")
   [[ "$again" != "?" && "$again" -gt "$rows" ]] && pass "the next start records on ($again rows)" ||
     fail "the next start did not record ($again rows): $(tail -3 "$S/vantelo.out")"
+  finish
+}
+
+scenario_foreign_lock_start() {
+  echo "another program holds the database locked for 4 s as the program starts:"
+  setup foreign-lock-start
+  write_settings "$PREFS"
+  start_app 6
+  stop_app
+  local before
+  before=$(sql "SELECT COUNT(*) FROM status_history")
+  python3 -c '
+import sqlite3, sys, time
+c = sqlite3.connect(sys.argv[1], isolation_level=None)
+c.execute("PRAGMA locking_mode = EXCLUSIVE")
+c.execute("BEGIN EXCLUSIVE")
+print("held", flush=True)
+time.sleep(4)
+c.execute("COMMIT")
+' "$DB" >"$S/lock.out" &
+  local locker=$!
+  for _ in $(seq 100); do grep -q held "$S/lock.out" 2>/dev/null && break; sleep 0.1; done
+  start_app 1
+  local p
+  p=$(polls)
+  wait "$locker"
+  sleep 8
+  local after
+  after=$(sql "SELECT COUNT(*) FROM status_history")
+  check_common "$p"
+  [[ "$(told)" -eq 0 ]] && pass "no storage failure told" || fail "told: $(told_kinds)"
+  [[ "$after" != "?" && "$before" != "?" && "$after" -gt "$before" ]] &&
+    pass "recording once the lock was let go ($((after - before)) new rows)" || fail "no new rows ($before, then $after)"
   finish
 }
 
