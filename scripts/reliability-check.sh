@@ -9,7 +9,7 @@
 # Scenarios (all by default): readonly-folder readonly-parent damaged-settings
 # garbage-database newer-database full-disk full-disk-settings bad-replies
 # refused-replies refused-recording damaged-database-start link-lost-countdown
-# crash-countdown damaged-settings-restore silent-smtp small-disk-log foreign-lock-start memory.
+# crash-countdown damaged-settings-restore silent-smtp small-disk-log foreign-lock-start upgrade-start memory.
 # SILENT_SMTP_CPUS=LIST (taskset's form, default 0) is what silent-smtp pins the program to.
 # BAD_REPLY_ROUNDS=N sends 4N bad replies (default 10). `memory` takes about 20 minutes: 150 mains flaps and 600 bad replies with
 # nobody at the screen, resident memory sampled before and after.
@@ -19,7 +19,7 @@ BIN="${BIN:-$ROOT/build/bin}"
 SCENARIOS=("$@")
 [[ ${#SCENARIOS[@]} -gt 0 ]] || SCENARIOS=(readonly-folder readonly-parent damaged-settings garbage-database
   newer-database full-disk full-disk-settings bad-replies refused-replies refused-recording
-  damaged-database-start link-lost-countdown crash-countdown damaged-settings-restore silent-smtp small-disk-log foreign-lock-start memory)
+  damaged-database-start link-lost-countdown crash-countdown damaged-settings-restore silent-smtp small-disk-log foreign-lock-start upgrade-start memory)
 
 WORK="$(mktemp -d)"
 SIM_PID=""
@@ -449,6 +449,52 @@ c.execute("COMMIT")
   [[ "$(told)" -eq 0 ]] && pass "no storage failure told" || fail "told: $(told_kinds)"
   [[ "$after" != "?" && "$before" != "?" && "$after" -gt "$before" ]] &&
     pass "recording once the lock was let go ($((after - before)) new rows)" || fail "no new rows ($before, then $after)"
+  finish
+}
+
+scenario_upgrade_start() {
+  echo "a version-2 file of 300,000 readings (the last 21 hours) upgraded while the program starts and records:"
+  setup upgrade-start
+  write_settings "$PREFS"
+  start_app 6
+  stop_app
+  # Version 2 is this layout without the sort indexes.
+  sqlite3 "$DB" "BEGIN;
+    WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300000)
+    INSERT INTO status_history (input_voltage, output_voltage, power, frequency, battery_charge, battery_voltage,
+      temperature, status, created_at)
+    SELECT 220, 220, 20 + i % 70, 60, 100, 27, 40, 0, datetime('now', 'localtime', '-' || ((300000 - i) / 4) || ' seconds')
+    FROM n;
+    COMMIT;" || fail "no version-2 file written"
+  for index in $(sqlite3 "$DB" "SELECT name FROM sqlite_schema WHERE name LIKE 'status_history_sort_%'"); do
+    sqlite3 "$DB" "DROP INDEX $index"
+  done
+  sqlite3 "$DB" "PRAGMA user_version = 2"
+  local before
+  before=$(sql "SELECT COUNT(*) FROM status_history")
+  start_app 8
+  local p during
+  p=$(polls)
+  during=$(sql "SELECT COUNT(*) FROM status_history")
+  [[ "$during" != "?" && "$during" -gt "$before" ]] && pass "readings stored while the upgrade runs ($((during - before)))" ||
+    fail "no reading stored in the first 8 s ($before, then $during)"
+  local version=""
+  for _ in $(seq 180); do
+    version=$(sql "PRAGMA user_version")
+    [[ "$version" == "3" && -z "$(sql "SELECT name FROM sqlite_schema WHERE name = 'status_history_retired'")" ]] && break
+    sleep 1
+  done
+  [[ "$version" == "3" ]] && pass "upgraded to version 3" || fail "still at version $version"
+  sleep 3
+  check_common "$p"
+  [[ "$(told)" -eq 0 ]] && pass "no storage failure told" || fail "told: $(told_kinds)"
+  stop_app
+  local rows counted
+  rows=$(sql "SELECT COUNT(*) FROM status_history")
+  counted=$(sql "SELECT SUM(rows) FROM status_history_grade_counts")
+  [[ "$rows" -ge "$during" && "$rows" == "$counted" ]] && pass "every row kept and counted ($rows)" ||
+    fail "$rows rows, $counted counted, $during before"
+  [[ "$(sql "PRAGMA integrity_check")" == "ok" ]] && pass "the file is sound" || fail "the file fails its check"
   finish
 }
 
