@@ -193,6 +193,7 @@ void SqliteDatabase::upgradeSlice(const std::shared_ptr<Connection> &shared)
         qWarning("database upgrade to version %d stopped at version %d, used as it is until the next start: %s",
                  SqliteSchema::version, executor.schemaVersion(), e.what());
         connection.upgrade.reset();
+        startCheck(connection);
         return;
     }
     if (!done) {

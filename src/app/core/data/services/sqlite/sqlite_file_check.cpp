@@ -6,8 +6,6 @@
 
 #include <sqlite3.h>
 
-#include <sched.h>
-
 SqliteFileCheck::SqliteFileCheck(QString path, std::chrono::milliseconds delay, std::function<void(QString)> onDamage,
                                  std::function<void()> onEnd)
     : m_thread([this, path = std::move(path), delay, onDamage = std::move(onDamage), onEnd = std::move(onEnd)] {
@@ -33,11 +31,6 @@ SqliteFileCheck::~SqliteFileCheck()
 void SqliteFileCheck::run(const QString &path, std::chrono::milliseconds delay,
                           const std::function<void(QString)> &onDamage)
 {
-    // Only the time no other thread wants: on a machine of one processor the
-    // readings and the worker go first.
-    const sched_param idle{};
-    pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
-
     {
         std::unique_lock lock(m_mutex);
         if (m_wake.wait_for(lock, delay, [this] { return m_stopping.load(); }))

@@ -13,9 +13,9 @@ struct sqlite3;
 
 // Reads the whole database file once, some time after it was opened, to find
 // damage that the checks at open (which read only the small tables) cannot
-// see. It runs on a thread and a read-only connection of its own at the
-// lowest priority, so the database worker goes on serving requests: readers
-// and the one writer never wait for each other in the write-ahead log.
+// see. It runs on a thread and a read-only connection of its own, so the
+// database worker goes on serving requests: readers and the one writer never
+// wait for each other in the write-ahead log.
 //
 // `onDamage` is called on the check's thread with SQLite's description when
 // the file fails; nothing is called when it passes, or when the check is

@@ -72,6 +72,15 @@ void expectUpToDate(TemporaryDatabase &db)
               db.query(QStringLiteral("SELECT substr(created_at, 1, 10) AS day, %1 AS grade, COUNT(*) AS rows "
                                       "FROM status_history GROUP BY 1, 2 ORDER BY 1, 2")
                            .arg(StatusGrade::code())));
+    // The renamed indexes answer by their names on the connection that renamed them.
+    const qint64 rows = countOf(db, QStringLiteral("SELECT COUNT(*) FROM status_history"));
+    EXPECT_EQ(countOf(db, QStringLiteral("SELECT COUNT(*) FROM status_history INDEXED BY status_history_grade "
+                                         "WHERE (%1) >= 0")
+                              .arg(StatusGrade::code())),
+              rows);
+    EXPECT_EQ(countOf(db, QStringLiteral("SELECT COUNT(*) FROM status_history INDEXED BY %1 WHERE (%2) >= 0")
+                              .arg(SqliteSchema::sortIndexOf(QStringLiteral("power")), SqliteSchema::sortCode())),
+              rows);
     const QString objects = QStringLiteral("SELECT group_concat(type || ' ' || name || ' on ' || tbl_name, '; ') "
                                            "FROM (SELECT * FROM sqlite_schema ORDER BY type, name)");
     TemporaryDatabase fresh;
