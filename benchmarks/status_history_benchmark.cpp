@@ -1,7 +1,8 @@
 // Status history at scale: fills a database with N readings one second apart
 // (5,000,000 by default, ending now) and times what the program does on it
 // most: page 1 of a filtered list, its count, and the store of one reading
-// with the retention delete of one row. Prints the median of several runs.
+// (its retention cut of one row runs after it, in the background). Prints
+// the median of several runs.
 //
 //   status-history-benchmark [ROWS] [DATABASE-FILE]
 //
@@ -101,7 +102,7 @@ QCoro::Task<int> run(qint64 rows, QString path)
     std::printf("page 1 of 10, date + state filter, by created_at: %.2f ms\n", median(pageTimes));
     std::printf("count of that filter:                            %.2f ms\n", median(countTimes));
     std::printf("both through LoadStatusHistoryService:           %.2f ms\n", median(loadTimes));
-    std::printf("store one reading + retention delete of one row: %.2f ms\n", median(saveTimes));
+    std::printf("store one reading (the cut of one row follows):  %.2f ms\n", median(saveTimes));
     co_return 0;
 }
 
