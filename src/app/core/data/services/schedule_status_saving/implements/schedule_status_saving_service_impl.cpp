@@ -117,8 +117,6 @@ QCoro::Task<void> ScheduleStatusSavingServiceImpl::loadSettings(quint64 generati
         // what it keeps, cannot be known.
         unreadable = true;
     }
-    if (!self)
-        co_return;
     if (!self || generation != m_generation)
         co_return;
 
