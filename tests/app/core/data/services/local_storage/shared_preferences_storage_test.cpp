@@ -366,10 +366,12 @@ TEST_F(SharedPreferencesStorageTest, TheLastGoodCopyIsReadWhenTheFileIsMissingOr
         const char *what;
         std::optional<QByteArray> file;
         bool readOnly;
+        QByteArray copy;
     };
     const std::vector<Case> cases{
-        {"the file missing", std::nullopt, false},
-        {"the file damaged in a read-only folder", good.left(good.size() / 2), true},
+        {"the file missing", std::nullopt, false, good},
+        {"the file damaged in a read-only folder", good.left(good.size() / 2), true, good},
+        {"the file missing, its copy damaged", std::nullopt, false, good.left(20)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -382,7 +384,7 @@ TEST_F(SharedPreferencesStorageTest, TheLastGoodCopyIsReadWhenTheFileIsMissingOr
         {
             QFile copy(lastGood());
             ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
-            copy.write(good);
+            copy.write(c.copy);
         }
         std::optional<ReadOnlyFolder> readOnly;
         if (c.readOnly) {
@@ -391,6 +393,15 @@ TEST_F(SharedPreferencesStorageTest, TheLastGoodCopyIsReadWhenTheFileIsMissingOr
                 GTEST_SKIP() << readOnly->failure().toStdString();
         }
         auto store = open();
+        if (c.copy != good) {
+            // The settings were there and are lost: defaults, told, marked.
+            EXPECT_EQ(waitForTask(store->get<bool>(QStringLiteral("is_shutdown_enabled_key"))), std::nullopt);
+            EXPECT_EQ(waitForTask(store->get<bool>(StorageKeys::recordingSettingsLost)), true);
+            ASSERT_EQ(reported.size(), 1);
+            EXPECT_EQ(reported[0].first, StorageFailureKind::settingsDamaged);
+            EXPECT_FALSE(reported[0].second.contains(QStringLiteral("%1")));
+            continue;
+        }
         EXPECT_EQ(waitForTask(store->get<bool>(QStringLiteral("is_shutdown_enabled_key"))), true);
         EXPECT_EQ(waitForTask(store->get<int>(QStringLiteral("shutdown_timer"))), 3);
         EXPECT_EQ(waitForTask(store->get<bool>(StorageKeys::recordingSettingsLost)), std::nullopt);
