@@ -2,10 +2,11 @@
 // (5,000,000 by default, ending now) and times what the program does on it
 // most: the start, from opening the file to the first reading stored, with
 // the file cold (dropped from the page cache) and warm; page 1 of a filtered
-// list, its count, and the store of one reading with the retention delete of
-// one row (medians of 15 runs; the store's processor time too). With
-// CUT_DAYS set, last, the store of one reading whose retention cut-off
-// removes the oldest CUT_DAYS days (the file keeps that loss).
+// list, its count, and the store of one reading (its retention cut of one
+// row runs after it, in the background; medians of 15 runs, the store's
+// processor time too). With CUT_DAYS set, last, a retention cut-off that
+// removes the oldest CUT_DAYS days, timed until its last slice (the file
+// keeps that loss).
 //
 //   [CUT_DAYS=30] status-history-benchmark [ROWS] [DATABASE-FILE]
 //
@@ -19,6 +20,7 @@
 #include "status_history_fill.h"
 
 #include <QCoreApplication>
+#include <QCoroSignal>
 #include <QCoroTask>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -171,7 +173,7 @@ QCoro::Task<int> run(qint64 rows, QString path)
     std::printf("page 1 of 10, date + state filter, by created_at: %.2f ms\n", median(pageTimes));
     std::printf("count of that filter:                            %.2f ms\n", median(countTimes));
     std::printf("both through LoadStatusHistoryService:           %.2f ms\n", median(loadTimes));
-    std::printf("store one reading + retention delete of one row: %.2f ms, %.0f us of processor time\n",
+    std::printf("store one reading (the cut of one row follows):  %.2f ms, %.0f us of processor time\n",
                 median(saveTimes), median(saveProcessor));
     std::fflush(stdout);
     if (const int days = qEnvironmentVariableIntValue("CUT_DAYS"); days > 0) {
@@ -182,13 +184,17 @@ QCoro::Task<int> run(qint64 rows, QString path)
         auto counting = database->query(QStringLiteral("SELECT COUNT(*) AS n FROM status_history WHERE created_at <= ?"),
                                         {cutoff});
         const QList<SqlRow> cut = co_await counting;
+        int slices = 0;
+        QObject::connect(&saving.retention(), &StatusHistoryRetention::sliceRemoved, [&slices](int) { ++slices; });
         auto cutRun = timeOnce([&]() -> QCoro::Task<void> {
             auto q = saving.call(aReading(), cutoff);
             co_await q;
+            if (saving.retention().isCutting())
+                co_await qCoro(&saving.retention(), &StatusHistoryRetention::cutEnded);
         });
         const double ms = co_await cutRun;
-        std::printf("store one reading + retention cut of %d days (%lld rows): %.1f s\n", days,
-                    cut.first().value(QStringLiteral("n")).toLongLong(), ms / 1e3);
+        std::printf("retention cut of %d days (%lld rows) in %d slices: %.1f s\n", days,
+                    cut.first().value(QStringLiteral("n")).toLongLong(), slices, ms / 1e3);
     }
     co_return 0;
 }

@@ -7,7 +7,7 @@
 #     scripts/reliability-check.sh [SCENARIO...]
 #
 # Scenarios (all by default): readonly-folder readonly-parent damaged-settings
-# garbage-database newer-database full-disk full-disk-settings bad-replies
+# reset-settings-history garbage-database newer-database full-disk full-disk-settings bad-replies
 # refused-replies refused-recording damaged-database-start link-lost-countdown
 # crash-countdown damaged-settings-restore silent-smtp cold-big-file-start upgrade-start
 # foreign-lock-start reset-settings-history small-disk-wal mains-back-after-ups-command
@@ -22,7 +22,7 @@ set -uo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BIN="${BIN:-$ROOT/build/bin}"
 SCENARIOS=("$@")
-[[ ${#SCENARIOS[@]} -gt 0 ]] || SCENARIOS=(readonly-folder readonly-parent damaged-settings garbage-database
+[[ ${#SCENARIOS[@]} -gt 0 ]] || SCENARIOS=(readonly-folder readonly-parent damaged-settings reset-settings-history garbage-database
   newer-database full-disk full-disk-settings bad-replies refused-replies refused-recording
   damaged-database-start link-lost-countdown crash-countdown damaged-settings-restore silent-smtp
   cold-big-file-start upgrade-start foreign-lock-start reset-settings-history small-disk-wal
@@ -218,6 +218,41 @@ scenario_damaged_settings() {
   check_common 0
   [[ -f "$PREFS.damaged" ]] && pass "kept as $(basename "$PREFS.damaged")" || fail "no kept copy"
   [[ "$(grep -c 'settings file .* is damaged' "$S/vantelo.out")" -eq 1 ]] && pass "told once" || fail "not told once"
+  finish
+}
+
+scenario_reset_settings_history() {
+  echo "both settings files damaged over ten days of history:"
+  setup reset-settings-history
+  write_settings "$PREFS"
+  start_app 6
+  stop_app
+  # Ten days of readings, one a minute, the newest an hour old.
+  sql "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 14400)
+       INSERT INTO status_history (input_voltage, output_voltage, power, frequency, battery_charge,
+         battery_voltage, temperature, status, created_at)
+       SELECT 220, 220, 30, 60, 100, 27, 30, 0, datetime('now', 'localtime', '-1 hour', '-' || i || ' minutes')
+       FROM n" >/dev/null
+  local history
+  history=$(sql "SELECT COUNT(*) FROM status_history")
+  printf '{"is_shutdown_enabled_key": tr' >"$PREFS"
+  printf '{"is_shut' >"$PREFS.last-good"
+  local run
+  for run in first restart; do
+    # The defaults store a row a minute and would keep one day.
+    start_app 75
+    check_common 0
+    local stored total
+    stored=$(sql "SELECT COUNT(*) FROM status_history WHERE created_at > datetime('now', 'localtime', '-10 minutes')")
+    total=$(sql "SELECT COUNT(*) FROM status_history")
+    [[ "$total" -ge $((history + 1)) ]] && pass "$run: no row deleted ($total rows, $stored of the last minutes)" ||
+      fail "$run: $total rows of $history and more"
+    stop_app
+  done
+  [[ "$(grep -c 'settings file .* is damaged' "$S/vantelo.out")" -eq 1 ]] && pass "the reset told once" ||
+    fail "the reset not told once"
+  grep -q '"recording_settings_lost_key": true' "$PREFS" && pass "the history is kept until recording is set again" ||
+    fail "no mark of the lost settings in $(cat "$PREFS")"
   finish
 }
 
