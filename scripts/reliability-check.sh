@@ -10,10 +10,9 @@
 # reset-settings-history garbage-database newer-database full-disk full-disk-settings bad-replies
 # refused-replies refused-recording damaged-database-start link-lost-countdown
 # crash-countdown damaged-settings-restore silent-smtp cold-big-file-start upgrade-start
-# foreign-lock-start reset-settings-history small-disk-wal mains-back-after-ups-command
-# oberix-late-network memory. The five from cold-big-file-start to small-disk-wal run the program
-# pinned to CPU PINNED_CPU (default 0); run the whole script under taskset to pin the others.
-#
+# foreign-lock-start small-disk-wal mains-back-after-ups-command oberix-late-network memory.
+# The four from cold-big-file-start to small-disk-wal run the program pinned to CPU PINNED_CPU
+# (default 0); run the whole script under taskset to pin the others.
 # BIG_FILE_ROWS=N is the history of the two big-file starts (default 5000000, about 1 GB each).
 # SILENT_SMTP_CPUS=LIST (taskset's form, default 0) is what silent-smtp pins the program to.
 # BAD_REPLY_ROUNDS=N sends 4N bad replies (default 10). `memory` takes about 20 minutes: 150 mains flaps and 600 bad replies with
@@ -25,7 +24,7 @@ SCENARIOS=("$@")
 [[ ${#SCENARIOS[@]} -gt 0 ]] || SCENARIOS=(readonly-folder readonly-parent damaged-settings reset-settings-history garbage-database
   newer-database full-disk full-disk-settings bad-replies refused-replies refused-recording
   damaged-database-start link-lost-countdown crash-countdown damaged-settings-restore silent-smtp
-  cold-big-file-start upgrade-start foreign-lock-start reset-settings-history small-disk-wal
+  cold-big-file-start upgrade-start foreign-lock-start small-disk-wal
   mains-back-after-ups-command oberix-late-network memory)
 
 WORK="$(mktemp -d)"
@@ -1067,27 +1066,6 @@ db.close()' "$DB" "$S/held" &
   wait_first_row 30
   [[ "$FIRST_ROW" != never ]] && pass "readings stored once the lock went (the first seen ${FIRST_ROW} s after the start)" ||
     fail "no reading stored after the lock went"
-  check_common 0
-  finish
-}
-
-scenario_reset_settings_history() {
-  echo "both settings files unreadable over a 10-day history, on CPU ${PINNED_CPU:-0}:"
-  setup reset-settings-history
-  make_database
-  fill_history 86400 10
-  local rows
-  rows=$(history_rows)
-  mkdir -p "$(dirname "$PREFS")"
-  head -c 300 /dev/urandom >"$PREFS"
-  head -c 300 /dev/urandom >"$PREFS.last-good"
-  start_pinned
-  # Past the default recording's first store (a minute), and one more.
-  sleep 130
-  local kept
-  kept=$(sqlite3 "$DB" "SELECT COUNT(*) FROM status_history WHERE created_at < datetime(${STARTED%.*}, 'unixepoch', 'localtime')")
-  [[ "$kept" == "$rows" ]] && pass "every one of the $rows readings of 10 days kept" ||
-    fail "$kept of $rows readings kept"
   check_common 0
   finish
 }
