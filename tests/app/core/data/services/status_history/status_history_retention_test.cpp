@@ -124,8 +124,13 @@ TEST_F(StatusHistoryRetentionTest, ACutStoppedBetweenSlicesLosesNothingAndTheNex
     QSignalSpy slices(first.get(), &StatusHistoryRetention::sliceRemoved);
     first->cutTo(cutoff);
     ASSERT_TRUE(waitUntil([&] { return slices.count() >= 3; }, 30s));
+    // The slice under way when the cut is dropped still ends on the old
+    // connection, which its cut holds until then: wait for it, as a quit
+    // waits for the database worker, before reading the file.
+    std::weak_ptr<SqliteDatabase> oldConnection = waitForTask(db.service->openDatabase());
     first.reset();
     db.reopen();
+    ASSERT_TRUE(waitUntil([&] { return oldConnection.expired(); }, 30s));
 
     const int left = count(QStringLiteral("created_at <= ?"));
     EXPECT_GT(left, 0);
