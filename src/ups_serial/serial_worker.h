@@ -1,6 +1,5 @@
 #pragma once
 
-
 #include "platform/timing/wall_deadline.h"
 
 #include <QCoreApplication>

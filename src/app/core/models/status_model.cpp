@@ -1,7 +1,6 @@
 #include "app/core/models/status_model.h"
 
-#include <QRegularExpression>
-
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -48,24 +47,44 @@ QDateTime rowDateTime(const QVariantMap &row, const char *column)
 
 std::optional<StatusModel> StatusModel::parse(const QString &reply)
 {
-    // "(" and the input voltage, the input fault voltage (a number or
-    // "@@@.@", not used), the output voltage, the load as three digits, the
-    // frequency, the battery voltage, the temperature and the eight status
-    // bits (the first is bit 7), one blank between each and nothing after
-    // them. Each number is digits, a point and digits, at most five
-    // characters wide: a wider one is noise on the line, and would reach the
-    // grading and the database as an absurd value. The temperature alone may
-    // be below zero ("-5.0").
-    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral(
-        R"(\((?=[0-9.]{3,5} )([0-9]+\.[0-9]+) (?:(?=[0-9.]{3,5} )[0-9]+\.[0-9]+|@@@\.@))"
-        R"( (?=[0-9.]{3,5} )([0-9]+\.[0-9]+) ([0-9]{3}) (?=[0-9.]{3,5} )([0-9]+\.[0-9]+))"
-        R"( (?=[0-9.]{3,5} )([0-9]+\.[0-9]+) (?=[-0-9.]{3,5} )(-?[0-9]+\.[0-9]+) ([01]{8}))")));
-    const QRegularExpressionMatch match = pattern.match(reply);
-    if (!match.hasMatch())
+    // "(" and eight fields, one blank between each and nothing after them:
+    // the input voltage, the input fault voltage (a number or "@@@.@", not
+    // used), the output voltage, the load as three digits, the frequency, the
+    // battery voltage, the temperature and the eight status bits (the first
+    // is bit 7).
+    if (!reply.startsWith(u'('))
         return std::nullopt;
-    const auto number = [&](int field) { return match.capturedView(field).toDouble(); };
-    return fromReading(number(1), number(2), match.capturedView(3).toInt(), number(4), number(5), number(6),
-                       match.capturedView(7).toInt(nullptr, 2));
+    const QList<QStringView> fields = QStringView(reply).mid(1).split(u' ');
+    if (fields.size() != 8)
+        return std::nullopt;
+    const auto allOf = [](QStringView text, auto allowed) {
+        return !text.isEmpty() && std::all_of(text.begin(), text.end(), allowed);
+    };
+    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    // Digits, a point and digits, at most five characters wide: a wider one
+    // is noise on the line, and would reach the grading and the database as
+    // an absurd value. The temperature alone may be below zero ("-5.0").
+    const auto number = [&](QStringView field, bool mayBeNegative = false) -> std::optional<double> {
+        if (field.size() < 3 || field.size() > 5)
+            return std::nullopt;
+        const QStringView digits = mayBeNegative && field.startsWith(u'-') ? field.mid(1) : field;
+        const qsizetype point = digits.indexOf(u'.');
+        if (point < 0 || !allOf(digits.left(point), isDigit) || !allOf(digits.mid(point + 1), isDigit))
+            return std::nullopt;
+        return field.toDouble();
+    };
+    const std::optional<double> input = number(fields[0]);
+    const std::optional<double> output = number(fields[2]);
+    const std::optional<double> frequency = number(fields[4]);
+    const std::optional<double> batteryVoltage = number(fields[5]);
+    const std::optional<double> temperature = number(fields[6], true);
+    const bool fault = fields[1] == u"@@@.@" || number(fields[1]);
+    const bool load = fields[3].size() == 3 && allOf(fields[3], isDigit);
+    const bool bits = fields[7].size() == 8 && allOf(fields[7], [](QChar c) { return c == u'0' || c == u'1'; });
+    if (!input || !output || !frequency || !batteryVoltage || !temperature || !fault || !load || !bits)
+        return std::nullopt;
+    return fromReading(*input, *output, fields[3].toInt(), *frequency, *batteryVoltage, *temperature,
+                       fields[7].toInt(nullptr, 2));
 }
 
 StatusModel StatusModel::fromReading(double input, double output, int power, double frequency, double batteryVoltage,

@@ -1,17 +1,17 @@
 #include "app/core/ui/popups/popup_core.h"
 
 #include "app/core/ui/popups/dialog_route.h"
+#include "app/core/ui/popups/popup_panel.h"
 #include "app/core/ui/widgets/icon_button.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kShadow = 6; // room for the elevation shadow
+constexpr int kShadow = PopupPanel::shadowRoom;
 
 void applyStyle(QLabel *label, const TextStyle &style, const QFont &base)
 {
@@ -192,17 +192,6 @@ QSize PopupCore::sizeHint() const
 
 void PopupCore::paintEvent(QPaintEvent *)
 {
-    const AppDesign &d = design();
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF card = QRectF(rect()).adjusted(kShadow, kShadow, -kShadow, -kShadow);
-    // Elevation 5: a soft black shadow, a little below.
-    for (int i = kShadow; i > 0; --i) {
-        QPainterPath s;
-        s.addRoundedRect(card.adjusted(-i, -i + 2, i, i + 2).intersected(QRectF(rect())), 16 + i, 16 + i);
-        p.fillPath(s, QColor(0, 0, 0, 10));
-    }
-    QPainterPath shape;
-    shape.addRoundedRect(card, 16, 16);
-    p.fillPath(shape, d.surface);
+    PopupPanel::paint(p, rect(), design().surface);
 }

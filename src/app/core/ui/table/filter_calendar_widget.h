@@ -1,20 +1,15 @@
 #pragma once
 
-#include "app/core/ui/controls/text_controller.h"
-#include "app/core/ui/controls/text_input_formatter.h"
-#include "app/core/ui/widgets/kit_widget.h"
+#include "app/core/ui/table/filter_field_pair.h"
 
 #include <QDateTime>
-#include <QTime>
 
 #include <functional>
 #include <optional>
 
-class TextFieldCore;
-
-// The two date fields of the filter dialog ("Data Inicial", "Data Final").
-// A tap opens the date picker; what is typed is never read back.
-class FilterCalendarWidget : public KitWidget {
+// The two date fields of the filter dialog ("Data Inicial", "Data Final"),
+// opening the date picker.
+class FilterCalendarWidget : public FilterFieldPair {
     Q_OBJECT
 public:
     struct Props {
@@ -27,8 +22,6 @@ public:
 
     explicit FilterCalendarWidget(Props props, QWidget *parent = nullptr);
 
-    TextFieldCore *startField() const { return m_start; }
-    TextFieldCore *endField() const { return m_end; }
     // The date each picker opens at.
     QDate startPickerDate() const { return m_startPick; }
     QDate endPickerDate() const { return m_endPick; }
@@ -37,20 +30,10 @@ public:
     static TextInputFormatter dateMask();
 
 protected:
-    void rebuild() override;
+    void openPicker(bool start) override;
 
 private:
-    void open(bool start);
-    void syncFields();
-
     Props m_props;
-    TextController m_startText;
-    TextController m_endText;
-    TextFieldCore *m_start;
-    TextFieldCore *m_end;
     QDate m_startPick;
     QDate m_endPick;
-    bool m_startActive = false;
-    bool m_endActive = false;
 };
-

@@ -1,20 +1,15 @@
 #pragma once
 
-#include "app/core/ui/controls/text_controller.h"
-#include "app/core/ui/controls/text_input_formatter.h"
-#include "app/core/ui/widgets/kit_widget.h"
+#include "app/core/ui/table/filter_field_pair.h"
 
-#include <QDateTime>
 #include <QTime>
 
 #include <functional>
 #include <optional>
 
-class TextFieldCore;
-
 // The two time fields ("Horário Inicial", "Horário Final"), opening the time
 // picker (the start one with the switch to typing).
-class FilterTimerWidget : public KitWidget {
+class FilterTimerWidget : public FilterFieldPair {
     Q_OBJECT
 public:
     struct Props {
@@ -27,8 +22,6 @@ public:
 
     explicit FilterTimerWidget(Props props, QWidget *parent = nullptr);
 
-    TextFieldCore *startField() const { return m_start; }
-    TextFieldCore *endField() const { return m_end; }
     QTime startPickerTime() const { return m_startPick; }
     QTime endPickerTime() const { return m_endPick; }
 
@@ -36,19 +29,10 @@ public:
     static TextInputFormatter timeMask();
 
 protected:
-    void rebuild() override;
+    void openPicker(bool start) override;
 
 private:
-    void open(bool start);
-    void syncFields();
-
     Props m_props;
-    TextController m_startText;
-    TextController m_endText;
-    TextFieldCore *m_start;
-    TextFieldCore *m_end;
     QTime m_startPick;
     QTime m_endPick;
-    bool m_startActive = false;
-    bool m_endActive = false;
 };

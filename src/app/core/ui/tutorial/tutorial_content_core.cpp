@@ -2,6 +2,7 @@
 
 #include "app/core/ui/controls/button_core.h"
 #include "app/core/ui/popups/dialog_host.h"
+#include "app/core/ui/popups/popup_panel.h"
 #include "app/core/ui/tutorial/tutorial_images_carrousel.h"
 #include "app/core/ui/tutorial/tutorial_pager.h"
 #include "app/core/ui/tutorial/tutorial_popup_core.h"
@@ -11,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int kShadow = 6; // room for the elevation shadow
+constexpr int kShadow = PopupPanel::shadowRoom;
 constexpr int kSide = 32;
 
 // Holds the title and the body. It asks for its whole content; a window too
@@ -286,15 +286,5 @@ void TutorialContentCore::rebuild()
 void TutorialContentCore::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF card = QRectF(rect()).adjusted(kShadow, kShadow, -kShadow, -kShadow);
-    // Elevation 5: a soft black shadow, a little below.
-    for (int i = kShadow; i > 0; --i) {
-        QPainterPath shadow;
-        shadow.addRoundedRect(card.adjusted(-i, -i + 2, i, i + 2), 16 + i, 16 + i);
-        p.fillPath(shadow, QColor(0, 0, 0, 10));
-    }
-    QPainterPath path;
-    path.addRoundedRect(card, 16, 16);
-    p.fillPath(path, design().surface);
+    PopupPanel::paint(p, rect(), design().surface);
 }

@@ -21,8 +21,8 @@ public:
     // Queues the command and completes with the reply (without its CR).
     // Failures of the exchange, and a full queue, are passed on.
     virtual QCoro::Task<QString> sendAndRead(QString command) = 0;
-    // As sendAndRead, the command written at `due` (at once when it has
-    // passed), the wait being the link thread's own. Commands given during
+    // As sendAndRead, the command written once `due` has come (at once when
+    // it has), the wait being the link thread's own. Commands given during
     // the wait go ahead of it. The reply or its failure is handed to `done`
     // on the caller's thread, never before this returns; `done` holds
     // whatever has to outlive the wait. Throws at once, calling nothing,

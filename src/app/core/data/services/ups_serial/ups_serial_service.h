@@ -35,11 +35,11 @@ public:
 
     // "Q1": the current reading.
     virtual QCoro::Task<StatusModel> getStatus() = 0;
-    // "Q1" asked at `due` (at once when it has passed), the reading or its
-    // failure (as getStatus() throws it) handed to `done` on this thread,
-    // never before this returns. The link's own thread waits for `due` where
-    // it can, so the caller's thread sleeps until the reply; here, a timer
-    // of the caller's thread, then getStatus().
+    // "Q1" asked once `due` has come (at once when it has), the reading or
+    // its failure (as getStatus() throws it) handed to `done` on this
+    // thread, never before this returns. The link's own thread waits for
+    // `due` where it can, so the caller's thread sleeps until the reply;
+    // here, the caller's event loop waits, then getStatus().
     virtual void requestStatusAt(WallDeadline due,
                                  std::function<void(Outcome<StatusModel>)> done);
     // "F": the rating, or none when the reply is not recognised.

@@ -84,10 +84,10 @@ TEST_F(GetStatusSimulatorTest, ASlowReplyIsFollowedByExactlyOneCatchUpPoll)
     int readings = 0;
     QObject::connect(&service, &GetStatusService::statusReceived, [&] { ++readings; });
 
-    clock->advance(1s);      // the first poll starts
-    clock->advance(2500ms);  // the poll takes 2.5 s of the scheduler's time: two more ticks
+    clock->advance(1s);     // the first poll starts
+    clock->advance(2500ms); // two more seconds come while it runs
     ASSERT_TRUE(waitUntil([&] { return readings >= 2; }));
-    pumpEvents(1500ms);            // nothing else is due: no third poll starts
+    pumpEvents(1500ms);     // nothing else is due: no third poll starts
     EXPECT_EQ(readings, 2);
     EXPECT_EQ(statusRequests(), 2);
 }

@@ -80,8 +80,8 @@ QCoro::Task<QString> SerialServiceImpl::sendAndRead(QString command)
 void SerialServiceImpl::sendAndReadAt(QString command, WallDeadline due,
                                       std::function<void(Outcome<QString>)> done)
 {
-    // With the queue idle, the exchange waits for its time on the link thread
-    // rather than in the queue: the caller's thread sleeps until the reply,
+    // With the queue idle, the exchange waits for its deadline on the link
+    // thread rather than in the queue: the caller's thread sleeps until the reply,
     // and a command queued meanwhile is written first, on that same thread.
     // Otherwise it waits here and then takes its turn in the queue.
     const bool queueBusy = m_scheduler.isRunning() || m_scheduler.waitingCount() > 0;
@@ -100,8 +100,8 @@ QCoro::Task<void> SerialServiceImpl::_sendAndReadInTurn(SerialServiceImpl *self,
                                                         WallDeadline due,
                                                         std::function<void(Outcome<QString>)> done)
 {
-    // Even with its time come, `done` waits for the event loop: the caller
-    // is still in sendAndReadAt.
+    // Even with its deadline come, `done` waits for the event loop: the
+    // caller is still in sendAndReadAt.
     QCoro::Task<> pause = sleepUntilLater(due);
     co_await pause;
     QCoro::Task<Outcome<QString>> queued = settled(self->sendAndRead(std::move(command)));
