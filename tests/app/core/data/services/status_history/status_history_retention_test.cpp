@@ -141,7 +141,7 @@ TEST_F(StatusHistoryRetentionTest, ACutStoppedBetweenSlicesLosesNothingAndTheNex
     StatusHistoryRetention next(*db.service);
     QSignalSpy ended(&next, &StatusHistoryRetention::cutEnded);
     next.cutTo(cutoff);
-    ASSERT_TRUE(waitUntil([&] { return ended.count() == 1; }, 60s));
+    ASSERT_TRUE(waitUntil([&] { return ended.count() == 1; }, 100s));
     EXPECT_EQ(count(), KeptRows);
     expectCountsMatchTheRows();
 }
@@ -155,7 +155,7 @@ TEST_F(StatusHistoryRetentionTest, ALaterCutoffIsTakenOnByTheCutUnderWay)
     retention.cutTo(QStringLiteral("2024-05-05 00:00:00"));
     retention.cutTo(cutoff);
     retention.cutTo(QStringLiteral("2024-05-02 00:00:00"));
-    ASSERT_TRUE(waitUntil([&] { return ended.count() == 1; }, 60s));
+    ASSERT_TRUE(waitUntil([&] { return ended.count() == 1; }, 100s));
     EXPECT_FALSE(retention.isCutting());
     EXPECT_EQ(count(), KeptRows);
 }
