@@ -755,14 +755,20 @@ make_database() {
   : >"$S/vantelo.out"
   [[ -f "$DB" ]] || fail "no database made by the first run"
 }
-# $1 readings, $2 seconds apart, the newest a minute ago.
+# $1 readings, $2 seconds apart, the newest a minute ago; the status-history
+# indexes made again after the rows (a sorted build, several times faster).
 fill_history() {
-  local step=${2:-1}
+  local step=${2:-1} indexes
+  indexes=$(sqlite3 "$DB" "SELECT group_concat(sql, ';') FROM sqlite_master WHERE type = 'index'
+    AND tbl_name = 'status_history' AND sql IS NOT NULL")
+  sqlite3 "$DB" "SELECT 'DROP INDEX ' || name || ';' FROM sqlite_master WHERE type = 'index'
+    AND tbl_name = 'status_history' AND sql IS NOT NULL" | sqlite3 "$DB"
   sqlite3 "$DB" "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < $1 - 1)
     INSERT INTO status_history (input_voltage, output_voltage, power, frequency, battery_charge, battery_voltage,
       temperature, status, created_at)
     SELECT 220 + i % 10, 220, 20 + i % 70, 60, 100, 27, 30 + i % 20, 0,
       datetime(strftime('%s', 'now') - 60 - ($1 - 1 - i) * $step, 'unixepoch', 'localtime') FROM n;"
+  sqlite3 "$DB" "BEGIN; $indexes; COMMIT;"
 }
 history_rows() { sql "SELECT COUNT(*) FROM status_history"; }
 # The file as the version-2 program left it: no sort indexes, the task table
