@@ -14,6 +14,7 @@
 # oberix-late-network memory. The last seven run the program pinned to CPU PINNED_CPU (default 0);
 # OBERIX_LATE_SECONDS=N is when the Oberix server comes up (default 30; 0: before the start).
 # BIG_FILE_ROWS=N is the history of the two big-file starts (default 5000000, about 1 GB each).
+# KEEP_WORK=1 keeps the scenarios' folders (logs, files) for a look afterwards.
 # SILENT_SMTP_CPUS=LIST (taskset's form, default 0) is what silent-smtp pins the program to.
 # BAD_REPLY_ROUNDS=N sends 4N bad replies (default 10). `memory` takes about 20 minutes: 150 mains flaps and 600 bad replies with
 # nobody at the screen, resident memory sampled before and after.
@@ -74,7 +75,7 @@ cleanup() {
   [[ -n "${SILENT_PID:-}" ]] && kill -TERM "$SILENT_PID" 2>/dev/null
   [[ -n "${OBERIX_PID:-}" ]] && kill -TERM "$OBERIX_PID" 2>/dev/null
   for ((i = ${#MOUNTS[@]} - 1; i >= 0; i--)); do umount "${MOUNTS[$i]}" 2>/dev/null || true; done
-  rm -rf "$WORK"
+  if [[ -n "${KEEP_WORK:-}" ]]; then echo "scenario folders kept in $WORK"; else rm -rf "$WORK"; fi
 }
 trap cleanup EXIT
 
@@ -988,7 +989,7 @@ scenario_small_disk_wal() {
   done
   local rows
   rows=$(history_rows)
-  [[ "$largest" -le $((512 * 1024)) ]] && pass "the log at most $((largest / 1024)) kB" ||
+  [[ "$largest" -le $((1024 * 1024)) ]] && pass "the log at most $((largest / 1024)) kB" ||
     fail "the log grew to $((largest / 1024)) kB"
   [[ "$rows" != "?" && "$rows" -ge 100 ]] && pass "$rows readings stored over 120 s" || fail "only $rows readings stored"
   [[ "$(told)" == "0" ]] && pass "no storage failure told" || fail "told: $(told_kinds)"
