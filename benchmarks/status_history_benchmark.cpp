@@ -1,9 +1,14 @@
 // Status history at scale: fills a database with N readings one second apart
 // (5,000,000 by default, ending now) and times what the program does on it
-// most: page 1 of a filtered list, its count, and the store of one reading
-// with the retention delete of one row. Prints the median of several runs.
+// most: the start, from opening the file to the first reading stored, with
+// the file cold (dropped from the page cache) and warm; page 1 of a filtered
+// list, its count, and the store of one reading (its retention cut of one
+// row runs after it, in the background; medians of 15 runs, the store's
+// processor time too). With CUT_DAYS set, last, a retention cut-off that
+// removes the oldest CUT_DAYS days, timed until its last slice (the file
+// keeps that loss).
 //
-//   status-history-benchmark [ROWS] [DATABASE-FILE]
+//   [CUT_DAYS=30] status-history-benchmark [ROWS] [DATABASE-FILE]
 //
 // Without a file the database lives in a temporary folder. An existing file
 // with the requested number of rows is reused.
@@ -15,10 +20,15 @@
 #include "status_history_fill.h"
 
 #include <QCoreApplication>
+#include <QCoroSignal>
 #include <QCoroTask>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -33,6 +43,13 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+double processorSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 QCoro::Task<double> timeOnce(std::function<QCoro::Task<void>()> work)
 {
     QElapsedTimer timer;
@@ -42,14 +59,74 @@ QCoro::Task<double> timeOnce(std::function<QCoro::Task<void>()> work)
     co_return timer.nsecsElapsed() / 1e6;
 }
 
+StatusModel aReading()
+{
+    StatusModel reading;
+    reading.inputVoltage = 220;
+    reading.outputVoltage = 220;
+    reading.power = 30;
+    reading.frequency = 60;
+    reading.battery = 100;
+    reading.batteryVoltage = 27.2;
+    reading.temperature = 30;
+    return reading;
+}
+
+// Drops the file and its journal from the page cache, as after a reboot.
+void dropFromCache(const QString &path)
+{
+    for (const QString &file : {path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm")}) {
+        const int fd = ::open(file.toLocal8Bit().constData(), O_RDONLY);
+        if (fd < 0)
+            continue;
+        ::fdatasync(fd);
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        ::close(fd);
+    }
+}
+
+// From a new service on the file (the program's start) to its first reading
+// stored; the reading is taken out again after, so that the file keeps the
+// number of rows it was filled with.
+QCoro::Task<double> startToFirstReading(QString path)
+{
+    QElapsedTimer timer;
+    timer.start();
+    SQLiteService sqlite([path] { return path; });
+    StatusSavingTransaction saving(sqlite);
+    auto storing = saving.call(aReading(), std::nullopt);
+    const StatusModel stored = co_await storing;
+    const double ms = timer.nsecsElapsed() / 1e6;
+    auto opening = sqlite.openDatabase();
+    const std::shared_ptr<SqliteDatabase> database = co_await opening;
+    auto removing = database->query(QStringLiteral("DELETE FROM status_history WHERE id = ?"), {*stored.id});
+    co_await removing;
+    co_return ms;
+}
+
 QCoro::Task<int> run(qint64 rows, QString path)
 {
+    {
+        SQLiteService filler([path] { return path; });
+        auto opening = filler.openDatabase();
+        const std::shared_ptr<SqliteDatabase> database = co_await opening;
+        auto filling = fillStatusHistory(*database, rows, QDateTime::currentDateTime());
+        co_await filling;
+    }
+    dropFromCache(path);
+    auto cold = startToFirstReading(path);
+    const double coldMs = co_await cold;
+    auto warm = startToFirstReading(path);
+    const double warmMs = co_await warm;
+    std::printf("start to the first stored reading: cold %.0f ms, warm %.0f ms\n", coldMs, warmMs);
+    std::fflush(stdout);
+
     SQLiteService sqlite([path] { return path; });
     auto opening = sqlite.openDatabase();
     const std::shared_ptr<SqliteDatabase> database = co_await opening;
-    const QDateTime newest = QDateTime::currentDateTime();
-    auto filling = fillStatusHistory(*database, rows, newest);
-    co_await filling;
+    auto newestQuery = database->query(QStringLiteral("SELECT MAX(created_at) AS newest FROM status_history"));
+    const QList<SqlRow> newestRows = co_await newestQuery;
+    const QDateTime newest = SqlValueText::parseDateTime(newestRows.first().value(QStringLiteral("newest")).toString());
 
     const QList<FilterQuery> filters = {DateFilter::start(newest.addDays(-1)), DateFilter::end(newest),
                                         {QStringLiteral("state"), SqlOperator::equal, QStringLiteral("alert")}};
@@ -60,7 +137,7 @@ QCoro::Task<int> run(qint64 rows, QString path)
     LoadStatusHistoryService load(sqlite);
     StatusSavingTransaction saving(sqlite);
 
-    std::vector<double> pageTimes, countTimes, loadTimes, saveTimes;
+    std::vector<double> pageTimes, countTimes, loadTimes, saveTimes, saveProcessor;
     int lastCount = 0;
     for (int i = 0; i < 15; ++i) {
         auto pageRun = timeOnce([&]() -> QCoro::Task<void> {
@@ -83,25 +160,42 @@ QCoro::Task<int> run(qint64 rows, QString path)
         auto oldestQuery = database->query(QStringLiteral("SELECT created_at FROM status_history ORDER BY created_at, id LIMIT 1"));
         const QList<SqlRow> oldest = co_await oldestQuery;
         const QString cutoff = oldest.first().value(QStringLiteral("created_at")).toString();
-        StatusModel reading;
-        reading.inputVoltage = 220;
-        reading.outputVoltage = 220;
-        reading.power = 30;
-        reading.frequency = 60;
-        reading.battery = 100;
-        reading.batteryVoltage = 27.2;
-        reading.temperature = 30;
+        const StatusModel reading = aReading();
+        const double processorBefore = processorSeconds();
         auto saveRun = timeOnce([&]() -> QCoro::Task<void> {
             auto q = saving.call(reading, cutoff);
             co_await q;
         });
         saveTimes.push_back(co_await saveRun);
+        saveProcessor.push_back((processorSeconds() - processorBefore) * 1e6);
     }
     std::printf("rows: %lld; last-24-hours \"alert\" rows: %d\n", static_cast<long long>(rows), lastCount);
     std::printf("page 1 of 10, date + state filter, by created_at: %.2f ms\n", median(pageTimes));
     std::printf("count of that filter:                            %.2f ms\n", median(countTimes));
     std::printf("both through LoadStatusHistoryService:           %.2f ms\n", median(loadTimes));
-    std::printf("store one reading + retention delete of one row: %.2f ms\n", median(saveTimes));
+    std::printf("store one reading (the cut of one row follows):  %.2f ms, %.0f us of processor time\n",
+                median(saveTimes), median(saveProcessor));
+    std::fflush(stdout);
+    if (const int days = qEnvironmentVariableIntValue("CUT_DAYS"); days > 0) {
+        auto oldestQuery = database->query(QStringLiteral("SELECT MIN(created_at) AS oldest FROM status_history"));
+        const QList<SqlRow> oldest = co_await oldestQuery;
+        const QDateTime from = SqlValueText::parseDateTime(oldest.first().value(QStringLiteral("oldest")).toString());
+        const QString cutoff = SqlValueText::storedDateTime(from.addDays(days));
+        auto counting = database->query(QStringLiteral("SELECT COUNT(*) AS n FROM status_history WHERE created_at <= ?"),
+                                        {cutoff});
+        const QList<SqlRow> cut = co_await counting;
+        int slices = 0;
+        QObject::connect(&saving.retention(), &StatusHistoryRetention::sliceRemoved, [&slices](int) { ++slices; });
+        auto cutRun = timeOnce([&]() -> QCoro::Task<void> {
+            auto q = saving.call(aReading(), cutoff);
+            co_await q;
+            if (saving.retention().isCutting())
+                co_await qCoro(&saving.retention(), &StatusHistoryRetention::cutEnded);
+        });
+        const double ms = co_await cutRun;
+        std::printf("retention cut of %d days (%lld rows) in %d slices: %.1f s\n", days,
+                    cut.first().value(QStringLiteral("n")).toLongLong(), slices, ms / 1e3);
+    }
     co_return 0;
 }
 

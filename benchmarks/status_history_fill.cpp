@@ -1,12 +1,33 @@
 #include "status_history_fill.h"
 
-#include "app/core/data/utils/sql_value_text.h"
+#include "app/core/data/utils/sqlite_schema.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
+
+namespace {
+
+// The n-th generated reading's columns, computed by SQLite from n alone (a
+// multiplicative hash for each column): the same rows on every fill. The
+// shares match what the history's filters meet in a real year: a power
+// alert (80..89) now and then, the stabiliser's bit on about one reading in
+// a hundred.
+QString generatedRow()
+{
+    const auto pick = [](const char *prime, int range) {
+        return QStringLiteral("((n * %1) % 4294967296 / 65536 % %2)").arg(QLatin1String(prime)).arg(range);
+    };
+    return QStringLiteral("220 + %1, 220, 20 + %2, 59.0 + %3 / 10.0, 100, 27.2, 30 + %4, "
+                          "CASE WHEN %5 = 0 THEN 32 ELSE 0 END, datetime(? + n, 'unixepoch')")
+        .arg(pick("2654435761", 10), pick("2246822519", 70), pick("3266489917", 21), pick("668265263", 20),
+             pick("374761393", 100));
+}
+
+} // namespace
 
 QCoro::Task<void> fillStatusHistory(SqliteDatabase &database, qint64 rows, QDateTime newest)
 {
@@ -14,25 +35,38 @@ QCoro::Task<void> fillStatusHistory(SqliteDatabase &database, qint64 rows, QDate
     const QList<SqlRow> counted = co_await counting;
     if (counted.first().value(QStringLiteral("COUNT(*)")).toLongLong() == rows)
         co_return;
-    std::printf("filling %lld rows...\n", static_cast<long long>(rows));
-    auto filling = database.transaction([rows, newest](SqlExecutor &executor) {
+    std::printf("filling %lld rows in bulk...\n", static_cast<long long>(rows));
+    std::fflush(stdout);
+    // The table's indexes and triggers are set aside while the rows go in,
+    // in large transactions, and made again once over all of them: what an
+    // hour of the program's own inserts would build row by row.
+    auto filling = database.run([rows, newest](SqlExecutor &executor) {
+        const QList<SqlRow> built = executor.query(QStringLiteral(
+            "SELECT type, name, sql FROM sqlite_master WHERE tbl_name = 'status_history' AND sql IS NOT NULL "
+            "AND type IN ('index', 'trigger') ORDER BY type = 'trigger', name"));
+        for (const SqlRow &row : built)
+            executor.execute(QStringLiteral("DROP %1 %2").arg(row.value(QStringLiteral("type")).toString().toUpper(),
+                                                             row.value(QStringLiteral("name")).toString()));
         executor.execute(QStringLiteral("DELETE FROM status_history"));
-        const QString sql = QStringLiteral(
-            "INSERT INTO status_history (input_voltage, output_voltage, power, frequency, battery_charge, "
-            "battery_voltage, temperature, status, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        quint32 seed = 12345;
-        auto next = [&seed](int range) {
-            seed = seed * 1664525u + 1013904223u;
-            return static_cast<int>((seed >> 8) % static_cast<quint32>(range));
-        };
-        const QDateTime oldest = newest.addSecs(-(rows - 1));
-        for (qint64 i = 0; i < rows; ++i) {
-            const int power = 20 + next(70);           // 80..89 now and then: alert
-            const double frequency = 59.0 + next(21) / 10.0;
-            const int status = next(100) == 0 ? 0x20 : 0;
-            executor.insert(sql, {220.0 + next(10), 220.0, power, frequency, 100.0, 27.2, 30.0 + next(20), status,
-                                  SqlValueText::storedDateTime(oldest.addSecs(i))});
+        const qint64 oldest = newest.addSecs(-(rows - 1)).toSecsSinceEpoch() + newest.offsetFromUtc();
+        const QString insert = QStringLiteral(
+                                   "WITH RECURSIVE s(n) AS (SELECT ? UNION ALL SELECT n + 1 FROM s WHERE n + 1 < ?) "
+                                   "INSERT INTO status_history (input_voltage, output_voltage, power, frequency, "
+                                   "battery_charge, battery_voltage, temperature, status, created_at) SELECT ")
+                               + generatedRow() + QStringLiteral(" FROM s");
+        constexpr qint64 chunk = 2000000;
+        for (qint64 first = 0; first < rows; first += chunk) {
+            SqlTransactionGuard transaction(executor);
+            executor.update(insert, {first, std::min(rows, first + chunk), oldest});
+            transaction.commit();
         }
+        for (const SqlRow &row : built) {
+            std::printf("  %s\n", qPrintable(row.value(QStringLiteral("name")).toString()));
+            std::fflush(stdout);
+            executor.execute(row.value(QStringLiteral("sql")).toString());
+        }
+        if (executor.schemaVersion() >= SqliteSchema::gradeCountsVersion)
+            executor.execute(SqliteSchema::createGradeCounts());
     });
     co_await filling;
 }

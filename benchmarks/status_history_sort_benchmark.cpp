@@ -1,12 +1,14 @@
-// Sorts of the status history at scale: page 1 of every sort the screen
-// offers (each reading column, both directions) under every kind of filter
-// (none, a time range of all, of the newest day, of the oldest day, each
-// state alone and in each area, and a state within the newest day), read as
-// the screen reads it (LoadStatusHistoryService, a filter already counted),
-// median of 3. Prints each filter's slowest sort, then the slowest of all,
-// the time the open took (the upgrade to the sort indexes of an older file),
-// the file's size, and what a stored reading costs with and without the sort
-// indexes (2,000 inserts inside a transaction that is rolled back).
+// Sorts of the status history at scale: page 1 and the last page of every
+// sort the screen offers (each reading column, both directions) under every
+// kind of filter (none, a time range of all, of the newest day, of the
+// oldest day, of the newest 30 days, each state alone and in each area, a
+// state within the newest day, a state in an area within the newest 40
+// days), read as the screen reads it (LoadStatusHistoryService, a filter
+// already counted), median of 3. Prints each filter's slowest sort, then the
+// slowest of all, the time the open took (the upgrade to the sort indexes of
+// an older file), the file's size, and what a stored reading costs with and
+// without the sort indexes (2,000 inserts inside a transaction that is
+// rolled back).
 //
 //   status-history-sort-benchmark [ROWS] [DATABASE-FILE]
 //
@@ -61,6 +63,12 @@ QList<FilterCase> filterCases(const QDateTime &oldest, const QDateTime &newest)
         {QStringLiteral("oldest day"), {DateFilter::start(oldest), DateFilter::end(oldest.addDays(1))}},
         {QStringLiteral("newest day alert"),
          {DateFilter::start(newest.addDays(-1)), DateFilter::end(newest), state(QStringLiteral("alert"))}},
+        {QStringLiteral("newest 30 days"), {DateFilter::start(newest.addDays(-30)), DateFilter::end(newest)}},
+        // Some 35,000 rows: more than are sorted one by one, fewer than a
+        // scan of the history pays for.
+        {QStringLiteral("newest 40 days input alert"),
+         {DateFilter::start(newest.addDays(-40)), DateFilter::end(newest), state(QStringLiteral("alert")),
+          area(QStringLiteral("input_voltage"))}},
     };
     for (const QString &grade : {QStringLiteral("none"), QStringLiteral("alert"), QStringLiteral("danger")}) {
         cases.append({grade, {state(grade)}});
@@ -139,20 +147,25 @@ QCoro::Task<int> run(qint64 rows, QString path)
         QString worstSort;
         for (const QString &column : SqliteSchema::sortedColumns()) {
             for (const bool isAsc : {false, true}) {
-                TablePageRequest request;
-                request.orderBy = column;
-                request.isAsc = isAsc;
-                request.knownTotal = first.totalItems;
-                std::vector<double> times;
-                for (int i = 0; i < 3; ++i) {
-                    auto timing = timeLoad(load, c.filters, request);
-                    times.push_back(co_await timing);
-                }
-                const double ms = median(times);
-                best = std::min(best, ms);
-                if (ms > worst) {
-                    worst = ms;
-                    worstSort = column + (isAsc ? QStringLiteral(" asc") : QStringLiteral(" desc"));
+                for (const bool last : {false, true}) {
+                    TablePageRequest request;
+                    request.orderBy = column;
+                    request.isAsc = isAsc;
+                    request.rowsPerPage = 10;
+                    request.knownTotal = first.totalItems;
+                    request.page = last ? std::max(1, first.totalPages) : 1;
+                    std::vector<double> times;
+                    for (int i = 0; i < 3; ++i) {
+                        auto timing = timeLoad(load, c.filters, request);
+                        times.push_back(co_await timing);
+                    }
+                    const double ms = median(times);
+                    best = std::min(best, ms);
+                    if (ms > worst) {
+                        worst = ms;
+                        worstSort = column + (isAsc ? QStringLiteral(" asc") : QStringLiteral(" desc"))
+                                    + (last ? QStringLiteral(", last page") : QStringLiteral(", page 1"));
+                    }
                 }
             }
         }

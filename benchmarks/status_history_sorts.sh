@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Every sort of the status history at 5 000 000 rows beside the filters'
-# figures (benchmarks/status_history_filters.sh): page 1 of each reading
-# column, both ways, under every kind of filter, read as the screen reads it
-# (median of 3); then the file's size and what one stored reading costs with
-# and without the sort indexes. Prints the load average before and after.
+# Every sort of the status history at 5 000 000 rows (or ROWS) beside the
+# filters' figures (benchmarks/status_history_filters.sh): page 1 and the
+# last page of each reading column, both ways, under every kind of filter,
+# read as the screen reads it (median of 3); then the file's size and what
+# one stored reading costs with and without the sort indexes. Prints the
+# load average before and after.
 #
 #   benchmarks/status_history_sorts.sh [ROWS] [DATABASE-FILE]
 #

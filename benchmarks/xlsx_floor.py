@@ -4,7 +4,10 @@ newest first, written as text cells by xlsxwriter in constant-memory mode
 with the same header and cell formats; past a sheet's 1 048 576 rows the
 rows go on in sheets "Página 2", "Página 3", ..., each with the header.
 
-    xlsx_floor.py DATABASE OUTPUT.xlsx
+    xlsx_floor.py DATABASE OUTPUT.xlsx [DAYS]
+
+With DAYS, only the newest DAYS days' rows, under both time bounds as the
+program's export of a period reads them.
 """
 import sqlite3
 import sys
@@ -19,11 +22,15 @@ def real(value):
     return text if "e" not in text else format(float(value), "f")
 
 
-def main(database, output):
+def main(database, output, days=None):
     connection = sqlite3.connect(database)
+    where, args = "", ()
+    if days is not None:
+        newest = connection.execute("SELECT MAX(created_at) FROM status_history").fetchone()[0]
+        where, args = " WHERE created_at <= ? AND created_at >= datetime(?, ?)", (newest, newest, "-%d days" % days)
     rows = connection.execute(
         "SELECT created_at, input_voltage, output_voltage, frequency, temperature, power, battery_charge "
-        "FROM status_history ORDER BY created_at DESC, id DESC")
+        "FROM status_history" + where + " ORDER BY created_at DESC, id DESC", args)
     workbook = xlsxwriter.Workbook(output, {"constant_memory": True})
     header = workbook.add_format({"bold": True, "font_size": 12, "align": "center", "bg_color": "#00B26B",
                                   "font_color": "#FFFFFF"})
@@ -56,4 +63,4 @@ def main(database, output):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1], sys.argv[2])
+    main(sys.argv[1], sys.argv[2], int(sys.argv[3]) if len(sys.argv) > 3 else None)

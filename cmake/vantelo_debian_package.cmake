@@ -40,7 +40,7 @@ set(CPACK_PACKAGE_NAME vantelo)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "${VANTELO_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VANTELO_PACKAGE_MAINTAINER}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "monitor de nobreak pela USB")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${VANTELO_SUMMARY}")
 # The synopsis is the summary above; CPack indents these lines itself.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "O Vantelo acompanha um nobreak ligado ao computador por uma linha serial USB:
 lê o seu estado a cada segundo, guarda o histórico, faz testes de bateria,

@@ -14,7 +14,9 @@ DEMO_PROGRAM="${DEMO_PROGRAM:-$BUILD_DIR/bin/vantelo}"
 DEMO_SECONDS="${DEMO_SECONDS:-}"
 
 "$ROOT/scripts/install-deps.sh"
-"$ROOT/scripts/build.sh" >/dev/null
+# The first build takes minutes: its progress shows, a line at a time.
+echo "Compilando o Vantelo (na primeira vez leva alguns minutos)..."
+"$ROOT/scripts/build.sh" | { grep --line-buffered -E '^\[[0-9]+/[0-9]+\]|error|warning|FAILED' || true; }
 
 DEMO_DIR="$(mktemp -d)"
 CONTROL="$DEMO_DIR/control"

@@ -28,6 +28,7 @@ PACKAGE_PACKAGES=(dpkg-dev file lintian)
 TEST_PACKAGES=(
   gnome-keyring xvfb xauth fonts-inter desktop-file-utils
   libgtest-dev libgmock-dev poppler-utils unzip sqlite3 python3-aiosmtpd python3-xlsxwriter openssl zbar-tools
+  man-db appstream
 )
 
 PACKAGES=("${RUNTIME_PACKAGES[@]}" "${BUILD_PACKAGES[@]}")
@@ -52,6 +53,13 @@ fi
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then
   SUDO="sudo"
+  # Without sudo only root can install them: say what to run, and stop.
+  if ! command -v sudo >/dev/null 2>&1; then
+    echo "Faltam pacotes do Debian e não há sudo para instalá-los. Como root, rode:" >&2
+    echo "  apt-get install --no-install-recommends ${missing[*]}" >&2
+    echo "e depois rode este comando de novo." >&2
+    exit 1
+  fi
 fi
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive

@@ -20,8 +20,9 @@ export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$ROOT}"
 export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
 cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
   -DCMAKE_INSTALL_PREFIX="$PREFIX" >/dev/null
-# The program pulls in its libraries, the serial library and the icons.
-cmake --build "$BUILD_DIR" --parallel "${BUILD_JOBS:-$(nproc)}" --target vantelo
+# The program pulls in its libraries, the serial library and the icons; the
+# manual page is written from the built program's --help.
+cmake --build "$BUILD_DIR" --parallel "${BUILD_JOBS:-$(nproc)}" --target vantelo vantelo-man
 
 # sudo only when the prefix (or the folder it will be made in) is not ours.
 existing="$PREFIX"

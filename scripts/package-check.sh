@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Checks the Debian package as a user of the same Debian release meets it
 # (as root; not part of CI). Builds it with scripts/package.sh unless given
-# one, runs lintian on it, then, in a fresh root of this machine's release
+# one, runs lintian, `appstreamcli validate` and `hardening-check` on it,
+# then, in a fresh root of this machine's release
 # (debootstrap, kept pristine in ROOTFS_DIR/pristine and copied anew to
 # ROOTFS_DIR/run for every check):
 #   - lists the files under /usr;
-#   - `apt install ./vantelo_<version>_amd64.deb`, with its dependencies;
+#   - `apt install ./vantelo_<version>_amd64.deb`, as the README says, with its
+#     dependencies and recommendations;
+#   - `vantelo --version`, `vantelo --help` and `man vantelo` there;
 #   - starts the installed program from its menu entry's Exec line, headless
 #     (QT_QPA_PLATFORM=offscreen), against the UPS simulator on a
 #     pseudo-terminal, waits for its status polls and ends it with SIGTERM;
@@ -50,7 +53,10 @@ DEB_NAME="$(basename "$DEB")"
 # the fresh root, on a pseudo-terminal the root sees through its /dev/pts.
 cmake --build "$BUILD_DIR" --target ups-simulator >/dev/null
 
-command -v debootstrap >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y debootstrap
+for tool in debootstrap:debootstrap appstreamcli:appstream hardening-check:devscripts; do
+  command -v "${tool%%:*}" >/dev/null ||
+    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${tool#*:}"
+done
 . /etc/os-release
 if [[ ! -x "$ROOTFS_DIR/pristine/usr/bin/apt-get" ]]; then
   rm -rf "$ROOTFS_DIR/pristine"
@@ -82,14 +88,33 @@ usr_files() { in_root find /usr -xdev \( -type f -o -type l \) | LC_ALL=C sort; 
   echo "(lintian exit code $lintian_exit; errors: $(grep -c '^E:' "$WORK/lintian.out" || true)," \
     "warnings: $(grep -c '^W:' "$WORK/lintian.out" || true))"
   echo
+  mkdir -p "$WORK/unpacked"
+  dpkg-deb -x "$DEB" "$WORK/unpacked"
+  echo "## appstreamcli validate --no-net (the software centres' data)"
+  appstreamcli validate --no-net "$WORK"/unpacked/usr/share/metainfo/*.metainfo.xml 2>&1 || true
+  echo
+  # Control-flow protection is left out: this release's compilers and
+  # dpkg-buildflags do not build for it, nor do the libraries linked in.
+  echo "## hardening-check --nocfprotection (PIE, stack protector, fortify, relro, bindnow)"
+  hardening_exit=0
+  hardening-check --nocfprotection "$WORK/unpacked/usr/bin/vantelo" "$WORK"/unpacked/usr/lib/*/vantelo/*.so 2>&1 ||
+    hardening_exit=$?
+  echo "(hardening-check exit code $hardening_exit)"
+  echo
 } >"$REPORT"
 
 in_root apt-get update -qq
+# There before the package is, as on a Debian system installed as usual: the
+# manual reader (for `man vantelo` below) and the certificates, which apt
+# itself recommends (so `apt autoremove` never takes them once a package's
+# recommendation, here libcurl4's, pulled them in).
+in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq man-db ca-certificates >/dev/null
 usr_files >"$WORK/usr-before"
 cp "$DEB" "$RUN/tmp/$DEB_NAME"
 {
-  echo "## In a fresh $VERSION_CODENAME root (debootstrap --variant=minbase): apt install ./$DEB_NAME"
-  in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "/tmp/$DEB_NAME" 2>&1 |
+  echo "## In a fresh $VERSION_CODENAME root (debootstrap --variant=minbase): apt install ./$DEB_NAME, as the README says (Recommends too)"
+  (cd "$RUN/tmp" && chroot "$RUN" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 \
+    DEBIAN_FRONTEND=noninteractive sh -c "cd /tmp && apt install -y ./vantelo_*.deb" 2>&1) |
     grep -E '^(The following NEW|Setting up vantelo|Unpacking vantelo|[0-9]+ upgraded)' || true
   echo "installed: $(in_root dpkg-query -W -f='${Package} ${Version} ${Status}' vantelo)"
 } >>"$REPORT"
@@ -116,6 +141,19 @@ chroot "$RUN" /usr/bin/env -i PATH=/tmp/check/standin:/usr/sbin:/usr/bin:/sbin:/
   VANTELO_REACHABILITY_ENDPOINTS=http://127.0.0.1:9/ \
   "$program" >"$WORK/program.out" 2>&1 &
 PROGRAM_PID=$!
+# The command line and the manual page, with the same never-real `shutdown`
+# first on PATH.
+in_standin() {
+  chroot "$RUN" /usr/bin/env -i PATH=/tmp/check/standin:/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 \
+    HOME=/tmp/check/home MANWIDTH=80 "$@"
+}
+{
+  echo
+  echo "## vantelo --version; vantelo --help; man vantelo (in the root, no display)"
+  code=0; in_standin vantelo --version 2>&1 || code=$?; echo "(exit code $code)"
+  code=0; in_standin vantelo --help 2>&1 || code=$?; echo "(exit code $code)"
+  code=0; in_standin man -P cat vantelo 2>&1 || code=$?; echo "(exit code $code)"
+} >>"$REPORT"
 polls=0
 for _ in $(seq 300); do
   polls="$(grep -c ' Q1$' "$WORK/sim.log" 2>/dev/null || true)"

@@ -7,12 +7,12 @@
 #     scripts/reliability-check.sh [SCENARIO...]
 #
 # Scenarios (all by default): readonly-folder readonly-parent damaged-settings
-# garbage-database newer-database full-disk full-disk-settings bad-replies
+# reset-settings-history garbage-database newer-database full-disk full-disk-settings bad-replies
 # refused-replies refused-recording damaged-database-start link-lost-countdown
 # crash-countdown damaged-settings-restore silent-smtp cold-big-file-start upgrade-start
-# foreign-lock-start reset-settings-history small-disk-wal mains-back-after-ups-command
-# oberix-late-network memory. The last seven run the program pinned to CPU PINNED_CPU (default 0);
-# OBERIX_LATE_SECONDS=N is when the Oberix server comes up (default 30; 0: before the start).
+# foreign-lock-start small-disk-wal mains-back-after-ups-command oberix-late-network memory.
+# The four from cold-big-file-start to small-disk-wal run the program pinned to CPU PINNED_CPU
+# (default 0); run the whole script under taskset to pin the others.
 # BIG_FILE_ROWS=N is the history of the two big-file starts (default 5000000, about 1 GB each).
 # KEEP_WORK=1 keeps the scenarios' folders (logs, files) for a look afterwards.
 # SILENT_SMTP_CPUS=LIST (taskset's form, default 0) is what silent-smtp pins the program to.
@@ -22,10 +22,10 @@ set -uo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BIN="${BIN:-$ROOT/build/bin}"
 SCENARIOS=("$@")
-[[ ${#SCENARIOS[@]} -gt 0 ]] || SCENARIOS=(readonly-folder readonly-parent damaged-settings garbage-database
+[[ ${#SCENARIOS[@]} -gt 0 ]] || SCENARIOS=(readonly-folder readonly-parent damaged-settings reset-settings-history garbage-database
   newer-database full-disk full-disk-settings bad-replies refused-replies refused-recording
   damaged-database-start link-lost-countdown crash-countdown damaged-settings-restore silent-smtp
-  cold-big-file-start upgrade-start foreign-lock-start reset-settings-history small-disk-wal
+  cold-big-file-start upgrade-start foreign-lock-start small-disk-wal
   mains-back-after-ups-command oberix-late-network memory)
 
 WORK="$(mktemp -d)"
@@ -218,6 +218,41 @@ scenario_damaged_settings() {
   check_common 0
   [[ -f "$PREFS.damaged" ]] && pass "kept as $(basename "$PREFS.damaged")" || fail "no kept copy"
   [[ "$(grep -c 'settings file .* is damaged' "$S/vantelo.out")" -eq 1 ]] && pass "told once" || fail "not told once"
+  finish
+}
+
+scenario_reset_settings_history() {
+  echo "both settings files damaged over ten days of history:"
+  setup reset-settings-history
+  write_settings "$PREFS"
+  start_app 6
+  stop_app
+  # Ten days of readings, one a minute, the newest an hour old.
+  sql "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 14400)
+       INSERT INTO status_history (input_voltage, output_voltage, power, frequency, battery_charge,
+         battery_voltage, temperature, status, created_at)
+       SELECT 220, 220, 30, 60, 100, 27, 30, 0, datetime('now', 'localtime', '-1 hour', '-' || i || ' minutes')
+       FROM n" >/dev/null
+  local history
+  history=$(sql "SELECT COUNT(*) FROM status_history")
+  printf '{"is_shutdown_enabled_key": tr' >"$PREFS"
+  printf '{"is_shut' >"$PREFS.last-good"
+  local run
+  for run in first restart; do
+    # The defaults store a row a minute and would keep one day.
+    start_app 75
+    check_common 0
+    local stored total
+    stored=$(sql "SELECT COUNT(*) FROM status_history WHERE created_at > datetime('now', 'localtime', '-10 minutes')")
+    total=$(sql "SELECT COUNT(*) FROM status_history")
+    [[ "$total" -ge $((history + 1)) ]] && pass "$run: no row deleted ($total rows, $stored of the last minutes)" ||
+      fail "$run: $total rows of $history and more"
+    stop_app
+  done
+  [[ "$(grep -c 'settings file .* is damaged' "$S/vantelo.out")" -eq 1 ]] && pass "the reset told once" ||
+    fail "the reset not told once"
+  grep -q '"recording_settings_lost_key": true' "$PREFS" && pass "the history is kept until recording is set again" ||
+    fail "no mark of the lost settings in $(cat "$PREFS")"
   finish
 }
 
@@ -499,6 +534,33 @@ scenario_crash_countdown() {
   finish
 }
 
+scenario_mains_back_after_ups_command() {
+  echo "mains back after the UPS command (S01 at +60 s, mains back at +65 s):"
+  outage_of_20s mains-back-after-ups-command
+  sleep 45
+  local s01
+  s01=$(command_after "$T0" S01)
+  [[ "$s01" != "never" ]] && pass "S01 sent ${s01} s after the mains failed" || fail "S01 never sent"
+  echo "mains return" >&3
+  sleep 8
+  local c
+  c=$(command_after "$T0" C)
+  [[ "$c" != "never" ]] && pass "C sent ${c} s after the mains failed" || fail "the UPS command was not cancelled"
+  [[ "$(tr '\n' ' ' <"$S/shutdown.log")" == "+1 -c " ]] && pass "the computer's shutdown taken back: +1 -c" ||
+    fail "shutdown calls: $(tr '\n' ' ' <"$S/shutdown.log")"
+  [[ "$(events Shutdown 'Shutdown não executado')" == "1" ]] && pass "\"Shutdown não executado\" recorded" ||
+    fail "no \"Shutdown não executado\""
+  # Past the UPS's own minute: its output is still on.
+  sleep 60
+  echo "status" >&3
+  sleep 1
+  local output
+  output=$(grep '^ok (' "$S/simulator.out" | tail -1 | cut -d' ' -f4)
+  awk "BEGIN {exit !(${output:-0} > 100)}" && pass "the UPS output still on (${output} V) a minute later" ||
+    fail "the UPS output is off (${output:-?} V) with the mains back"
+  finish
+}
+
 # A mail server that accepts every connection and never says a word; one
 # line per connection in $S/silent.log. Sets SILENT_PID and SILENT_PORT.
 start_silent_server() {
@@ -704,6 +766,67 @@ scenario_damaged_settings_restore() {
     fail "no \"Shutdown não executado\""
   [[ "$(count ' S01$' "$S/ups.log")" == "0" ]] && pass "no UPS command" || fail "S01 sent with the mains back"
   finish
+}
+
+# A fake of the Oberix server on port 80 of loopback address $1 that signs
+# every access in; one line per request path in $S/oberix.log. Sets OBERIX_PID.
+start_oberix_server() {
+  python3 -c '
+import http.server, json, sys
+class Handler(http.server.BaseHTTPRequestHandler):
+    def do_POST(self):
+        self.rfile.read(int(self.headers.get("Content-Length") or 0))
+        with open(sys.argv[2], "a") as log:
+            log.write(self.path + "\n")
+        reply = {"code": 1000, "desc": "ok"}
+        if self.path.endswith("/account/authorize") or self.path.endswith("/account/token/update"):
+            reply["data"] = {"token": "late-token", "duration": "1200"}
+        body = json.dumps(reply).encode()
+        self.send_response(200)
+        self.send_header("Content-Type", "application/json")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+    def log_message(self, *args):
+        pass
+http.server.HTTPServer((sys.argv[1], 80), Handler).serve_forever()
+' "$1" "$S/oberix.log" &
+  OBERIX_PID=$!
+}
+
+scenario_oberix_late_network() {
+  echo "Oberix on, its server refusing at start and reachable 30 s later:"
+  setup oberix-late-network
+  start_keyring || { fail "no session bus for the keyring"; finish; return; }
+  # An address of the loopback network of this run's own, so that no other
+  # run's server on port 80 answers for it.
+  local address="127.0.$((RANDOM % 200 + 20)).$((RANDOM % 200 + 20))"
+  local key value
+  for pair in "is_oberix_enabled_key=true" "oberix_domain_key=$address" "oberix_access_key=access-1" \
+    "oberix_secret_key=secret-1" "oberix_trigger_key=T42" "oberix_source_key=7"; do
+    key=${pair%%=*}
+    value=${pair#*=}
+    "$ROOT/tests/support/keyring_store.py" vantelo "$key" "$value" || fail "$key could not be stored in the keyring"
+  done
+  start_app 30
+  [[ ! -s "$S/oberix.log" ]] && pass "nothing reached the server before it was up" || fail "requests before the server was up?"
+  start_oberix_server "$address"
+  local signed=""
+  for _ in $(seq 80); do
+    grep -q '/account/authorize$' "$S/oberix.log" 2>/dev/null && { signed=1; break; }
+    sleep 1
+  done
+  [[ -n "$signed" ]] && pass "signed in without the user, once the server was up" || fail "never signed in"
+  echo "mains fail" >&3
+  sleep 8
+  [[ "$(count '/bridge/event/push$' "$S/oberix.log")" -ge 1 ]] && pass "the mains failure pushed to the server" ||
+    fail "no event reached the server"
+  kill -0 "$APP_PID" 2>/dev/null && pass "still running" || fail "the program ended: $(tail -5 "$S/vantelo.out")"
+  finish
+  stop_keyring
+  kill -TERM "$OBERIX_PID" 2>/dev/null
+  wait "$OBERIX_PID" 2>/dev/null
+  OBERIX_PID=""
 }
 
 scenario_memory() {
@@ -954,27 +1077,6 @@ db.close()' "$DB" "$S/held" &
   finish
 }
 
-scenario_reset_settings_history() {
-  echo "both settings files unreadable over a 10-day history, on CPU ${PINNED_CPU:-0}:"
-  setup reset-settings-history
-  make_database
-  fill_history 86400 10
-  local rows
-  rows=$(history_rows)
-  mkdir -p "$(dirname "$PREFS")"
-  head -c 300 /dev/urandom >"$PREFS"
-  head -c 300 /dev/urandom >"$PREFS.last-good"
-  start_pinned
-  # Past the default recording's first store (a minute), and one more.
-  sleep 130
-  local kept
-  kept=$(sqlite3 "$DB" "SELECT COUNT(*) FROM status_history WHERE created_at < datetime(${STARTED%.*}, 'unixepoch', 'localtime')")
-  [[ "$kept" == "$rows" ]] && pass "every one of the $rows readings of 10 days kept" ||
-    fail "$kept of $rows readings kept"
-  check_common 0
-  finish
-}
-
 scenario_small_disk_wal() {
   echo "recording every second on a 2 MB disk for 120 s, on CPU ${PINNED_CPU:-0}:"
   setup small-disk-wal
@@ -989,6 +1091,7 @@ scenario_small_disk_wal() {
   done
   local rows
   rows=$(history_rows)
+  # 128 pages between checkpoints, cut back to 512 KB: a little over 512 KB at most.
   [[ "$largest" -le $((1024 * 1024)) ]] && pass "the log at most $((largest / 1024)) kB" ||
     fail "the log grew to $((largest / 1024)) kB"
   [[ "$rows" != "?" && "$rows" -ge 100 ]] && pass "$rows readings stored over 120 s" || fail "only $rows readings stored"
@@ -1004,94 +1107,6 @@ scenario_small_disk_wal() {
   finish
 }
 
-scenario_mains_back_after_ups_command() {
-  echo "mains back after the UPS command went out, on CPU ${PINNED_CPU:-0}:"
-  setup mains-back-after-ups-command
-  write_settings "$PREFS"
-  start_pinned
-  sleep 6
-  local t0
-  t0=$(now)
-  echo "mains fail" >&3
-  if wait_for_command S01 1 75 "$t0"; then pass "S01 sent ${SINCE} s after the mains failed"; else fail "no S01"; fi
-  echo "mains return" >&3
-  sleep 10
-  local calls cancelled
-  calls=$(tr '\n' ' ' <"$S/shutdown.log" 2>/dev/null)
-  cancelled=$(grep -c -- '^-c$' "$S/shutdown.log" 2>/dev/null)
-  if [[ "${cancelled:-0}" -ge 1 ]]; then
-    [[ "$(count ' C$' "$S/ups.log")" -ge 1 ]] && pass "the computer's shutdown taken back ($calls) and the UPS command too (C)" ||
-      fail "the computer's shutdown taken back ($calls) while the UPS still switches off"
-  else
-    [[ "$(events Shutdown 'Shutdown não executado')" == "0" ]] && pass "the computer's shutdown kept ($calls), not recorded as not carried out" ||
-      fail "\"Shutdown não executado\" recorded while the shutdown goes on ($calls)"
-  fi
-  finish
-}
-
-# An Oberix server on port 80 of a loopback address of this run's own,
-# answering the sign-in and every other call with code 1000; one line per
-# request in $S/oberix.log.
-start_oberix_server() {
-  python3 -c '
-import http.server, json, sys
-class Handler(http.server.BaseHTTPRequestHandler):
-    def do_POST(self):
-        self.rfile.read(int(self.headers.get("Content-Length") or 0))
-        with open(sys.argv[2], "a") as log:
-            log.write(self.path + "\n")
-        reply = {"code": 1000, "desc": "ok"}
-        if self.path.endswith(("/account/authorize", "/account/token/update")):
-            reply["data"] = {"token": "token-1", "duration": "1200"}
-        body = json.dumps(reply).encode()
-        self.send_response(200)
-        self.send_header("Content-Type", "application/json")
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
-    do_GET = do_POST
-    def log_message(self, *args):
-        pass
-http.server.HTTPServer((sys.argv[1], 80), Handler).serve_forever()
-' "$OBERIX_HOST" "$S/oberix.log" &
-  OBERIX_PID=$!
-}
-
-scenario_oberix_late_network() {
-  local late=${OBERIX_LATE_SECONDS:-30}
-  echo "Oberix refusing at the start, reachable ${late} s later, on CPU ${PINNED_CPU:-0}:"
-  setup oberix-late-network
-  OBERIX_HOST="127.$((RANDOM % 200 + 20)).$((RANDOM % 250 + 1)).$((RANDOM % 250 + 1))"
-  start_keyring || { fail "no session bus for the keyring"; finish; return; }
-  local key value
-  for key in is_oberix_enabled_key:true oberix_domain_key:"$OBERIX_HOST" oberix_access_key:access-1 \
-    oberix_secret_key:secret-1 oberix_trigger_key:T42 oberix_source_key:7; do
-    value=${key#*:}
-    "$ROOT/tests/support/keyring_store.py" vantelo "${key%%:*}" "$value" || fail "${key%%:*} not stored in the keyring"
-  done
-  # 0: the server is up before the program starts.
-  [[ "$late" == 0 ]] && start_oberix_server && sleep 1
-  start_pinned
-  sleep "$late"
-  [[ "$late" == 0 ]] || start_oberix_server
-  local i
-  for ((i = 0; i < 120; i++)); do
-    grep -q '/account/authorize' "$S/oberix.log" 2>/dev/null && break
-    sleep 1
-  done
-  grep -q '/account/authorize' "$S/oberix.log" 2>/dev/null && pass "signed in ${i} s after the server came up" ||
-    fail "never signed in within 2 minutes of the server coming up"
-  echo "mains fail" >&3
-  sleep 10
-  [[ "$(grep -vc '/account/' "$S/oberix.log" 2>/dev/null)" -ge 1 ]] && pass "the mains failure reached the server" ||
-    fail "the mains failure never reached the server ($(sort -u "$S/oberix.log" 2>/dev/null | tr '\n' ' '))"
-  echo "mains return" >&3
-  kill -TERM "$OBERIX_PID" 2>/dev/null
-  wait "$OBERIX_PID" 2>/dev/null
-  OBERIX_PID=""
-  finish
-  stop_keyring
-}
 
 for scenario in "${SCENARIOS[@]}"; do
   "scenario_${scenario//-/_}"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Removes what scripts/install.sh installed into PREFIX (default /usr/local),
 # by the list that the installation keeps there
-# (PREFIX/share/vantelo/installed_files.txt); no build folder needed. Runs
+# (PREFIX/lib/vantelo/installed_files.txt, or PREFIX/share/vantelo/ for an
+# installation made before the list moved); no build folder needed. Runs
 # as root or as a user: sudo only where the prefix is not the user's own.
 # Also removes this user's start-at-login entry when it starts the program
 # removed. What stays, and how to remove it, is in the README.
@@ -12,8 +13,10 @@ set -euo pipefail
 PREFIX="${1:-/usr/local}"
 [[ "$PREFIX" = /* ]] || PREFIX="$PWD/$PREFIX"
 PREFIX="${PREFIX%/}"
-LIST="$PREFIX/share/vantelo/installed_files.txt"
+LIST="$PREFIX/lib/vantelo/installed_files.txt"
 PROGRAM="$PREFIX/bin/vantelo"
+# Installations made before the list moved kept it under share/.
+[[ -f "$LIST" || ! -f "$PREFIX/share/vantelo/installed_files.txt" ]] || LIST="$PREFIX/share/vantelo/installed_files.txt"
 
 if [[ ! -f "$LIST" ]]; then
   echo "Nenhuma instalação do Vantelo em $PREFIX (falta $LIST)." >&2
@@ -21,7 +24,7 @@ if [[ ! -f "$LIST" ]]; then
 fi
 
 SUDO=()
-if [[ ! -w "$PREFIX/share/vantelo" && "$(id -u)" -ne 0 ]]; then SUDO=(sudo); fi
+if [[ ! -w "$(dirname "$LIST")" && "$(id -u)" -ne 0 ]]; then SUDO=(sudo); fi
 
 # Only what lies inside the prefix, whatever the list says.
 files=()

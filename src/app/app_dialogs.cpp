@@ -3,6 +3,7 @@
 #include "app/app_bloc/app_bloc.h"
 #include "app/core/data/errors/email_exception.h"
 #include "app/core/data/errors/oberix_exception.h"
+#include "app/core/data/errors/storage_failure_error.h"
 #include "app/core/data/errors/user_facing_error.h"
 #include "app/core/data/services/event_mediator/event_mediator.h"
 #include "app/core/ui/oberix_popup/oberix_popup_core.h"
@@ -35,6 +36,21 @@ QString dialogKind(EventType type)
     if (type == EventType::gridFailure || type == EventType::gridReestablished)
         return QStringLiteral("mains");
     return type.name();
+}
+
+// Settings that came back to their defaults: the automatic shutdown is off
+// until the user sees it, so the dialog that says so stays above the
+// tutorial and the event dialogs that follow it.
+bool turnsProtectionOff(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const StorageFailureError &failure) {
+        return failure.kind() == StorageFailureKind::settingsDamaged
+               || failure.kind() == StorageFailureKind::settingsUnreadable;
+    } catch (...) {
+    }
+    return false;
 }
 
 PopupCore *errorPopup(const UserFacingError &error)
@@ -205,12 +221,12 @@ void AppDialogs::showEvent(QWidget *context, const EventOrFailureSuccessState &s
         tell(title, text);
 }
 
-DialogRoute *AppDialogs::showOfKind(QWidget *context, const QString &kind, QWidget *content)
+DialogRoute *AppDialogs::showOfKind(QWidget *context, const QString &kind, QWidget *content, DialogOptions options)
 {
     std::erase_if(m_byKind, [](const auto &entry) { return !entry.second || entry.second->isClosed(); });
     if (const auto older = m_byKind.find(kind); older != m_byKind.end())
         closeRoute(older->second);
-    DialogRoute *route = showDialog(context, content);
+    DialogRoute *route = showDialog(context, content, std::move(options));
     if (route)
         m_byKind[kind] = route;
     return route;
@@ -231,7 +247,9 @@ void AppDialogs::showError(QWidget *context, const EventOrFailureErrorState &sta
     } catch (...) {
         // Its family's Portuguese texts; an English detail only reaches the log.
         const UserFacingError shown = UserFacingError::of(state.error);
-        if (showOfKind(context, QStringLiteral("error:") + shown.title + shown.message, errorPopup(shown)))
+        DialogOptions options;
+        options.keepOnTop = turnsProtectionOff(state.error);
+        if (showOfKind(context, QStringLiteral("error:") + shown.title + shown.message, errorPopup(shown), options))
             tell(shown.title, shown.message);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/app_bloc/app_state.h"
+#include "app/core/ui/popups/dialog_route.h"
 #include "app/root/ongoing_run_watcher.h"
 
 #include <QObject>
@@ -82,7 +83,7 @@ private:
     // Shows `content` as the one open dialog of `kind`: an older dialog of
     // the same kind is closed first, so that unattended events cannot pile
     // dialogs up.
-    DialogRoute *showOfKind(QWidget *context, const QString &kind, QWidget *content);
+    DialogRoute *showOfKind(QWidget *context, const QString &kind, QWidget *content, DialogOptions options = {});
     void tell(const QString &title, const QString &text) const;
 
     std::shared_ptr<AppBloc> m_bloc;

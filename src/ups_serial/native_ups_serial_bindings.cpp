@@ -1,7 +1,5 @@
 #include "ups_serial/native_ups_serial_bindings.h"
 
-#include "platform/hot_path.h"
-
 #include <dlfcn.h>
 
 #include <stdexcept>
@@ -45,7 +43,6 @@ void *NativeUpsSerialBindings::library()
     return m_library;
 }
 
-VANTELO_HOT_PATH
 void *NativeUpsSerialBindings::function(Function which)
 {
     if (void *cached = m_functions[which].load(std::memory_order_acquire))
@@ -77,13 +74,11 @@ std::int64_t NativeUpsSerialBindings::openPort(const char *portName, int baud, s
     return reinterpret_cast<OpenPortFn>(function(OpenPort))(portName, baud, readTimeoutMs, writeTimeoutMs);
 }
 
-VANTELO_HOT_PATH
 std::int64_t NativeUpsSerialBindings::readPort(std::int64_t handle, std::uint8_t *buffer, std::size_t capacity)
 {
     return static_cast<std::int64_t>(reinterpret_cast<ReadPortFn>(function(ReadPort))(handle, buffer, capacity));
 }
 
-VANTELO_HOT_PATH
 std::int64_t NativeUpsSerialBindings::writePort(std::int64_t handle, const std::uint8_t *data, std::size_t length,
                                                 std::int8_t flags)
 {
@@ -91,7 +86,6 @@ std::int64_t NativeUpsSerialBindings::writePort(std::int64_t handle, const std::
         reinterpret_cast<WritePortFn>(function(WritePort))(handle, data, length, flags));
 }
 
-VANTELO_HOT_PATH
 void NativeUpsSerialBindings::flush(std::int64_t handle)
 {
     reinterpret_cast<HandleFn>(function(Flush))(handle);

@@ -5,14 +5,13 @@
 #include "platform/errors/file_system_error.h"
 #include "platform/errors/state_error.h"
 #include "platform/errors/timeout_error.h"
-#include "platform/hot_path.h"
 
 #include <array>
 #include <atomic>
-#include <cerrno>
+#include <chrono>
 #include <cstring>
-#include <ctime>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -36,7 +35,6 @@ constexpr qsizetype ReplyRoom = 128;
 // In a worker: drops what the driver holds, then writes the command one
 // character at a time, each followed by the pause. The sum of the writes,
 // or the first negative result.
-VANTELO_HOT_PATH
 std::int64_t writePaced(UpsSerialBindings &bindings, std::int64_t handle, const QByteArray &bytes)
 {
     bindings.flush(handle);
@@ -48,11 +46,7 @@ std::int64_t writePaced(UpsSerialBindings &bindings, std::int64_t handle, const 
             return written;
         total += written;
         // The device reads slowly: one character at a time.
-        // Straight to the system: fewer layers to wake through, three times
-        // a reading.
-        struct timespec pause = {0, SerialPort::CharacterPauseMs * 1000000L};
-        while (::clock_nanosleep(CLOCK_MONOTONIC, 0, &pause, &pause) == EINTR) {
-        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(SerialPort::CharacterPauseMs));
     }
     return total;
 }
@@ -72,10 +66,6 @@ struct SerialPort::State
     // Set by dispose(), read by an exchange's worker between its writes and
     // its reads.
     std::shared_ptr<std::atomic_bool> disposing = std::make_shared<std::atomic_bool>(false);
-    // The last exchange's command and its bytes on the line: the poll asks
-    // the same one every second.
-    QString lastCommand;
-    QByteArray lastBytes;
     int calls = 0;         // library calls given to the worker and not ended
     bool disposed = false; // dispose() was called
     bool closed = false;   // close_port was called
@@ -96,20 +86,8 @@ struct SerialPort::State
 
     // The reply up to the first CR of what was kept and what came; otherwise
     // the failure the last read result stands for, the bytes kept.
-    VANTELO_HOT_PATH QString takeReply(const QByteArray &received, std::int64_t lastRead)
+    QString takeReply(const QByteArray &received, std::int64_t lastRead)
     {
-        // The usual case, once a second: nothing kept, the reply up to the
-        // first CR of what came, and nothing after it.
-        if (remainder.isEmpty()) {
-            const auto *found =
-                static_cast<const char *>(std::memchr(received.constData(), Terminator, size_t(received.size())));
-            if (found) {
-                const qsizetype end = found - received.constData();
-                if (end + 1 < received.size())
-                    remainder = received.mid(end + 1);
-                return QString::fromLatin1(received.constData(), end);
-            }
-        }
         remainder.append(received);
         const qsizetype end = remainder.indexOf(Terminator);
         if (end >= 0) {
@@ -127,7 +105,7 @@ struct SerialPort::State
     }
 
     // An exchange's reply, back from the worker; throws what it failed with.
-    VANTELO_HOT_PATH QString replyOf(const WorkerResult &result)
+    QString replyOf(const WorkerResult &result)
     {
         endCall();
         if (!result.error.isEmpty())
@@ -137,18 +115,17 @@ struct SerialPort::State
         // Whatever was kept of an earlier reply (a second line, a stray CR, a
         // reply that came after its time-out) is not part of this one: the
         // worker's flush dropped what the driver still held before the writes.
-        if (!remainder.isEmpty())
-            remainder.clear();
+        remainder.clear();
         return takeReply(result.received, result.value);
     }
 
     static void exchange(const std::shared_ptr<State> &state, const QString &text,
-                         std::optional<SerialWorker::Clock::time_point> notBefore,
+                         std::optional<WallDeadline> notBefore,
                          std::function<void(Outcome<QString>)> done);
 
     // Marks the end of a worker call; closes a port disposed meanwhile once
     // no call of it is left.
-    VANTELO_HOT_PATH void endCall()
+    void endCall()
     {
         --calls;
         if (disposed) {
@@ -241,7 +218,7 @@ QCoro::Task<void> SerialPort::send(QString text)
         throw std::runtime_error("Failed to write port");
 }
 
-QCoro::Task<QString> SerialPort::sendAndRead(QString text, std::optional<SerialWorker::Clock::time_point> notBefore)
+QCoro::Task<QString> SerialPort::sendAndRead(QString text, std::optional<WallDeadline> notBefore)
 {
     const std::shared_ptr<State> state = m_state;
     OutcomeAwaiter<QString> exchange([state, text = std::move(text), notBefore](auto done) {
@@ -250,33 +227,26 @@ QCoro::Task<QString> SerialPort::sendAndRead(QString text, std::optional<SerialW
     co_return co_await exchange;
 }
 
-VANTELO_HOT_PATH
-void SerialPort::sendAndReadThen(QString text, std::optional<SerialWorker::Clock::time_point> notBefore,
+void SerialPort::sendAndReadThen(QString text, std::optional<WallDeadline> notBefore,
                                  std::function<void(Outcome<QString>)> done)
 {
     State::exchange(m_state, text, notBefore, std::move(done));
 }
 
-VANTELO_HOT_PATH
 void SerialPort::State::exchange(const std::shared_ptr<State> &state, const QString &text,
-                                 std::optional<SerialWorker::Clock::time_point> notBefore,
+                                 std::optional<WallDeadline> notBefore,
                                  std::function<void(Outcome<QString>)> done)
 {
     state->ensureUsable();
-    if (text != state->lastCommand || state->lastBytes.isEmpty()) {
-        state->lastBytes = (text + QChar(Terminator)).toLatin1();
-        state->lastCommand = text;
-    }
-    const QByteArray bytes = state->lastBytes;
-    // The command and its reply in one call, so an exchange costs one trip
-    // to the worker and back rather than one for the command and one per
-    // chunk. A port disposed before its time or during the writes is not
-    // read. Room for a usual reply is made here, so that the link thread
-    // allocates nothing for it and its bytes are freed where they were made.
+    const QByteArray bytes = (text + QChar(Terminator)).toLatin1();
+    // The command and its reply in one call to the worker. A port disposed
+    // before its time or during the writes is not read. Room for a usual
+    // reply is made here, so that its bytes are made and freed on this
+    // thread, as the rest of the call is.
     QByteArray room;
     room.reserve(ReplyRoom);
     auto job = [bindings = state->bindings, handle = state->handle, buffer = state->buffer,
-                disposing = state->disposing, bytes, room = std::move(room)]() mutable VANTELO_HOT_LAMBDA {
+                disposing = state->disposing, bytes, room = std::move(room)]() mutable {
         WorkerResult out;
         out.received = std::move(room);
         if (disposing->load())
@@ -303,7 +273,7 @@ void SerialPort::State::exchange(const std::shared_ptr<State> &state, const QStr
         }
         return out;
     };
-    auto handBack = [state, done = std::move(done)](WorkerResult result) VANTELO_HOT_LAMBDA {
+    auto handBack = [state, done = std::move(done)](WorkerResult result) {
         done(Outcome<QString>::from([&] { return state->replyOf(result); }));
     };
     ++state->calls;

@@ -51,15 +51,15 @@ public:
     QString portName() const;
 
     QCoro::Task<void> send(QString text);
-    // With `notBefore`, the command is written at that time, the wait being
-    // the worker thread's own; calls given meanwhile go ahead of it.
+    // With `notBefore`, the command is written once it has come, the wait
+    // being the worker thread's own; calls given meanwhile go ahead of it.
     QCoro::Task<QString> sendAndRead(QString text,
-                                     std::optional<SerialWorker::Clock::time_point> notBefore = std::nullopt);
+                                     std::optional<WallDeadline> notBefore = std::nullopt);
     // As sendAndRead, the reply or its failure handed to `done` on the
-    // caller's thread, never before this returns: what the status poll uses,
-    // sparing a coroutine per reading. On a disposed port it throws
-    // StateError("Port is not open") at once and never calls `done`.
-    void sendAndReadThen(QString text, std::optional<SerialWorker::Clock::time_point> notBefore,
+    // caller's thread, never before this returns: what the status poll uses.
+    // On a disposed port it throws StateError("Port is not open") at once
+    // and never calls `done`.
+    void sendAndReadThen(QString text, std::optional<WallDeadline> notBefore,
                          std::function<void(Outcome<QString>)> done);
 
     // Closes the port. A library call still running in a worker is waited for:

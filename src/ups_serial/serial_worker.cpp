@@ -1,14 +1,11 @@
 #include "ups_serial/serial_worker.h"
 
-#include "platform/hot_path.h"
-
 #include <QThread>
 
 #include <algorithm>
 
 SerialWorker::SerialWorker() = default;
 
-VANTELO_HOT_PATH
 bool SerialWorker::Home::event(QEvent *event)
 {
     if (event->type() != Task::type())
@@ -23,7 +20,7 @@ SerialWorker::~SerialWorker()
         const std::lock_guard lock(m_mutex);
         m_stopping = true;
     }
-    m_wake.notify();
+    m_wake.notify_one();
     if (m_thread)
         m_thread->wait();
 }
@@ -32,18 +29,25 @@ void SerialWorker::nudge()
 {
     // Taken so that the thread cannot miss it between its look and its wait.
     { const std::lock_guard lock(m_mutex); }
-    m_wake.notify();
+    m_wake.notify_one();
 }
 
-VANTELO_HOT_PATH
 void SerialWorker::post(Entry entry)
 {
+    if (entry.notBefore && entry.notBefore->isByHand()) {
+        entry.notBefore->onCome([alive = std::weak_ptr<SerialWorker *>(m_alive)] {
+            if (const std::shared_ptr<SerialWorker *> worker = alive.lock())
+                (*worker)->nudge();
+        });
+    }
     bool wake = false;
     {
         const std::lock_guard lock(m_mutex);
         // A thread that is running looks at the queue when its call ends; a
         // waiting one needs waking only for a call due before it looks.
-        wake = m_waiting && (!m_waitUntil || !entry.notBefore || *entry.notBefore + Tolerance < *m_waitUntil);
+        const bool dueSooner = !entry.notBefore || entry.notBefore->hasCome()
+            || (!entry.notBefore->isByHand() && m_waitUntil && entry.notBefore->steady() + Tolerance < *m_waitUntil);
+        wake = m_waiting && (!m_waitUntil || dueSooner);
         m_queue.push_back(std::move(entry));
         if (!m_thread) {
             m_thread.reset(QThread::create([this] { loop(); }));
@@ -52,10 +56,9 @@ void SerialWorker::post(Entry entry)
         }
     }
     if (wake)
-        m_wake.notify();
+        m_wake.notify_one();
 }
 
-VANTELO_HOT_PATH
 std::optional<SerialWorker::Clock::time_point> SerialWorker::nextLook(Clock::time_point now) const
 {
     if (m_queue.empty()) {
@@ -63,13 +66,15 @@ std::optional<SerialWorker::Clock::time_point> SerialWorker::nextLook(Clock::tim
             return *m_lastTimed + *m_cadence;
         return std::nullopt;
     }
+    // Those driven by hand wake the thread when they come.
     Clock::time_point first = Clock::time_point::max();
     for (const Entry &entry : m_queue)
-        first = std::min(first, *entry.notBefore);
+        first = std::min(first, entry.notBefore->steady());
+    if (first == Clock::time_point::max())
+        return std::nullopt;
     return first;
 }
 
-VANTELO_HOT_PATH
 void SerialWorker::loop()
 {
     std::unique_lock lock(m_mutex);
@@ -79,14 +84,14 @@ void SerialWorker::loop()
                                         [now](const Entry &entry) { return entry.mayStart(now); });
         if (ready != m_queue.end()) {
             Entry entry = std::move(*ready);
-            // The usual case, the front one, without the general erase.
-            if (ready == m_queue.begin())
-                m_queue.pop_front();
-            else
-                m_queue.erase(ready);
-            if (entry.notBefore) {
-                const std::optional<Clock::time_point> last = std::exchange(m_lastTimed, entry.notBefore);
-                const auto gap = last ? *entry.notBefore - *last : Clock::duration::zero();
+            m_queue.erase(ready);
+            if (entry.notBefore && entry.notBefore->isByHand()) {
+                m_lastTimed.reset();
+                m_cadence.reset();
+            } else if (entry.notBefore) {
+                const std::optional<Clock::time_point> last =
+                    std::exchange(m_lastTimed, entry.notBefore->steady());
+                const auto gap = last ? entry.notBefore->steady() - *last : Clock::duration::zero();
                 m_cadence = gap > Clock::duration::zero() && gap <= LongestCadence
                     ? std::optional<Clock::duration>(gap)
                     : std::nullopt;
@@ -103,12 +108,10 @@ void SerialWorker::loop()
             return;
         m_waitUntil = nextLook(now);
         m_waiting = true;
-        // Taken under the lock: a call given once it is let go wakes the wait.
-        const std::uint32_t ticket = m_wake.ticket();
-        const std::optional<Clock::time_point> until = m_waitUntil;
-        lock.unlock();
-        m_wake.wait(ticket, until);
-        lock.lock();
+        if (m_waitUntil)
+            m_wake.wait_until(lock, *m_waitUntil);
+        else
+            m_wake.wait(lock);
         m_waiting = false;
     }
 }

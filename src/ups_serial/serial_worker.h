@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/hot_path.h"
-#include "platform/posix/thread_wake.h"
+
+#include "platform/timing/wall_deadline.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <coroutine>
 #include <deque>
 #include <exception>
@@ -21,20 +22,24 @@
 
 class QThread;
 
-// The one thread that the serial link's blocking library calls run on. It is
-// the link's own: background work of the rest of the program (mail, files)
-// never waits in front of a poll, whatever the number of processors. It never
-// expires, so each exchange wakes the same warm thread, and a call's outcome
-// comes back with one queued event to the thread that made the worker, where
-// the awaiting coroutine resumes.
+// The one thread that the serial link's blocking library calls run on: the
+// port's writes and reads never wait behind other background work (mail,
+// files), whatever the number of processors.
 //
-// A call may be given a time not to start before: the thread itself waits for
-// it, so the caller's thread sleeps until the outcome. Calls given meanwhile
-// go ahead of a call still waiting for its time; calls whose time has come
-// run in the order they were given. Timed calls that come at a steady
-// interval (the status poll) are expected: once idle after one, the thread
-// looks at its queue again when the next is due by that interval, so handing
-// that one over wakes nothing.
+// A call may be given a deadline not to start before: the thread itself waits
+// for it, so the caller's thread sleeps until the outcome. Calls given
+// meanwhile go ahead of a call still waiting for its time; calls whose time
+// has come run in the order they were given. A call's outcome comes back to
+// the thread that made the worker as one posted event, the call itself.
+//
+// What this shape buys the status poll, measured side by side against a bare
+// C poll of the same simulator (docs/serial_link.md): a thread of its own
+// rather than Qt's shared pool, 47 system calls a second down to 20; the poll
+// handing each second to this thread rather than waking its own for it,
+// 1.84x the C poll down to 1.33x; the thread expecting the next timed call
+// at the interval of the last ones, so that handing it over wakes nothing,
+// 1.62x down to 1.42x; a call posted back as itself, 2,470 instructions a
+// reading on this thread down to 1,720.
 //
 // Destroying the worker waits for the calls that may start now; the port's
 // read and write time-outs bound that wait. A job must not hold the worker
@@ -63,7 +68,7 @@ public:
     // As call(), but not before `notBefore`, unless `hurry` is set meanwhile
     // (and nudge() called): then at once.
     template<typename Result>
-    Call<Result> callAt(Clock::time_point notBefore, std::shared_ptr<const std::atomic_bool> hurry,
+    Call<Result> callAt(WallDeadline notBefore, std::shared_ptr<const std::atomic_bool> hurry,
                         std::function<Result()> job)
     {
         return Call<Result>(*this, std::move(job), notBefore, std::move(hurry));
@@ -72,11 +77,9 @@ public:
     // As callAt (or call, without `notBefore`), the result handed to `done`
     // on the maker's thread rather than awaited. `job` must not throw; what
     // it uses may be kept alive by `done`. When the worker goes first, `done`
-    // is never called. Both are held as given, in the one task the queue
-    // keeps: a reading a second costs one allocation, made and freed on the
-    // maker's thread.
+    // is never called.
     template<typename Job, typename Done>
-    void submit(std::optional<Clock::time_point> notBefore, std::shared_ptr<const std::atomic_bool> hurry, Job job,
+    void submit(std::optional<WallDeadline> notBefore, std::shared_ptr<const std::atomic_bool> hurry, Job job,
                 Done done)
     {
         post(Entry{std::make_unique<TaskOf<Job, Done>>(std::move(job), std::move(done)), notBefore, std::move(hurry)});
@@ -110,9 +113,8 @@ private:
     {
         using Result = std::invoke_result_t<Job &>;
         TaskOf(Job job, Done done) : job(std::move(job)), done(std::move(done)) {}
-        VANTELO_HOT_PATH ~TaskOf() override {}
-        VANTELO_HOT_PATH void runJob() override { result.emplace(job()); }
-        VANTELO_HOT_PATH void handBack() override { done(std::move(*result)); }
+        void runJob() override { result.emplace(job()); }
+        void handBack() override { done(std::move(*result)); }
         Job job;
         Done done;
         std::optional<Result> result;
@@ -128,12 +130,12 @@ private:
     struct Entry
     {
         std::unique_ptr<Task> task;
-        std::optional<Clock::time_point> notBefore;
+        std::optional<WallDeadline> notBefore;
         std::shared_ptr<const std::atomic_bool> hurry;
 
         bool mayStart(Clock::time_point now) const
         {
-            return !notBefore || *notBefore <= now + Tolerance || (hurry && hurry->load());
+            return !notBefore || notBefore->hasCome(now + Tolerance) || (hurry && hurry->load());
         }
     };
 
@@ -151,8 +153,11 @@ private:
 
     // The tasks run are posted back to it.
     Home m_home;
+    // What a deadline driven by hand wakes the thread through, while the
+    // worker is there.
+    const std::shared_ptr<SerialWorker *> m_alive = std::make_shared<SerialWorker *>(this);
     std::mutex m_mutex;
-    ThreadWake m_wake;
+    std::condition_variable m_wake;
     std::deque<Entry> m_queue;
     bool m_stopping = false;
     // The thread's wait, while it waits: till when (none: untimed).
@@ -170,7 +175,7 @@ template<typename Result>
 class SerialWorker::Call
 {
 public:
-    Call(SerialWorker &worker, std::function<Result()> job, std::optional<Clock::time_point> notBefore,
+    Call(SerialWorker &worker, std::function<Result()> job, std::optional<WallDeadline> notBefore,
          std::shared_ptr<const std::atomic_bool> hurry)
         : m_worker(worker), m_job(std::move(job)), m_notBefore(notBefore), m_hurry(std::move(hurry))
     {
@@ -205,7 +210,7 @@ public:
 private:
     SerialWorker &m_worker;
     std::function<Result()> m_job;
-    std::optional<Clock::time_point> m_notBefore;
+    std::optional<WallDeadline> m_notBefore;
     std::shared_ptr<const std::atomic_bool> m_hurry;
     std::optional<Result> m_result;
     std::exception_ptr m_error;

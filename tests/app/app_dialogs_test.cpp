@@ -264,6 +264,57 @@ TEST_F(DialogsTest, AStorageFailureShowsItsOwnTitleAndMessage)
     EXPECT_TRUE(namesTheCopy);
 }
 
+// Settings back to their defaults leave the automatic shutdown off: the
+// dialog that says so stays above the first-start tutorial and the event
+// dialogs opened after it, and below it they are still there.
+TEST(ResetSettingsDialogTest, StaysAboveTheTutorialAndTheEventsThatFollowAndSaysTheShutdownIsOff)
+{
+    ShellHost host;
+    RecordingNavigator navigator;
+    navigator.current = "/";
+    auto tutorials = std::make_shared<ShowTutorialService>();
+    auto notifier = std::make_shared<AppNotifier>();
+    auto bloc = std::make_shared<AppBloc>(tutorials, notifier, nullptr, nullptr);
+    QWidget *page = host.put(new QWidget);
+    AppDialogs::Services services;
+    services.tutorialDialog = [](const QList<TutorialContent> &, std::function<void()>, bool) {
+        return new QLabel("tutorial");
+    };
+    AppDialogs dialogs(bloc, navigator, [page] { return page; }, services);
+    DialogHost *dialogHost = DialogHost::of(page);
+
+    notifier->addError(std::make_exception_ptr(
+        StorageFailureError(StorageFailureKind::settingsDamaged, QStringLiteral("/d/preferences.json.damaged"))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogHost->top() != nullptr; }, 5000));
+    DialogRoute *reset = dialogHost->top();
+    tutorials->publish({TutorialContent::singleText({"a.png"}, "texto", "Título")});
+    (void)notifier->send(Event{EventType::gridFailure, std::nullopt});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogHost->routes().size() == 3; }, 5000));
+
+    EXPECT_EQ(dialogHost->top(), reset);
+    // Drawn above them too: the last of the window's overlays.
+    QList<DialogRoute *> drawn;
+    for (QObject *child : reset->parentWidget()->children())
+        if (auto *route = qobject_cast<DialogRoute *>(child); route && !route->isClosed())
+            drawn << route;
+    ASSERT_FALSE(drawn.isEmpty());
+    EXPECT_EQ(drawn.last(), reset);
+    auto *popup = qobject_cast<PopupCore *>(reset->content());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->titleLabel()->text(), QStringLiteral("Configurações redefinidas"));
+    QStringList texts;
+    for (QLabel *label : popup->findChildren<QLabel *>())
+        texts << label->text();
+    EXPECT_TRUE(texts.join(' ').contains(QStringLiteral("O desligamento automático está desativado")))
+        << texts.join(" | ").toStdString();
+
+    reset->close();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialogHost->routes().size(), 2);
+    EXPECT_EQ(qobject_cast<PopupCore *>(dialogHost->top()->content())->titleLabel()->text(),
+              EventType(EventType::gridFailure).title());
+}
+
 TEST_F(DialogsTest, AnExportClosesOnlyItsOwnDialog)
 {
     exports->exporting(ExportingTable::statusHistory);

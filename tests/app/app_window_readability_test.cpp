@@ -29,7 +29,12 @@
 #include "email_server/src/data/services/save_email_server_settings_service_impl.h"
 #include "email_server/src/ui/components/email_server_stepper_component.h"
 #include "email_server/src/ui/pages/email_server_page.h"
+#include "email_server/src/ui/components/email_server_switch_component.h"
+#include "email_server/src/ui/views/email_server_step_one_view.h"
 #include "email_server/src/ui/views/email_server_step_two_view.h"
+#include "oberix/src/ui/pages/oberix_page.h"
+#include "shutdown/src/ui/components/shutdown_form_field.h"
+#include "shutdown/src/ui/pages/shutdown_page.h"
 #include "app/core/data/services/local_storage/implements/secure_storage.h"
 #include "app/core/data/services/local_storage/local_storage.h"
 #include "support/pointer.h"
@@ -73,7 +78,8 @@ protected:
     QStringList presentedTutorials() const override
     {
         return {QStringLiteral("/"), QStringLiteral("/telegram/"), QStringLiteral("/ups_history_management/"),
-                QStringLiteral("/status_history/"), QStringLiteral("/email_server/")};
+                QStringLiteral("/status_history/"), QStringLiteral("/email_server/"), QStringLiteral("/oberix/"),
+                QStringLiteral("/shutdown/")};
     }
 
     // A press and release where the pointer is, delivered to whatever is
@@ -433,4 +439,102 @@ TEST_F(ReadableWindow, TutorialTextBoxNeverCutsALine)
         topDialog()->close();
         ASSERT_TRUE(waitUntil([&] { return !dialogContent<TutorialPopupCore>(); }));
     }
+}
+
+namespace {
+
+// The contrast the text of `field` (what was typed or chosen) is drawn at
+// on the field's background, as the window shows it.
+contrast_check::Reading drawnText(QWidget *window, TextFieldCore *field)
+{
+    const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal ratio = window->devicePixelRatioF();
+    QLineEdit *editor = field->editor();
+    const QRect area(editor->mapTo(window, QPoint()), editor->size());
+    return contrast_check::read(shot, QRegion(QRect(area.topLeft() * ratio, area.size() * ratio)));
+}
+
+} // namespace
+
+// What the user types in a field, and what they choose in a select, reads
+// in the theme's text colour (at least 4.5:1 on the field's background), in
+// the light theme as in the dark: on the e-mail, Oberix and shutdown forms
+// and the recording interval, each page entered from the drawer, each
+// value typed where the pointer puts the cursor or chosen from the list.
+TEST_F(ReadableWindow, TypedAndChosenValuesReadInTheThemesTextColour)
+{
+    const QStringList connection{QStringLiteral("Configurações"), QStringLiteral("Conexão")};
+    const QStringList settings{QStringLiteral("Configurações")};
+    // Turns on the page's switch, as a user does before a form can be
+    // filled in.
+    const auto switchOn = [&](SwitchCore *toggle) {
+        ASSERT_NE(toggle, nullptr);
+        if (!toggle->props().value)
+            clickOn(toggle->track());
+        ASSERT_TRUE(waitUntil([&] { return toggle->props().value; }));
+        pumpEvents(300ms);
+    };
+    const auto check = [&](TextFieldCore *field, const char *what) {
+        ASSERT_NE(field, nullptr) << what;
+        for (bool dark : {false, true}) {
+            useTheme(dark);
+            SCOPED_TRACE(std::string(what) + (dark ? ", dark" : ", light"));
+            const AppDesign &d = dark ? AppDesign::dark() : AppDesign::light();
+            const contrast_check::Reading drawn = drawnText(window.get(), field);
+            EXPECT_GE(drawn.ratio, 4.5) << QColor(drawn.ink).name().toStdString() << " on "
+                                        << QColor(drawn.background).name().toStdString();
+            // The text colour itself, give or take the text's soft edge.
+            EXPECT_LT(contrast_check::contrast(drawn.commonInk, d.text.rgba()), 1.5)
+                << QColor(drawn.commonInk).name().toStdString();
+        }
+        useTheme(false);
+    };
+    useTheme(false);
+
+    ASSERT_TRUE(enterFromDrawer(QStringLiteral("Alertas por E-mail"), QStringLiteral("/email_server/"), connection));
+    auto *email = router->currentPage()->findChild<EmailServerPage *>();
+    ASSERT_NE(email, nullptr);
+    switchOn(email->switchComponent()->switchCore());
+    ASSERT_TRUE(waitUntil([&] { return email->stepOne() && email->stepOne()->serverField()->isEnabled(); }));
+    EmailServerStepOneView *smtp = email->stepOne();
+    typeInto(smtp->serverField(), QStringLiteral("smtp.exemplo.com.br"));
+    typeInto(smtp->userField(), QStringLiteral("alertas@exemplo.com.br"));
+    typeInto(smtp->passwordField(), QStringLiteral("senha"));
+    check(smtp->serverField(), "e-mail server");
+    check(smtp->userField(), "e-mail user");
+    check(smtp->passwordField(), "e-mail password, hidden");
+
+    ASSERT_TRUE(enterFromDrawer(QStringLiteral("Conexão Oberix"), QStringLiteral("/oberix/"), connection));
+    auto *oberix = router->currentPage()->findChild<OberixPage *>();
+    ASSERT_NE(oberix, nullptr);
+    switchOn(oberix->switchCore());
+    ASSERT_TRUE(waitUntil([&] { return oberix->stepOne() && oberix->stepOne()->domainField()->isEnabled(); }));
+    typeInto(oberix->stepOne()->domainField(), QStringLiteral("192.168.0.10"));
+    check(oberix->stepOne()->domainField(), "Oberix address");
+
+    ASSERT_TRUE(enterFromDrawer(QStringLiteral("Shutdown"), QStringLiteral("/shutdown/"), settings));
+    auto *shutdown = router->currentPage()->findChild<ShutdownPage *>();
+    ASSERT_NE(shutdown, nullptr);
+    ASSERT_TRUE(waitUntilStill(shutdown->enableSwitch()->track()));
+    switchOn(shutdown->enableSwitch());
+    TextFieldCore *computer = shutdown->computerDelay()->field();
+    ASSERT_TRUE(waitUntil([&] { return computer->isEnabled(); }));
+    computer->editor()->selectAll();
+    typeInto(computer, QStringLiteral("15"));
+    check(computer, "computer's delay");
+
+    ASSERT_TRUE(enterFromDrawer(QStringLiteral("Gestão do Histórico do UPS"), QStringLiteral("/ups_history_management/"),
+                                settings));
+    auto *history = router->currentPage()->findChild<UpsHistoryManagementPage *>();
+    ASSERT_NE(history, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return history->recording() != nullptr; }));
+    DataRecordingComponent *recording = history->recording();
+    if (!recording->intervalSelect()->isEnabled())
+        switchOn(recording->findChild<SwitchCore *>());
+    ASSERT_TRUE(waitUntil([&] { return recording->intervalSelect()->isEnabled(); }));
+    const auto &items = recording->intervalSelect()->props().items;
+    ASSERT_GE(items.size(), 2u);
+    choose(recording->intervalSelect(), items.back().label);
+    ASSERT_EQ(recording->intervalSelect()->field()->text(), items.back().label);
+    check(recording->intervalSelect()->field(), "recording interval, chosen");
 }

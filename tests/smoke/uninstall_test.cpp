@@ -72,7 +72,7 @@ TEST(Uninstall, RemovesWhatTheInstallationPutInThePrefixAndItsStartAtLoginEntry)
                       {QStringLiteral("--install"), QStringLiteral(VANTELO_BUILD_DIR), QStringLiteral("--prefix"), prefix},
                       environment);
         ASSERT_EQ(installed.exitCode, 0) << installed.output.toStdString();
-        ASSERT_TRUE(QFile::exists(prefix + QStringLiteral("/share/vantelo/installed_files.txt")));
+        ASSERT_TRUE(QFile::exists(prefix + QStringLiteral("/lib/vantelo/installed_files.txt")));
         ASSERT_GE(filesUnder(prefix).size(), 5);
 
         const QString entry = scratch.filePath(QStringLiteral("home/.config/autostart/vantelo.desktop"));

@@ -13,6 +13,10 @@
 #include "app/core/ui/popups/popup_core.h"
 #include "app/core/ui/popups/snack_bar_core.h"
 #include "app/root/app_window.h"
+#include "app/root/drawer_component.h"
+#include "app/root/drawer_expansion_widget.h"
+#include "app/root/root_page.h"
+#include "support/pointer.h"
 #include "app/utils/design_system/app_theme_bloc/app_theme_bloc.h"
 #include "platform/di/binder.h"
 #include "platform/modular/router.h"
@@ -114,6 +118,54 @@ protected:
             << " found " << (page != nullptr) << " visible " << (page && page->isVisible());
         QObject::disconnect(failed);
         return page;
+    }
+
+    // Enters a page as a user does: the menu button, then each of `groups`
+    // (opened unless open already), then the entry `entry`, every one
+    // clicked where the pointer would. True once the router stands on `path`.
+    bool enterFromDrawer(const QString &entry, const QString &path, const QStringList &groups = {})
+    {
+        RootPage *frame = rootPage();
+        if (!frame)
+            return false;
+        const auto tap = [](QWidget *w) {
+            if (!w || !waitUntil([&] { return w->isVisible() && !w->rect().isEmpty(); }))
+                return false;
+            pointerClick(w, QPoint(qMin(10, w->width() / 2), w->height() / 2));
+            pumpEvents(std::chrono::milliseconds(150));
+            return true;
+        };
+        const auto shown = [&](const QString &name) -> QWidget * {
+            for (QWidget *w : frame->drawer()->findChildren<QWidget *>(name))
+                if (w->isVisible())
+                    return w;
+            return nullptr;
+        };
+        if (!frame->isDrawerOpen() && !tap(frame->findChild<QWidget *>(QStringLiteral("menuButton"))))
+            return false;
+        if (!waitUntil([&] { return frame->isDrawerOpen(); }))
+            return false;
+        for (const QString &group : groups) {
+            auto *widget = frame->drawer()->findChild<DrawerExpansionWidget *>(QStringLiteral("drawerGroup:") + group);
+            if (!widget || (!widget->isExpanded() && !tap(shown(QStringLiteral("drawerHeader:") + group))))
+                return false;
+        }
+        if (!waitUntil([&] { return shown(QStringLiteral("drawerEntry:") + entry) != nullptr; })
+            || !tap(shown(QStringLiteral("drawerEntry:") + entry)))
+            return false;
+        return waitUntil([&] { return router->currentPath() == path && rootPage() && router->currentPage()->isVisible(); },
+                         std::chrono::seconds(10));
+    }
+
+    // The page frame standing on the current route.
+    RootPage *rootPage() const
+    {
+        QWidget *current = router->currentPage();
+        if (!current)
+            return nullptr;
+        if (auto *frame = qobject_cast<RootPage *>(current))
+            return frame;
+        return current->findChild<RootPage *>();
     }
 
     DialogRoute *topDialog() const

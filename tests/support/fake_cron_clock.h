@@ -6,11 +6,12 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <optional>
 
 // A cron clock that tests drive by hand: advance() lets time pass (firing
-// the wake-up whenever it falls due, so days run in milliseconds), jump()
-// moves only the wall clock, as a clock correction does.
+// the wake-up and the deadlines whenever they fall due, so days run in
+// milliseconds), jump() moves only the wall clock, as a clock correction does.
 class FakeCronClock : public CronClock
 {
 public:
@@ -19,6 +20,8 @@ public:
     QDateTime now() const override;
     std::chrono::milliseconds elapsed() const override;
     qint64 epochMs() const override { return m_wallMs; }
+    // Comes when advance() or jump() moves the wall clock to it.
+    WallDeadline deadlineAt(qint64 epochMs) const override;
     void wakeAt(const QDateTime &at, std::function<void()> callback) override;
     void cancelWake() override;
 
@@ -36,4 +39,8 @@ private:
     std::optional<std::chrono::milliseconds> m_deadline;
     std::function<void()> m_callback;
     int m_wakes = 0;
+    // Deadlines given and not come yet, by wall-clock time.
+    mutable std::multimap<qint64, WallDeadline> m_deadlines;
+
+    void markDeadlinesCome();
 };

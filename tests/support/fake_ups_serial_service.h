@@ -8,6 +8,8 @@
 
 #include <QStringList>
 
+#include <qcoro/qcorotimer.h>
+
 // Records the commands handed to the UPS link, as "name arguments". Checks
 // arguments and the connection the way the link does, before anything is
 // queued.
@@ -47,9 +49,14 @@ public:
     void cancelShutdown() override { queue(QStringLiteral("C")); }
     void toggleBeep() override { queue(QStringLiteral("Q")); }
 
-    // With `writeFails`, every command queued is taken as never written.
+    // With `writeFails`, every command queued is taken as never written;
+    // each write takes `writeDelay` (real time) to be done.
     QCoro::Task<void> lastCommandWritten() override
     {
+        if (writeDelay.count() > 0) {
+            QCoro::Task<void> writing = QCoro::sleepFor(writeDelay);
+            co_await writing;
+        }
         if (writeFails)
             throw UPSCommandNotSentError(commands.value(commands.size() - 1), QStringLiteral("Failed to write port"));
         co_return;
@@ -61,6 +68,7 @@ public:
     QStringList commands;
     bool connected = true;
     bool writeFails = false;
+    std::chrono::milliseconds writeDelay{0};
     std::optional<SpecsModel> specs = SpecsModel{12.0};
 
 private:

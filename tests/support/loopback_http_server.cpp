@@ -28,6 +28,7 @@ LoopbackHttpServer::LoopbackHttpServer(const QSslConfiguration &tls, QObject *pa
 void LoopbackHttpServer::listen()
 {
     m_server->listen(QHostAddress::LocalHost, 0);
+    m_port = m_server->serverPort();
     // A TLS server hands a connection over only once its handshake is done.
     connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, [this] {
         while (QTcpSocket *socket = m_server->nextPendingConnection()) {

@@ -57,7 +57,8 @@ public:
     explicit LoopbackHttpServer(const QSslConfiguration &tls, QObject *parent = nullptr);
 
     void setHandler(Handler handler) { m_handler = std::move(handler); }
-    quint16 port() const { return m_server->serverPort(); }
+    // The port it listens on (kept while it does not listen).
+    quint16 port() const { return m_port; }
     QUrl url() const;
 
     const QList<Request> &requests() const { return m_requests; }
@@ -76,6 +77,12 @@ public:
     // A loopback port on which nothing listens.
     static quint16 closedPort();
 
+    // Refuses connections to its port from now on, as a server that cannot
+    // be reached yet; resumeListening() takes the same port again (false if
+    // something else took it meanwhile).
+    void stopListening() { m_server->close(); }
+    bool resumeListening() { return m_server->listen(QHostAddress::LocalHost, m_port); }
+
 private:
     void listen();
     void serve(class QTcpSocket *socket);
@@ -86,4 +93,5 @@ private:
     QList<Request> m_requests;
     QList<std::function<void()>> m_held;
     int m_connectionCount = 0;
+    quint16 m_port = 0;
 };

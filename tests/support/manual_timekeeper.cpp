@@ -93,3 +93,17 @@ void ManualTimekeeper::wakeAt(const QDateTime &at, std::function<void()> callbac
     const qint64 delay = std::max<qint64>(0, now().msecsTo(at));
     m_cronWake = start(std::chrono::milliseconds(delay), false, std::move(callback));
 }
+
+WallDeadline ManualTimekeeper::deadlineAt(qint64 epochMs) const
+{
+    const qint64 delay = epochMs - now().toMSecsSinceEpoch();
+    const WallDeadline deadline = WallDeadline::byHand(delay <= 0);
+    if (deadline.hasCome())
+        return deadline;
+    auto entry = std::make_shared<Entry>();
+    entry->due = m_elapsedMs + delay;
+    entry->order = m_sequence++;
+    entry->callback = [deadline] { deadline.markCome(); };
+    m_entries.push_back(entry);
+    return deadline;
+}

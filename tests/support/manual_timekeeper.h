@@ -21,6 +21,8 @@ public:
                                        Callback callback) override;
 
     std::chrono::milliseconds elapsed() const override { return std::chrono::milliseconds(m_elapsedMs); }
+    // Comes when advance() reaches it (a wall-clock shift does not move it).
+    WallDeadline deadlineAt(qint64 epochMs) const override;
     void wakeAt(const QDateTime &at, std::function<void()> callback) override;
     void cancelWake() override { m_cronWake.reset(); }
 
@@ -36,7 +38,7 @@ private:
     QDateTime m_start;
     qint64 m_elapsedMs = 0;
     qint64 m_wallOffsetMs = 0;
-    quint64 m_sequence = 0;
-    std::vector<std::shared_ptr<Entry>> m_entries;
+    mutable quint64 m_sequence = 0;
+    mutable std::vector<std::shared_ptr<Entry>> m_entries;
     std::unique_ptr<TimerHandle> m_cronWake;
 };

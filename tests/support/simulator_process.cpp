@@ -1,10 +1,10 @@
 #include "support/simulator_process.h"
 
-#include <QCoreApplication>
+#include "support/wait_until.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
 
 namespace {
 
@@ -115,16 +115,9 @@ QStringList SimulatorProcess::receivedCommands() const
 
 bool SimulatorProcess::waitForCommand(const QString &command, int count, int timeoutMs) const
 {
-    QDeadlineTimer deadline(timeoutMs);
-    for (;;) {
-        if (receivedCommands().count(command) >= count)
-            return true;
-        if (deadline.hasExpired())
-            return false;
-        // The code under test runs on this thread's event loop.
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
-    }
+    // The code under test runs on this thread's event loop.
+    return waitUntil([&] { return receivedCommands().count(command) >= count; },
+                     std::chrono::milliseconds(timeoutMs));
 }
 
 void SimulatorProcess::clearReceived()

@@ -1,15 +1,13 @@
 #pragma once
 
-// The core pieces the task screens stand on, against the UPS simulator on a
-// pseudo-terminal: the real serial link and status poll on hand-driven time,
-// the event mediator with its trackers and every shared action, the automatic
+// The core pieces the task screens stand on, over the real serial link and
+// status poll against the simulator on hand-driven time: the event mediator with its trackers and every shared action, the automatic
 // shutdown, a real database file with the task storage and the real task
 // scheduler, and the recording `shutdown` stand-in. Header-only.
 
 #include "app/core/data/services/event_mediator/event_mediator.h"
 #include "app/core/data/services/event_tracking/shutdown_tracking_service.h"
 #include "app/core/data/services/event_tracking/test_tracking_service.h"
-#include "app/core/data/services/get_status/implements/get_status_service_impl.h"
 #include "app/core/data/services/local_storage/implements/shared_preferences_storage.h"
 #include "app/core/data/services/run_event/low_battery_test_event.h"
 #include "app/core/data/services/run_event/minutes_test_event.h"
@@ -25,18 +23,14 @@
 #include "app/core/data/services/schedule_tasks/load_scheduled_tasks_service.h"
 #include "app/core/data/services/schedule_tasks/update_scheduled_task_service.h"
 #include "app/core/data/services/status_observer/shutdown_observer_service.h"
-#include "app/core/data/services/ups_serial/implements/ups_serial_service_impl.h"
-#include "platform/cron/cron_scheduler.h"
 #include "support/fake_battery_charge_service.h"
-#include "support/manual_timekeeper.h"
+#include "support/poll_on_simulator.h"
 #include "support/recording_autonomy_tests.h"
 #include "support/recording_outcome_notifier.h"
 #include "support/recording_saving_handler.h"
 #include "support/shutdown_log.h"
-#include "support/simulator_process.h"
 #include "support/temporary_database.h"
 #include "support/wait_until.h"
-#include "ups_serial/native_ups_serial_bindings.h"
 
 #include <QTemporaryDir>
 
@@ -49,18 +43,27 @@ std::shared_ptr<T> unowned(T &object)
     return std::shared_ptr<T>(&object, [](T *) {});
 }
 
-class TaskEngineRig : public UpsSimulatorFixture
+class TaskEngineRig : public PollOnSimulator
 {
 protected:
     // Starts the engine with the wall clock at `start`.
     void startAt(const QDateTime &start)
     {
+        startEngine(start);
+        createTasks();
+        ASSERT_TRUE(waitUntil([&] { return tasks->isLoaded(); }));
+        // The beeper on, so that disabling it sends the toggle.
+        ASSERT_TRUE(simulator.set(QStringLiteral("bit 0 0")));
+        ASSERT_TRUE(second()) << "no reading from the simulator";
+    }
+
+    // Everything but the task scheduler, with the wall clock at `start`.
+    void startEngine(const QDateTime &start)
+    {
         clock = std::make_shared<ManualTimekeeper>(start);
-        ups = std::make_unique<UpsSerialServiceImpl>(std::make_shared<NativeUpsSerialBindings>());
-        ASSERT_TRUE(waitUntil([&] { return ups->isConnected(); })) << "the simulator was not found";
-        scheduler = std::make_unique<CronScheduler>(clock);
-        status = std::make_unique<GetStatusServiceImpl>(ups.get(), scheduler.get());
-        QObject::connect(status.get(), &GetStatusService::statusReceived, [this] { ++readings; });
+        startPoll();
+        if (HasFatalFailure())
+            return;
         storage = std::make_unique<SharedPreferencesStorage>(dir.filePath(QStringLiteral("prefs.json")));
         quick = std::make_unique<QuickTestEvent>(*ups);
         minutes = std::make_unique<MinutesTestEvent>(*ups);
@@ -78,17 +81,24 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return mediator->isResumed(); }));
         observer = std::make_unique<ShutdownObserverService>(*status, *storage, *shutdownUPS, records, shutdownPC,
                                                              notifier, *clock);
+        useDatabaseService();
+    }
+
+    // The task storage on the database service of `db` (after a reopen).
+    void useDatabaseService()
+    {
         adding = std::make_unique<AddScheduledTaskService>(*db.service);
         loading = std::make_unique<LoadScheduledTasksService>(*db.service);
         updating = std::make_unique<UpdateScheduledTaskService>(*db.service);
+    }
+
+    // The task scheduler, which starts loading its rows; not waited for.
+    void createTasks()
+    {
         tasks = std::make_unique<ScheduleTasksServiceImpl>(
-            *scheduler, *loading, *updating, *mediator, records,
+            *scheduler, *clock, *loading, *updating, *mediator, records,
             ScheduleTaskEvents{*quick, *minutes, *lowBattery, shutdownPC, *shutdownUPS, *restartUPS,
                                *shutdownPCAndUPS, *shutdownPCAndRestartUPS, *beep});
-        ASSERT_TRUE(waitUntil([&] { return tasks->isLoaded(); }));
-        // The beeper on, so that disabling it sends the toggle.
-        ASSERT_TRUE(simulator.set(QStringLiteral("bit 0 0")));
-        ASSERT_TRUE(second()) << "no reading from the simulator";
     }
 
     void TearDown() override
@@ -96,18 +106,7 @@ protected:
         tasks.reset();
         observer.reset();
         mediator.reset();
-        status.reset();
-        scheduler.reset();
-        ups.reset();
-        UpsSimulatorFixture::TearDown();
-    }
-
-    // One second of engine time: the poll runs and its reading arrives.
-    bool second()
-    {
-        const int before = readings;
-        clock->advance(std::chrono::seconds(1));
-        return waitUntil([&] { return readings > before; }, std::chrono::seconds(10));
+        PollOnSimulator::TearDown();
     }
 
     // Runs the engine second by second until the wall clock reads `time`.
@@ -151,12 +150,7 @@ protected:
     QTemporaryDir dir;
     ShutdownLog shutdownLog;
     TemporaryDatabase db;
-    std::shared_ptr<ManualTimekeeper> clock;
-    std::unique_ptr<UpsSerialServiceImpl> ups;
-    std::unique_ptr<CronScheduler> scheduler;
-    std::unique_ptr<GetStatusServiceImpl> status;
     std::unique_ptr<SharedPreferencesStorage> storage;
-    int readings = 0;
 
     FakeBatteryChargeService charge;
     RecordingSavingHandler records;

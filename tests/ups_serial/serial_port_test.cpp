@@ -157,12 +157,12 @@ TEST(SerialPort, AnExchangeGivenATimeIsWrittenThenAndDisposingEndsItsWaitUnwritt
     auto port = std::make_unique<SerialPort>(QStringLiteral("/dev/fake"), fake);
     fake->pushRead("(218.0\r");
     const auto due = std::chrono::steady_clock::now() + 200ms;
-    EXPECT_EQ(waitForTask(port->sendAndRead(QStringLiteral("Q1"), due)), QStringLiteral("(218.0"));
+    EXPECT_EQ(waitForTask(port->sendAndRead(QStringLiteral("Q1"), WallDeadline(due))), QStringLiteral("(218.0"));
     ASSERT_FALSE(fake->writes().empty());
     EXPECT_GE(fake->writes().front().at, due);
 
     // An hour away: disposing must end the wait, not the hour.
-    auto waiting = port->sendAndRead(QStringLiteral("Q1"), std::chrono::steady_clock::now() + 1h);
+    auto waiting = port->sendAndRead(QStringLiteral("Q1"), WallDeadline(std::chrono::steady_clock::now() + 1h));
     port->dispose();
     EXPECT_EQ(messageOf<StateError>(std::move(waiting)), "Port is not open");
     EXPECT_EQ(fake->written(), QByteArray("Q1\r"));

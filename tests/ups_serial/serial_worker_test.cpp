@@ -66,7 +66,8 @@ TEST(SerialWorker, AJobsExceptionReachesTheCallerWithItsMessage)
 
 namespace {
 
-QCoro::Task<SerialWorker::Clock::time_point> startedAt(SerialWorker::Call<SerialWorker::Clock::time_point> call)
+template<typename Result>
+QCoro::Task<Result> startedAt(SerialWorker::Call<Result> call)
 {
     co_return co_await call;
 }
@@ -79,7 +80,7 @@ TEST(SerialWorker, ACallGivenATimeWaitsOnTheWorkerWhileCallsGivenMeanwhileGoFirs
     SerialWorker worker;
     const Clock::time_point due = Clock::now() + std::chrono::milliseconds(300);
     QStringList order;
-    auto late = startedAt(worker.callAt<Clock::time_point>(due, nullptr, [&order] {
+    auto late = startedAt(worker.callAt<Clock::time_point>(WallDeadline(due), nullptr, [&order] {
         order << QStringLiteral("timed");
         return Clock::now();
     }));
@@ -105,16 +106,29 @@ TEST(SerialWorker, AHurriedCallStartsAtOnceAndTimesThatCameRunInTheOrderGiven)
         };
     };
     // An hour away: only the hurry can start it within the wait below.
-    auto distant = startedAt(worker.callAt<Clock::time_point>(Clock::now() + std::chrono::hours(1), hurry,
+    auto distant = startedAt(worker.callAt<Clock::time_point>(WallDeadline(Clock::now() + std::chrono::hours(1)), hurry,
                                                               record("distant")));
-    auto first = startedAt(worker.callAt<Clock::time_point>(Clock::now(), nullptr, record("first")));
-    auto second = startedAt(worker.callAt<Clock::time_point>(Clock::now(), nullptr, record("second")));
+    auto first = startedAt(worker.callAt<Clock::time_point>(WallDeadline(Clock::now()), nullptr, record("first")));
+    auto second = startedAt(worker.callAt<Clock::time_point>(WallDeadline(Clock::now()), nullptr, record("second")));
     waitForTask(std::move(first));
     waitForTask(std::move(second));
     hurry->store(true);
     worker.nudge();
     waitForTask(std::move(distant));
     EXPECT_EQ(order, (QStringList{QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("distant")}));
+}
+
+TEST(SerialWorker, ACallGivenADeadlineDrivenByHandStartsOnlyOnceItIsMarkedCome)
+{
+    SerialWorker worker;
+    const WallDeadline due = WallDeadline::byHand(false);
+    std::atomic_bool ran = false;
+    auto timed = startedAt(worker.callAt<bool>(due, nullptr, [&ran] { return ran = true; }));
+    // Calls given meanwhile go; the timed one still waits.
+    waitForTask(startedAt(worker.call<bool>([] { return true; })));
+    EXPECT_FALSE(ran);
+    due.markCome();
+    EXPECT_TRUE(waitForTask(std::move(timed)));
 }
 
 namespace {

@@ -43,7 +43,7 @@ void fill(EmailServerStepOneView *view, int port)
     view->portField()->setText(QString::number(port));
     view->userField()->setText(QStringLiteral("alertas@minha-empresa.com.br"));
     view->passwordField()->setText(QStringLiteral("senha-secreta"));
-    for (const QString &address : {QStringLiteral("ana@minha-empresa.com.br"),
+    for (const QString &address : {QStringLiteral("f0x11c@minha-empresa.com.br"),
                                    QStringLiteral("suporte@minha-empresa.com.br"),
                                    QStringLiteral("bruno.lima@minha-empresa.com.br")}) {
         view->recipients()->input()->setText(address);

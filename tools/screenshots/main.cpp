@@ -471,6 +471,16 @@ int main(int argc, char *argv[])
                 }
                 settle(700); // the 500 ms entrance
                 save(QStringLiteral("tutorial"), width, dark);
+                // Its last step, paged to with "Próximo" as a user does.
+                if (TutorialPopupCore *popup = walker.tutorial()) {
+                    for (int i = 0; i + 1 < popup->pageCount(); ++i) {
+                        if (TutorialContentCore *shown = popup->page(i)) {
+                            QTest::mouseClick(shown->mainButton(), Qt::LeftButton);
+                            settle(600);
+                        }
+                    }
+                    save(QStringLiteral("tutorial_last"), width, dark);
+                }
                 firstTutorial = false;
             }
             walker.closeTutorial();

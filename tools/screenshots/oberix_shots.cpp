@@ -110,6 +110,19 @@ void states(Router &router, const std::function<void(const QString &)> &save)
     shots::settle(200);
     save(QStringLiteral("step1"));
 
+    // "Testar conexão" tests what is saved (the address and keys are empty
+    // yet, so it fails at once): what was typed stays in the fields.
+    shots::press(page->stepOne()->testButton());
+    if (shots::waitFor([&] {
+            return bloc->stateIs<Oberix::OberixConnectionError>() || bloc->stateIs<Oberix::OberixConnectionSuccess>();
+        })) {
+        shots::settle(300);
+        shots::closeDialogs(page);
+        page->setFocus();
+        shots::settle(300);
+        save(QStringLiteral("step1_after_test"));
+    }
+
     shots::press(page->stepOne()->continueButton());
     if (shots::waitFor([&] { return page->stepTwo() != nullptr; })) {
         shots::settle(100);

@@ -32,7 +32,7 @@ AppBloc::AppBloc(std::shared_ptr<ShowTutorialService> showTutorial, std::shared_
                                                          run = m_runs->current();
                                                      add<ShowEventOrFailureEvent>(event, run);
                                                  });
-        _eventsAndFailuresErrorSubscription =
+        m_eventsAndFailuresErrorSubscription =
             connect(appNotifier.get(), &AppNotifier::errorAdded, this,
                     [this](std::exception_ptr error) { add<ShowEventOrFailureErrorEvent>(error); });
     }
@@ -40,7 +40,7 @@ AppBloc::AppBloc(std::shared_ptr<ShowTutorialService> showTutorial, std::shared_
         _exportingStatusSubscription =
             connect(exportDataService.get(), &ExportDataService::progress, this,
                     [this](const ExportDataNotificationType &record) { add<ShowExportingStatusEvent>(record); });
-        _exportingStatusErrorSubscription =
+        m_exportingStatusErrorSubscription =
             connect(exportDataService.get(), &ExportDataService::failed, this,
                     [this](const ExportingExceptionPtr &error) { add<ShowExportingStatusErrorEvent>(error); });
     }
@@ -67,8 +67,8 @@ void AppBloc::setListener(Listener listener)
 void AppBloc::close()
 {
     for (auto *subscription : {&_tutorialSubscription, &_eventsAndFailuresSubscription,
-                               &_eventsAndFailuresErrorSubscription, &_exportingStatusSubscription,
-                               &_exportingStatusErrorSubscription, &_batteryChangeSubscription})
+                               &m_eventsAndFailuresErrorSubscription, &_exportingStatusSubscription,
+                               &m_exportingStatusErrorSubscription, &_batteryChangeSubscription})
         disconnect(*subscription);
     m_waiting.clear();
     Bloc::close();

@@ -61,9 +61,9 @@ private:
     std::shared_ptr<BatteryChangeService> batteryChangeService;
     QMetaObject::Connection _tutorialSubscription;
     QMetaObject::Connection _eventsAndFailuresSubscription;
-    QMetaObject::Connection _eventsAndFailuresErrorSubscription;
+    QMetaObject::Connection m_eventsAndFailuresErrorSubscription;
     QMetaObject::Connection _exportingStatusSubscription;
-    QMetaObject::Connection _exportingStatusErrorSubscription;
+    QMetaObject::Connection m_exportingStatusErrorSubscription;
     QMetaObject::Connection _batteryChangeSubscription;
 
     Listener m_listener;

@@ -7,6 +7,7 @@
 #include "app/core/data/services/events_and_failures/add_events_and_failures_to_database_service.h"
 #include "app/core/data/services/export_data/implements/export_data_service_impl.h"
 #include "app/core/data/services/export_data/implements/export_status_history_service_impl.h"
+#include "app/core/data/services/export_data/stale_export_files.h"
 #include "app/core/data/services/export_data/unavailable_save_file_dialog.h"
 #include "app/core/data/services/autonomy_tests/implements/autonomy_tests_handler_service_impl.h"
 #include "app/core/data/services/event_mediator/event_mediator.h"
@@ -150,6 +151,14 @@ void CoreModule::binds(Binder &binder) const
         auto scheduler = clock ? std::make_shared<CronScheduler>(clock) : std::make_shared<CronScheduler>();
         *schedulerAtQuit = scheduler;
         return scheduler;
+    });
+
+    // The temporary files of exports cut short by a quit or a kill are
+    // removed at start, before any export of this run begins.
+    binder.singleton<StaleExportFiles>([](Injector &i) {
+        auto storage = i.get<LocalStorage>();
+        auto exports = i.get<ExportDataService>();
+        return holding<StaleExportFiles>(new StaleExportFiles(*storage, *exports), storage, exports);
     });
 
     // The automatic export, right after the scheduler: reads its settings
@@ -404,14 +413,15 @@ void CoreModule::binds(Binder &binder) const
         auto shutdownPCAndRestartUPS = i.get<ShutdownPCAndRestartUPSEvent>();
         auto beep = i.get<ToggleBeepEvent>();
         auto reporter = i.get<StorageFailureReporter>();
+        auto timekeeper = i.get<Timekeeper>();
         auto *tasks = new ScheduleTasksServiceImpl(
-            *scheduler, *loadTasks, *updateTask, *mediator, *records,
+            *scheduler, *timekeeper, *loadTasks, *updateTask, *mediator, *records,
             ScheduleTaskEvents{*quick, *minutes, *lowBattery, *shutdownPC, *shutdownUPS, *restartUPS,
                                *shutdownPCAndUPS, *shutdownPCAndRestartUPS, *beep});
         tasks->setFailureReporter(reporter.get());
         return holding<ScheduleTasksService>(tasks, scheduler, loadTasks, updateTask, mediator, records, quick,
                                              minutes, lowBattery, shutdownPC, shutdownUPS, restartUPS,
-                                             shutdownPCAndUPS, shutdownPCAndRestartUPS, beep, reporter);
+                                             shutdownPCAndUPS, shutdownPCAndRestartUPS, beep, reporter, timekeeper);
     });
 
     // Reachability for the status cards: follows the shared check from

@@ -32,6 +32,7 @@
 #include "platform/di/binder.h"
 #include "platform/di/holding.h"
 #include "platform/di/injector.h"
+#include "platform/timing/timekeeper.h"
 
 namespace {
 
@@ -161,13 +162,17 @@ void bindNotifications(Binder &binder)
         .onDispose([](OberixMediator &mediator) { mediator.dispose(); });
     // The mediator is created only when the stored settings ask for the
     // link; the injector outlives the start-up object that asks it.
-    binder.singleton<OberixStartUp>([](Injector &i) {
-        auto secure = i.get<SecureStorage>();
-        auto app = i.get<AppNotifier>();
-        Injector *injector = &i;
-        return holding<OberixStartUp>(
-            new OberixStartUp(*secure, [injector] { return injector->get<OberixMediator>(); }, *app), secure, app);
-    });
+    binder
+        .singleton<OberixStartUp>([](Injector &i) {
+            auto secure = i.get<SecureStorage>();
+            auto app = i.get<AppNotifier>();
+            auto timekeeper = i.get<Timekeeper>();
+            Injector *injector = &i;
+            return holding<OberixStartUp>(
+                new OberixStartUp(*secure, [injector] { return injector->get<OberixMediator>(); }, *app, *timekeeper),
+                secure, app, timekeeper);
+        })
+        .onDispose([](OberixStartUp &startUp) { startUp.dispose(); });
 
     // The dispatch: in-app first, then the channels in the order they became
     // active.

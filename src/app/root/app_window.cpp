@@ -46,6 +46,8 @@ void AppWindow::showWindow()
 {
     if (isMinimized())
         setWindowState(windowState() & ~Qt::WindowMinimized);
+    if (!isVisible() && !m_hiddenGeometry.isEmpty())
+        restoreGeometry(m_hiddenGeometry);
     show();
     raise();
 }
@@ -57,8 +59,10 @@ void AppWindow::focusWindow()
 
 void AppWindow::hideWindow()
 {
-    if (m_trayAvailable)
+    if (m_trayAvailable) {
+        m_hiddenGeometry = saveGeometry();
         hide();
+    }
     else
         showMinimized();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QWidget>
 
@@ -56,6 +57,9 @@ private:
     QList<WindowListener *> m_listeners;
     bool m_preventClose = false;
     bool m_trayAvailable = false;
+    // Where the window stood when it went to the tray: it comes back there,
+    // not where the window manager would place a new window.
+    QByteArray m_hiddenGeometry;
     bool m_sessionEnding = false;
     bool m_destroying = false;
 };

@@ -1,7 +1,5 @@
 #include "app/utils/scheduler.h"
 
-#include "platform/hot_path.h"
-
 Scheduler::Scheduler() : m_state(std::make_shared<State>()) {}
 
 void Scheduler::enqueue(Job job)
@@ -15,13 +13,11 @@ void Scheduler::enqueue(Job job)
         run(m_state); // runs detached; the task object is not needed
 }
 
-VANTELO_HOT_PATH
 int Scheduler::waitingCount() const
 {
     return static_cast<int>(m_state->queue.size());
 }
 
-VANTELO_HOT_PATH
 bool Scheduler::isRunning() const
 {
     return m_state->busy;

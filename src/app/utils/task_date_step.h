@@ -31,11 +31,11 @@ struct TaskDateStep {
     // when `date` is the last day of its month (it stays on the month's end).
     static int monthDay(const QDate &date);
 
-    // The day of the month a monthly task stored with `date` keeps. A task
-    // on the 28th to 30th whose next run falls on a month's last day (28
-    // February, 30 April) is stored with its day in the milliseconds of that
-    // date (see
-    // keepingMonthDay): the row then shows the next run, and the day it
+    // The day of the month a monthly task with `date` keeps. A task on the
+    // 28th to 30th whose next run falls on a month's last day (28 February,
+    // 30 April) carries its day in the milliseconds of that date (see
+    // keepingMonthDay; the row keeps it in a column of its own,
+    // ScheduledTaskDate): the date then shows the next run, and the day it
     // stands for survives a restart. Any other date: monthDay.
     static int monthDayOf(const QDateTime &date);
 

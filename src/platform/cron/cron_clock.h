@@ -1,10 +1,11 @@
 #pragma once
 
+#include "platform/timing/wall_deadline.h"
+
 #include <QDateTime>
 
 #include <chrono>
 #include <functional>
-#include <optional>
 
 // What the cron scheduler needs of time: the local wall clock, a clock that
 // only moves forward (and keeps counting while the machine sleeps), and one
@@ -27,14 +28,10 @@ public:
         return QDateTime::fromMSecsSinceEpoch(epochMs).offsetFromUtc();
     }
 
-    // Where the wall-clock instant `epochMs` falls on the machine's steady
-    // clock, for a clock that runs in real time, so that a wait for it can be
-    // left to another thread; none for a clock driven by hand.
-    virtual std::optional<std::chrono::steady_clock::time_point> steadyAt(qint64 epochMs) const
-    {
-        Q_UNUSED(epochMs);
-        return std::nullopt;
-    }
+    // The wall-clock instant `epochMs` as a deadline that any thread can
+    // wait for: the status poll hands its next second to the serial link's
+    // thread with it.
+    virtual WallDeadline deadlineAt(qint64 epochMs) const = 0;
 
     // Calls `callback` once, when the wall clock should read `at` (measured
     // as a delay from now, so a later change of the wall clock does not move

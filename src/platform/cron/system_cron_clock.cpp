@@ -1,7 +1,5 @@
 #include "platform/cron/system_cron_clock.h"
 
-#include "platform/hot_path.h"
-
 #include <time.h>
 
 namespace {
@@ -38,18 +36,15 @@ std::chrono::milliseconds SystemCronClock::elapsed() const
     return std::chrono::milliseconds(millisecondsOf(CLOCK_BOOTTIME));
 }
 
-VANTELO_HOT_PATH
 qint64 SystemCronClock::epochMs() const
 {
-    // The wall clock as QDateTime reads it, straight: the poll asks twice a
-    // second, and this keeps the date code out of it.
+    // The wall clock, as QDateTime reads it.
     return millisecondsOf(CLOCK_REALTIME);
 }
 
-VANTELO_HOT_PATH
-std::optional<std::chrono::steady_clock::time_point> SystemCronClock::steadyAt(qint64 epochMs) const
+WallDeadline SystemCronClock::deadlineAt(qint64 epochMs) const
 {
-    return std::chrono::steady_clock::now() + std::chrono::milliseconds(epochMs - this->epochMs());
+    return WallDeadline(std::chrono::steady_clock::now() + std::chrono::milliseconds(epochMs - this->epochMs()));
 }
 
 int SystemCronClock::offsetFromUtc(qint64 epochMs) const

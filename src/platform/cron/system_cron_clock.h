@@ -19,7 +19,7 @@ public:
     std::chrono::milliseconds elapsed() const override;
     qint64 epochMs() const override;
     int offsetFromUtc(qint64 epochMs) const override;
-    std::optional<std::chrono::steady_clock::time_point> steadyAt(qint64 epochMs) const override;
+    WallDeadline deadlineAt(qint64 epochMs) const override;
     void wakeAt(const QDateTime &at, std::function<void()> callback) override;
     void cancelWake() override;
 

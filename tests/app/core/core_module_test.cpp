@@ -421,7 +421,9 @@ TEST_F(CoreModuleTest, ADamagedDatabaseIsToldAtStartWithoutAUps)
         });
         auto *tasks = dynamic_cast<ScheduleTasksServiceImpl *>(core->get<ScheduleTasksService>().get());
         ASSERT_NE(tasks, nullptr);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return tasks->isLoaded() && !told.isEmpty(); }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, 20000));
+        // A damaged file is not read again.
+        EXPECT_FALSE(tasks->isLoaded());
         EXPECT_EQ(told, QList<StorageFailureKind>{StorageFailureKind::databaseDamaged});
         EXPECT_EQ(title, QStringLiteral("Banco de dados danificado"));
         EXPECT_TRUE(tasks->scheduledIds().isEmpty());

@@ -75,3 +75,32 @@ TEST(SystemTray, WithoutATrayMinimizarKeepsTheWindowOnTheTaskbar)
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(window.isMinimized());
 }
+
+// Back from the tray, by its menu or a click on its icon, the window stands
+// where the user left it, at the size they left it, not where a window
+// manager places a new window.
+TEST(SystemTray, TheWindowComesBackWhereItWasLeft)
+{
+    AppWindow window;
+    window.setTrayAvailable(true);
+    window.applyStartOptions();
+    SystemTray tray(&window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.setGeometry(QRect(QPoint(137, 91), QSize(1100, 700)));
+    QCoreApplication::processEvents();
+    const QRect left = window.geometry();
+    for (const char *back : {"Abrir", "click"}) {
+        SCOPED_TRACE(back);
+        action(tray, "Minimizar")->trigger();
+        ASSERT_FALSE(window.isVisible());
+        // Meanwhile the window system forgets it (a new window's place).
+        window.move(0, 0);
+        if (QString::fromLatin1(back) == QLatin1String("click"))
+            tray.handleEvent("click");
+        else
+            action(tray, "Abrir")->trigger();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_EQ(window.geometry(), left);
+    }
+}

@@ -1,8 +1,8 @@
 #include "app/utils/task_date_step.h"
+#include "support/scoped_time_zone.h"
 
 #include <gtest/gtest.h>
 
-#include <ctime>
 
 namespace {
 
@@ -12,28 +12,6 @@ QDateTime at(int year, int month, int day, int hour, int minute, int second = 0,
 }
 
 // The local time zone of the test process, for a daylight-saving case.
-class ZoneGuard
-{
-public:
-    explicit ZoneGuard(const char *zone) : m_had(qEnvironmentVariableIsSet("TZ")), m_saved(qgetenv("TZ"))
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~ZoneGuard()
-    {
-        if (m_had)
-            qputenv("TZ", m_saved);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool m_had;
-    QByteArray m_saved;
-};
-
 TEST(TaskDateStep, TheStoredDateIsTheFirstWholeMinuteStepNotBeforeNow)
 {
     const struct {
@@ -184,7 +162,7 @@ TEST(TaskDateStep, DailyAndWeeklyKeepTheWallClockAcrossADaylightSavingChange)
 {
     // Brazil's clocks went forward at midnight on 4 November 2018 and back
     // at midnight on 17 February 2019.
-    ZoneGuard zone("America/Sao_Paulo");
+    ScopedTimeZone zone("America/Sao_Paulo");
     const QDateTime before = at(2018, 11, 3, 8, 0);
     const QDateTime daily = *TaskDateStep::step(before, ScheduleFrequency::daily);
     EXPECT_EQ(daily.time(), QTime(8, 0));

@@ -2,10 +2,11 @@
 
 #include "platform/cron/system_cron_clock.h"
 #include "support/fake_cron_clock.h"
+#include "support/scoped_time_zone.h"
+#include "support/wait_until.h"
 
 #include <QCoreApplication>
 #include <QCoroSignal>
-#include <QDeadlineTimer>
 
 #include <gtest/gtest.h>
 
@@ -23,29 +24,6 @@ public:
     void open() { emit opened(); }
 signals:
     void opened();
-};
-
-// Local time follows TZ for the duration of a test.
-class ScopedTimeZone
-{
-public:
-    explicit ScopedTimeZone(const char *zone) : m_saved(qgetenv("TZ")), m_had(qEnvironmentVariableIsSet("TZ"))
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~ScopedTimeZone()
-    {
-        if (m_had)
-            qputenv("TZ", m_saved);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    QByteArray m_saved;
-    bool m_had;
 };
 
 class CronSchedulerTest : public ::testing::Test
@@ -399,9 +377,7 @@ TEST(CronSchedulerSystemClockTest, RunsOncePerWholeSecond)
     QList<QDateTime> runs;
     scheduler.schedule(CronSchedule{.seconds = CronField::every(1)},
                        [&] { runs << QDateTime::currentDateTimeUtc(); });
-    const QDeadlineTimer deadline(30s);
-    while (runs.size() < 3 && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    ASSERT_TRUE(waitUntil([&] { return runs.size() >= 3; }));
     ASSERT_EQ(runs.size(), 3);
     // Distinct whole seconds, so at least a second apart less timer slack.
     EXPECT_GE(runs.first().msecsTo(runs.last()), 1500);

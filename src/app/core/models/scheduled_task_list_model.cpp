@@ -1,12 +1,14 @@
 #include "app/core/models/scheduled_task_list_model.h"
 
+#include "app/core/data/utils/scheduled_tasks_sql.h"
 #include "app/core/data/utils/sql_value_text.h"
 
 ScheduledTaskListModel ScheduledTaskListModel::fromSQLite(const SqlRow &row)
 {
     ScheduledTaskListModel model;
     model.id = row.value(QStringLiteral("id")).toInt();
-    model.dateTime = SqlValueText::parseDateTime(row.value(QStringLiteral("date_time")).toString());
+    model.dateTime = ScheduledTaskDate::read(SqlValueText::parseDateTime(row.value(QStringLiteral("date_time")).toString()),
+                                             row.value(QStringLiteral("month_day")));
     model.events = row.value(QStringLiteral("events")).toString();
     model.frequency = row.value(QStringLiteral("frequency")).toString();
     return model;

@@ -1,106 +1,11 @@
 #include "app/core/models/status_model.h"
 
-#include "platform/hot_path.h"
-
 #include <QRegularExpression>
-#include <QVarLengthArray>
 
-#include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <optional>
-
 #include <stdexcept>
 
 namespace {
-
-// Views into the reply: a reading's tokens cost no allocation.
-using Tokens = QVarLengthArray<QStringView, 16>;
-
-// The number tokens of a reply, as the pattern -?\d+\.\d+|\d+|@@@\.@ finds
-// them: by hand for a plain ASCII reply (every real one), which spares a
-// regular-expression search per reading; anything else goes to the pattern.
-Tokens replyTokens(const QString &reply)
-{
-    static const QRegularExpression token(QStringLiteral(R"(-?\d+\.\d+|\d+|@@@\.@)"));
-    Tokens tokens;
-    if (!std::all_of(reply.begin(), reply.end(), [](QChar c) { return c.unicode() < 0x80; })) {
-        for (auto it = token.globalMatch(reply); it.hasNext();) {
-            const QRegularExpressionMatch match = it.next();
-            tokens.append(QStringView(reply).mid(match.capturedStart(), match.capturedLength()));
-        }
-        return tokens;
-    }
-    const qsizetype size = reply.size();
-    auto isDigit = [&](qsizetype i) { return i < size && reply[i] >= u'0' && reply[i] <= u'9'; };
-    auto digitsEnd = [&](qsizetype i) {
-        while (isDigit(i))
-            ++i;
-        return i;
-    };
-    static const QString missing = QStringLiteral("@@@.@");
-    qsizetype i = 0;
-    while (i < size) {
-        const qsizetype digits = reply[i] == u'-' ? i + 1 : i;
-        if (isDigit(digits)) {
-            qsizetype end = digitsEnd(digits);
-            if (end < size && reply[end] == u'.' && isDigit(end + 1)) {
-                end = digitsEnd(end + 1);
-                tokens.append(QStringView(reply).mid(i, end - i));
-                i = end;
-                continue;
-            }
-            // Only a decimal number takes the sign.
-            if (digits == i) {
-                tokens.append(QStringView(reply).mid(i, end - i));
-                i = end;
-                continue;
-            }
-        }
-        if (QStringView(reply).mid(i).startsWith(missing)) {
-            tokens.append(missing);
-            i += missing.size();
-            continue;
-        }
-        ++i;
-    }
-    return tokens;
-}
-
-// A token's value as QString::toDouble reads it; a plain ASCII token (every
-// real one) without the locale machinery.
-std::optional<double> tokenValue(QStringView token)
-{
-    char ascii[32];
-    const qsizetype size = token.size();
-    if (size > 0 && size < qsizetype(sizeof ascii)) {
-        bool plain = true;
-        for (qsizetype i = 0; i < size && plain; ++i) {
-            const char16_t c = token[i].unicode();
-            plain = (c >= u'0' && c <= u'9') || c == u'.' || (c == u'-' && i == 0);
-            ascii[i] = char(c);
-        }
-        double value = 0;
-        if (plain) {
-            const auto [end, error] = std::from_chars(ascii, ascii + size, value);
-            if (error == std::errc() && end == ascii + size)
-                return value;
-        }
-    }
-    bool ok = false;
-    const double value = token.toDouble(&ok);
-    if (!ok)
-        return std::nullopt;
-    return value;
-}
-
-double toNumber(QStringView token)
-{
-    const std::optional<double> value = tokenValue(token);
-    if (!value)
-        throw std::invalid_argument("status reply: not a number: " + token.toString().toStdString());
-    return *value;
-}
 
 QString requiredText(const QVariantMap &row, const char *column)
 {
@@ -141,29 +46,28 @@ QDateTime rowDateTime(const QVariantMap &row, const char *column)
 
 } // namespace
 
-StatusModel StatusModel::parse(const QString &reply)
+std::optional<StatusModel> StatusModel::parse(const QString &reply)
 {
-    // Only a decimal number takes a sign: the temperature can be below zero.
-    const Tokens tokens = replyTokens(reply);
-    if (tokens.size() < 8)
-        throw std::invalid_argument("status reply has fewer than eight fields: " + reply.toStdString());
-
-    // Token 1, the input fault voltage, is not used.
-    const double input = toNumber(tokens[0]);
-    const double frequency = toNumber(tokens[4]);
-    const double temperature = toNumber(tokens[6]);
-    bool ok = false;
-    const int power = tokens[3].toInt(&ok, 10);
-    if (!ok)
-        throw std::invalid_argument("status reply: malformed load: " + tokens[3].toString().toStdString());
-    const int status = tokens[7].toInt(&ok, 2);
-    if (!ok)
-        throw std::invalid_argument("status reply: malformed status bits: " + tokens[7].toString().toStdString());
-
-    return fromReading(input, toNumber(tokens[2]), power, frequency, toNumber(tokens[5]), temperature, status);
+    // "(" and the input voltage, the input fault voltage (a number or
+    // "@@@.@", not used), the output voltage, the load as three digits, the
+    // frequency, the battery voltage, the temperature and the eight status
+    // bits (the first is bit 7), one blank between each and nothing after
+    // them. Each number is digits, a point and digits, at most five
+    // characters wide: a wider one is noise on the line, and would reach the
+    // grading and the database as an absurd value. The temperature alone may
+    // be below zero ("-5.0").
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral(
+        R"(\((?=[0-9.]{3,5} )([0-9]+\.[0-9]+) (?:(?=[0-9.]{3,5} )[0-9]+\.[0-9]+|@@@\.@))"
+        R"( (?=[0-9.]{3,5} )([0-9]+\.[0-9]+) ([0-9]{3}) (?=[0-9.]{3,5} )([0-9]+\.[0-9]+))"
+        R"( (?=[0-9.]{3,5} )([0-9]+\.[0-9]+) (?=[-0-9.]{3,5} )(-?[0-9]+\.[0-9]+) ([01]{8}))")));
+    const QRegularExpressionMatch match = pattern.match(reply);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const auto number = [&](int field) { return match.capturedView(field).toDouble(); };
+    return fromReading(number(1), number(2), match.capturedView(3).toInt(), number(4), number(5), number(6),
+                       match.capturedView(7).toInt(nullptr, 2));
 }
 
-VANTELO_HOT_PATH
 StatusModel StatusModel::fromReading(double input, double output, int power, double frequency, double batteryVoltage,
                                      double temperature, int status)
 {

@@ -32,9 +32,9 @@ struct StatusModel {
     int status = 0;
     std::optional<QDateTime> createdAt;
 
-    // A reply that already matched the status pattern. Fewer than eight
-    // tokens throws std::invalid_argument.
-    static StatusModel parse(const QString &reply);
+    // The reading of a whole status reply ("Q1"); none when the reply is not
+    // one.
+    static std::optional<StatusModel> parse(const QString &reply);
 
     // The reading from a status reply's values: no input below 5 V (no
     // frequency then either), a frequency over 100 read as 60 Hz and a

@@ -36,7 +36,7 @@ const QList<TutorialContent> &statusCardsMonitoring()
             QStringLiteral("Monitores atalho")),
         TutorialContent::singleText(
             {initialScreen("ending.png")},
-            QStringLiteral("Pronto! Explore o sistema. Se precisar, clique em 'Ajuda' no canto superior."),
+            QStringLiteral("Pronto! Explore o sistema. Se precisar, clique em 'Ajuda', o ícone '?' no canto superior direito."),
             QStringLiteral("Finalização")),
     };
     return pages;

@@ -76,11 +76,12 @@ void StatusHistoryBloc::_handleUpdateStatusListEvent(const UpdateStatusListEvent
 {
     if (!event.status)
         return;
-    // The row as it was stored: its id and the charge stored with it (the
-    // current estimate only when it came without one), and the time now.
+    // The row as it was stored: its id, the charge stored with it (the
+    // current estimate only when it came without one) and its time (now
+    // when it came without one).
     std::optional<double> charge = event.status->battery;
     if (!charge && m_charge)
         charge = m_charge->value();
-    StatusModel row = event.status->copyWith(charge, QDateTime::currentDateTime());
+    StatusModel row = event.status->copyWith(charge, event.status->createdAt.value_or(QDateTime::currentDateTime()));
     insertLiveRow(std::move(row));
 }

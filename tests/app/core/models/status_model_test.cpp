@@ -29,7 +29,9 @@ class StatusParseTest : public ::testing::TestWithParam<ParseCase> {};
 TEST_P(StatusParseTest, ReadsEveryField)
 {
     const ParseCase &c = GetParam();
-    const StatusModel status = StatusModel::parse(QString::fromUtf8(c.reply));
+    const std::optional<StatusModel> parsed = StatusModel::parse(QString::fromUtf8(c.reply));
+    ASSERT_TRUE(parsed);
+    const StatusModel &status = *parsed;
     EXPECT_DOUBLE_EQ(status.inputVoltage, c.inputVoltage);
     EXPECT_DOUBLE_EQ(status.outputVoltage, c.outputVoltage);
     EXPECT_EQ(status.power, c.power);
@@ -56,26 +58,56 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"(220.0 @@@.@ 220.0 010 60.0 13.6 250.0 11111111", 220, 220, 10, 60, 13.6, 25, 0xFF},
         // Below zero: the sign is kept.
         ParseCase{"(000.0 000.0 219.0 021 00.0 12.9 -5.0 10000000", 0, 219, 21, 0, 12.9, -5, 0x80},
-        // Noise between the fields: a sign before a whole number is not
-        // kept, a stray point ends a number, letters are passed over.
-        ParseCase{"(215.0 @@@.@ 220.0 -023 60.0 13.6 25.0. x00000101", 215, 220, 23, 60, 13.6, 25, 5},
-        ParseCase{"(215.0@@@@.@ 220.0 023 60.0 13.6. 25.0 00000101\r", 215, 220, 23, 60, 13.6, 25, 5},
-        // Beyond ASCII.
-        ParseCase{"(215.0 @@@.@ 220.0 023 60.0 13.6 25.0 00000101 \u00e9", 215, 220, 23, 60, 13.6, 25, 5}));
+        // Decimal values exactly as the text gives them.
+        ParseCase{"(0.1 0.2 0.3 000 0.7 13.60 -15.5 11111111", 0, 0.3, 0, 0, 13.6, -15.5, 0xFF}));
 
-TEST(StatusModelTest, ParseRejectsTooFewFields)
+TEST(StatusModelTest, ParseTakesOnlyTheWholeFixedWidthStatusLine)
 {
-    EXPECT_THROW(StatusModel::parse(QStringLiteral("(215.0 220.0 023 60.0")), std::invalid_argument);
-}
-
-TEST(StatusModelTest, ParseRejectsAMissingValueWhereANumberIsRead)
-{
-    // The input voltage and the frequency are read; only the unused second
-    // field may be missing.
-    for (const char *reply : {"(@@@.@ 215.0 220.0 023 60.0 13.6 25.0 00000101",
-                              "(215.0 @@@.@ 220.0 023 @@@.@ 13.6 25.0 00000101"}) {
-        EXPECT_THROW(StatusModel::parse(QString::fromLatin1(reply)), std::invalid_argument) << reply;
-    }
+    struct Case
+    {
+        const char *reply;
+        bool recognised;
+    };
+    const Case cases[] = {
+        {"(218.0 218.0 219.0 021 60.0 13.6 30.0 00000001", true},
+        {"(218.0 @@@.@ 219.0 021 60.0 13.6 30.0 00000001", true},
+        {"(0.0 0.0 0.0 000 0.0 0.0 0.0 11111111", true},
+        {"(218.0 218.0 219.0 21 60.0 13.6 30.0 00000001", false},   // two-digit load
+        {"(218 218.0 219.0 021 60.0 13.6 30.0 00000001", false},    // no decimal point
+        {"(218.0 218.0 219.0 021 60.0 13.6 30.0 0000001", false},   // seven bits
+        {"(218.0 218.0 219.0 021 60.0 13.6 30.0 000000012", false},
+        {"(218.0 218.0 219.0 021 60.0 13.6 30.0 00000001 ", false},
+        {"(218.0 218.0 219.0 021 60.0 13.6 30.0 00000001\n", false},
+        {"(218.0 218.0 219.0 021 60.0 13.6 30.0 00000001\r", false},
+        {"218.0 218.0 219.0 021 60.0 13.6 30.0 00000001", false},
+        {"(218.0 @@.@ 219.0 021 60.0 13.6 30.0 00000001", false},
+        {"(215.0 220.0 023 60.0", false},                            // too few fields
+        {"", false},
+        // Only the unused second field may be missing.
+        {"(@@@.@ 215.0 220.0 023 60.0 13.6 25.0 00000101", false},
+        {"(215.0 @@@.@ 220.0 023 @@@.@ 13.6 25.0 00000101", false},
+        // Noise between the fields, or beyond ASCII, is not a reading.
+        {"(215.0 @@@.@ 220.0 -023 60.0 13.6 25.0. x00000101", false},
+        {"(215.0@@@@.@ 220.0 023 60.0 13.6. 25.0 00000101", false},
+        {"(215.0 @@@.@ 220.0 023 60.0 13.6 25.0 00000101 \u00e9", false},
+        {"(\u0662\u0661\u0668.0 218.0 219.0 021 60.0 13.6 30.0 00000001", false},
+        // Each number fits five characters, or it is noise on the line.
+        {"(218.0 218.0 219.0 021 100.1 2.25 250.0 00000001", true},
+        {"(218.0 218.0 219.0 021 60.0 13.60 30.0 00000001", true},
+        {"(218.00 218.0 219.0 021 60.0 13.6 30.0 00000001", false},
+        {"(218.0 2180.0 219.0 021 60.0 13.6 30.0 00000001", false},
+        {"(218.0 218.0 100000000000000000000.0 021 60.0 13.6 30.0 00000001", false},
+        {"(218.0 218.0 219.0 021 60.0 13.6 1000.0 00000001", false},
+        {"(218.0 218.0 219.0 021 60.0 13.6 30.000 00000001", false},
+        // The temperature alone may be negative, within the same five characters.
+        {"(000.0 000.0 219.0 021 00.0 12.9 -5.0 10000000", true},
+        {"(000.0 000.0 219.0 021 00.0 12.9 -15.5 10000000", true},
+        {"(000.0 000.0 219.0 021 00.0 12.9 -150.5 10000000", false},
+        {"(000.0 000.0 219.0 021 00.0 -12.9 25.0 10000000", false},
+        {"(-00.0 000.0 219.0 021 00.0 12.9 25.0 10000000", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(StatusModel::parse(QString::fromUtf8(c.reply)).has_value(), c.recognised) << c.reply;
 }
 
 TEST(StatusModelTest, GettersFollowTheBits)
@@ -186,7 +218,7 @@ TEST(StatusModelTest, ToMapGivesEveryExportKey)
 
 TEST(StatusModelTest, CopyWithKeepsWhatIsLeftOut)
 {
-    StatusModel live = StatusModel::parse("(215.0 @@@.@ 220.0 023 60.0 13.6 25.0 00000101");
+    StatusModel live = *StatusModel::parse("(215.0 @@@.@ 220.0 023 60.0 13.6 25.0 00000101");
     const StatusModel charged = live.copyWith(80.0);
     EXPECT_EQ(charged.battery, 80.0);
     EXPECT_FALSE(charged.id);

@@ -6,7 +6,7 @@ namespace {
 
 StatusModel reading(const char *reply, std::optional<double> battery)
 {
-    StatusModel status = StatusModel::parse(QString::fromUtf8(reply));
+    StatusModel status = StatusModel::parse(QString::fromUtf8(reply)).value();
     status.battery = battery;
     return status;
 }

@@ -1,3 +1,5 @@
+#include "app/core/ui/popups/dialog_host.h"
+#include "app/core/ui/popups/popup_core.h"
 #include "app/utils/design_system/app_design.h"
 #include "app/utils/design_system/app_fonts.h"
 #include "app/utils/design_system/design_system.h"
@@ -5,6 +7,10 @@
 #include "support/kit_host.h"
 
 #include <QFontInfo>
+#include <QGlyphRun>
+#include <QLabel>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QVariantAnimation>
 
 #include <tuple>
@@ -122,12 +128,66 @@ TEST(AppFonts, DesignFamilyResolvesToBundledFace)
     for (int weight : {400, 500, 600, 700, 900}) {
         f.setWeight(static_cast<QFont::Weight>(weight));
         const QFontInfo info(f);
-        EXPECT_EQ(info.family(), QStringLiteral("Inter")) << weight;
+        EXPECT_EQ(info.family(), QStringLiteral("Inter Plain")) << weight;
         EXPECT_EQ(info.weight(), weight);
     }
 }
 
+// The glyphs `label` draws for its text (one line, one font), beside the
+// glyphs its font holds for each character on its own and for "×".
+struct DrawnGlyphs {
+    QList<quint32> drawn;
+    QList<quint32> own;
+    quint32 times = 0;
+};
+DrawnGlyphs glyphsOf(const QLabel *label)
+{
+    DrawnGlyphs result;
+    QTextLayout layout(label->text(), label->font());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    if (runs.size() != 1)
+        return result;
+    result.drawn = runs.first().glyphIndexes();
+    const QRawFont font = runs.first().rawFont();
+    for (const QChar c : label->text())
+        result.own += font.glyphIndexesForString(QString(c));
+    result.times = font.glyphIndexesForString(QStringLiteral("\u00D7")).value(0);
+    return result;
+}
+
 } // namespace
+
+// Paths, addresses and what the user typed are drawn as their own
+// characters: the interface font rewrites no "x" between digits as a
+// multiplication sign, nor "->" as an arrow, in a dialog's title or text.
+TEST(AppFonts, ADialogDrawsEachCharacterAsItself)
+{
+    KitHost host(1280, false);
+    const QString path = QStringLiteral("/sys/devices/platform/f0x11c-cpu0/tty/ttyUSB0");
+    const QString arrow = QStringLiteral("Porta 2x3 -> 10x20");
+    DialogRoute *route = showDialog(host.page(), new PopupCore({.title = arrow,
+                                                                .subtitle = path,
+                                                                .primaryText = QStringLiteral("OK")}));
+    ASSERT_NE(route, nullptr);
+    QCoreApplication::processEvents();
+    QList<QLabel *> labels;
+    for (QLabel *label : route->content()->findChildren<QLabel *>())
+        if (label->text() == path || label->text() == arrow)
+            labels << label;
+    ASSERT_EQ(labels.size(), 2);
+    for (QLabel *label : labels) {
+        SCOPED_TRACE(label->text().toStdString());
+        const DrawnGlyphs glyphs = glyphsOf(label);
+        ASSERT_FALSE(glyphs.own.isEmpty());
+        ASSERT_NE(glyphs.times, 0u);
+        EXPECT_FALSE(glyphs.drawn.contains(glyphs.times)) << "a multiplication sign is drawn";
+        EXPECT_EQ(glyphs.drawn, glyphs.own);
+    }
+    route->close();
+}
 
 TEST(DesignSystem, ANewThemeEasesTheToolkitColoursIn200MsWhileTheTokensSwitchAtOnce)
 {

@@ -37,8 +37,20 @@ QString keptUntil(const QString &when)
         .arg(when);
 }
 
-QString messageOf(StorageFailureKind kind)
+// What the defaults in place of lost settings mean for the user.
+QString defaultsInUse()
 {
+    return QStringLiteral("O desligamento automático está desativado até ser configurado novamente. Nenhum "
+                          "registro do histórico de status será apagado até que as configurações de gravação "
+                          "sejam salvas novamente.");
+}
+
+QString messageOf(StorageFailureKind kind, bool withCopy)
+{
+    // Where the damaged file was kept, when it could be kept.
+    const auto keptCopy = [withCopy](const QString &sentence) {
+        return withCopy ? QStringLiteral(" ") + sentence : QString();
+    };
     switch (kind) {
     case StorageFailureKind::dataFolder:
         return QStringLiteral("Não foi possível usar a pasta de dados %1. O nobreak continua sendo monitorado e o "
@@ -46,19 +58,20 @@ QString messageOf(StorageFailureKind kind)
                               "configurações e registros podem não ser salvos.");
     case StorageFailureKind::settingsDamaged:
         return QStringLiteral("O arquivo de configurações estava danificado e não pôde ser lido: todas as "
-                              "configurações voltaram ao padrão, inclusive o desligamento automático. Uma cópia do "
-                              "arquivo foi guardada em %1.");
+                              "configurações voltaram ao padrão. ")
+               + defaultsInUse() + keptCopy(QStringLiteral("Uma cópia do arquivo foi guardada em %1."));
     case StorageFailureKind::settingsRestored:
-        return QStringLiteral("O arquivo de configurações estava danificado e não pôde ser lido: as configurações "
+        return QStringLiteral("O arquivo de configurações estava danificado ou ausente: as configurações "
                               "foram restauradas da última cópia válida, inclusive o desligamento automático. "
-                              "Confira-as nas telas de configuração. Uma cópia do arquivo danificado foi guardada "
-                              "em %1.");
+                              "Confira-as nas telas de configuração.")
+               + keptCopy(QStringLiteral("Uma cópia do arquivo danificado foi guardada em %1."));
     case StorageFailureKind::settingsReset:
         return QStringLiteral("Algumas configurações estavam gravadas num formato inválido e voltaram ao padrão: %1. "
                               "Revise-as nas telas de configuração.");
     case StorageFailureKind::settingsUnreadable:
         return QStringLiteral("Não foi possível abrir o arquivo de configurações %1. O programa segue com as "
-                              "configurações padrão e não altera o arquivo enquanto não conseguir lê-lo.");
+                              "configurações padrão e não altera o arquivo enquanto não conseguir lê-lo. ")
+               + defaultsInUse();
     case StorageFailureKind::settingsWrite:
         return QStringLiteral("Não foi possível gravar as configurações em %1. As alterações valem enquanto o "
                               "programa estiver aberto, e a gravação será tentada novamente.");
@@ -78,9 +91,14 @@ QString messageOf(StorageFailureKind kind)
     return QString();
 }
 
+QString withPath(const QString &message, const QString &path)
+{
+    return message.contains(QLatin1String("%1")) ? message.arg(path) : message;
+}
+
 } // namespace
 
 StorageFailureError::StorageFailureError(StorageFailureKind kind, const QString &path)
-    : TitledException(titleOf(kind), messageOf(kind).arg(path)), m_kind(kind)
+    : TitledException(titleOf(kind), withPath(messageOf(kind, !path.isEmpty()), path)), m_kind(kind)
 {
 }

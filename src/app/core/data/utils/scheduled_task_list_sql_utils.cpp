@@ -2,19 +2,38 @@
 
 #include "app/core/data/utils/sql_connection.h"
 
-SqlStatement ScheduledTaskListSqlUtils::update(int id, const QString &dateText, const QString &events,
-                                               const QString &frequency)
+namespace {
+
+// The SET list of a rewrite and its values.
+SqlStatement rewrite(const ScheduledTaskDate &date, const QString &events, const QString &frequency)
 {
-    return {QStringLiteral("UPDATE scheduled_tasks SET date_time = ?, events = ?, frequency = ? WHERE id = ?"),
-            {SQLConnection::convertToSQLiteDateFormat(dateText), events, frequency, id}};
+    SqlStatement set{QStringLiteral("UPDATE scheduled_tasks SET date_time = ?, events = ?, frequency = ?"),
+                     {SQLConnection::convertToSQLiteDateFormat(date.dateText), events, frequency}};
+    if (date.monthDay) {
+        set.sql += QStringLiteral(", month_day = ?");
+        set.args.append(*date.monthDay);
+    }
+    return set;
 }
 
-SqlStatement ScheduledTaskListSqlUtils::updateByDate(const QString &dateText, const QString &events,
+} // namespace
+
+SqlStatement ScheduledTaskListSqlUtils::update(int id, const ScheduledTaskDate &date, const QString &events,
+                                               const QString &frequency)
+{
+    SqlStatement statement = rewrite(date, events, frequency);
+    statement.sql += QStringLiteral(" WHERE id = ?");
+    statement.args.append(id);
+    return statement;
+}
+
+SqlStatement ScheduledTaskListSqlUtils::updateByDate(const ScheduledTaskDate &date, const QString &events,
                                                      const QString &frequency)
 {
-    const QString date = SQLConnection::convertToSQLiteDateFormat(dateText);
-    return {QStringLiteral("UPDATE scheduled_tasks SET date_time = ?, events = ?, frequency = ? WHERE date_time = ?"),
-            {date, events, frequency, date}};
+    SqlStatement statement = rewrite(date, events, frequency);
+    statement.sql += QStringLiteral(" WHERE date_time = ?");
+    statement.args.append(SQLConnection::convertToSQLiteDateFormat(date.dateText));
+    return statement;
 }
 
 SqlStatement ScheduledTaskListSqlUtils::findById(int id)

@@ -14,19 +14,47 @@
 // Version 3 adds, again without touching a column, one index per reading
 // column on the grade code, that column and the reading's time, so that a
 // page sorted on that column under any filter reads only its own rows.
+// Version 4 gives scheduled_tasks a column month_day for the day a monthly
+// task keeps (ScheduledTaskDate), which version 3 marked in date_time's
+// milliseconds, and puts every date_time on its whole minute.
 struct SqliteSchema {
-    static constexpr int version = 3;
-    // The first versions with the grade counts and with the sort indexes.
+    static constexpr int version = 4;
+    // The first versions with the grade counts, the sort indexes and the
+    // tasks' month_day.
     static constexpr int gradeCountsVersion = 2;
     static constexpr int sortIndexesVersion = 3;
+    static constexpr int taskMonthDayVersion = 4;
     static const QString &createTables();
+    // The readings' table under the name `table`, and its columns in order.
+    static QString createStatusHistory(const QString &table);
+    static const QStringList &statusHistoryColumns();
+    // The indexes of the current layout on a readings' table named `table`:
+    // each named after the table (`table`_created_at, _grade, _sort_<column>).
+    static QString createStatusHistoryIndexes(const QString &table);
+    // The grade counts of a readings' table (`table`_grade_counts), empty,
+    // and the triggers (`table`_counted, _uncounted, _recounted) that keep
+    // them with every insert, delete and update of its rows.
+    static QString gradeCountsOf(const QString &table);
+    static QString createGradeCountsTable(const QString &table);
+    static QString createGradeCountTriggers(const QString &table);
     static const QString &createIndexes();
+    // The created_at indexes of the events and autonomy-test tables, which
+    // stay small enough to be made at any open.
+    static const QString &createEventIndexes();
     // From version 1 to 2 (also on a new file): the grade index, the counts
     // table filled from the rows there are, and its triggers.
     static const QString &createGradeCounts();
     // From version 2 to 3 (also on a new file): the sort index of every
     // reading column (`sortIndexOf`).
     static const QString &createSortIndexes();
+    static QString createSortIndexesOn(const QString &table);
+    static QString createGradeIndex(const QString &table);
+    // From version 3 to 4 (also on a new file): month_day added, the day a
+    // monthly row marked in its milliseconds moved there, and every
+    // date_time set to its whole minute, every row and column kept. A row
+    // whose minute another row holds keeps its date_time text (its day is
+    // moved all the same), as UNIQUE allows no other way to keep both.
+    static const QString &addTaskMonthDay();
     // The reading columns a status-history page can be sorted on through an
     // index of their own.
     static const QStringList &sortedColumns();

@@ -18,13 +18,16 @@
 // allow and the chosen days hold, the first rows of that code in order
 // through the column's sort index (SqliteSchema::createSortIndexes), and
 // merges them: a page costs about the same whatever the filter's share of the
-// history. With few matching rows it reads them all through the time or
-// grade index and sorts them, which is then cheaper.
+// history. With few matching rows (at most 20,000) it reads them all through
+// the time or grade index and sorts them, which is then cheaper.
 class StatusHistorySortedPage
 {
 public:
-    // From this many matching rows on, a page is merged from the sort index.
-    static constexpr qint64 DefaultMergedFrom = 50000;
+    // From this many matching rows on, a page is merged from the sort index:
+    // with more, reading every matching row to sort them costs more than the
+    // merge (past this many, through the grade index, they are no longer
+    // found one by one but by a scan of the whole table).
+    static constexpr qint64 DefaultMergedFrom = 20000;
     // Deeper than this many rows a jump to a page is left to OFFSET paging.
     static constexpr qint64 MostSkipped = 10000;
 

@@ -238,10 +238,17 @@ void AlertCardCore::paintEvent(QPaintEvent *)
     }
 }
 
+bool AlertCardCore::onTitleBar(QPointF at) const
+{
+    return at.y() >= kMargin && at.y() < kMargin + collapsedHeight(tier()) && at.x() >= 0 && at.x() < width();
+}
+
 void AlertCardCore::mousePressEvent(QMouseEvent *event)
 {
-    m_pressedOnBody = event->button() == Qt::LeftButton;
-    event->setAccepted(m_pressedOnBody);
+    // Only the title bar folds and unfolds the card: a click beside one of
+    // its sub-alerts' boxes is a miss, not a fold.
+    m_pressedOnBody = event->button() == Qt::LeftButton && onTitleBar(event->position());
+    event->accept();
 }
 
 void AlertCardCore::mouseReleaseEvent(QMouseEvent *event)
@@ -249,6 +256,6 @@ void AlertCardCore::mouseReleaseEvent(QMouseEvent *event)
     if (!m_pressedOnBody || event->button() != Qt::LeftButton)
         return;
     m_pressedOnBody = false;
-    if (!m_props.readOnly && rect().contains(event->position().toPoint()))
+    if (!m_props.readOnly && onTitleBar(event->position()))
         toggleExpanded();
 }

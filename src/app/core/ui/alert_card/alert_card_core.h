@@ -54,6 +54,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    bool onTitleBar(QPointF at) const;
     void rebuildItems();
     void layoutHeader();
     int itemsHeight() const;

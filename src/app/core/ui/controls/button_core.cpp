@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QFocusEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -116,7 +117,7 @@ void ButtonCore::paintEvent(QPaintEvent *)
         p.setPen(QPen(enabled ? s : d.border, 2));
         p.drawPath(inner);
     }
-    if (hasFocus() && enabled) {
+    if (m_focus.showsMark(this) && enabled) {
         QColor focus = d.primary;
         focus.setAlphaF(0.5);
         p.setPen(QPen(focus, 1, Qt::DotLine));
@@ -176,4 +177,18 @@ void ButtonCore::keyPressEvent(QKeyEvent *event)
         return;
     }
     KitWidget::keyPressEvent(event);
+}
+
+void ButtonCore::focusInEvent(QFocusEvent *event)
+{
+    m_focus.focusIn(event->reason());
+    KitWidget::focusInEvent(event);
+    update();
+}
+
+void ButtonCore::focusOutEvent(QFocusEvent *event)
+{
+    m_focus.focusOut(event->reason());
+    KitWidget::focusOutEvent(event);
+    update();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/ui/widgets/keyboard_focus.h"
 #include "app/core/ui/widgets/kit_widget.h"
 
 #include <functional>
@@ -34,6 +35,8 @@ public:
     QSize minimumSizeHint() const override { return {0, 0}; }
 
 protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -55,4 +58,5 @@ private:
     Props m_props;
     bool m_hovered = false;
     bool m_pressed = false;
+    KeyboardFocus m_focus;
 };

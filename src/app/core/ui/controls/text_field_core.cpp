@@ -260,11 +260,11 @@ void TextFieldCore::rebuild()
     const TextStyle style = inputStyle();
     m_edit->setFont(style.font(font()));
     QPalette pal = m_edit->palette();
-    const QColor ink = isEnabled() ? d.hint : d.disabled;
-    pal.setColor(QPalette::Text, ink);
+    // What the user typed or chose reads in the theme's text colour; the
+    // hint stays faint, and a disabled field greys all of it.
+    pal.setColor(QPalette::Text, isEnabled() ? d.text : d.disabled);
     pal.setColor(QPalette::Disabled, QPalette::Text, d.disabled);
-    QColor placeholder = ink;
-    pal.setColor(QPalette::PlaceholderText, placeholder);
+    pal.setColor(QPalette::PlaceholderText, isEnabled() ? d.hint : d.disabled);
     pal.setColor(QPalette::Highlight, d.primary);
     m_edit->setPalette(pal);
     m_edit->setEchoMode(m_props.isPassword && m_hidden ? QLineEdit::Password : QLineEdit::Normal);

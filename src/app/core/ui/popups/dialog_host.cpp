@@ -32,8 +32,21 @@ DialogHost *DialogHost::of(const QWidget *context)
 
 DialogRoute *DialogHost::show(QWidget *content, DialogOptions options)
 {
+    const bool onTop = options.keepOnTop;
     auto *route = new DialogRoute(m_root, content, std::move(options));
-    m_routes.append(route);
+    // A dialog that must stay on top keeps its place above this one.
+    qsizetype at = m_routes.size();
+    if (!onTop) {
+        while (at > 0 && (!m_routes.at(at - 1) || m_routes.at(at - 1)->options().keepOnTop))
+            --at;
+    }
+    m_routes.insert(at, route);
+    for (qsizetype i = at + 1; i < m_routes.size(); ++i) {
+        if (m_routes.at(i))
+            m_routes.at(i)->raise();
+    }
+    if (DialogRoute *shown = top(); shown && shown != route)
+        shown->setFocus(Qt::OtherFocusReason);
     connect(route, &DialogRoute::finished, this, [this, route] {
         m_routes.removeIf([route](const QPointer<DialogRoute> &r) { return !r || r == route; });
     });

@@ -21,6 +21,9 @@ struct DialogOptions {
     // returns the offset from its resting place and sets the opacity. None
     // fades the content in.
     std::function<QPointF(qreal t, QSizeF content, qreal *opacity)> transition;
+    // Stays above the dialogs opened after it (a warning the user must see
+    // before anything else), until it is closed.
+    bool keepOnTop = false;
 };
 
 // One modal dialog over the window: a barrier over everything below it and

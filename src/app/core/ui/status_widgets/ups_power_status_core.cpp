@@ -147,10 +147,13 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        // Every repaint of the window by Qt starts with this: the copies
-        // stop before it and start again after it when nothing of the
-        // icon's box was painted.
-        if (watched == m_watched && event->type() == QEvent::UpdateRequest && m_frames.isPlaying()) {
+        // A repaint of the window that reaches the icon's box paints the
+        // icon too, which stops the copies first (paintEvent); one that does
+        // not (the block diagram's lines, fifteen times a second) leaves
+        // them playing, so the pulse keeps its steps beside it. Only
+        // something now stacked above the icon, which Qt would paint over
+        // the box without the icon, stops them here, before it is painted.
+        if (watched == m_watched && event->type() == QEvent::UpdateRequest && m_frames.isPlaying() && isCovered()) {
             m_frames.pause();
             QMetaObject::invokeMethod(this, [this] { playAfterPaint(); }, Qt::QueuedConnection);
         }

@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QFocusEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -79,7 +80,7 @@ void HeaderButton::paintEvent(QPaintEvent *)
         p.setPen(Qt::white);
         p.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, m_props.label);
     }
-    if (hasFocus()) {
+    if (m_focus.showsMark(this)) {
         p.setPen(QPen(QColor(255, 255, 255, 128), 1, Qt::DotLine));
         p.setBrush(Qt::NoBrush);
         p.drawRect(rect().adjusted(1, 1, -2, -2));
@@ -124,5 +125,19 @@ void HeaderButton::leaveEvent(QEvent *)
 {
     m_hovered = false;
     m_pressed = false;
+    update();
+}
+
+void HeaderButton::focusInEvent(QFocusEvent *event)
+{
+    m_focus.focusIn(event->reason());
+    KitWidget::focusInEvent(event);
+    update();
+}
+
+void HeaderButton::focusOutEvent(QFocusEvent *event)
+{
+    m_focus.focusOut(event->reason());
+    KitWidget::focusOutEvent(event);
     update();
 }

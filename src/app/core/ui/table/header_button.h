@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/ui/widgets/keyboard_focus.h"
 #include "app/core/ui/widgets/kit_widget.h"
 
 #include <functional>
@@ -32,6 +33,8 @@ public:
     QRect contentRect() const;
 
 protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -46,4 +49,5 @@ private:
     Props m_props;
     bool m_hovered = false;
     bool m_pressed = false;
+    KeyboardFocus m_focus;
 };

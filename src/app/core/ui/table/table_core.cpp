@@ -312,7 +312,9 @@ void TableCore::buildBody()
         width = qMax(width, line_->width());
         m_rowWidgets.append(line_);
     }
-    m_body->setFixedSize(qMax(width, tableWidth()), qMax(y, 1));
+    // A page of fewer lines than the body holds shows the table's surface
+    // under its last line, down to the footer.
+    m_body->setFixedSize(qMax(width, tableWidth()), qMax(y, kBodyLines * line));
 }
 
 void TableCore::select(qint64 id, bool selected)

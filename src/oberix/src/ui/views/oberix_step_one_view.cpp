@@ -134,13 +134,25 @@ void OberixStepOneView::apply(const std::shared_ptr<const OberixState> &state)
 {
     m_enabled = state->model.isEnabled;
     const OberixModel &model = state->model;
-    m_domainText->setText(model.domain);
-    m_accessText->setText(model.accessKey);
-    m_secretText->setText(model.secretKey);
-    // A new model clears an old complaint about the address: one that is
-    // whole, or none at all (nothing typed is nothing wrong yet).
-    if (model.domain.isEmpty() || DomainInputFormatter::isIpv4Address(model.domain))
-        m_domain->clearError();
+    // A connection test tests what is saved and brings the saved model
+    // back with its states, and with the form's state when it is stopped:
+    // the address and keys the user typed stay as typed until they save or
+    // leave.
+    const OberixState *s = state.get();
+    const bool testState = dynamic_cast<const TestingOberixConnectionState *>(s)
+                           || dynamic_cast<const OberixConnectionSuccess *>(s)
+                           || dynamic_cast<const OberixConnectionError *>(s);
+    const bool testing = testState || m_testRunning;
+    m_testRunning = dynamic_cast<const TestingOberixConnectionState *>(s) != nullptr;
+    if (!testing) {
+        m_domainText->setText(model.domain);
+        m_accessText->setText(model.accessKey);
+        m_secretText->setText(model.secretKey);
+        // A new model clears an old complaint about the address: one that is
+        // whole, or none at all (nothing typed is nothing wrong yet).
+        if (model.domain.isEmpty() || DomainInputFormatter::isIpv4Address(model.domain))
+            m_domain->clearError();
+    }
     updateControls();
 }
 

@@ -54,6 +54,7 @@ private:
 
     std::shared_ptr<OberixBloc> m_bloc;
     bool m_enabled = false;
+    bool m_testRunning = false; // the last state was a connection test's wait
     TextController *m_domainText;
     TextController *m_accessText;
     TextController *m_secretText;

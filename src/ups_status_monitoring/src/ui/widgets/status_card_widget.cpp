@@ -143,7 +143,7 @@ protected:
         const qreal textWidth = centre.x() - r - 8 - left;
         QFont titleFont = titleStyle(d, t, *model).withColor(color).font(font());
         QFont unitFont = d.p1().withSize(byTier(t, 24, 40, 55)).withWeight(900).font(font());
-        QFont labelFont = labelStyle(d, t, model->label()).font(font());
+        QFont labelFont = labelStyle(d, t).font(font());
         const QString title = model->title();
         const QString unit = model->unit().value_or(QString());
         const QStringList lines = title.split(QLatin1Char('\n'));
@@ -273,11 +273,13 @@ private:
         return d.c1(std::nullopt);
     }
 
-    static TextStyle labelStyle(const AppDesign &d, WidthTier t, const QString &label)
+    // Every caption in the same face as its neighbours; one too long for its
+    // card is made smaller where it is drawn, only as much as it must.
+    static TextStyle labelStyle(const AppDesign &d, WidthTier t)
     {
         switch (t) {
         case WidthTier::narrow:
-            return label.contains(QStringLiteral("Freq")) ? d.p1().withSize(15) : d.p1();
+            return d.p1();
         case WidthTier::medium:
             return d.h4();
         case WidthTier::wide:

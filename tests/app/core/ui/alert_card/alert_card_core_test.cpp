@@ -64,6 +64,36 @@ TEST(AlertCardCore, TapExpandsAndCollapses)
     QTRY_COMPARE(card->cardHeight(), 44);
 }
 
+// Open, only its title bar folds the card: a click in the padding beside a
+// sub-alert's box, or between two of them, leaves it open.
+TEST(AlertCardCore, AClickBesideASubAlertLeavesTheCardOpen)
+{
+    KitHost host(1200);
+    auto *card = host.add(new AlertCardCore(props(QStringLiteral("Rede elétrica"))));
+    click(card, QPoint(200, AlertCardCore::kMargin + 20));
+    ASSERT_TRUE(card->isExpanded());
+    QTRY_COMPARE(card->cardHeight(), card->expandedHeight());
+    auto rows = card->findChildren<CheckboxWithLabelCore *>();
+    ASSERT_EQ(rows.size(), 3);
+    const struct {
+        const char *where;
+        QPoint at;
+    } cases[] = {
+        {"left of the second box", rows[1]->mapTo(card, QPoint(-6, rows[1]->height() / 2))},
+        {"right of the second box", rows[1]->mapTo(card, QPoint(rows[1]->width() + 6, rows[1]->height() / 2))},
+        {"between the first two", rows[1]->mapTo(card, QPoint(rows[1]->width() / 2, 0)) - QPoint(0, 1)},
+        {"under the last", rows[2]->mapTo(card, QPoint(-6, rows[2]->height() - 1))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.where);
+        click(card, c.at);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(card->isExpanded());
+    }
+    click(card, QPoint(200, AlertCardCore::kMargin + 20));
+    EXPECT_FALSE(card->isExpanded());
+}
+
 TEST(AlertCardCore, ReadOnlyIgnoresBodyButNotItsControls)
 {
     KitHost host(1200);

@@ -1,4 +1,5 @@
 #include "app/core/ui/controls/button_core.h"
+#include "app/core/ui/table/header_button.h"
 #include "support/kit_host.h"
 
 #include <QEnterEvent>
@@ -60,3 +61,32 @@ TEST(ButtonCore, ScalesDownIntoSmallerSpace)
 }
 
 } // namespace
+
+// A click leaves no focus mark on a button (nor on the table's "Exportar"):
+// once the pointer has gone it looks as it did before the click. Focus
+// reached with the keyboard shows the mark.
+TEST(ButtonCore, AClickLeavesNoFocusMarkTheKeyboardDoes)
+{
+    for (bool dark : {true, false}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        KitHost host(1280, dark);
+        auto *button = host.add(new ButtonCore({.label = QStringLiteral("Salvar"), .onPressed = [] {}}));
+        auto *header = host.add(new HeaderButton({.icon = QStringLiteral("assets/icons/export.svg"),
+                                                  .label = QStringLiteral("Exportar"),
+                                                  .showLabel = true,
+                                                  .onPressed = [] {}}));
+        for (QWidget *control : {static_cast<QWidget *>(button), static_cast<QWidget *>(header)}) {
+            SCOPED_TRACE(control->metaObject()->className());
+            const QImage before = control->grab().toImage();
+            click(control);
+            QTest::mouseMove(host.window()->windowHandle(), QPoint(host.window()->width() - 2, host.window()->height() - 2));
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(control->hasFocus());
+            EXPECT_EQ(control->grab().toImage(), before) << "a focus mark after the click";
+            control->clearFocus();
+            control->setFocus(Qt::TabFocusReason);
+            EXPECT_NE(control->grab().toImage(), before) << "no focus mark from the keyboard";
+            control->clearFocus();
+        }
+    }
+}

@@ -110,7 +110,7 @@ TEST(SelectCore, EnablingADisabledSelectDrawsItsTextAsEnabled)
     props.enabled = true;
     select->setProps(std::move(props));
     EXPECT_TRUE(select->field()->isEnabled());
-    EXPECT_EQ(select->field()->editor()->palette().color(QPalette::Active, QPalette::Text), design.hint);
+    EXPECT_EQ(select->field()->editor()->palette().color(QPalette::Active, QPalette::Text), design.text);
 }
 
 TEST(SelectCore, TheListCastsTwoShadowsUpAndToEitherSide)

@@ -8,8 +8,8 @@
 #include "app/core/ui/widgets/icon_button.h"
 #include "app/core/ui/widgets/svg_animation_widget.h"
 #include "app/core/ui/widgets/svg_image.h"
-#include "platform/navigation/navigator.h"
 #include "support/kit_host.h"
+#include "support/recording_navigator.h"
 #include "support/wait_until.h"
 #include "support/wait_until_still.h"
 
@@ -49,46 +49,21 @@ public:
 };
 
 // Records each navigation and whether the dialog was still open then.
-class TestNavigator : public Navigator
-{
-public:
-    std::function<bool()> dialogOpen;
-    struct Move
-    {
-        QString path;
-        QVariantMap data;
-        bool dialogWasOpen;
-    };
-    QList<Move> moves;
-    QString current = QStringLiteral("/");
-
-    bool navigate(const QString &path, const QVariantMap &data = {}) override
-    {
-        moves.append({path, data, dialogOpen && dialogOpen()});
-        current = path;
-        return true;
-    }
-    bool push(const QString &path, const QVariantMap &data = {}) override { return navigate(path, data); }
-    bool canPop() const override { return false; }
-    void pop() override {}
-    QString currentPath() const override { return current; }
-    RouteInfo currentRoute() const override { return {}; }
-    void setObserver(NavigatorObserver *) override {}
-    NavigatorObserver *observer() const override { return nullptr; }
-    void setPopHandler(PopHandler *) override {}
-};
-
 struct PopupTest : ::testing::Test
 {
     KitHost host{1280, true, 900};
     std::shared_ptr<ScriptedMediator> mediator = std::make_shared<ScriptedMediator>();
-    TestNavigator navigator;
+    RecordingNavigator navigator;
+    // Whether the popup stood open at each move.
+    QList<bool> dialogOpenAtMove;
     QPointer<DialogRoute> route;
     QPointer<OberixPopupCore> popup;
 
     PopupTest()
     {
-        navigator.dialogOpen = [this] { return route && !route->isClosed(); };
+        navigator.onMove = [this](const QString &, const QVariantMap &) {
+            dialogOpenAtMove << (route && !route->isClosed());
+        };
     }
 
     void open(OberixEventStatus status, std::exception_ptr error = nullptr)
@@ -229,6 +204,7 @@ TEST_F(PopupTest, TheCheckButtonLeadsToTheSettingsUnlessTheyAreShown)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         navigator.moves.clear();
+        dialogOpenAtMove.clear();
         navigator.current = QString::fromUtf8(c.at);
         open(OberixEventStatus::error, c.error());
         press(shown()->primaryButton());
@@ -245,7 +221,7 @@ TEST_F(PopupTest, TheCheckButtonLeadsToTheSettingsUnlessTheyAreShown)
         EXPECT_EQ(navigator.moves[0].data,
                   (QVariantMap{{"initialStep", 1}, {"field", QString::fromUtf8(c.field)}}));
         // The dialog went first.
-        EXPECT_FALSE(navigator.moves[0].dialogWasOpen);
+        EXPECT_FALSE(dialogOpenAtMove.value(0));
     }
 }
 

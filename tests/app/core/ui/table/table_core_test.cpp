@@ -336,3 +336,27 @@ TEST(TableFooter, InANarrowTablePartsNeverTouchAndKeepEqualRoomBetweenThem)
         }
     }
 }
+
+// A page of fewer lines than the table holds shows the table's surface
+// under its last line down to the footer, in both themes, not the page.
+TEST(TableCore, UnderTheLastOfFewLinesTheTablesSurface)
+{
+    for (bool dark : {true, false}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        KitHost host(1280, dark);
+        auto *table = host.add(new TableCore({.columns = {{"Valor", "v", ColumnSize::sm}},
+            .rows = {{{"id", 1}, {"v", tableCell("1")}}, {{"id", 2}, {"v", tableCell("2")}}},
+            .totalPages = 1,
+            .totalItems = 2}));
+        const QImage shot = host.window()->grab().toImage();
+        const qreal ratio = host.window()->devicePixelRatioF();
+        DataTableRow *last = table->rowWidgets().last();
+        const int below = last->mapTo(host.window(), QPoint(0, last->height())).y();
+        const int footer = table->footer()->mapTo(host.window(), QPoint()).y();
+        ASSERT_GT(footer - below, 100);
+        const int x = last->mapTo(host.window(), QPoint(last->width() / 2, 0)).x();
+        const QColor surface = dark ? AppDesign::dark().surface : AppDesign::light().surface;
+        for (int y : {below + 4, (below + footer) / 2, footer - 4})
+            EXPECT_EQ(shot.pixelColor(QPoint(x, y) * ratio), surface) << y;
+    }
+}

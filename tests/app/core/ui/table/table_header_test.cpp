@@ -6,34 +6,17 @@
 #include "app/core/ui/table/header_button.h"
 #include "app/core/ui/table/table_header.h"
 #include "events_and_failures/src/ui/pages/events_log_route.h"
-#include "platform/navigation/navigator.h"
 #include "status_history_table_screen.h"
 #include "support/contrast_check.h"
 #include "support/pointer.h"
 #include "support/pointer_controls.h"
+#include "support/recording_navigator.h"
 
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
 namespace {
-
-struct RecordingNavigator : Navigator {
-    QStringList paths;
-    bool navigate(const QString &path, const QVariantMap & = {}) override
-    {
-        paths.append(path);
-        return true;
-    }
-    bool push(const QString &, const QVariantMap & = {}) override { return true; }
-    bool canPop() const override { return false; }
-    void pop() override {}
-    QString currentPath() const override { return {}; }
-    RouteInfo currentRoute() const override { return {}; }
-    void setObserver(NavigatorObserver *) override {}
-    NavigatorObserver *observer() const override { return nullptr; }
-    void setPopHandler(PopHandler *) override {}
-};
 
 bool shown(QWidget *w) { return w->isVisibleTo(w->parentWidget()); }
 
@@ -72,7 +55,7 @@ TEST(TableHeader, ButtonsOfEachListScreen)
             click(header->cleanTestsButton());
         delete table;
     }
-    EXPECT_EQ(navigator.paths, (QStringList{"/ups_history_management/", "./schedule_tasks/"}));
+    EXPECT_EQ(navigator.navigations, (QStringList{"/ups_history_management/", "./schedule_tasks/"}));
     EXPECT_EQ(cleaned, 1);
 }
 

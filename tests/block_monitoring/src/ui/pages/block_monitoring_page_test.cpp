@@ -3,6 +3,7 @@
 #include "app/core/data/services/get_status/implements/get_status_service_impl.h"
 #include "app/core/data/services/ups_serial/implements/get_connection_state_service_impl.h"
 #include "app/core/data/services/ups_serial/implements/ups_serial_service_impl.h"
+#include "app/core/ui/status_widgets/ups_power_status_core.h"
 #include "app/core/ui/widgets/no_connection_core.h"
 #include "block_monitoring/src/interactor/block_monitoring_bloc.h"
 #include "block_monitoring/src/ui/components/blocks_component.h"
@@ -24,10 +25,15 @@
 #include "support/wait_until.h"
 #include "ups_serial/native_ups_serial_bindings.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QProcess>
 #include <QScreen>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
 
 using namespace BlockMonitoring;
 using namespace DiagramPixels;
@@ -328,6 +334,60 @@ TEST_F(BlockMonitoringPageTest, TheWindowsWidthClassSetsTheDiagramsCoordinates)
 
 namespace {
 
+// The looks `box` of `window` takes on screen (what the X server shows)
+// over `spanMs`, in order, each change once; a look is the index of the
+// first picture alike (within a shade) seen before.
+std::vector<int> looksOnScreen(QWidget *window, const QRect &box, int spanMs)
+{
+    std::vector<QImage> seen;
+    std::vector<int> looks;
+    QElapsedTimer span;
+    span.start();
+    while (span.elapsed() < spanMs) {
+        const QImage shot = window->screen()
+                                ->grabWindow(window->winId(), box.x(), box.y(), box.width(), box.height())
+                                .toImage()
+                                .convertToFormat(QImage::Format_RGB32);
+        const auto alike = [&](const QImage &other) {
+            if (other.size() != shot.size())
+                return false;
+            for (int y = 0; y < shot.height(); ++y) {
+                for (int x = 0; x < shot.width(); ++x) {
+                    const QRgb a = shot.pixel(x, y), b = other.pixel(x, y);
+                    if (std::abs(qRed(a) - qRed(b)) > 3 || std::abs(qGreen(a) - qGreen(b)) > 3
+                        || std::abs(qBlue(a) - qBlue(b)) > 3)
+                        return false;
+                }
+            }
+            return true;
+        };
+        const auto found = std::find_if(seen.begin(), seen.end(), alike);
+        const int look = int(found - seen.begin());
+        if (found == seen.end())
+            seen.push_back(shot);
+        if (looks.empty() || looks.back() != look)
+            looks.push_back(look);
+        QTest::qWait(10);
+    }
+    return looks;
+}
+
+int mostCommon(const std::vector<int> &values)
+{
+    std::map<int, int> counts;
+    for (int v : values)
+        ++counts[v];
+    return std::max_element(counts.begin(), counts.end(), [](auto a, auto b) { return a.second < b.second; })->first;
+}
+
+std::string describeLooks(const std::vector<int> &looks)
+{
+    std::string text;
+    for (int look : looks)
+        text += std::to_string(look) + " ";
+    return text;
+}
+
 // The whole program in its window on the block diagram, against the
 // simulator: "Contraste" is pressed where the pointer would.
 class BlockDiagramThemeTest : public AppRouteHost
@@ -392,4 +452,78 @@ TEST_F(BlockDiagramThemeTest, TheBlocksLabelsFollowContrasteAtOnce)
             }
         }
     }
+}
+
+// On the block diagram the power lines sweep fifteen frames a second; the
+// power-status pulse in the top bar beside them must still take every one
+// of its four steps a second (full, 70 %, 40 %, 70 %), as on every other
+// page: the lines' repaints never make it hold a level or skip a step.
+// Entered from the drawer, at each width, both themes. Runs under the X
+// server of BlockDiagramOnAnXServer.TheServerCasesPass.
+TEST_F(BlockDiagramThemeTest, OnAnXServerThePulseKeepsItsStepsWhileTheLinesSweep)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server (run by BlockDiagramOnAnXServer)";
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(enterFromDrawer(QStringLiteral("Monitor"), QStringLiteral("/block_monitoring/")));
+    auto *page = router->currentPage()->findChild<BlockMonitoringPage *>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(simulator.set(QStringLiteral("mains fail")));
+    auto *indicator = rootPage()->findChild<UpsPowerStatusCore *>();
+    ASSERT_NE(indicator, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return indicator->status() == UpsPowerStatus::batteryMode; }, std::chrono::seconds(15)));
+    ASSERT_TRUE(waitUntil([&] { return page->blocks()->inverter()->props().active; }, std::chrono::seconds(15)));
+    // The mains failure's notice, closed once it has come.
+    ASSERT_TRUE(waitUntil([&] { return openDialog() != nullptr; }, std::chrono::seconds(15)));
+    closeDialogs(DialogHost::of(router->currentPage()));
+    for (int width : {800, 1280, 1920}) {
+        window->resize(width, width >= 1920 ? 1080 : width >= 1280 ? 800 : 600);
+        ASSERT_TRUE(waitUntil([&] { return window->width() == width; }));
+        pumpEvents(std::chrono::milliseconds(300));
+        for (int press = 0; press < 2; ++press) {
+            pressContraste(); // closes the mains' notices first
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(width).arg(widget->themeBloc()->showsDark() ? "dark" : "light").toStdString());
+            ASSERT_TRUE(page->blocks()->findChild<AnimatedLine *>()->isRunning()) << "the lines sweep";
+            // Back to the server's frames once the new look has settled.
+            const int before = indicator->serverFramesShown();
+            ASSERT_TRUE(waitUntil([&] { return indicator->serverFramesShown() > before + 2; }));
+            // What the screen shows in the icon's box for three seconds
+            // (twelve steps), each change of look once.
+            const QRect box(indicator->mapTo(window.get(), QPoint(0, 0)), indicator->size());
+            const std::vector<int> looks = looksOnScreen(window.get(), box, 3000);
+            const int steps = int(looks.size()) - 1;
+            EXPECT_GE(steps, 11) << "a level held or steps skipped: " << describeLooks(looks);
+            EXPECT_LE(steps, 13) << "stray frames: " << describeLooks(looks);
+            // Every other look is the 70 % one, and between two of them the
+            // pulse goes to full and to 40 % by turns: no step skipped.
+            const int middle = mostCommon(looks);
+            const bool startsOnMiddle = looks.front() == middle;
+            int broken = -1;
+            for (size_t i = 0; i < looks.size() && broken < 0; ++i) {
+                const bool middleDue = (i % 2 == 0) == startsOnMiddle;
+                if ((looks[i] == middle) != middleDue || (i >= 2 && !middleDue && looks[i] == looks[i - 2]))
+                    broken = int(i);
+            }
+            EXPECT_EQ(broken, -1) << "looks " << describeLooks(looks);
+        }
+    }
+}
+
+// The cases above under an X server of their own (a virtual one).
+TEST(BlockDiagramOnAnXServer, TheServerCasesPass)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QStringLiteral("xvfb-run"),
+                {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1920x1080x24 -nolisten tcp"),
+                 QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_filter=*.OnAnXServer*")});
+    ASSERT_TRUE(child.waitForStarted(10000)) << "xvfb-run: " << child.errorString().toStdString();
+    ASSERT_TRUE(child.waitForFinished(240000));
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+    EXPECT_FALSE(output.contains(QStringLiteral("SKIPPED"))) << output.toStdString();
 }

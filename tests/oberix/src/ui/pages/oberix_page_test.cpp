@@ -392,3 +392,70 @@ TEST_F(OberixPageTest, ASaveThatCannotConnectSaysWhy)
     ASSERT_TRUE(waitUntil([&] { return toast() == OberixBloc::kMissingConnection; }));
     EXPECT_TRUE(server.requestsTo("/account/authorize").isEmpty());
 }
+
+// "Testar conexão" tests what is saved; the address and keys typed on the
+// first step stay as typed through the test, passed or failed, until the
+// user saves them (then those are stored, not the ones saved before).
+TEST_F(OberixPageTest, TestingTheConnectionKeepsWhatWasTypedUntilSaved)
+{
+    link.store(QStringLiteral("127.0.0.1"));
+    open();
+    OberixStepOneView *one = page->stepOne();
+    ASSERT_EQ(one->domainField()->text(), "127.0.0.1");
+    type(one->domainField(), "127.0.0.3");
+    type(one->accessKeyField(), "access-2");
+    type(one->secretKeyField(), "secret-2");
+    const struct {
+        int code;
+        const char *title;
+    } cases[] = {
+        {1000, "Conexão com Oberix estabelecida!"},
+        {170021, "Falha no teste de conexão"},
+    };
+    const auto typedStays = [&] {
+        ASSERT_EQ(page->stepOne(), one);
+        EXPECT_EQ(one->domainField()->text(), "127.0.0.3");
+        EXPECT_EQ(one->domainField()->editor()->text(), "127.0.0.3");
+        EXPECT_EQ(one->accessKeyField()->text(), "access-2");
+        EXPECT_EQ(one->secretKeyField()->text(), "secret-2");
+    };
+    const auto closeTopDialog = [&] {
+        ASSERT_TRUE(waitUntilStill(topDialog<OberixPopupCore>()->popup()->closeButton()));
+        click(topDialog<OberixPopupCore>()->popup()->closeButton());
+        ASSERT_TRUE(waitUntil([&] { return openDialogs().isEmpty(); }));
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        server.heartbeatCode = c.code;
+        click(one->testButton());
+        ASSERT_TRUE(waitUntil([&] { return popupTitle() == QString::fromUtf8(c.title); }, 20s));
+        closeTopDialog();
+        typedStays();
+    }
+    {
+        // Stopped by closing its waiting popup.
+        SCOPED_TRACE("stopped");
+        server.heartbeatCode = 1000;
+        server.holdHeartbeats = true;
+        click(one->testButton());
+        ASSERT_TRUE(waitUntil([&] { return server.heldHeartbeats() == 1; }, 20s));
+        closeTopDialog();
+        server.holdHeartbeats = false;
+        server.releaseHeartbeats();
+        ASSERT_TRUE(waitUntil([&] { return bloc->stateIs<SuccessOberixState>(); }));
+        typedStays();
+    }
+    EXPECT_EQ(link.read(StorageKeys::oberixDomain), "127.0.0.1");
+
+    // Saved: what was typed is stored. Nothing listens on 127.0.0.3, so the
+    // link's start fails; the settings stay saved.
+    click(one->continueButton());
+    ASSERT_TRUE(waitUntil([&] { return page->stepTwo() != nullptr; }));
+    settle();
+    type(page->stepTwo()->triggerField(), "T42");
+    type(page->stepTwo()->sourceField(), "7");
+    click(page->stepTwo()->saveButton());
+    EXPECT_TRUE(waitUntil([&] { return link.read(StorageKeys::oberixDomain) == "127.0.0.3"; }, 20s));
+    EXPECT_EQ(link.read(StorageKeys::oberixAccess), "access-2");
+    EXPECT_EQ(link.read(StorageKeys::oberixSecret), "secret-2");
+}

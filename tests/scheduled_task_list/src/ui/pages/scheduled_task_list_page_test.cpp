@@ -547,7 +547,7 @@ TEST_F(ScheduledTaskListPageTest, UndoStoresAMonthlyTaskOnAMonthsEndWithItsOwnDa
     const int id = store(TaskDateStep::keepingMonthDay(QDateTime(QDate(2031, 4, 30), QTime(8, 0)), 30),
                          ScheduleEvent::shutdownPC, ScheduleFrequency::monthly);
     const QStringList before = storedRows();
-    ASSERT_EQ(before, QStringList{"2031-04-30 08:00:00.030 Desligar PC Mensalmente"});
+    ASSERT_EQ(before, QStringList{"2031-04-30 08:00:00.000 Desligar PC Mensalmente (dia 30)"});
     ASSERT_NE(open(), nullptr);
     tick(id);
     pressDelete();

@@ -5,6 +5,7 @@
 #include "app/core/data/services/ups_serial/implements/ups_serial_service_impl.h"
 #include "app/core/ui/widgets/no_connection_core.h"
 #include "platform/cron/cron_scheduler.h"
+#include "support/app_route_host.h"
 #include "support/fake_battery_charge_service.h"
 #include "support/fake_internet_connection_service.h"
 #include "support/kit_host.h"
@@ -13,7 +14,9 @@
 #include "ups_serial/native_ups_serial_bindings.h"
 #include "ups_status_monitoring/src/interactor/ups_status_monitoring_bloc.h"
 #include "ups_status_monitoring/src/ui/components/card_list_component.h"
+#include "ups_status_monitoring/src/ui/widgets/loading_status_card.h"
 #include "ups_status_monitoring/src/ui/widgets/status_card_widget.h"
+#include "support/wait_until_still.h"
 
 #include <QLabel>
 
@@ -171,4 +174,52 @@ TEST_F(UpsStatusMonitoringPageTest, UnpluggingShowsTheNoConnectionViewAndReplugB
     ASSERT_TRUE(waitUntil([&] { return cards().size() == 8; }, std::chrono::seconds(60)));
     EXPECT_FALSE(page->showsNoConnection());
     EXPECT_TRUE(cards().first()->isVisible());
+}
+
+namespace {
+
+// The real program on a first start: the home page's tutorial opens over it.
+class HomeFirstStart : public AppRouteHost
+{
+protected:
+    QStringList presentedTutorials() const override { return {}; }
+
+    // The cards' rows, as counts from the top: {3, 3, 2}.
+    QList<int> rows() const
+    {
+        QMap<int, int> byTop;
+        for (StatusCardWidget *card : router->currentPage()->findChildren<StatusCardWidget *>())
+            if (card->isVisible())
+                ++byTop[card->mapTo(window.get(), QPoint()).y()];
+        return byTop.values();
+    }
+};
+
+} // namespace
+
+// The cards stand in the rows they will keep while the first-start tutorial
+// is open over them, at every width: closing it moves none of them.
+TEST_F(HomeFirstStart, TheCardsKeepTheirRowsWhenTheTutorialCloses)
+{
+    for (int width : {800, 1280, 1920}) {
+        SCOPED_TRACE(width);
+        window->resize(width, width >= 1920 ? 1080 : width >= 1280 ? 800 : 600);
+        pumpEvents(std::chrono::milliseconds(300));
+        if (width != 800) {
+            // Back on a page whose tutorial was not seen: "Ajuda" opens it.
+            pointerClick(rootPage()->findChild<QWidget *>(QStringLiteral("appBarButton:Ajuda")));
+        }
+        ASSERT_TRUE(waitUntil([&] { return openDialog() != nullptr; }, std::chrono::seconds(10)));
+        ASSERT_TRUE(waitUntil([&] { return rows().size() > 0 && !rootPage()->findChild<LoadingStatusCard *>(); },
+                              std::chrono::seconds(15)));
+        pumpEvents(std::chrono::milliseconds(600));
+        const QList<int> open = rows();
+        QWidget *close = openDialog()->content()->findChild<QWidget *>(QStringLiteral("tutorialClose"));
+        ASSERT_NE(close, nullptr);
+        ASSERT_TRUE(waitUntilStill(close));
+        pointerClick(close);
+        ASSERT_TRUE(dialogsGone());
+        pumpEvents(std::chrono::milliseconds(300));
+        EXPECT_EQ(rows(), open);
+    }
 }

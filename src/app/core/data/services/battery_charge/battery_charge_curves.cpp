@@ -1,37 +1,16 @@
 #include "app/core/data/services/battery_charge/battery_charge_curves.h"
 
-#include <charconv>
 #include <cmath>
-#include <limits>
-#include <system_error>
 
 namespace BatteryChargeCurves {
 
 double rounded(double x, int decimals)
 {
-    // As QString::number(x, 'f', decimals).toDouble() gives it, without the
-    // locale machinery (this runs several times a reading): the exact value
-    // correctly rounded, a tie away from zero, a zero without its sign, and
-    // anything that is no number as it came.
-    if (!std::isfinite(x))
-        return x;
-    if (x == 0)
-        return 0;
-    // An exact tie is x = m / 2^(decimals + 1) with m odd: nudged one step
-    // away from zero it rounds outward, where to_chars would pick the even
-    // neighbour.
-    const double scaled = std::ldexp(x, decimals + 1);
-    const bool tie = std::isfinite(scaled) && scaled == std::trunc(scaled) && std::fmod(scaled, 2.0) != 0;
-    const double value = tie ? std::nextafter(x, x > 0 ? std::numeric_limits<double>::infinity()
-                                                       : -std::numeric_limits<double>::infinity())
-                             : x;
-    // Room for the largest double written out in full.
-    char text[400];
-    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
-    double result = x;
-    if (written.ec == std::errc())
-        std::from_chars(text, written.ptr, result);
-    return result;
+    // The nearest value with `decimals` decimals, halves away from zero. A
+    // whole number over a power of ten gives the double that the decimal's
+    // text reads back as, so the estimate shows and stores as it was worked.
+    const double scale = std::pow(10.0, decimals);
+    return std::round(x * scale) / scale;
 }
 
 double recharge(double volts)

@@ -4,7 +4,7 @@
 // of the estimator. Voltages are 12-volt equivalents.
 namespace BatteryChargeCurves {
 
-// x written with exactly `decimals` decimals and read back.
+// x rounded to `decimals` decimals.
 double rounded(double x, int decimals);
 
 // Charge while charging, from a rising mean voltage.

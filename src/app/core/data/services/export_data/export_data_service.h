@@ -39,5 +39,7 @@ public:
 
 signals:
     void progress(const ExportDataNotificationType &record);
+    // An export starts writing `filePath` (through a temporary file beside it).
+    void writing(const QString &filePath);
     void failed(const ExportingExceptionPtr &error);
 };

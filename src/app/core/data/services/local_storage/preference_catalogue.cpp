@@ -18,8 +18,10 @@ const QHash<QString, Entry> &entries()
     static const QHash<QString, Entry> table{
         {StorageKeys::isDataRecordingEnabled, {Type::flag, QStringLiteral("gravação de dados ativada")}},
         {StorageKeys::statusRecording, {Type::text, QStringLiteral("configuração da gravação de dados")}},
+        {StorageKeys::recordingSettingsLost, {Type::flag, QStringLiteral("histórico mantido por inteiro")}},
         {StorageKeys::isAutomaticExportEnabled, {Type::flag, QStringLiteral("exportação automática ativada")}},
         {StorageKeys::statusExporting, {Type::text, QStringLiteral("configuração da exportação automática")}},
+        {StorageKeys::exportFolders, {Type::list, QStringLiteral("pastas das exportações")}},
         {StorageKeys::isShutdownEnabled, {Type::flag, QStringLiteral("desligamento automático ativado")}},
         {StorageKeys::awakeTime, {Type::integer, QStringLiteral("tempo até o desligamento do computador")}},
         {StorageKeys::shutdownTimer, {Type::integer, QStringLiteral("tempo até o desligamento do UPS")}},

@@ -7,9 +7,16 @@ struct StorageKeys {
     // Status recording (P).
     static constexpr QLatin1String isDataRecordingEnabled{"is_data_recording_enabled"};
     static constexpr QLatin1String statusRecording{"status_recording_key"};
+    // Set by the preferences store when it starts on its defaults in place
+    // of settings it could not read; taken out when recording settings are
+    // saved again. Meanwhile status recording removes no row.
+    static constexpr QLatin1String recordingSettingsLost{"recording_settings_lost_key"};
     // Automatic export (P).
     static constexpr QLatin1String isAutomaticExportEnabled{"is_automatic_export_enabled"};
     static constexpr QLatin1String statusExporting{"status_exporting_key"};
+    // The folders exports wrote to lately, newest first: where the
+    // temporary files of an export cut short are looked for at start.
+    static constexpr QLatin1String exportFolders{"export_folders_key"};
     // Automatic shutdown (P).
     static constexpr QLatin1String isShutdownEnabled{"is_shutdown_enabled_key"};
     static constexpr QLatin1String awakeTime{"awake_time_key"};

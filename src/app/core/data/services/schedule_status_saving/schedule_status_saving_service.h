@@ -21,7 +21,7 @@ public:
     virtual void cancel() = 0;
 
 signals:
-    // The stream: each reading right after it was stored, with its new id and
-    // the charge stored with it (no creation time).
+    // The stream: each reading right after it was stored, with its new id,
+    // the charge stored with it and the time it was taken (its row's time).
     void statusSaved(const StatusModel &status);
 };

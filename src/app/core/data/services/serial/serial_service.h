@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/async/outcome.h"
+#include "platform/timing/wall_deadline.h"
 
 #include <QFuture>
 #include <QString>
@@ -26,7 +27,7 @@ public:
     // on the caller's thread, never before this returns; `done` holds
     // whatever has to outlive the wait. Throws at once, calling nothing,
     // when the port is already closed.
-    virtual void sendAndReadAt(QString command, std::chrono::steady_clock::time_point due,
+    virtual void sendAndReadAt(QString command, WallDeadline due,
                                std::function<void(Outcome<QString>)> done) = 0;
     // Queues the command and returns at once; a full queue (StateError) is
     // its only failure here. The returned future finishes once the command

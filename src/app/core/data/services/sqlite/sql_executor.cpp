@@ -137,9 +137,57 @@ void SqlExecutor::forEachRow(const QString &sql, const QVariantList &args,
     }
 }
 
+SqlExecutor::SqlExecutor(SQLite::Database &database, int schemaVersion)
+    : m_database(database), m_schemaVersion(schemaVersion)
+{
+}
+
+SqlExecutor::~SqlExecutor() = default;
+
+SQLite::Statement &SqlExecutor::prepared(const QString &sql)
+{
+    // Statements made of program text only; a caller that makes many
+    // different ones starts the set afresh.
+    constexpr std::size_t MostKept = 32;
+    auto found = m_prepared.find(sql);
+    if (found == m_prepared.end()) {
+        if (m_prepared.size() >= MostKept)
+            m_prepared.clear();
+        found = m_prepared.emplace(sql, std::make_unique<SQLite::Statement>(m_database, sql.toStdString())).first;
+    }
+    return *found->second;
+}
+
+namespace {
+
+// Leaves a kept statement reset, its values cleared, however its run ended:
+// a statement stopped half-way would hold its read of the file.
+class ResetAfterRun
+{
+public:
+    explicit ResetAfterRun(SQLite::Statement &statement) : m_statement(statement) {}
+    ~ResetAfterRun()
+    {
+        m_statement.tryReset();
+        try {
+            m_statement.clearBindings();
+        } catch (const SQLite::Exception &) {
+            // Only the values' copies stay until the next run binds its own.
+        }
+    }
+    ResetAfterRun(const ResetAfterRun &) = delete;
+    ResetAfterRun &operator=(const ResetAfterRun &) = delete;
+
+private:
+    SQLite::Statement &m_statement;
+};
+
+} // namespace
+
 qint64 SqlExecutor::insert(const QString &sql, const QVariantList &args)
 {
-    SQLite::Statement statement(m_database, sql.toStdString());
+    SQLite::Statement &statement = prepared(sql);
+    const ResetAfterRun reset(statement);
     bindAll(statement, args);
     statement.exec();
     return m_database.getLastInsertRowid();
@@ -147,7 +195,8 @@ qint64 SqlExecutor::insert(const QString &sql, const QVariantList &args)
 
 int SqlExecutor::update(const QString &sql, const QVariantList &args)
 {
-    SQLite::Statement statement(m_database, sql.toStdString());
+    SQLite::Statement &statement = prepared(sql);
+    const ResetAfterRun reset(statement);
     bindAll(statement, args);
     return statement.exec();
 }

@@ -8,6 +8,7 @@
 #include <QThreadPool>
 #include <QtConcurrent>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -18,16 +19,27 @@
 // (UniqueConstraintException for a duplicate in a UNIQUE column).
 //
 // The file is opened, and on first use given its schema, by the first request;
-// a failed open is tried again by the next one. A file of a newer user
-// version than ours is opened read-only: every write to it fails with
-// NewerDatabaseVersionException. An older version of ours is upgraded in one
-// transaction (kept as it was when that fails). A file with a negative
-// version, or that fails its check, is damaged: every request fails and the
-// file is left as it is.
+// a failed open is tried again by the next one. Opening waits up to 5 s for a
+// lock another program holds. A file of a newer user version than ours is
+// opened read-only: every write to it fails with
+// NewerDatabaseVersionException. An older version of ours is used at its
+// version while it is upgraded in slices between requests (SqliteUpgrade); a
+// failed slice leaves it as it was until the next start. A file with a
+// negative version, or whose small tables fail their check at open, is
+// damaged: every request fails and the file is left as it is. The whole file
+// is checked later, beside the worker (SqliteFileCheck); when that finds
+// damage every request from then on fails the same way.
 class SqliteDatabase
 {
 public:
-    explicit SqliteDatabase(QString filePath);
+    struct Options {
+        // How long after the open (or after the upgrade) the whole file is
+        // checked.
+        std::chrono::milliseconds checkDelay = std::chrono::seconds(30);
+    };
+
+    explicit SqliteDatabase(QString filePath, Options options);
+    explicit SqliteDatabase(QString filePath) : SqliteDatabase(std::move(filePath), Options()) {}
     ~SqliteDatabase();
     SqliteDatabase(const SqliteDatabase &) = delete;
     SqliteDatabase &operator=(const SqliteDatabase &) = delete;
@@ -72,7 +84,7 @@ public:
         QFuture<Outcome<Stored>> future = QtConcurrent::run(&m_worker, [connection, work = std::move(work)]() mutable {
             Outcome<Stored> outcome;
             try {
-                SqlExecutor &executor = openConnection(*connection);
+                SqlExecutor &executor = openConnection(connection);
                 if constexpr (std::is_void_v<Result>) {
                     work(executor);
                     outcome.value = true;
@@ -104,10 +116,11 @@ private:
         Failure failure;
     };
 
-    static SqlExecutor &openConnection(Connection &connection);
-    // Brings a file of an older version of ours up to date; the version it
-    // is at afterwards.
-    static int upgrade(SqlExecutor &executor, int from);
+    static SqlExecutor &openConnection(const std::shared_ptr<Connection> &connection);
+    // Runs the upgrade's next slice, then puts the one after it behind the
+    // requests made meanwhile; once nothing is left, starts the check.
+    static void upgradeSlice(const std::shared_ptr<Connection> &connection);
+    static void startCheck(Connection &connection);
     static Failure describe(std::exception_ptr error);
     static Failure describeOn(const Connection &connection, std::exception_ptr error);
     [[noreturn]] static void raise(const Failure &failure);

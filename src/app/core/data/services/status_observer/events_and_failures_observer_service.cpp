@@ -8,7 +8,6 @@
 #include "app/core/models/status_severity.h"
 #include "app/core/utils/run_detached.h"
 
-#include <QPointer>
 
 EventsAndFailuresObserverService::EventsAndFailuresObserverService(EventsAndFailuresSavingHandlerService &records,
                                                                    GetStatusService &status,
@@ -32,7 +31,7 @@ EventsAndFailuresObserverService::EventsAndFailuresObserverService(EventsAndFail
                                  if (graded == m_lastGraded)
                                      return;
                                  m_lastGraded = graded;
-                                 runDetached(handle(std::move(graded)));
+                                 handle(graded);
                              });
 }
 
@@ -50,12 +49,10 @@ QCoro::Task<void> EventsAndFailuresObserverService::record(QString description, 
     }
 }
 
-QCoro::Task<void> EventsAndFailuresObserverService::handle(StatusModel reading)
+void EventsAndFailuresObserverService::handle(const StatusModel &reading)
 {
     const StatusSeverity::Graded graded = StatusSeverity::withSeverity(reading);
 
-    // The active list changes before the first wait, so a reading that
-    // arrives meanwhile never raises the same event twice.
     QList<Event> raised;
     for (const auto &[type, graded] : graded) {
         if (graded.severity == Severity::danger && !m_active.contains(type)) {
@@ -71,21 +68,16 @@ QCoro::Task<void> EventsAndFailuresObserverService::handle(StatusModel reading)
         }
     }
 
-    QPointer<EventsAndFailuresObserverService> self(this);
+    // Each event is told at once and recorded as soon as the database takes
+    // it: a busy database never holds an alarm back, and the records keep
+    // the order and the time of the events (the writer takes them in turn).
     for (const Event &event : raised) {
-        if (!self)
-            co_return;
         if (event.type == EventType::gridReestablished) {
-            co_await record(QStringLiteral("Atualização em tempo real"), QStringLiteral("Rede elétrica reestabelecida"),
-                            false);
+            runDetached(record(QStringLiteral("Atualização em tempo real"),
+                               QStringLiteral("Rede elétrica reestabelecida"), false));
         } else {
-            co_await record(event.type.description(), event.alertDescription(), event.type.isFailure());
+            runDetached(record(event.type.description(), event.alertDescription(), event.type.isFailure()));
         }
-        if (!self)
-            co_return;
-        try {
-            co_await m_notifications.notify(event);
-        } catch (...) {
-        }
+        runDetached(m_notifications.notify(event));
     }
 }

@@ -34,8 +34,8 @@ public:
 
 private:
     // Grades `reading` (its charge the estimate, if any) against what is
-    // raised now.
-    QCoro::Task<void> handle(StatusModel reading);
+    // raised now; tells and records what it raises or clears.
+    void handle(const StatusModel &reading);
     QCoro::Task<void> record(QString description, QString alert, bool failure);
 
     EventsAndFailuresSavingHandlerService &m_records;

@@ -138,7 +138,7 @@ void ShutdownObserverService::handleShutdown(const StatusModel &reading)
 {
     // The first reading after a start decides what becomes of a shutdown
     // that was running when the program ended.
-    if (!m_runningLoaded)
+    if (!m_runningLoaded || m_takingBack)
         return;
     if (m_resume) {
         resume(*std::exchange(m_resume, std::nullopt), reading);
@@ -150,7 +150,12 @@ void ShutdownObserverService::handleShutdown(const StatusModel &reading)
         return;
     if (onMainsOrInTest(reading)) {
         if (m_running) {
-            runDetached(cancelShutdown());
+            // Once the UPS has been told to switch off, taking the computer's
+            // shutdown back alone would leave it running into a power cut.
+            if (m_record.upsSent || m_upsSending)
+                runDetached(takeBackAfterUpsCommand());
+            else
+                runDetached(cancelShutdown());
             m_warningTimer.reset();
         }
         m_userCancelled = false;
@@ -214,8 +219,12 @@ void ShutdownObserverService::resume(const RunningShutdownRecord &stored, const 
         // The mains came back while the program was down: the computer's
         // shutdown still scheduled is taken back, and the outage ends.
         forgetRunning();
-        if (now < stored.deadline)
+        if (stored.upsSent) {
+            m_record = stored;
+            runDetached(takeBackAfterUpsCommand());
+        } else if (now < stored.deadline) {
             runDetached(suspendResumed());
+        }
         if (mainsBack)
             runDetached(recordMainsReturn());
         return;
@@ -249,9 +258,11 @@ QCoro::Task<void> ShutdownObserverService::sendUpsCommand()
     m_upsPending = false;
     QPointer<ShutdownObserverService> self(this);
     std::optional<QString> failure;
+    bool written = false;
     try {
         QCoro::Task<void> sending = m_shutdownUPS.callWithMinutes(double(m_record.upsMinutes));
         co_await sending;
+        written = true;
     } catch (const ArgumentError &) {
         // A delay out of range sends nothing; the computer's shutdown stays.
     } catch (const std::exception &e) {
@@ -260,6 +271,11 @@ QCoro::Task<void> ShutdownObserverService::sendUpsCommand()
     if (!self)
         co_return;
     m_upsSending = false;
+    // Known even when the mains came back meanwhile: that return waits for
+    // it to decide what to take back.
+    if (written)
+        m_record.upsSent = true;
+    emit upsCommandSettled();
     if (!m_running)
         co_return;
     if (failure) {
@@ -272,8 +288,8 @@ QCoro::Task<void> ShutdownObserverService::sendUpsCommand()
         }
         co_return;
     }
-    m_record.upsSent = true;
-    storeRunning();
+    if (written)
+        storeRunning();
 }
 
 QCoro::Task<void> ShutdownObserverService::inOrder(std::function<QCoro::Task<void>()> command)
@@ -320,6 +336,13 @@ void ShutdownObserverService::startPopupTimer()
 
 void ShutdownObserverService::cancel()
 {
+    endRunning();
+    cancelComputerShutdown();
+    m_userCancelled = true;
+}
+
+void ShutdownObserverService::endRunning()
+{
     m_running = false;
     emit stream(false);
     m_upsTimer.reset();
@@ -327,8 +350,6 @@ void ShutdownObserverService::cancel()
     m_upsPending = false;
     m_upsFailureTold = false;
     forgetRunning();
-    cancelComputerShutdown();
-    m_userCancelled = true;
 }
 
 void ShutdownObserverService::cancelComputerShutdown()
@@ -354,12 +375,52 @@ QCoro::Task<void> ShutdownObserverService::suspendResumed()
     co_await recordSuspended();
 }
 
-QCoro::Task<void> ShutdownObserverService::recordSuspended()
+QCoro::Task<void> ShutdownObserverService::takeBackAfterUpsCommand()
 {
     QPointer<ShutdownObserverService> self(this);
-    co_await record(QStringLiteral("Shutdown não executado"), false);
+    // Readings change nothing until it is settled what was taken back.
+    m_takingBack = true;
+    endRunning();
+    while (m_upsSending) {
+        co_await qCoro(this, &ShutdownObserverService::upsCommandSettled);
+        if (!self)
+            co_return;
+    }
+    if (!m_record.upsSent) {
+        // It never reached the UPS: as any return of the mains.
+        m_takingBack = false;
+        cancelComputerShutdown();
+        co_await recordSuspended();
+        co_return;
+    }
+
+    std::optional<QString> failure;
+    try {
+        QCoro::Task<void> cancelling = m_shutdownUPS.cancel();
+        co_await cancelling;
+    } catch (const std::exception &e) {
+        failure = QString::fromStdString(e.what());
+    }
     if (!self)
         co_return;
+    m_takingBack = false;
+    if (!failure) {
+        // The UPS keeps its output on: the computer's shutdown is taken back too.
+        cancelComputerShutdown();
+        co_await recordSuspended();
+        co_return;
+    }
+    // The UPS will still switch off: the computer's shutdown goes on, so
+    // that it is down before the power goes.
+    runDetached(record(QStringLiteral("Shutdown executado"), false));
+    raiseError(*failure, QStringLiteral("A rede elétrica voltou depois do comando de desligamento do UPS, mas o "
+                                        "cancelamento não chegou ao UPS: o desligamento do computador foi mantido."));
+}
+
+QCoro::Task<void> ShutdownObserverService::recordSuspended()
+{
+    // Told at once; the record follows as soon as the database takes it.
+    runDetached(record(QStringLiteral("Shutdown não executado"), false));
     Event suspended{EventType::shutdownSuspended, std::nullopt};
     co_await m_notifications.notify(std::move(suspended));
 }

@@ -26,9 +26,12 @@ class TimerHandle;
 // The automatic shutdown: when the mains fail while it is enabled it
 // schedules the computer's shutdown, warns the user and, when that moment
 // comes, tells the UPS to switch itself off; when the mains come back first
-// it takes the computer's shutdown back. A shutdown under way is kept in the
-// settings: after a restart of the program it goes on toward the same moment
-// while the mains stay failed, and is taken back when they have returned.
+// it takes the computer's shutdown back, and the UPS command too once it has
+// gone out (when that cancel cannot reach the UPS, the computer's shutdown
+// is kept, so that no running computer loses its power). A shutdown under
+// way is kept in the settings: after a restart of the program it goes on
+// toward the same moment while the mains stay failed, and is taken back when
+// they have returned.
 class ShutdownObserverService : public QObject, public IStorageObserver
 {
     Q_OBJECT
@@ -62,6 +65,8 @@ public:
 
 signals:
     void commandFinished();
+    // The UPS command in flight has been written, or has failed.
+    void upsCommandSettled();
     // True when an automatic shutdown starts, false when it is cancelled or suspended.
     void stream(bool active);
     void settingsLoaded();
@@ -77,8 +82,14 @@ private:
     void armUpsTimer(std::chrono::milliseconds delay);
     QCoro::Task<void> sendUpsCommand();
     QCoro::Task<void> cancelShutdown();
+    // The mains are back after the UPS command went out: cancels it ("C")
+    // together with the computer's shutdown, or, when the cancel cannot reach
+    // the UPS, keeps the computer's shutdown and records it as carried out.
+    QCoro::Task<void> takeBackAfterUpsCommand();
     // Takes back a shutdown that the program scheduled before it restarted.
     QCoro::Task<void> suspendResumed();
+    // No shutdown under way any more: timers disarmed, nothing kept.
+    void endRunning();
     void cancelComputerShutdown();
     QCoro::Task<void> recordSuspended();
     QCoro::Task<void> recordMainsReturn();
@@ -119,4 +130,5 @@ private:
     bool m_upsPending = false;
     bool m_upsSending = false;
     bool m_upsFailureTold = false;
+    bool m_takingBack = false;
 };

@@ -8,7 +8,7 @@
 
 namespace {
 
-QCoro::Task<void> askAt(QPointer<UpsSerialService> self, std::chrono::steady_clock::time_point due,
+QCoro::Task<void> askAt(QPointer<UpsSerialService> self, WallDeadline due,
                         std::function<void(Outcome<StatusModel>)> done)
 {
     // Even with `due` passed: the caller is still in requestStatusAt.
@@ -24,7 +24,7 @@ QCoro::Task<void> askAt(QPointer<UpsSerialService> self, std::chrono::steady_clo
 
 } // namespace
 
-void UpsSerialService::requestStatusAt(std::chrono::steady_clock::time_point due,
+void UpsSerialService::requestStatusAt(WallDeadline due,
                                        std::function<void(Outcome<StatusModel>)> done)
 {
     askAt(QPointer<UpsSerialService>(this), due, std::move(done)); // runs detached

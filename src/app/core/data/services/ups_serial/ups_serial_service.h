@@ -3,6 +3,7 @@
 #include "app/core/models/specs_model.h"
 #include "app/core/models/status_model.h"
 #include "platform/async/outcome.h"
+#include "platform/timing/wall_deadline.h"
 
 #include <QObject>
 #include <QString>
@@ -39,7 +40,7 @@ public:
     // never before this returns. The link's own thread waits for `due` where
     // it can, so the caller's thread sleeps until the reply; here, a timer
     // of the caller's thread, then getStatus().
-    virtual void requestStatusAt(std::chrono::steady_clock::time_point due,
+    virtual void requestStatusAt(WallDeadline due,
                                  std::function<void(Outcome<StatusModel>)> done);
     // "F": the rating, or none when the reply is not recognised.
     virtual QCoro::Task<std::optional<SpecsModel>> getSpecs() = 0;

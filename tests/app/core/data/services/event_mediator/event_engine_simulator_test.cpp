@@ -1,14 +1,10 @@
 // The event engine against the UPS simulator on a pseudo-terminal, through
 // the real serial link and status poll. Engine time is hand-driven; the
 // simulator keeps its own (real) time.
-#include "app/core/data/services/get_status/implements/get_status_service_impl.h"
 #include "app/core/data/services/status_observer/shutdown_observer_service.h"
-#include "app/core/data/services/ups_serial/implements/ups_serial_service_impl.h"
-#include "platform/cron/cron_scheduler.h"
 #include "support/event_engine_fixture.h"
+#include "support/poll_on_simulator.h"
 #include "support/scoped_path.h"
-#include "support/simulator_process.h"
-#include "ups_serial/native_ups_serial_bindings.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -21,17 +17,15 @@ namespace {
 
 using Row = RecordingSavingHandler::Row;
 
-class EngineOnSimulatorTest : public UpsSimulatorFixture
+class EngineOnSimulatorTest : public PollOnSimulator
 {
 protected:
     void SetUp() override
     {
-        UpsSimulatorFixture::SetUp();
-        ups = std::make_unique<UpsSerialServiceImpl>(std::make_shared<NativeUpsSerialBindings>());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return ups->isConnected(); }, 30000)) << "the simulator was not found";
-        scheduler = std::make_unique<CronScheduler>(clock);
-        status = std::make_unique<GetStatusServiceImpl>(ups.get(), scheduler.get());
-        QObject::connect(status.get(), &GetStatusService::statusReceived, [this] { ++readings; });
+        PollOnSimulator::SetUp();
+        startPoll();
+        if (HasFatalFailure())
+            return;
         storage = std::make_unique<SharedPreferencesStorage>(dir.filePath(QStringLiteral("prefs.json")));
     }
 
@@ -39,18 +33,7 @@ protected:
     {
         observer.reset();
         mediator.reset();
-        status.reset();
-        scheduler.reset();
-        ups.reset();
-        UpsSimulatorFixture::TearDown();
-    }
-
-    // One second of engine time: the poll runs and its reading arrives.
-    bool second()
-    {
-        const int before = readings;
-        clock->advance(1s);
-        return QTest::qWaitFor([&] { return readings > before; }, 10000);
+        PollOnSimulator::TearDown();
     }
 
     // The automatic shutdown on, with these delays, over the stored settings.
@@ -114,12 +97,7 @@ protected:
     std::unique_ptr<UpsSerialService> m_forwarder;
     QTemporaryDir dir;
     ShutdownLog shutdownLog;
-    std::shared_ptr<ManualTimekeeper> clock = std::make_shared<ManualTimekeeper>();
-    std::unique_ptr<UpsSerialServiceImpl> ups;
-    std::unique_ptr<CronScheduler> scheduler;
-    std::unique_ptr<GetStatusServiceImpl> status;
     std::unique_ptr<SharedPreferencesStorage> storage;
-    int readings = 0;
 
     FakeBatteryChargeService charge;
     RecordingSavingHandler records;
@@ -357,17 +335,26 @@ TEST_F(EngineOnSimulatorTest, AutomaticShutdownOnAMainsFailure)
     EXPECT_EQ(notifier.events.first(), (Event{EventType::shutdownInitiated, QStringLiteral("1:30")}));
     ASSERT_TRUE(simulator.waitForCommand(QStringLiteral("S03")));
 
-    // The mains return: the computer's shutdown is taken back, the UPS
-    // command already sent stays.
+    // The mains return after the UPS command went out: the UPS is told to
+    // keep its output on, and then the computer's shutdown is taken back.
     ASSERT_TRUE(simulator.set(QStringLiteral("mains return")));
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(second());
     EXPECT_FALSE(observer->isShutdownActive());
+    EXPECT_TRUE(simulator.waitForCommand(QStringLiteral("C")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return shutdownLog.calls().size() == 2; }, 10000));
     EXPECT_EQ(shutdownLog.calls().last(), QStringLiteral("-c"));
     EXPECT_EQ(records.rows.last(), (Row{QStringLiteral("Shutdown"), QStringLiteral("Shutdown não executado"), false}));
     EXPECT_EQ(notifier.events.last(), (Event{EventType::shutdownSuspended, std::nullopt}));
-    EXPECT_FALSE(simulator.receivedCommands().contains(QStringLiteral("C")));
+    EXPECT_EQ(upsCommands(), (QStringList{QStringLiteral("S03"), QStringLiteral("C")}));
+
+    // Long after the UPS's own delay, its output is still on.
+    ASSERT_TRUE(simulator.set(QStringLiteral("timescale 1000")));
+    QTest::qWait(400);
+    ASSERT_TRUE(simulator.set(QStringLiteral("timescale 1")));
+    const QStringList fields = simulator.statusLine().split(QLatin1Char(' '));
+    ASSERT_GE(fields.size(), 3);
+    EXPECT_GT(fields[2].toDouble(), 100.0) << simulator.statusLine().toStdString();
 }
 
 TEST_F(EngineOnSimulatorTest, AutomaticShutdownFindsTheCommandOutsidePath)

@@ -4,14 +4,15 @@
 #include "app/core/data/utils/history_table_queries.h"
 
 #include "support/export_file_readers.h"
+#include "support/scoped_time_zone.h"
 #include "support/temporary_database.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <functional>
+#include <optional>
 
 using namespace exportfiles;
 
@@ -259,21 +260,14 @@ TEST_F(HistoryTableExportsTest, AFixedStatusHistoryExportsAsItAlwaysHas)
 // time at all, and it used to fail the whole export.
 TEST_F(HistoryTableExportsTest, AStoredTimeInASkippedHourExportsAsStored)
 {
-    const QByteArray zone = qgetenv("TZ");
-    const bool hadZone = qEnvironmentVariableIsSet("TZ");
-    qputenv("TZ", "America/New_York");
-    tzset();
+    std::optional<ScopedTimeZone> zone(std::in_place, "America/New_York");
     db.insert(QStringLiteral("INSERT INTO status_history (input_voltage, output_voltage, power, frequency, "
                              "battery_charge, battery_voltage, temperature, status, created_at) VALUES "
                              "(220, 220, 40, 60, 100, 27.2, 31, 0, '2024-03-10 02:30:00')"));
     TableExport source = HistoryTableExports::statusHistory(*db.service, {});
     const QString base = out.filePath(QStringLiteral("salto"));
     waitForTask(service.call(source.columns, source.table, std::move(source.rows), ExportType::csv, base));
-    if (hadZone)
-        qputenv("TZ", zone);
-    else
-        qunsetenv("TZ");
-    tzset();
+    zone.reset();
     ASSERT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
     ASSERT_TRUE(written);
     EXPECT_EQ(parseCsv(*written).value(1).value(0), QStringLiteral("10/03/2024 02:30:00"));

@@ -3,6 +3,7 @@
 #include "app/core/data/utils/status_history_query_builder.h"
 
 #include "app/core/data/services/status_history/status_history_fixture.h"
+#include "support/sqlite_steps.h"
 
 #include <functional>
 
@@ -157,4 +158,39 @@ TEST_F(TablePageReaderTest, NothingSelectedFailsWithNoData)
     const Read read = readAll(this->read({{QStringLiteral("power"), SqlOperator::lessThan, 2}}));
     EXPECT_FALSE(read.noData);
     EXPECT_EQ(read.ids.size(), 2);
+}
+
+TEST_F(TablePageReaderTest, AnExportUnderADateFilterReadsEachRowOnce)
+{
+    // 80 requests of one page: a page that read again the rows before it
+    // would take some forty times the work of a read without the filter.
+    const QList<int> ids = addRows(2000);
+    SqliteSteps steps;
+    db.reopen();
+    ASSERT_EQ(readAll(read()).ids.size(), ids.size());
+    const qint64 unfiltered = steps.take();
+
+    const QString newest = QStringLiteral("2024-05-01 10:33:19"), oldest = QStringLiteral("2024-05-01 10:00:00");
+    const struct {
+        const char *name;
+        QList<FilterQuery> filters;
+        QList<int> rows;
+    } cases[] = {
+        {"up to the newest row", {{QStringLiteral("created_at"), SqlOperator::lessThanOrEqual, newest}}, ids},
+        {"before a later time",
+         {{QStringLiteral("created_at"), SqlOperator::lessThan, QStringLiteral("2024-05-02 00:00:00")}}, ids},
+        {"a period, as the automatic export reads it",
+         {{QStringLiteral("created_at"), SqlOperator::lessThanOrEqual, newest},
+          {QStringLiteral("created_at"), SqlOperator::greaterThanOrEqual, oldest}},
+         ids},
+        {"a period within the rows",
+         {{QStringLiteral("created_at"), SqlOperator::lessThan, QStringLiteral("2024-05-01 10:30:00")},
+          {QStringLiteral("created_at"), SqlOperator::greaterThanOrEqual, QStringLiteral("2024-05-01 10:05:00")}},
+         ids.mid(300, 1500)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(readAll(read(c.filters)).ids, reversed(c.rows));
+        EXPECT_LT(steps.take(), 2 * unfiltered);
+    }
 }

@@ -4,13 +4,17 @@
 #include "app/core/data/errors/ups_response_not_recognized_error.h"
 #include "app/core/data/services/ups_serial/ups_serial_service.h"
 #include "platform/cron/cron_scheduler.h"
+#include "platform/timing/sleep_until.h"
 #include "support/fake_cron_clock.h"
+#include "support/wait_until.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <stdexcept>
 
@@ -20,19 +24,31 @@ namespace {
 
 const char *const SampleReply = "(215.0 @@@.@ 220.0 023 60.0 13.6 25.0 00000101";
 
-// A UPS link that answers each status request with the next scripted outcome.
+// A UPS link that answers each status request with the next scripted
+// outcome. A slow reply comes `slowReply` later by the clock.
 class ScriptedUps final : public UpsSerialService
 {
 public:
     // refusedAndDropped: the refusal that drops the link (the seventh).
-    enum class Outcome { reading, notConnected, notRecognized, refusedAndDropped, otherError };
+    enum class Outcome { reading, slow, notConnected, notRecognized, refusedAndDropped, otherError };
     std::deque<Outcome> script;
     int requests = 0;
+    // Readings asked for with their second, as the poll asks for them.
+    int timedRequests = 0;
+    // Wall-clock times (ms since the epoch) of the requests.
+    std::vector<qint64> askedAt;
     bool connected = true;
+    // Answers without waiting for the second, as a link that fails before
+    // its time does.
+    bool answersAtOnce = false;
+    const CronClock *clock = nullptr;
+    std::chrono::milliseconds slowReply{2500};
 
     QCoro::Task<StatusModel> getStatus() override
     {
         ++requests;
+        if (clock)
+            askedAt.push_back(clock->epochMs());
         const Outcome next = script.empty() ? Outcome::reading : script.front();
         if (!script.empty())
             script.pop_front();
@@ -46,17 +62,20 @@ public:
             throw UPSResponseNotRecognizedError();
         case Outcome::otherError:
             throw std::runtime_error("Failed to read port");
+        case Outcome::slow:
+            co_await sleepUntilLater(clock->deadlineAt(clock->epochMs() + slowReply.count()));
+            [[fallthrough]];
         case Outcome::reading:
             connected = true;
             break;
         }
-        co_return StatusModel::parse(QString::fromLatin1(SampleReply));
+        co_return *StatusModel::parse(QString::fromLatin1(SampleReply));
     }
-    // Answers at once, without waiting for `due`: what a link that fails
-    // before its time does.
-    void requestStatusAt(std::chrono::steady_clock::time_point, std::function<void(::Outcome<StatusModel>)> done) override
+    void requestStatusAt(WallDeadline due, std::function<void(::Outcome<StatusModel>)> done) override
     {
-        UpsSerialService::requestStatusAt(std::chrono::steady_clock::now(), std::move(done));
+        ++timedRequests;
+        UpsSerialService::requestStatusAt(answersAtOnce ? WallDeadline(std::chrono::steady_clock::now()) : due,
+                                          std::move(done));
     }
     QCoro::Task<std::optional<SpecsModel>> getSpecs() override { co_return std::nullopt; }
     void runQuickTest() override {}
@@ -71,13 +90,38 @@ public:
     bool isConnected() const override { return connected; }
 };
 
-class GetStatusServiceTest : public ::testing::Test
+// Runs what the event loop has ready: on a clock driven by hand nothing else
+// is waiting.
+void settle()
 {
-protected:
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+}
+
+// A poll service on a clock driven by hand, a quarter second past midnight.
+struct HandDrivenPoll
+{
+    // The first reading is asked for once the event loop has run.
+    explicit HandDrivenPoll(ScriptedUps &ups) : ups(ups)
+    {
+        ups.clock = clock.get();
+        settle();
+    }
+
+    // Lets time pass a step at a time, the event loop running after each.
+    void pass(std::chrono::milliseconds span, std::chrono::milliseconds step = std::chrono::seconds(1))
+    {
+        for (; span.count() > 0; span -= step) {
+            clock->advance(std::min(step, span));
+            settle();
+        }
+    }
+
+    ScriptedUps &ups;
     std::shared_ptr<FakeCronClock> clock =
         std::make_shared<FakeCronClock>(QDateTime(QDate(2024, 1, 1), QTime(0, 0, 0, 250)));
     CronScheduler scheduler{clock};
-    ScriptedUps ups;
+    GetStatusServiceImpl service{&ups, &scheduler};
 };
 
 TEST(GetStatusServiceImplTest, TheNextSecondToPoll)
@@ -100,10 +144,10 @@ TEST(GetStatusServiceImplTest, TheNextSecondToPoll)
         EXPECT_EQ(GetStatusServiceImpl::nextDue(c.due, c.now), c.next) << c.name;
 }
 
-TEST_F(GetStatusServiceTest, EachOutcomeOfAPoll)
+TEST(GetStatusServiceTest, EachOutcomeOfAPoll)
 {
     using O = ScriptedUps::Outcome;
-    const StatusModel sample = StatusModel::parse(QString::fromLatin1(SampleReply));
+    const StatusModel sample = *StatusModel::parse(QString::fromLatin1(SampleReply));
     const struct {
         const char *name;
         std::vector<O> polls;
@@ -126,22 +170,48 @@ TEST_F(GetStatusServiceTest, EachOutcomeOfAPoll)
         SCOPED_TRACE(c.name);
         ScriptedUps scripted;
         scripted.script.assign(c.polls.begin(), c.polls.end());
-        auto caseClock = std::make_shared<FakeCronClock>(QDateTime(QDate(2024, 1, 1), QTime(0, 0, 0, 250)));
-        CronScheduler caseScheduler(caseClock);
-        GetStatusServiceImpl service(&scripted, &caseScheduler);
+        HandDrivenPoll poll(scripted);
         std::vector<bool> published;
-        QObject::connect(&service, &GetStatusService::statusReceived,
+        QObject::connect(&poll.service, &GetStatusService::statusReceived,
                          [&](const std::optional<StatusModel> &status) {
                              if (status) {
                                  EXPECT_EQ(*status, sample);
                              }
                              published.push_back(status.has_value());
                          });
-        caseClock->advance(std::chrono::seconds(c.polls.size()));
+        poll.pass(std::chrono::seconds(c.polls.size()));
         EXPECT_EQ(scripted.requests, int(c.polls.size()));
         EXPECT_EQ(published, c.published);
-        EXPECT_EQ(service.lastStatus().has_value(), c.lastStatusPresent);
+        EXPECT_EQ(poll.service.lastStatus().has_value(), c.lastStatusPresent);
     }
+}
+
+TEST(GetStatusServiceTest, APollOnEachWholeSecondAndAfterASlowOneExactlyOneMoreAtOnce)
+{
+    using O = ScriptedUps::Outcome;
+    ScriptedUps ups;
+    ups.script = {O::slow};
+    HandDrivenPoll poll(ups);
+    int published = 0;
+    QObject::connect(&poll.service, &GetStatusService::statusReceived, [&] { ++published; });
+    const qint64 midnight = poll.clock->epochMs() - 250;
+
+    // The first poll, on the first whole second, takes 2.5 s.
+    poll.pass(750ms);
+    ASSERT_EQ(ups.requests, 1);
+    poll.pass(2499ms, 250ms);
+    EXPECT_EQ(published, 0);
+    EXPECT_EQ(ups.requests, 1) << "a second that came during the poll started another";
+    // Its reply: the seconds missed meanwhile make one poll, at once.
+    poll.pass(1ms);
+    EXPECT_EQ(published, 2);
+    EXPECT_EQ(ups.requests, 2);
+    // Then back on the whole seconds.
+    poll.pass(499ms);
+    EXPECT_EQ(ups.requests, 2);
+    poll.pass(1ms);
+    EXPECT_EQ(ups.requests, 3);
+    EXPECT_EQ(ups.askedAt, (std::vector<qint64>{midnight + 1000, midnight + 3500, midnight + 4000}));
 }
 
 TEST(GetStatusServiceOnTheMachineClockTest, APollThatFailsAtOnceStillWaitsForTheNextSecond)
@@ -160,6 +230,7 @@ TEST(GetStatusServiceOnTheMachineClockTest, APollThatFailsAtOnceStillWaitsForThe
     for (const Case &c : cases) {
         ScriptedUps scripted;
         scripted.connected = c.connected;
+        scripted.answersAtOnce = true;
         scripted.script.assign(100, c.outcome);
         CronScheduler machineClock;
         QElapsedTimer waited;
@@ -176,30 +247,65 @@ TEST(GetStatusServiceOnTheMachineClockTest, APollThatFailsAtOnceStillWaitsForThe
     }
 }
 
-TEST_F(GetStatusServiceTest, ListenersReceiveInSubscriptionOrderAfterLastStatusIsSet)
+// Tests drive the poll by a clock of their own: it must run the chain the
+// program runs on the machine's clock, every reading handed to the link with
+// its second and no cron job beside it.
+TEST(GetStatusServiceTest, BothClocksTakeEveryReadingThroughTheLinkWithItsSecond)
 {
-    GetStatusServiceImpl service(&ups, &scheduler);
+    {
+        SCOPED_TRACE("a clock driven by hand");
+        ScriptedUps ups;
+        HandDrivenPoll poll(ups);
+        EXPECT_EQ(poll.scheduler.jobCount(), 0);
+        poll.pass(3s);
+        EXPECT_EQ(ups.requests, 3);
+        EXPECT_EQ(ups.timedRequests, 4) << "the next second is asked for ahead of it";
+        for (const qint64 at : ups.askedAt)
+            EXPECT_EQ(at % 1000, 0) << "asked off a whole second";
+    }
+    {
+        SCOPED_TRACE("the machine's clock");
+        ScriptedUps ups;
+        CronScheduler machineClock;
+        GetStatusServiceImpl service(&ups, &machineClock);
+        EXPECT_EQ(machineClock.jobCount(), 0);
+        ASSERT_TRUE(waitUntil([&] { return ups.requests >= 2; }));
+        EXPECT_GE(ups.timedRequests, ups.requests);
+        EXPECT_LE(ups.timedRequests, ups.requests + 1);
+    }
+}
+
+TEST(GetStatusServiceTest, ListenersReceiveInSubscriptionOrderAfterLastStatusIsSet)
+{
+    ScriptedUps ups;
+    HandDrivenPoll poll(ups);
     QStringList calls;
-    QObject::connect(&service, &GetStatusService::statusReceived, [&](const std::optional<StatusModel> &status) {
-        EXPECT_EQ(service.lastStatus(), status);
-        calls << "first";
-    });
-    QObject::connect(&service, &GetStatusService::statusReceived, [&] { calls << "second"; });
-    clock->advance(2s);
+    QObject::connect(&poll.service, &GetStatusService::statusReceived,
+                     [&](const std::optional<StatusModel> &status) {
+                         EXPECT_EQ(poll.service.lastStatus(), status);
+                         calls << "first";
+                     });
+    QObject::connect(&poll.service, &GetStatusService::statusReceived, [&] { calls << "second"; });
+    poll.pass(2s);
     EXPECT_EQ(calls, QStringList({"first", "second", "first", "second"}));
 }
 
-TEST_F(GetStatusServiceTest, CloseCancelsThePollAndEndsTheStream)
+TEST(GetStatusServiceTest, CloseEndsThePollAndTheStream)
 {
-    GetStatusServiceImpl service(&ups, &scheduler);
+    ScriptedUps ups;
+    HandDrivenPoll poll(ups);
     int received = 0;
-    QObject::connect(&service, &GetStatusService::statusReceived, [&] { ++received; });
-    clock->advance(2s);
-    service.close();
-    clock->advance(5s);
+    QObject::connect(&poll.service, &GetStatusService::statusReceived, [&] { ++received; });
+    poll.pass(2s);
+    poll.service.close();
+    poll.pass(5s);
     EXPECT_EQ(received, 2);
-    EXPECT_EQ(ups.requests, 2);
-    EXPECT_EQ(scheduler.jobCount(), 0);
+    // The reading already asked for may still go out; nothing after it.
+    EXPECT_LE(ups.requests, 3);
+    const int afterClose = ups.requests;
+    poll.pass(5s);
+    EXPECT_EQ(ups.requests, afterClose);
+    EXPECT_EQ(poll.scheduler.jobCount(), 0);
 }
 
 } // namespace

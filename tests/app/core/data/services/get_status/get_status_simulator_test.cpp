@@ -8,10 +8,10 @@
 #include "support/memory_storage.h"
 #include "support/silent_tcp_server.h"
 #include "support/simulator_process.h"
+#include "support/wait_until.h"
 #include "ups_serial/native_ups_serial_bindings.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QSemaphore>
 #include <QThread>
@@ -27,25 +27,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-// Runs the event loop until `done` holds or `timeout` passes.
-bool waitUntil(const std::function<bool()> &done, std::chrono::milliseconds timeout = 30s)
-{
-    const QDeadlineTimer deadline(timeout);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(2);
-    }
-    return true;
-}
-
-// Keeps the event loop running for `span`.
-void pump(std::chrono::milliseconds span)
-{
-    waitUntil([] { return false; }, span);
-}
 
 // Against the simulator on a pseudo-terminal, through the real serial link.
 class GetStatusSimulatorTest : public UpsSimulatorFixture
@@ -106,7 +87,7 @@ TEST_F(GetStatusSimulatorTest, ASlowReplyIsFollowedByExactlyOneCatchUpPoll)
     clock->advance(1s);      // the first poll starts
     clock->advance(2500ms);  // the poll takes 2.5 s of the scheduler's time: two more ticks
     ASSERT_TRUE(waitUntil([&] { return readings >= 2; }));
-    pump(1500ms);            // nothing else is due: no third poll starts
+    pumpEvents(1500ms);            // nothing else is due: no third poll starts
     EXPECT_EQ(readings, 2);
     EXPECT_EQ(statusRequests(), 2);
 }
@@ -144,7 +125,7 @@ TEST_F(GetStatusSimulatorTest, UnpluggingClearsTheLastReadingAndQuietsTheStream)
     ASSERT_TRUE(simulator.unplug());
     ASSERT_TRUE(waitUntil([&] { return !service.lastStatus().has_value(); }, 60s));
     const int afterDrop = readings;
-    pump(2500ms);
+    pumpEvents(2500ms);
     EXPECT_EQ(readings, afterDrop);
     EXPECT_FALSE(service.lastStatus());
 
@@ -194,7 +175,7 @@ TEST_F(GetStatusSimulatorTest, NoPartOfAnOddReplyBecomesTheNextReading)
         ASSERT_TRUE(simulator.waitForCommand(QStringLiteral("Q1"), asked + 1));
         for (const QString &line : c.after)
             ASSERT_TRUE(simulator.set(line));
-        pump(1000ms); // a late reply has come by now
+        pumpEvents(1000ms); // a late reply has come by now
 
         // Each later reading is the reply to its own "Q1": no lag, no stale line.
         for (const int degrees : {31, 32, 33}) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/core/data/services/local_storage/storage_keys.h"
+#include "support/read_only_folder.h"
 #include "support/small_disk.h"
 #include "support/wait_for_task.h"
 #include <QDir>
@@ -342,11 +344,80 @@ TEST_F(SharedPreferencesStorageTest, ADamagedFileIsReadFromItsLastGoodCopyOrTheS
         } else {
             EXPECT_EQ(enabled, std::nullopt);
             EXPECT_EQ(reported[0].first, StorageFailureKind::settingsDamaged);
+            EXPECT_TRUE(reported[0].second.contains(QStringLiteral("desligamento automático está desativado")));
         }
+        // Defaults in place of lost settings are marked, so that status
+        // recording removes no history on their account.
+        EXPECT_EQ(waitForTask(store->get<bool>(StorageKeys::recordingSettingsLost)),
+                  c.restored ? std::nullopt : std::optional<bool>(true));
         // Told at that start only.
         store.reset();
         open();
         EXPECT_EQ(reported.size(), 1);
+    }
+}
+
+// The last good copy is read whenever the file itself cannot be: when it is
+// gone, and when it is damaged in a folder where it cannot be moved aside.
+TEST_F(SharedPreferencesStorageTest, TheLastGoodCopyIsReadWhenTheFileIsMissingOrCannotBeMovedAside)
+{
+    const QByteArray good = R"({"is_shutdown_enabled_key": true, "shutdown_timer": 3})";
+    struct Case {
+        const char *what;
+        std::optional<QByteArray> file;
+        bool readOnly;
+        QByteArray copy;
+    };
+    const std::vector<Case> cases{
+        {"the file missing", std::nullopt, false, good},
+        {"the file damaged in a read-only folder", good.left(good.size() / 2), true, good},
+        {"the file missing, its copy damaged", std::nullopt, false, good.left(20)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        reported.clear();
+        reporter.recovered(StorageFailureKind::settingsRestored);
+        for (const QString &name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(dir.filePath(name));
+        if (c.file)
+            writeFile(*c.file);
+        {
+            QFile copy(lastGood());
+            ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+            copy.write(c.copy);
+        }
+        std::optional<ReadOnlyFolder> readOnly;
+        if (c.readOnly) {
+            readOnly.emplace(dir.path());
+            if (!readOnly->isMounted())
+                GTEST_SKIP() << readOnly->failure().toStdString();
+        }
+        auto store = open();
+        if (c.copy != good) {
+            // The settings were there and are lost: defaults, told, marked.
+            EXPECT_EQ(waitForTask(store->get<bool>(QStringLiteral("is_shutdown_enabled_key"))), std::nullopt);
+            EXPECT_EQ(waitForTask(store->get<bool>(StorageKeys::recordingSettingsLost)), true);
+            ASSERT_EQ(reported.size(), 1);
+            EXPECT_EQ(reported[0].first, StorageFailureKind::settingsDamaged);
+            EXPECT_FALSE(reported[0].second.contains(QStringLiteral("%1")));
+            continue;
+        }
+        EXPECT_EQ(waitForTask(store->get<bool>(QStringLiteral("is_shutdown_enabled_key"))), true);
+        EXPECT_EQ(waitForTask(store->get<int>(QStringLiteral("shutdown_timer"))), 3);
+        EXPECT_EQ(waitForTask(store->get<bool>(StorageKeys::recordingSettingsLost)), std::nullopt);
+        ASSERT_FALSE(reported.isEmpty());
+        EXPECT_EQ(reported[0].first, StorageFailureKind::settingsRestored);
+        EXPECT_FALSE(reported[0].second.contains(QStringLiteral("%1")));
+        EXPECT_FALSE(QFile::exists(path() + QStringLiteral(".damaged")));
+        if (c.readOnly) {
+            // Nothing can be written there: the damaged file stays as it was.
+            EXPECT_EQ(bytesOf(path()), *c.file);
+            readOnly->release();
+        } else {
+            // The file is whole again without any setting changed.
+            waitForTask(store->written());
+            EXPECT_EQ(readFile().value(QStringLiteral("shutdown_timer")).toInt(), 3);
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/core/data/errors/oberix_exception.h"
 #include "implements/oberix_link_fixture.h"
+#include "support/manual_timekeeper.h"
 #include "support/wait_for_task.h"
 #include "support/wait_until.h"
 
@@ -25,11 +26,24 @@ struct OberixStartUpTest : ::testing::Test, OberixLinkFixture {
                 ++asked;
                 return shared;
             },
-            app);
+            app, retryClock);
         EXPECT_TRUE(waitUntil([&] { return started->isDone(); }, 20s));
         return started;
     }
 
+    // Lets the next pause pass, and waits for the sign-in it brings to
+    // fail and be put off again.
+    void nextRefusedSignIn(OberixStartUp &started, std::chrono::milliseconds pause)
+    {
+        const int before = asked;
+        retryClock.advance(pause - 1ms);
+        EXPECT_EQ(asked, before) << "a sign-in before its pause of " << pause.count() << " ms";
+        retryClock.advance(1ms);
+        EXPECT_TRUE(waitUntil([&] { return asked == before + 1 && started.isRetrying(); }))
+            << "no sign-in after a pause of " << pause.count() << " ms";
+    }
+
+    ManualTimekeeper retryClock;
     int asked = 0;
 };
 
@@ -109,4 +123,81 @@ TEST_F(OberixStartUpTest, AFailedSignInIsTold)
         }
         EXPECT_FALSE(sender.isAuthorized());
     }
+}
+
+// The server refuses at login (the network is not up yet) and can be reached
+// later: the link signs in by itself, after pauses that grow to their bound,
+// having told the first failure only.
+TEST_F(OberixStartUpTest, ASignInThatFindsNoServerIsTriedAgainUntilItSucceeds)
+{
+    server.stopListening();
+    auto started = startUp();
+    ASSERT_TRUE(waitUntil([&] { return started->isRetrying(); }));
+    ASSERT_EQ(errors.size(), 1);
+    try {
+        std::rethrow_exception(errors.first());
+    } catch (const ConnectionError &) {
+    } catch (const std::exception &error) {
+        ADD_FAILURE() << "told " << typeid(error).name();
+    }
+    for (const auto pause : {2s, 4s, 8s, 16s, 32s, 60s, 60s})
+        nextRefusedSignIn(*started, pause);
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_FALSE(sender.isAuthorized());
+
+    ASSERT_TRUE(server.resumeListening());
+    retryClock.advance(60s);
+    ASSERT_TRUE(waitUntil([&] { return sender.isAuthorized() && heartbeatScheduler.isRunning(); }));
+    EXPECT_EQ(storedToken(), QStringLiteral("token-1"));
+    EXPECT_EQ(requestsTo("/account/authorize").size(), 1);
+    EXPECT_FALSE(started->isRetrying());
+    EXPECT_EQ(retryClock.activeTimers(), 0);
+    EXPECT_EQ(errors.size(), 1);
+}
+
+// What ends the retries or starts them over: switching the integration off,
+// saving the settings again, a sign-in from the connection popup, disposal.
+TEST_F(OberixStartUpTest, TheRetriesFollowTheSettingsAndOtherSignIns)
+{
+    server.stopListening();
+    auto started = startUp();
+    ASSERT_TRUE(waitUntil([&] { return started->isRetrying(); }));
+    nextRefusedSignIn(*started, 2s);
+
+    waitForTask(secure.set(QString(StorageKeys::isOberixEnabled), QStringLiteral("false")));
+    EXPECT_FALSE(started->isRetrying());
+    EXPECT_EQ(retryClock.activeTimers(), 0);
+    int before = asked;
+    retryClock.advance(5min);
+    pumpEvents(100ms);
+    EXPECT_EQ(asked, before);
+
+    // Saved on again: from the shortest pause.
+    waitForTask(secure.set(QString(StorageKeys::isOberixEnabled), QStringLiteral("true")));
+    EXPECT_TRUE(started->isRetrying());
+    nextRefusedSignIn(*started, 2s);
+    nextRefusedSignIn(*started, 4s);
+    waitForTask(secure.set(QString(StorageKeys::oberixDomain), QStringLiteral("127.0.0.1")));
+    nextRefusedSignIn(*started, 2s);
+
+    // The popup's own retry signs in: nothing more is tried.
+    ASSERT_TRUE(server.resumeListening());
+    EXPECT_TRUE(waitForTask(mediator->start()));
+    EXPECT_FALSE(started->isRetrying());
+    before = asked;
+    retryClock.advance(5min);
+    pumpEvents(100ms);
+    EXPECT_EQ(asked, before);
+    EXPECT_EQ(requestsTo("/account/authorize").size(), 1);
+
+    // Disposed while a retry waits: no timer is left behind.
+    server.stopListening();
+    waitForTask(secure.set(QString(StorageKeys::oberixSecret), QStringLiteral("secret-2")));
+    EXPECT_TRUE(started->isRetrying());
+    started->dispose();
+    EXPECT_FALSE(started->isRetrying());
+    EXPECT_EQ(retryClock.activeTimers(), 0);
+    retryClock.advance(5min);
+    pumpEvents(100ms);
+    EXPECT_EQ(asked, before);
 }

@@ -3,7 +3,12 @@
 #include "app/core/data/services/schedule_tasks/load_scheduled_tasks_service.h"
 #include "app/core/data/services/schedule_tasks/update_scheduled_task_service.h"
 #include "app/core/data/utils/scheduled_task_list_sql_utils.h"
+#include "app/core/data/utils/sqlite_schema.h"
+#include "app/utils/task_date_step.h"
 #include "support/temporary_database.h"
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
 
 #include <gtest/gtest.h>
 
@@ -58,7 +63,8 @@ TEST_F(ScheduledTaskStorageTest, RowsHoldTheStoredTextsAndTheDateWithItsFraction
 
 TEST_F(ScheduledTaskStorageTest, ATaskWithoutADateIsStoredForNow)
 {
-    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    // At its whole minute, as every task.
+    const QDateTime before = TaskDateStep::wholeMinute(QDateTime::currentDateTime());
     stored(TaskModel{std::nullopt, ScheduleEvent::shutdownPC, ScheduleFrequency::once, std::nullopt, std::nullopt});
     const QDateTime date = waitForTask(load.call()).items.first().dateTime;
     EXPECT_GE(date, before);
@@ -142,7 +148,7 @@ TEST_F(ScheduledTaskStorageTest, StatementsByDateAndByIds)
     stored(task(ScheduleEvent::restartUPS, at(3)));
 
     // A date-time text with a zone part still meets the stored text.
-    EXPECT_EQ(run(ScheduledTaskListSqlUtils::updateByDate(QStringLiteral("2024-05-02 10:30:00.000 -0300"),
+    EXPECT_EQ(run(ScheduledTaskListSqlUtils::updateByDate({QStringLiteral("2024-05-02 10:30:00.000 -0300"), QVariant()},
                                                           QStringLiteral("Bipe"), QStringLiteral("Diariamente"))),
               1);
     EXPECT_EQ(run(ScheduledTaskListSqlUtils::remove({})), 0);
@@ -152,6 +158,111 @@ TEST_F(ScheduledTaskStorageTest, StatementsByDateAndByIds)
     EXPECT_EQ(waitForTask(handle->query(find.sql, find.args)).first().value("events").toString(), QStringLiteral("Bipe"));
     EXPECT_EQ(run(ScheduledTaskListSqlUtils::remove({*a.id, *b.id, 999})), 2);
     EXPECT_TRUE(waitForTask(load.call()).items.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// A file of the layout before month_day, its rows written as the program
+// wrote them then: a monthly task's day in its date's milliseconds.
+void writeVersion3File(const QString &path, const QList<QStringList> &rows, const std::string &extra = {})
+{
+    SQLite::Database raw(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    raw.exec((SqliteSchema::createTables() + SqliteSchema::createIndexes() + SqliteSchema::createGradeCounts()
+              + SqliteSchema::createSortIndexes())
+                 .toStdString());
+    raw.exec(extra + "PRAGMA user_version = 3");
+    for (const QStringList &row : rows) {
+        SQLite::Statement insert(raw, "INSERT INTO scheduled_tasks (date_time, events, frequency, created_at) "
+                                      "VALUES (?, ?, ?, '2025-01-02 03:04:05')");
+        for (int i = 0; i < 3; ++i)
+            insert.bind(i + 1, row.at(i).toStdString());
+        insert.exec();
+    }
+}
+
+int monthDayOf(const QList<ScheduledTaskListModel> &rows, int id)
+{
+    for (const ScheduledTaskListModel &row : rows) {
+        if (row.id == id)
+            return TaskDateStep::monthDayOf(row.dateTime);
+    }
+    return 0;
+}
+
+TEST_F(ScheduledTaskStorageTest, TheUpgradeMovesAMonthlyTasksDayOutOfItsDateAndKeepsEveryRow)
+{
+    struct Case {
+        QString dateTime;
+        QString frequency;
+        QString upgraded;
+        QVariant monthDay;
+        // The day of the month the task keeps, read back (monthly tasks).
+        int day;
+    };
+    const std::vector<Case> cases = {
+        {"2025-02-28 08:00:00.030", "Mensalmente", "2025-02-28 08:00:00.000", 30, 30},
+        {"2025-04-30 09:00:00.030", "Mensalmente", "2025-04-30 09:00:00.000", 30, 30},
+        {"2025-02-28 09:30:00.029", "Mensalmente", "2025-02-28 09:30:00.000", 29, 29},
+        {"2025-03-31 07:00:00.000", "Mensalmente", "2025-03-31 07:00:00.000", QVariant(), 31},
+        {"2025-03-15 07:00:00.000", "Mensalmente", "2025-03-15 07:00:00.000", QVariant(), 15},
+        // The minute of the next row: it keeps its text, and its day.
+        {"2025-02-28 10:00:00.029", "Mensalmente", "2025-02-28 10:00:00.029", 29, 29},
+        {"2025-02-28 10:00:00.000", "Diariamente", "2025-02-28 10:00:00.000", QVariant(), 0},
+        // No mark but on a monthly task; seconds go.
+        {"2025-02-28 11:00:00.030", "Diariamente", "2025-02-28 11:00:00.000", QVariant(), 0},
+        {"2025-05-01 06:00:12.345", "Uma vez", "2025-05-01 06:00:00.000", QVariant(), 0},
+    };
+    QList<QStringList> rows;
+    for (const Case &c : cases)
+        rows.append({c.dateTime, QStringLiteral("Desligar PC"), c.frequency});
+    writeVersion3File(db.path, rows);
+
+    const QList<SqlRow> upgraded = db.query(QStringLiteral("SELECT * FROM scheduled_tasks ORDER BY id"));
+    EXPECT_EQ(db.query(QStringLiteral("PRAGMA user_version")).first().value("user_version").toInt(),
+              SqliteSchema::version);
+    ASSERT_EQ(upgraded.size(), qsizetype(cases.size()));
+    const auto listed = waitForTask(load.call()).items;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case &c = cases[i];
+        const SqlRow &row = upgraded.at(qsizetype(i));
+        SCOPED_TRACE(c.dateTime.toStdString());
+        EXPECT_EQ(row.value("id").toInt(), int(i) + 1);
+        EXPECT_EQ(row.value("date_time").toString(), c.upgraded);
+        EXPECT_EQ(row.value("month_day"), c.monthDay);
+        EXPECT_EQ(row.value("events").toString(), QStringLiteral("Desligar PC"));
+        EXPECT_EQ(row.value("frequency").toString(), c.frequency);
+        EXPECT_EQ(row.value("created_at").toString(), QStringLiteral("2025-01-02 03:04:05"));
+        if (c.day)
+            EXPECT_EQ(monthDayOf(listed, int(i) + 1), c.day);
+    }
+
+    // The minute of a marked row is taken, whatever the other task.
+    EXPECT_THROW(stored(task(ScheduleEvent::quickTest, QDateTime(QDate(2025, 2, 28), QTime(8, 0)))),
+                 UniqueConstraintException);
+    EXPECT_THROW(stored(task(ScheduleEvent::quickTest,
+                             TaskDateStep::keepingMonthDay(QDateTime(QDate(2025, 2, 28), QTime(9, 30)), 30), {},
+                             ScheduleFrequency::monthly)),
+                 UniqueConstraintException);
+}
+
+TEST_F(ScheduledTaskStorageTest, AFileLeftAtTheOlderLayoutKeepsAMonthlyTasksDayInItsDate)
+{
+    // The upgrade cannot add a column the file already has: it stays as it is.
+    writeVersion3File(db.path, {}, "ALTER TABLE scheduled_tasks ADD COLUMN month_day INTEGER;");
+    const QDateTime onThe30th = TaskDateStep::keepingMonthDay(QDateTime(QDate(2025, 2, 28), QTime(8, 0)), 30);
+    const TaskModel added = stored(task(ScheduleEvent::shutdownPC, onThe30th, {}, ScheduleFrequency::monthly));
+    EXPECT_EQ(db.query(QStringLiteral("PRAGMA user_version")).first().value("user_version").toInt(), 3);
+    const SqlRow row = db.query(QStringLiteral("SELECT * FROM scheduled_tasks")).first();
+    EXPECT_EQ(row.value("date_time").toString(), QStringLiteral("2025-02-28 08:00:00.030"));
+    EXPECT_TRUE(row.value("month_day").isNull());
+    EXPECT_EQ(monthDayOf(waitForTask(load.call()).items, *added.id), 30);
+
+    TaskModel moved = added;
+    moved.date = TaskDateStep::keepingMonthDay(QDateTime(QDate(2025, 4, 30), QTime(8, 0)), 30);
+    EXPECT_EQ(waitForTask(update.call(moved)), moved);
+    EXPECT_EQ(monthDayOf(waitForTask(load.call()).items, *added.id), 30);
 }
 
 } // namespace

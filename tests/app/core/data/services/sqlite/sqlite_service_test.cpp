@@ -88,7 +88,8 @@ TEST(SQLiteServiceTest, EveryColumnIsDeclaredAsTheFileFormatRequires)
           local}},
         {"autonomy_tests", {id, "duration TEXT NOT NULL", "test_performed TEXT NOT NULL", local}},
         {"scheduled_tasks",
-         {id, "date_time DATETIME NOT NULL", "events TEXT NOT NULL", "frequency TEXT NOT NULL", local}},
+         {id, "date_time DATETIME NOT NULL", "events TEXT NOT NULL", "frequency TEXT NOT NULL", local,
+          "month_day INTEGER"}},
         {"email_server_settings",
          {id, "email_server TEXT NOT NULL", "port TEXT NOT NULL", "user_smtp TEXT NOT NULL",
           "password_smtp TEXT NOT NULL", "recipient_email TEXT NOT NULL", "isSSL BOOLEAN NOT NULL",
@@ -243,7 +244,8 @@ TEST(SQLiteServiceTest, AVersionTwoFileGetsTheSortIndexesKeepingEveryRowAndItsCo
     const QString rowsBefore = read(AllRows), countsBefore = read(counts);
     ASSERT_EQ(rowsBefore.count(u';'), 600);
 
-    EXPECT_EQ(db.query(QStringLiteral("PRAGMA user_version")).first().value("user_version").toInt(), 3);
+    EXPECT_EQ(db.query(QStringLiteral("PRAGMA user_version")).first().value("user_version").toInt(),
+              SqliteSchema::version);
     EXPECT_EQ(allRows(db), rowsBefore);
     EXPECT_EQ(db.query(QString::fromLatin1(counts)).first().first().toString(), countsBefore);
     for (const QString &column : SqliteSchema::sortedColumns())
@@ -392,6 +394,14 @@ TEST(SQLiteServiceTest, ADuplicateTaskDateIsAUniqueErrorAndOtherFailuresAreNot)
     const auto rows = db.query(QStringLiteral("SELECT events FROM scheduled_tasks"));
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows.first().value("events").toString(), "Desligar PC");
+    // The same statement, failed once, stores the next row; neither it nor
+    // a statement stopped at its first row holds anything of the file after:
+    // another connection checkpoints it whole at once.
+    db.insert(insert, {QStringLiteral("2024-05-02 10:30:00.000"), QStringLiteral("Bipe"), QStringLiteral("Diariamente")});
+    EXPECT_EQ(db.query(QStringLiteral("SELECT * FROM scheduled_tasks")).size(), 2);
+    EXPECT_THROW(db.insert(QStringLiteral("SELECT * FROM scheduled_tasks")), DatabaseException);
+    SQLite::Database other(db.path.toStdString(), SQLite::OPEN_READWRITE);
+    EXPECT_EQ(other.execAndGet("PRAGMA wal_checkpoint(TRUNCATE)").getInt(), 0) << "a read still open";
 
     const struct {
         const char *sql;

@@ -1,5 +1,8 @@
 #include "app/core/models/date_filter.h"
 #include "status_history_fixture.h"
+#include "support/sqlite_steps.h"
+
+#include <algorithm>
 
 #include <stdexcept>
 
@@ -205,6 +208,47 @@ TEST_F(LoadStatusHistoryTest, KeyedPagesWithAKnownCountMatchSkippedPages)
         EXPECT_EQ(ids(shown), ids(plain(5)));
         shown = keyed(3, shown); // a jump skips rows
         EXPECT_EQ(ids(shown), ids(plain(3)));
+    }
+}
+
+TEST_F(LoadStatusHistoryTest, UnderADateFilterAFarPageReadsNoMoreThanANearOne)
+{
+    for (int i = 0; i < 1000; ++i) {
+        Row row;
+        row.createdAt = QDateTime(QDate(2024, 5, 1), QTime(10, 0)).addSecs(i).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        add(row);
+    }
+    SqliteSteps steps;
+    db.reopen(); // the fixture's service is left unused from here
+    LoadStatusHistoryService reopened{*db.service};
+    const QList<FilterQuery> filters = {
+        {QStringLiteral("created_at"), SqlOperator::lessThanOrEqual, QStringLiteral("2024-05-01 10:16:39")},
+        {QStringLiteral("created_at"), SqlOperator::greaterThanOrEqual, QStringLiteral("2024-05-01 10:00:00")}};
+    for (const bool isAsc : {false, true}) {
+        SCOPED_TRACE(isAsc ? "oldest first" : "newest first");
+        TablePageRequest request;
+        request.rowsPerPage = 10;
+        request.isAsc = isAsc;
+        ListResponseModel<StatusModel> shown = waitForTask(reopened.call(filters, request));
+        ASSERT_EQ(shown.totalPages, 100);
+        request.knownTotal = shown.totalItems;
+        // Page by page to the one before the last and back to the second:
+        // each continues from the keys of the page shown.
+        QList<qint64> cost;
+        const auto show = [&](int page) {
+            request.page = page;
+            request.from = shown.keys;
+            steps.take();
+            shown = waitForTask(reopened.call(filters, request));
+            cost.append(steps.take());
+            EXPECT_EQ(ids(shown), ids(waitForTask(reopened.call(filters, 10, page, isAsc, std::nullopt))))
+                << "page " << page;
+        };
+        for (int page = 2; page <= 99; ++page)
+            show(page);
+        for (int page = 98; page >= 2; --page)
+            show(page);
+        EXPECT_LT(*std::max_element(cost.begin(), cost.end()), 2 * *std::min_element(cost.begin(), cost.end()));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "app/core/data/services/status_history/status_saving_transaction.h"
 #include "status_history_fixture.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ TEST_F(StatusSavingTransactionTest, StoresTheReadingAndRemovesRowsAtOrBeforeTheC
     const int kept = add({.createdAt = QStringLiteral("2024-05-01 10:00:01")});
 
     const StatusModel stored = waitForTask(saving.call(reading(), QStringLiteral("2024-05-01 10:00:00")));
+    ASSERT_TRUE(waitUntil([&] { return !saving.retention().isCutting(); }));
     ASSERT_TRUE(stored.id.has_value());
     EXPECT_EQ(stored.copyWith(std::nullopt, std::nullopt, std::nullopt), reading().copyWith(std::nullopt, std::nullopt, *stored.id));
     EXPECT_FALSE(stored.createdAt.has_value());
@@ -49,10 +51,26 @@ TEST_F(StatusSavingTransactionTest, StoresTheReadingAndRemovesRowsAtOrBeforeTheC
     EXPECT_EQ(row.value("status").toInt(), 1);
 }
 
+// A reading stored late is dated with the time it was taken, in the form
+// the table's own times have.
+TEST_F(StatusSavingTransactionTest, AReadingWithItsTimeIsStoredWithThatTime)
+{
+    StatusModel taken = reading();
+    taken.createdAt = QDateTime(QDate(2024, 5, 1), QTime(9, 59, 58, 700));
+    const StatusModel stored = waitForTask(saving.call(taken, std::nullopt));
+    EXPECT_EQ(stored.createdAt, taken.createdAt);
+    EXPECT_EQ(db.query(QStringLiteral("SELECT created_at FROM status_history WHERE id = ?"), {*stored.id})
+                  .first()
+                  .value("created_at")
+                  .toString(),
+              QStringLiteral("2024-05-01 09:59:58"));
+}
+
 TEST_F(StatusSavingTransactionTest, WithNothingPastTheCutoffOnlyInserts)
 {
     const int old = add({.createdAt = QStringLiteral("2024-05-01 10:00:00")});
     const StatusModel stored = waitForTask(saving.call(reading(), QStringLiteral("2024-05-01 09:00:00")));
+    ASSERT_TRUE(waitUntil([&] { return !saving.retention().isCutting(); }));
     EXPECT_EQ(storedIds(), (QList<int>{old, *stored.id}));
 }
 

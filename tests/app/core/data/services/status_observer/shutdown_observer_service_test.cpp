@@ -229,6 +229,7 @@ TEST(AutomaticShutdownAtStartUp, AStoredShutdownGoesOnOrIsTakenBack)
         // The UPS command a minute after the first reading.
         QStringList upsCommands;
         bool active;
+        bool upsSent = false; // the UPS command had gone out before the program ended
     };
     const std::vector<Case> cases = {
         {"still on battery", true, 40, true, {}, {}, {QStringLiteral("S 2")}, true},
@@ -238,6 +239,8 @@ TEST(AutomaticShutdownAtStartUp, AStoredShutdownGoesOnOrIsTakenBack)
         {"the computer restarted, on battery", false, 40, true, {QStringLiteral("+3")}, {started},
          {}, true},
         {"the computer restarted, mains back", false, 40, false, {}, {back}, {}, false},
+        {"mains back after the UPS command", true, -5, false, {QStringLiteral("-c")}, {suspended, back},
+         {QStringLiteral("C")}, false, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -259,6 +262,7 @@ TEST(AutomaticShutdownAtStartUp, AStoredShutdownGoesOnOrIsTakenBack)
         stored.upsMinutes = 2;
         stored.warningAt = clock.now().addSecs(-10);
         stored.boot = c.sameBoot ? currentBootId() : QStringLiteral("another-boot");
+        stored.upsSent = c.upsSent;
         waitForTask(storage.set(QString(StorageKeys::runningShutdown), stored.toJson()));
 
         ShutdownObserverService observer(status, storage, shutdownUPS, records, shutdownPC, notifier, clock);
@@ -309,5 +313,86 @@ TEST_F(AutomaticShutdownTest, AnUnsentUpsCommandIsRecordedOnceAndSentAtTheNextRe
     ups.connected = true;
     status.publish(Reading::mains());
     pass(3s, Reading::mains());
-    EXPECT_EQ(ups.commands, QStringList{QStringLiteral("S 2")});
+    // Only the first outage's command had gone out, and only it was taken back.
+    EXPECT_EQ(ups.commands, (QStringList{QStringLiteral("S 2"), QStringLiteral("C")}));
+}
+
+// The mains come back after the UPS was told to switch off: its cancel goes
+// out, and what is done to the computer and recorded follows from whether
+// the UPS got it.
+TEST_F(AutomaticShutdownTest, MainsBackAfterTheUpsCommandTakeItBackOrKeepTheComputersShutdown)
+{
+    const Row suspended{shutdownText, QStringLiteral("Shutdown não executado"), false};
+    const Row carriedOut{shutdownText, QStringLiteral("Shutdown executado"), false};
+    struct Case {
+        const char *name;
+        bool writeFails;
+        bool connected;
+        QStringList upsCommands;
+        QStringList shutdownCalls;
+        Row record;
+        QList<Event> events;
+        int errors;
+    };
+    const std::vector<Case> cases = {
+        {"the cancel reaches the UPS", false, true, {QStringLiteral("S 2"), QStringLiteral("C")},
+         {QStringLiteral("+1"), QStringLiteral("-c")}, suspended, {{EventType::shutdownSuspended, std::nullopt}}, 0},
+        {"the cancel is not written", true, true, {QStringLiteral("S 2"), QStringLiteral("C")},
+         {QStringLiteral("+1")}, carriedOut, {}, 1},
+        {"the link is gone", false, false, {QStringLiteral("S 2")}, {QStringLiteral("+1")}, carriedOut, {}, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(shutdownLog.path());
+        ups.commands.clear();
+        ups.writeFails = false;
+        ups.connected = true;
+        records.rows.clear();
+        notifier.events.clear();
+        notifier.errors.clear();
+        configure(true, 1, 2, 90);
+        start();
+        status.publish(Reading::battery());
+        pass(60s, Reading::battery());
+        ASSERT_EQ(ups.commands, QStringList{QStringLiteral("S 2")});
+        ups.writeFails = c.writeFails;
+        ups.connected = c.connected;
+        notifier.events.clear();
+        status.publish(Reading::mains());
+        pass(3s, Reading::mains());
+        EXPECT_TRUE(settle([&] { return shutdownLog.calls() == c.shutdownCalls && !observer->isCommandRunning(); }));
+        EXPECT_EQ(ups.commands, c.upsCommands);
+        EXPECT_EQ(shutdownLog.calls(), c.shutdownCalls);
+        EXPECT_EQ(records.rows.last(), c.record);
+        EXPECT_EQ(notifier.events, c.events);
+        EXPECT_EQ(notifier.errors.size(), c.errors);
+        EXPECT_FALSE(observer->isShutdownActive());
+        // Nothing more follows from the later readings.
+        ups.connected = true;
+        ups.writeFails = false;
+        pass(5s, Reading::mains());
+        EXPECT_TRUE(settle([&] { return !observer->isCommandRunning(); }));
+        EXPECT_EQ(ups.commands, c.upsCommands);
+        EXPECT_EQ(shutdownLog.calls(), c.shutdownCalls);
+    }
+}
+
+// The mains come back while the UPS command is still being written: the
+// cancel follows it, never goes before it.
+TEST_F(AutomaticShutdownTest, MainsBackWhileTheUpsCommandIsBeingWrittenCancelItAfterIt)
+{
+    configure(true, 1, 2, 90);
+    start();
+    status.publish(Reading::battery());
+    EXPECT_TRUE(settle([&] { return shutdownLog.calls() == QStringList{QStringLiteral("+1")}; }));
+    ups.writeDelay = 300ms;
+    pass(60s, Reading::battery());
+    ASSERT_EQ(ups.commands, QStringList{QStringLiteral("S 2")});
+    status.publish(Reading::mains());
+    EXPECT_FALSE(observer->isShutdownActive());
+    EXPECT_TRUE(settle([&] { return shutdownLog.calls().size() == 2 && !observer->isCommandRunning(); }));
+    EXPECT_EQ(ups.commands, (QStringList{QStringLiteral("S 2"), QStringLiteral("C")}));
+    EXPECT_EQ(shutdownLog.calls().last(), QStringLiteral("-c"));
+    EXPECT_EQ(records.rows.last(), (Row{shutdownText, QStringLiteral("Shutdown não executado"), false}));
+    EXPECT_EQ(notifier.events.last(), (Event{EventType::shutdownSuspended, std::nullopt}));
 }

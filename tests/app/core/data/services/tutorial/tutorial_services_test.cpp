@@ -3,8 +3,8 @@
 #include "app/core/data/services/tutorial/show_tutorial_service.h"
 #include "app/core/data/services/tutorial/tutorial_route_observer.h"
 #include "app/utils/tutorial/tutorial_data.h"
-#include "platform/navigation/navigator.h"
 #include "support/memory_storage.h"
+#include "support/recording_navigator.h"
 #include "support/wait_for_task.h"
 #include "support/wait_until.h"
 
@@ -46,23 +46,6 @@ public:
 };
 
 // The part of the router the observer uses.
-class FakeNavigator : public Navigator
-{
-public:
-    bool navigate(const QString &, const QVariantMap &) override { return true; }
-    bool push(const QString &, const QVariantMap &) override { return true; }
-    bool canPop() const override { return false; }
-    void pop() override {}
-    QString currentPath() const override { return {}; }
-    RouteInfo currentRoute() const override { return {}; }
-    void setObserver(NavigatorObserver *observer) override { m_observer = observer; }
-    NavigatorObserver *observer() const override { return m_observer; }
-    void setPopHandler(PopHandler *) override {}
-
-private:
-    NavigatorObserver *m_observer = nullptr;
-};
-
 RouteInfo page(const char *path)
 {
     return RouteInfo{QString::fromLatin1(path), {}, {}};
@@ -189,7 +172,7 @@ TEST(TutorialRouteObserver, AsksOncePerRouteOnPushAndReplaceNotOnPop)
     MemoryStorage storage;
     auto status = std::make_shared<TutorialStatusServiceImpl>(storage);
     auto show = std::make_shared<ShowTutorialService>();
-    auto navigator = std::make_shared<FakeNavigator>();
+    auto navigator = std::make_shared<RecordingNavigator>();
     Published published(*show);
     {
         TutorialRouteObserver observer(status, show, navigator);

@@ -302,6 +302,57 @@ TEST_F(ScheduleTasksBlocTest, ATakenMinuteOffersTheReplaceAndOnlyTheNewTaskRunsT
     EXPECT_EQ(rows().size(), 1);
 }
 
+TEST_F(ScheduleTasksBlocTest, AMonthlyTaskMovedOntoAShorterMonthsEndTakesThatMinuteLikeAnyOther)
+{
+    // A monthly task on the 29th or 30th, chosen in January and confirmed
+    // after it, is stored for 28 February at the minute of the one-off task.
+    const auto monthly = [](int day, int hour) {
+        return scheduled(ScheduleEvent::shutdownPC, ScheduleFrequency::monthly, QDate(2026, 1, day), QTime(hour, 0));
+    };
+    const auto once = [](int hour) {
+        return scheduled(ScheduleEvent::quickTest, ScheduleFrequency::once, QDate(2026, 2, 28), QTime(hour, 0));
+    };
+    struct Case {
+        const char *name;
+        TaskValues first;
+        TaskValues second;
+        QString replaced;
+        QVariant monthDay;
+    };
+    const std::vector<Case> cases = {
+        {"monthly after one-off", once(8), monthly(30, 8), "2026-02-28 08:00:00.000 Desligar PC Mensalmente", 30},
+        {"one-off after monthly", monthly(29, 9), once(9), "2026-02-28 09:00:00.000 Teste bateria (10s) Uma vez",
+         QVariant()},
+    };
+    start(at(2026, 2, 10, 10, 0));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString minute = c.replaced.left(23);
+        ASSERT_TRUE(send<ScheduleTaskEvent>(1, c.first));
+        const int id = rowId(minute);
+        ASSERT_GT(id, 0) << rows().join('|').toStdString();
+        const qsizetype before = rows().size();
+
+        states.clear();
+        ASSERT_TRUE(send<ScheduleTaskEvent>(2, c.second));
+        ASSERT_EQ(states.size(), 2u);
+        EXPECT_NE(dynamic_cast<const DuplicatedDateError *>(states[0].get()), nullptr);
+        EXPECT_EQ(lastMessage(), ScheduleTasksBloc::addFailedText);
+        EXPECT_EQ(rows().size(), before);
+
+        // "Apagar tarefa existente" finds the row that holds the minute.
+        ASSERT_TRUE(send<RescheduleTaskEvent>(1, c.second));
+        EXPECT_NE(last<SuccessAddScheduleTasksState>(), nullptr) << lastMessage().toStdString();
+        EXPECT_TRUE(rows().contains(c.replaced)) << rows().join('|').toStdString();
+        EXPECT_EQ(rows().size(), before);
+        EXPECT_EQ(db.query(QStringLiteral("SELECT month_day FROM scheduled_tasks WHERE id = ?"), {id})
+                      .first()
+                      .value("month_day"),
+                  c.monthDay);
+        EXPECT_EQ(tasks->scheduledIds().count(id), 1);
+    }
+}
+
 TEST_F(ScheduleTasksBlocTest, WhenTheJobCannotBeRegisteredTheRowIsDeletedBeforeTheError)
 {
     start(at(2026, 3, 5, 9, 0));

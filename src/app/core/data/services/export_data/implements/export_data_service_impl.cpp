@@ -67,6 +67,7 @@ QCoro::Task<ExportOutcome> ExportDataServiceImpl::call(QList<ExportColumn> colum
     emit progress({std::nullopt, table, ExportingStatus::exporting});
 
     const QString filePath = withExtension(*path, extension);
+    emit writing(filePath);
     std::exception_ptr failure;
     try {
         QCoro::Task<void> writing = writeExportFile(type, filePath, std::move(columns), std::move(rows));

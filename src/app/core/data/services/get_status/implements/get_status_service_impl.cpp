@@ -2,11 +2,7 @@
 
 #include "app/core/data/errors/ups_not_connected_error.h"
 #include "app/core/data/services/ups_serial/ups_serial_service.h"
-#include "platform/async/settled.h"
 #include "platform/cron/cron_scheduler.h"
-#include "platform/hot_path.h"
-
-#include <QTimer>
 
 namespace {
 
@@ -26,20 +22,11 @@ GetStatusServiceImpl::GetStatusServiceImpl(UpsSerialService *upsSerial, CronSche
     _startTask();
 }
 
-GetStatusServiceImpl::~GetStatusServiceImpl()
-{
-    if (m_job)
-        m_job->cancel();
-}
-
 void GetStatusServiceImpl::close()
 {
-    if (m_job)
-        m_job->cancel();
     m_closed = true;
 }
 
-VANTELO_HOT_PATH
 qint64 GetStatusServiceImpl::nextDue(qint64 due, qint64 now)
 {
     const qint64 next = due + 1000;
@@ -52,39 +39,33 @@ qint64 GetStatusServiceImpl::nextDue(qint64 due, qint64 now)
     return next;
 }
 
-VANTELO_HOT_PATH
 bool GetStatusServiceImpl::isPolling() const
 {
     return !m_closed && !m_scheduler->isStopped();
 }
 
-void GetStatusServiceImpl::_startTask()
+const CronClock &GetStatusServiceImpl::clock() const
 {
-    if (m_job || m_selfTimed)
-        return;
-    const CronClock &clock = m_scheduler->clock();
-    if (clock.steadyAt(clock.epochMs())) {
-        m_selfTimed = true;
-        _pollAt(floorToSecond(clock.epochMs()) + 1000);
-        return;
-    }
-    QPointer<GetStatusServiceImpl> self(this);
-    m_job = m_scheduler->schedule(CronSchedule{.seconds = CronField::every(1)},
-                                  [self]() { return _handleStatus(self); });
+    return m_scheduler->clock();
 }
 
-// Callbacks rather than a coroutine chain: a reading a second costs this
-// thread one wake-up, and as little as it can.
-VANTELO_HOT_PATH
+void GetStatusServiceImpl::_startTask()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    _pollAt(floorToSecond(clock().epochMs()) + 1000);
+}
+
 void GetStatusServiceImpl::_pollAt(qint64 due)
 {
     if (!isPolling())
         return;
-    // The clock runs in real time: the service chose this path for it.
-    const std::chrono::steady_clock::time_point at = *m_scheduler->clock().steadyAt(due);
-    // Without a port there is no link thread to wait on.
+    const WallDeadline at = clock().deadlineAt(due);
+    // Without a port there is no link thread to wait on: the second is
+    // waited for here, so that the last reading is cleared on it.
     if (!m_upsSerial || !m_upsSerial->isConnected()) {
-        _at(at, [this, due, at] {
+        at.whenCome(this, [this, due, at] {
             if (isPolling())
                 _ask(due, at);
         });
@@ -93,59 +74,31 @@ void GetStatusServiceImpl::_pollAt(qint64 due)
     _ask(due, at);
 }
 
-VANTELO_HOT_PATH
-void GetStatusServiceImpl::_ask(qint64 due, std::chrono::steady_clock::time_point at)
+void GetStatusServiceImpl::_ask(qint64 due, const WallDeadline &at)
 {
     if (!m_upsSerial) {
         _afterPoll(due, at);
         return;
     }
     // The service may go while the reading is awaited.
-    m_upsSerial->requestStatusAt(at, [self = m_self, due, at](Outcome<StatusModel> outcome) VANTELO_HOT_LAMBDA {
+    m_upsSerial->requestStatusAt(at, [self = QPointer(this), due, at](Outcome<StatusModel> outcome) {
         if (!self)
             return;
-        self->_take(std::move(outcome));
+        self->_handleStatus(std::move(outcome));
         // A listener may have ended the service.
         if (self)
             self->_afterPoll(due, at);
     });
 }
 
-VANTELO_HOT_PATH
-void GetStatusServiceImpl::_afterPoll(qint64 due, std::chrono::steady_clock::time_point at)
+void GetStatusServiceImpl::_afterPoll(qint64 due, const WallDeadline &at)
 {
     // A poll that ended before its second (it failed at once) still keeps
     // to one a second.
-    _at(at, [this, due] { _pollAt(nextDue(due, m_scheduler->clock().epochMs())); });
+    at.whenCome(this, [this, due] { _pollAt(nextDue(due, clock().epochMs())); });
 }
 
-// A template rather than a std::function: the usual reply comes after its
-// second, and then `then` is a plain call, with nothing made for it.
-template<typename Then>
-void GetStatusServiceImpl::_at(std::chrono::steady_clock::time_point at, Then then)
-{
-    using namespace std::chrono;
-    const auto wait = ceil<milliseconds>(at - steady_clock::now());
-    if (wait.count() <= 0) {
-        then();
-        return;
-    }
-    QTimer::singleShot(wait, Qt::PreciseTimer, this,
-                       [this, at, then = std::move(then)]() mutable { _at(at, std::move(then)); });
-}
-
-QCoro::Task<> GetStatusServiceImpl::_handleStatus(QPointer<GetStatusServiceImpl> self)
-{
-    if (!self || !self->m_upsSerial)
-        co_return;
-    QCoro::Task<Outcome<StatusModel>> asked = settled(self->m_upsSerial->getStatus());
-    Outcome<StatusModel> outcome = co_await asked;
-    if (self)
-        self->_take(std::move(outcome));
-}
-
-VANTELO_HOT_PATH
-void GetStatusServiceImpl::_take(Outcome<StatusModel> outcome)
+void GetStatusServiceImpl::_handleStatus(Outcome<StatusModel> outcome)
 {
     if (outcome.ok()) {
         const std::optional<StatusModel> reading = outcome.take();
@@ -166,7 +119,6 @@ void GetStatusServiceImpl::_take(Outcome<StatusModel> outcome)
     }
 }
 
-VANTELO_HOT_PATH
 void GetStatusServiceImpl::publish(const std::optional<StatusModel> &status)
 {
     if (!m_closed)

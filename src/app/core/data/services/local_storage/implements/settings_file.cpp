@@ -74,6 +74,12 @@ SettingsFile::LoadResult SettingsFile::load() const
 {
     removeLeftovers(m_path);
     LoadResult result = readPath(m_path);
+    if (result.outcome == LoadResult::absent) {
+        // A file gone (removed by hand, lost with its folder's entry) is
+        // taken back from its last good copy when there is one.
+        result.detail = QStringLiteral("the settings file is missing");
+        return withLastGood(std::move(result));
+    }
     if (result.outcome != LoadResult::damaged)
         return result;
     // Keep the damaged file for inspection instead of overwriting it with
@@ -81,18 +87,30 @@ SettingsFile::LoadResult SettingsFile::load() const
     QString aside = m_path + QStringLiteral(".damaged");
     if (QFile::exists(aside))
         aside += QDateTime::currentDateTime().toString(QStringLiteral("-yyyyMMddHHmmsszzz"));
-    if (!QFile::rename(m_path, aside)) {
-        // It cannot be moved: it stays, and nothing is written over it.
-        result.outcome = LoadResult::unreadable;
-        result.detail += QStringLiteral("; cannot be renamed aside");
-        return result;
+    if (QFile::rename(m_path, aside)) {
+        result.keptCopy = aside;
+        return withLastGood(std::move(result));
     }
-    result.keptCopy = aside;
+    result.detail += QStringLiteral("; cannot be renamed aside");
+    // It cannot be moved (a read-only folder): the last good copy is read
+    // all the same, and the damaged file is only replaced by a whole write.
+    LoadResult restored = withLastGood(result);
+    if (restored.outcome == LoadResult::restored)
+        return restored;
+    // Neither can be read: it stays, and nothing is written over it.
+    result.outcome = LoadResult::unreadable;
+    return result;
+}
+
+SettingsFile::LoadResult SettingsFile::withLastGood(LoadResult result) const
+{
     const LoadResult lastGood = readPath(lastGoodPath());
     if (lastGood.outcome == LoadResult::read) {
         result.outcome = LoadResult::restored;
         result.values = lastGood.values;
     } else if (lastGood.outcome != LoadResult::absent) {
+        // The settings were there and are lost.
+        result.outcome = LoadResult::damaged;
         result.detail += QStringLiteral("; the last good copy cannot be read either (%1)").arg(lastGood.detail);
     }
     return result;

@@ -29,9 +29,11 @@ public:
 
     // Reads the file without touching anything.
     LoadResult read() const;
-    // Reads the file at start. A damaged one is renamed aside and the last
-    // good copy read in its place; a damaged file that cannot be moved is
-    // left alone (unreadable).
+    // Reads the file at start. A missing or damaged one is replaced by the
+    // last good copy (restored); a damaged one is renamed aside first
+    // (keptCopy), or left where it is when it cannot be moved. Damaged: the
+    // settings are lost (no copy could be read); unreadable: a damaged file
+    // that cannot be moved and has no copy to read is left alone.
     LoadResult load() const;
     // Writes the file, then the last good copy; none of the two changes
     // unless the whole document is on disk. Returns why it failed, if it did.
@@ -42,6 +44,8 @@ public:
 
 private:
     static LoadResult readPath(const QString &path);
+    // `result` with the last good copy's values when that can be read.
+    LoadResult withLastGood(LoadResult result) const;
 
     QString m_path;
 };

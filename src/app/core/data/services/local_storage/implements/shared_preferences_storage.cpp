@@ -4,6 +4,7 @@
 
 #include "app/core/data/errors/storage_exception.h"
 #include "app/core/data/services/local_storage/preference_catalogue.h"
+#include "app/core/data/services/local_storage/storage_keys.h"
 #include "app/core/data/services/storage_failures/storage_failure_reporter.h"
 
 #include <QCoreApplication>
@@ -97,6 +98,15 @@ void SharedPreferencesStorage::takeLoadResult(const LoadResult &result)
         m_heldBack = true;
     if (result.outcome != LoadResult::read && result.outcome != LoadResult::absent)
         m_loadProblem = result;
+    if (result.outcome == LoadResult::damaged || result.outcome == LoadResult::unreadable) {
+        // The defaults now in use were chosen by nobody: status recording
+        // removes no row until recording settings are saved again. Kept in
+        // the file across restarts, but not laid over a held-back file that
+        // can be read again (its own settings come back then).
+        m_values.insert(StorageKeys::recordingSettingsLost, true);
+        if (result.outcome == LoadResult::damaged)
+            scheduleSave();
+    }
     // The restored settings go back into the file, whole.
     if (result.outcome == LoadResult::restored)
         scheduleSave();
@@ -149,7 +159,7 @@ void SharedPreferencesStorage::tellLoadProblem()
     m_loadProblem.reset();
     if (result.outcome == LoadResult::restored) {
         m_reporter->report(StorageFailureKind::settingsRestored, result.keptCopy,
-                           QStringLiteral("settings file %1 is damaged (%2); restored from the last good copy")
+                           QStringLiteral("settings file %1 cannot be used (%2); restored from the last good copy")
                                .arg(m_filePath, result.detail));
     } else if (result.outcome == LoadResult::damaged) {
         m_reporter->report(StorageFailureKind::settingsDamaged, result.keptCopy,

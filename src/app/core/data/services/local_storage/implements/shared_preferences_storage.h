@@ -25,7 +25,11 @@ class StorageFailureReporter;
 // RetryMs. Pending writes are flushed at quit and on destruction.
 //
 // A file that does not parse is renamed aside (".damaged") and the last good
-// copy is read instead; the store starts empty only when that fails too. A file that exists but cannot be opened is left where it is:
+// copy is read instead, as it is when the file is missing or cannot be moved
+// aside; the store starts empty only when that fails too, and then marks the
+// recording settings as lost (StorageKeys::recordingSettingsLost), so that
+// no history is removed by defaults nobody chose. A file that exists but
+// cannot be opened is left where it is:
 // the store runs on the defaults in memory and never writes over the file
 // until it can be read again (each write looks again); then what was set
 // meanwhile is laid over what the file holds. Each of these, and a failing

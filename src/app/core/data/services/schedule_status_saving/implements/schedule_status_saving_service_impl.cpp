@@ -31,8 +31,12 @@ ScheduleStatusSavingServiceImpl::ScheduleStatusSavingServiceImpl(
     // The last reading outlives the replies the link refuses: a row is taken
     // only from a reading that came since the previous row.
     connect(&m_status, &GetStatusService::statusReceived, this, [this](const std::optional<StatusModel> &status) {
-        if (status)
-            m_freshReading = true;
+        if (!status)
+            return;
+        m_freshReading = true;
+        // The row is dated when the reading came, not when the worker
+        // stores it.
+        m_readingMs = m_scheduler.clock().epochMs();
     });
 }
 
@@ -50,6 +54,7 @@ QStringList ScheduleStatusSavingServiceImpl::listeningTo() const
 void ScheduleStatusSavingServiceImpl::onUpdate(const QString &, const QVariant &)
 {
     cancel();
+    m_chosen = true;
     reload();
 }
 
@@ -86,7 +91,21 @@ QCoro::Task<void> ScheduleStatusSavingServiceImpl::loadSettings(quint64 generati
     std::optional<bool> enabled;
     std::optional<QString> text;
     bool unreadable = false;
+    bool lost = false;
     try {
+        if (m_chosen) {
+            // The user saved recording settings: what they keep is chosen
+            // now, whatever was lost before.
+            auto removing = m_storage.remove(StorageKeys::recordingSettingsLost);
+            co_await removing;
+            if (!self)
+                co_return;
+        } else {
+            auto reading = m_storage.get<bool>(StorageKeys::recordingSettingsLost);
+            lost = (co_await reading).value_or(false);
+            if (!self)
+                co_return;
+        }
         enabled = co_await m_storage.get<bool>(StorageKeys::isDataRecordingEnabled);
         if (!self)
             co_return;
@@ -102,9 +121,10 @@ QCoro::Task<void> ScheduleStatusSavingServiceImpl::loadSettings(quint64 generati
         co_return;
 
     // A damaged or incomplete record must neither stop recording nor delete
-    // history by a retention it does not give.
+    // history by a retention it does not give; nor must the defaults that
+    // took the place of lost settings.
     StatusRecordingModel settings = StatusRecordingModel::defaults();
-    bool keepEveryRow = unreadable;
+    bool keepEveryRow = unreadable || lost;
     if (!unreadable && enabled.value_or(false) && text) {
         const std::optional<StatusRecordingModel> stored = StatusRecordingModel::fromJson(*text);
         if (stored && stored->isUsable())
@@ -131,7 +151,8 @@ QCoro::Task<void> ScheduleStatusSavingServiceImpl::saveToDatabase()
     const std::optional<double> estimate = m_batteryCharge.value();
     if (!last || !estimate || !m_data)
         co_return;
-    const StatusModel reading = last->copyWith(*estimate);
+    const QDateTime takenAt = QDateTime::fromMSecsSinceEpoch(m_readingMs).toLocalTime();
+    const StatusModel reading = last->copyWith(*estimate, takenAt);
     std::optional<QString> cutoff;
     if (!m_keepEveryRow)
         cutoff = limitDate(m_scheduler.clock().now(), *m_data).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));

@@ -25,10 +25,13 @@ class StorageFailureReporter;
 // `recordingToDatabasePeriod` seconds the last reading and the current charge
 // estimate are inserted and, in the same transaction, the rows at or before
 // the retention cut-off are deleted. It follows "is_data_recording_enabled"
-// and "status_recording_key"; without custom recording, or with a record that
-// is damaged or incomplete, it records every 60 seconds and keeps one day.
-// The job runs only while the UPS is connected, and stores a reading only
-// once: a tick with no reading since the last row stores nothing.
+// and "status_recording_key"; without custom recording it records every 60
+// seconds and keeps one day. With a record that is damaged or incomplete, or
+// while the settings store marks the recording settings as lost (it started
+// on its defaults), it records every 60 seconds and removes nothing, until
+// recording settings are saved again. Each row carries the time its reading
+// came. The job runs only while the UPS is connected, and stores a reading
+// only once: a tick with no reading since the last row stores nothing.
 class ScheduleStatusSavingServiceImpl final : public ScheduleStatusSavingService, public IStorageObserver
 {
     Q_OBJECT
@@ -52,9 +55,10 @@ public:
     // The settings in use; none until the first read has ended.
     std::optional<StatusRecordingModel> settings() const { return m_data; }
     bool isRunning() const;
-    // While custom recording is on but its record cannot be read, rows are
-    // stored at the default period and none is removed: a retention guessed
-    // from a damaged record could delete months of history.
+    // While custom recording is on but its record cannot be read, or while
+    // the recording settings are lost, rows are stored at the default
+    // period and none is removed: a retention guessed from a damaged record,
+    // or defaults no user chose, could delete months of history.
     bool keepsEveryRow() const { return m_keepEveryRow; }
 
     // The job's fields for a period of `seconds` (at least 1).
@@ -81,8 +85,11 @@ private:
 
     std::optional<StatusRecordingModel> m_data;
     bool m_keepEveryRow = false;
-    // A reading has come since the last row was taken.
+    // A reading has come since the last row was taken, at m_readingMs.
     bool m_freshReading = false;
+    qint64 m_readingMs = 0;
+    // Recording settings have been saved since the start.
+    bool m_chosen = false;
     CronJobHandle m_job;
     // Bumped by every settings change: only the newest read is applied.
     quint64 m_generation = 0;

@@ -19,6 +19,7 @@
 #include "app/utils/task_date_step.h"
 #include "platform/cron/cron_scheduler.h"
 #include "platform/errors/argument_error.h"
+#include "platform/timing/timekeeper.h"
 
 #include <QPointer>
 
@@ -28,14 +29,21 @@ namespace {
 
 const QString notExecuted = QStringLiteral("Evento não executado");
 
+// The pauses between tries of a failed load: doubled from the first to the
+// last, then kept.
+constexpr std::chrono::milliseconds firstRetryPause{1000};
+constexpr std::chrono::milliseconds longestRetryPause{10000};
+
 } // namespace
 
-ScheduleTasksServiceImpl::ScheduleTasksServiceImpl(CronScheduler &scheduler, LoadScheduledTasksService &loadTasks,
+ScheduleTasksServiceImpl::ScheduleTasksServiceImpl(CronScheduler &scheduler, Timekeeper &timekeeper,
+                                                   LoadScheduledTasksService &loadTasks,
                                                    UpdateScheduledTaskService &updateTask, EventMediator &mediator,
                                                    EventsAndFailuresSavingHandlerService &savingHandler,
                                                    ScheduleTaskEvents events, QObject *parent)
-    : QObject(parent), m_scheduler(scheduler), m_loadTasks(loadTasks), m_updateTask(updateTask),
-      m_mediator(mediator), m_savingHandler(savingHandler), m_events(events)
+    : QObject(parent), m_scheduler(scheduler), m_timekeeper(timekeeper), m_loadTasks(loadTasks),
+      m_updateTask(updateTask), m_mediator(mediator), m_savingHandler(savingHandler), m_events(events),
+      m_startedAt(now())
 {
     runDetached(scheduleTasksFromDatabase());
 }
@@ -62,40 +70,81 @@ QList<int> ScheduleTasksServiceImpl::scheduledIds() const
 QCoro::Task<void> ScheduleTasksServiceImpl::scheduleTasksFromDatabase()
 {
     QPointer<ScheduleTasksServiceImpl> self(this);
-    try {
-        auto loading = m_loadTasks.call();
-        const auto rows = co_await loading;
-        if (!self)
-            co_return;
-        const QDateTime current = now();
-        for (const auto &row : rows.items) {
-            const std::optional<ScheduleEvent::Stored> stored = ScheduleEvent::fromStoredText(row.events);
-            const std::optional<ScheduleFrequency> frequency = ScheduleFrequency::fromLabel(row.frequency);
-            if (!stored || !frequency || *frequency == ScheduleFrequency::immediately)
-                continue;
-            if (*frequency == ScheduleFrequency::once && row.dateTime < current)
-                continue;
-            TaskModel task{row.id, stored->event, *frequency, row.dateTime, stored->minutes};
-            try {
-                call(task, stored->minutes);
-            } catch (...) {
-                // A row that gives no job is skipped; the others are scheduled.
-            }
-        }
-    } catch (const DatabaseException &error) {
-        // Without the rows no task runs: the user must hear of it now, not at
-        // some later write.
-        if (self) {
-            m_loadFailure = LoadFailure{StorageFailureReporter::kindOf(error), QString::fromUtf8(error.what())};
+    std::chrono::milliseconds pause = firstRetryPause;
+    for (;;) {
+        std::optional<StorageFailureKind> failed;
+        try {
+            auto loading = m_loadTasks.call();
+            const auto rows = co_await loading;
+            if (!self)
+                co_return;
+            scheduleRows(rows.items);
+            break;
+        } catch (const DatabaseException &error) {
+            if (!self)
+                co_return;
+            failed = StorageFailureReporter::kindOf(error);
+            qWarning("the scheduled tasks could not be loaded: %s", error.what());
+            // Without the rows no task runs: the user must hear of it now,
+            // not at some later write.
+            m_loadFailure = LoadFailure{*failed, QString::fromUtf8(error.what())};
             tellLoadFailure();
+        } catch (const std::exception &error) {
+            if (!self)
+                co_return;
+            failed = StorageFailureKind::databaseUnavailable;
+            qWarning("the scheduled tasks could not be loaded: %s", error.what());
         }
-    } catch (const std::exception &error) {
-        qWarning("the scheduled tasks could not be loaded: %s", error.what());
+        if (!m_failing.contains(*failed))
+            m_failing.append(*failed);
+        // A damaged file stays damaged until the user replaces it; any other
+        // failure (a lock held by another program, a slow disk) passes.
+        if (*failed == StorageFailureKind::databaseDamaged)
+            co_return;
+        co_await m_timekeeper.sleep(pause);
+        if (!self || m_scheduler.isStopped())
+            co_return;
+        pause = std::min(pause * 2, longestRetryPause);
     }
-    if (!self)
-        co_return;
+    for (const StorageFailureKind kind : std::as_const(m_failing)) {
+        if (m_reporter)
+            m_reporter->recovered(kind);
+    }
+    m_failing.clear();
+    m_loadFailure.reset();
     m_loaded = true;
     emit loaded();
+}
+
+void ScheduleTasksServiceImpl::scheduleRows(const QList<ScheduledTaskListModel> &rows)
+{
+    // The program is quitting: nothing starts any more.
+    if (m_scheduler.isStopped())
+        return;
+    const QDateTime current = now();
+    for (const auto &row : rows) {
+        const std::optional<ScheduleEvent::Stored> stored = ScheduleEvent::fromStoredText(row.events);
+        const std::optional<ScheduleFrequency> frequency = ScheduleFrequency::fromLabel(row.frequency);
+        if (!stored || !frequency || *frequency == ScheduleFrequency::immediately)
+            continue;
+        // A one-off task whose time had passed when the program started has
+        // missed its run.
+        if (*frequency == ScheduleFrequency::once && row.dateTime < m_startedAt)
+            continue;
+        // A task the screens registered while the load waited.
+        if (scheduledIds().contains(row.id))
+            continue;
+        TaskModel task{row.id, stored->event, *frequency, row.dateTime, stored->minutes};
+        try {
+            call(task, stored->minutes);
+        } catch (...) {
+            // A row that gives no job is skipped; the others are scheduled.
+            continue;
+        }
+        // Its time came while the rows were being read: it runs now.
+        if (const std::optional<QDateTime> due = missedRun(task, m_startedAt, current))
+            runDetached(handleTask(task, stored->minutes, *due));
+    }
 }
 
 void ScheduleTasksServiceImpl::setFailureReporter(StorageFailureReporter *reporter)
@@ -177,6 +226,26 @@ std::optional<QDateTime> ScheduleTasksServiceImpl::nextRun(const TaskModel &task
     return std::nullopt;
 }
 
+std::optional<QDateTime> ScheduleTasksServiceImpl::missedRun(const TaskModel &task, const QDateTime &start,
+                                                            const QDateTime &now)
+{
+    if (!task.date)
+        return std::nullopt;
+    if (task.frequency == ScheduleFrequency::once) {
+        const QDateTime due = TaskDateStep::wholeMinute(*task.date);
+        if (*task.date < start || due > now)
+            return std::nullopt;
+        return due;
+    }
+    // A job registered in the middle of a minute still runs in it.
+    std::optional<QDateTime> due = nextRun(task, TaskDateStep::wholeMinute(start).addSecs(-60));
+    if (!due || *due > now)
+        return std::nullopt;
+    for (std::optional<QDateTime> later = nextRun(task, *due); later && *later <= now; later = nextRun(task, *due))
+        due = later;
+    return due;
+}
+
 ScheduleTasksServiceImpl::Entry ScheduleTasksServiceImpl::makeEntry(const TaskModel &task, std::optional<int> minutes)
 {
     if (!task.id)
@@ -187,7 +256,7 @@ ScheduleTasksServiceImpl::Entry ScheduleTasksServiceImpl::makeEntry(const TaskMo
     QPointer<ScheduleTasksServiceImpl> self(this);
     CronJobHandle job = m_scheduler.schedule(*schedule, [self, task, minutes]() -> QCoro::Task<> {
         if (self)
-            co_await self->handleTask(task, minutes);
+            co_await self->handleTask(task, minutes, TaskDateStep::wholeMinute(self->now()));
     });
     return Entry{*task.id, job, *schedule};
 }
@@ -227,13 +296,19 @@ QCoro::Task<void> ScheduleTasksServiceImpl::cancelTask(int id)
     co_return;
 }
 
-QCoro::Task<void> ScheduleTasksServiceImpl::handleTask(TaskModel task, std::optional<int> minutes)
+QCoro::Task<void> ScheduleTasksServiceImpl::handleTask(TaskModel task, std::optional<int> minutes, QDateTime due)
 {
     // A one-off task dated in a later year waits for that year.
-    if (task.frequency == ScheduleFrequency::once && now().date().year() != task.date->toLocalTime().date().year())
+    if (task.frequency == ScheduleFrequency::once && due.date().year() != task.date->toLocalTime().date().year())
         co_return;
-    if (!runsOn(task, now().date()))
+    if (!runsOn(task, due.date()))
         co_return;
+    // A run the start-up load made up for is not made again by the job in
+    // the same minute.
+    const auto last = m_lastRun.constFind(*task.id);
+    if (last != m_lastRun.cend() && *last == due)
+        co_return;
+    m_lastRun.insert(*task.id, due);
     QPointer<ScheduleTasksServiceImpl> self(this);
     ++m_handling;
     runDetached(runEvent(task, minutes));

@@ -6,6 +6,7 @@
 #include "platform/cron/cron_schedule.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QObject>
 
@@ -27,8 +28,10 @@ class ShutdownPCAndUPSEvent;
 class ShutdownPCEvent;
 class ShutdownUPSEvent;
 class StorageFailureReporter;
+class Timekeeper;
 class ToggleBeepEvent;
 class UpdateScheduledTaskService;
+struct ScheduledTaskListModel;
 
 // The shared actions that tasks run, the same instances the screens use.
 struct ScheduleTaskEvents {
@@ -46,16 +49,22 @@ struct ScheduleTaskEvents {
 // One cron job per stored task. When a job fires, the task's action goes to
 // the event mediator (which decides whether it may run), then a one-off task
 // loses its job and a periodic task's row is moved to the job's next run, so
-// the stored date is always what the job will do. At construction every
-// stored row is loaded and scheduled, one-off tasks in the past skipped; a
-// load the database refuses (a damaged file) is told to the user at once,
-// as no task can run without it.
+// the stored date is always what the job will do.
+//
+// At construction every stored row is loaded and scheduled. The load may
+// wait long behind a slow open of the file, or fail while another program
+// holds it: a failed load is told to the user at once and tried again after
+// a pause that grows from 1 s to at most 10 s (a damaged file is not
+// tried again). Once the rows are in, every task whose run fell between the
+// start and the load runs at once, one run each, as its job would have had
+// it been there from the start; one-off tasks dated before the start are
+// skipped. No task runs twice in one minute, whoever starts it.
 class ScheduleTasksServiceImpl final : public QObject, public ScheduleTasksService
 {
     Q_OBJECT
 
 public:
-    ScheduleTasksServiceImpl(CronScheduler &scheduler, LoadScheduledTasksService &loadTasks,
+    ScheduleTasksServiceImpl(CronScheduler &scheduler, Timekeeper &timekeeper, LoadScheduledTasksService &loadTasks,
                              UpdateScheduledTaskService &updateTask, EventMediator &mediator,
                              EventsAndFailuresSavingHandlerService &savingHandler, ScheduleTaskEvents events,
                              QObject *parent = nullptr);
@@ -72,6 +81,7 @@ public:
 
     // Ids of the registered jobs, in registration order.
     QList<int> scheduledIds() const;
+    // The rows are in and their jobs registered.
     bool isLoaded() const { return m_loaded; }
     // No job run is between its start and the rewrite of its row.
     bool isIdle() const { return m_handling == 0; }
@@ -87,6 +97,11 @@ public:
     // The first whole minute after `after` at which the task's job runs
     // (local time); none within eight years, or for an immediate task.
     static std::optional<QDateTime> nextRun(const TaskModel &task, const QDateTime &after);
+    // The last run the task's job would have made from `start` to `now`
+    // had it been registered at `start`: a one-off task dated in that span,
+    // a periodic task's last run from the minute of `start` on; none when
+    // it had none.
+    static std::optional<QDateTime> missedRun(const TaskModel &task, const QDateTime &start, const QDateTime &now);
 
 signals:
     // The start-up load has ended.
@@ -102,8 +117,10 @@ private:
     };
 
     QCoro::Task<void> scheduleTasksFromDatabase();
+    void scheduleRows(const QList<ScheduledTaskListModel> &rows);
     Entry makeEntry(const TaskModel &task, std::optional<int> minutes);
-    QCoro::Task<void> handleTask(TaskModel task, std::optional<int> minutes);
+    // Runs the task for its run at `due` (a whole minute).
+    QCoro::Task<void> handleTask(TaskModel task, std::optional<int> minutes, QDateTime due);
     QCoro::Task<void> runEvent(TaskModel task, std::optional<int> minutes);
     QCoro::Task<void> execute(BaseEvent &event, std::function<void()> apply, std::function<void()> restore);
     QCoro::Task<void> handleRescheduleTask(const TaskModel &task, std::optional<int> minutes);
@@ -111,6 +128,7 @@ private:
     void tellLoadFailure();
 
     CronScheduler &m_scheduler;
+    Timekeeper &m_timekeeper;
     LoadScheduledTasksService &m_loadTasks;
     UpdateScheduledTaskService &m_updateTask;
     EventMediator &m_mediator;
@@ -123,6 +141,12 @@ private:
         QString detail;
     };
     std::optional<LoadFailure> m_loadFailure;
+    // The kinds of the failed loads, until a load succeeds.
+    QList<StorageFailureKind> m_failing;
+    // When the program started, as far as the tasks are concerned.
+    QDateTime m_startedAt;
+    // Each task's last run, by id: the minute it was due.
+    QHash<int, QDateTime> m_lastRun;
     bool m_loaded = false;
     int m_handling = 0;
 };

@@ -2,7 +2,6 @@
 
 #include "platform/async/settled.h"
 #include "platform/errors/state_error.h"
-#include "platform/hot_path.h"
 #include "platform/timing/sleep_until.h"
 
 #include <QPromise>
@@ -78,8 +77,7 @@ QCoro::Task<QString> SerialServiceImpl::sendAndRead(QString command)
     co_return co_await queued;
 }
 
-VANTELO_HOT_PATH
-void SerialServiceImpl::sendAndReadAt(QString command, std::chrono::steady_clock::time_point due,
+void SerialServiceImpl::sendAndReadAt(QString command, WallDeadline due,
                                       std::function<void(Outcome<QString>)> done)
 {
     // With the queue idle, the exchange waits for its time on the link thread
@@ -87,7 +85,7 @@ void SerialServiceImpl::sendAndReadAt(QString command, std::chrono::steady_clock
     // and a command queued meanwhile is written first, on that same thread.
     // Otherwise it waits here and then takes its turn in the queue.
     const bool queueBusy = m_scheduler.isRunning() || m_scheduler.waitingCount() > 0;
-    if (queueBusy || due <= std::chrono::steady_clock::now()) {
+    if (queueBusy || due.hasCome()) {
         if (m_port->isDisposed())
             throw StateError(QStringLiteral("Port is not open"));
         _sendAndReadInTurn(this, std::move(command), due, std::move(done)); // runs detached
@@ -99,7 +97,7 @@ void SerialServiceImpl::sendAndReadAt(QString command, std::chrono::steady_clock
 // Holds the service through `done`, which the caller gave what must outlive
 // the wait.
 QCoro::Task<void> SerialServiceImpl::_sendAndReadInTurn(SerialServiceImpl *self, QString command,
-                                                        std::chrono::steady_clock::time_point due,
+                                                        WallDeadline due,
                                                         std::function<void(Outcome<QString>)> done)
 {
     // Even with its time come, `done` waits for the event loop: the caller

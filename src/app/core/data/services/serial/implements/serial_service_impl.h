@@ -35,7 +35,7 @@ public:
     static bool isIdentification(const QString &reply);
 
     QCoro::Task<QString> sendAndRead(QString command) override;
-    void sendAndReadAt(QString command, std::chrono::steady_clock::time_point due,
+    void sendAndReadAt(QString command, WallDeadline due,
                        std::function<void(Outcome<QString>)> done) override;
     QFuture<void> send(QString command) override;
     void dispose() override;
@@ -45,7 +45,7 @@ public:
 private:
     // At `due` (a queue found busy), then in turn after the queue's jobs.
     static QCoro::Task<void> _sendAndReadInTurn(SerialServiceImpl *self, QString command,
-                                                std::chrono::steady_clock::time_point due,
+                                                WallDeadline due,
                                                 std::function<void(Outcome<QString>)> done);
 
     Scheduler m_scheduler;

@@ -5,7 +5,6 @@
 #include "app/core/data/errors/ups_response_not_recognized_error.h"
 #include "app/core/models/status_model.h"
 #include "platform/errors/argument_error.h"
-#include "platform/hot_path.h"
 #include "ups_serial/native_ups_serial_bindings.h"
 
 #include <QLoggingCategory>
@@ -19,9 +18,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdint>
-#include <iterator>
-
 
 namespace {
 
@@ -47,121 +43,6 @@ QString delayText(double minutes, bool roundWholeMinutes)
     return QStringLiteral("%1").arg(whole, 2, 10, QLatin1Char('0'));
 }
 
-// Steps through a status reply field by field, reading each value as it
-// checks it: the one pass a reading costs. Every number field is at most
-// five characters wide (as in "215.0" or "13.60"): a longer one is line
-// noise, not a reading, and would reach the grading and the database as an
-// absurd value. The temperature alone may be below zero ("-5.0").
-class StatusReplyReader
-{
-public:
-    explicit StatusReplyReader(const QString &text) : m_text(text) {}
-
-    bool atEnd() const { return m_at == m_text.size(); }
-
-    VANTELO_HOT_PATH bool take(char16_t c)
-    {
-        if (m_at >= m_text.size() || m_text[m_at].unicode() != c)
-            return false;
-        ++m_at;
-        return true;
-    }
-
-    bool blank() { return take(u' '); }
-
-    // Digits, a point and digits, three to five characters in all, the
-    // field ended by a blank (which is left for the caller). The value is
-    // the whole digits over a power of ten: both exact in a double, so the
-    // one division rounds as reading the text as a decimal does.
-    VANTELO_HOT_PATH bool number(double &value, bool signedField = false)
-    {
-        const qsizetype start = m_at;
-        const bool negative = signedField && take(u'-');
-        std::int64_t digits = 0;
-        const qsizetype whole = digitRun(digits);
-        if (whole == 0 || !take(u'.'))
-            return false;
-        const qsizetype fraction = digitRun(digits);
-        if (fraction == 0)
-            return false;
-        const qsizetype width = m_at - start;
-        if (width < 3 || width > 5 || m_at >= m_text.size() || m_text[m_at] != u' ')
-            return false;
-        static constexpr double Scale[] = {1, 10, 100, 1000};
-        value = double(digits) / Scale[fraction];
-        if (negative)
-            value = -value;
-        return true;
-    }
-
-    VANTELO_HOT_PATH bool number()
-    {
-        double ignored = 0;
-        return number(ignored);
-    }
-
-    VANTELO_HOT_PATH bool missing()
-    {
-        static constexpr char16_t Text[] = u"@@@.@";
-        constexpr qsizetype size = std::size(Text) - 1;
-        if (m_text.size() - m_at < size)
-            return false;
-        for (qsizetype i = 0; i < size; ++i) {
-            if (m_text[m_at + i].unicode() != Text[i])
-                return false;
-        }
-        m_at += size;
-        return true;
-    }
-
-    VANTELO_HOT_PATH bool digits(qsizetype count, int &value)
-    {
-        value = 0;
-        for (qsizetype i = 0; i < count; ++i) {
-            if (!isDigit(m_at))
-                return false;
-            value = value * 10 + (m_text[m_at].unicode() - u'0');
-            ++m_at;
-        }
-        return true;
-    }
-
-    VANTELO_HOT_PATH bool bits(qsizetype count, int &value)
-    {
-        value = 0;
-        for (qsizetype i = 0; i < count; ++i) {
-            const bool one = take(u'1');
-            if (!one && !take(u'0'))
-                return false;
-            value = value << 1 | int(one);
-        }
-        return true;
-    }
-
-private:
-    static constexpr std::int64_t MaxDigits = 1000000;
-
-    bool isDigit(qsizetype i) const
-    {
-        return i < m_text.size() && m_text[i].unicode() >= u'0' && m_text[i].unicode() <= u'9';
-    }
-
-    VANTELO_HOT_PATH qsizetype digitRun(std::int64_t &digits)
-    {
-        const qsizetype start = m_at;
-        while (isDigit(m_at)) {
-            // Past five characters the field is refused anyway.
-            if (digits < MaxDigits)
-                digits = digits * 10 + (m_text[m_at].unicode() - u'0');
-            ++m_at;
-        }
-        return m_at - start;
-    }
-
-    const QString &m_text;
-    qsizetype m_at = 0;
-};
-
 } // namespace
 
 UpsSerialServiceImpl::UpsSerialServiceImpl(QObject *parent)
@@ -181,7 +62,6 @@ UpsSerialServiceImpl::~UpsSerialServiceImpl()
         _serial->dispose();
 }
 
-VANTELO_HOT_PATH
 bool UpsSerialServiceImpl::isConnected() const
 {
     return _serial != nullptr && !m_awaitingStatus;
@@ -288,10 +168,20 @@ QCoro::Task<std::optional<QString>> UpsSerialServiceImpl::_exchange(QString comm
     co_return std::nullopt;
 }
 
+void UpsSerialServiceImpl::_countSuccess(const std::shared_ptr<SerialService> &serial)
+{
+    if (serial == _serial)
+        m_errorCounter = 0;
+}
+
 QCoro::Task<QString> UpsSerialServiceImpl::_send(QString command)
 {
+    const std::shared_ptr<SerialService> serial = _ensureConnected();
+    const QPointer<UpsSerialServiceImpl> self(this);
     QCoro::Task<std::optional<QString>> exchange = _exchange(std::move(command));
     const std::optional<QString> reply = co_await exchange;
+    if (reply && self)
+        self->_countSuccess(serial);
     co_return reply.value_or(QString());
 }
 
@@ -345,30 +235,6 @@ void UpsSerialServiceImpl::_handleError()
     connectToUps();
 }
 
-VANTELO_HOT_PATH
-std::optional<StatusModel> UpsSerialServiceImpl::readStatusReply(const QString &reply)
-{
-    // The whole line: "(" and seven fields and the eight status bits, one
-    // blank between each. Read by hand rather than by a pattern: this runs
-    // on every reading. The second field, the input fault voltage, is not
-    // used.
-    StatusReplyReader line(reply);
-    double input = 0, output = 0, frequency = 0, batteryVoltage = 0, temperature = 0;
-    int power = 0, status = 0;
-    const bool whole = line.take(u'(') && line.number(input) && line.blank() && (line.missing() || line.number())
-        && line.blank() && line.number(output) && line.blank() && line.digits(3, power) && line.blank()
-        && line.number(frequency) && line.blank() && line.number(batteryVoltage) && line.blank()
-        && line.number(temperature, true) && line.blank() && line.bits(8, status) && line.atEnd();
-    if (!whole)
-        return std::nullopt;
-    return StatusModel::fromReading(input, output, power, frequency, batteryVoltage, temperature, status);
-}
-
-bool UpsSerialServiceImpl::isStatusReply(const QString &reply)
-{
-    return readStatusReply(reply).has_value();
-}
-
 QCoro::Task<StatusModel> UpsSerialServiceImpl::getStatus()
 {
     const std::shared_ptr<SerialService> serial = _ensureConnected();
@@ -378,11 +244,10 @@ QCoro::Task<StatusModel> UpsSerialServiceImpl::getStatus()
     co_return _statusFrom(self, serial, reply);
 }
 
-VANTELO_HOT_PATH
-void UpsSerialServiceImpl::requestStatusAt(std::chrono::steady_clock::time_point due,
+void UpsSerialServiceImpl::requestStatusAt(WallDeadline due,
                                            std::function<void(Outcome<StatusModel>)> done)
 {
-    const QPointer<UpsSerialServiceImpl> self = m_self;
+    const QPointer<UpsSerialServiceImpl> self(this);
     const std::shared_ptr<SerialService> serial = _serial;
     std::optional<Outcome<StatusModel>> refused;
     if (!serial) {
@@ -390,7 +255,7 @@ void UpsSerialServiceImpl::requestStatusAt(std::chrono::steady_clock::time_point
     } else {
         try {
             serial->sendAndReadAt(QStringLiteral("Q1"), due,
-                                  [self, serial, done](Outcome<QString> reply) VANTELO_HOT_LAMBDA {
+                                  [self, serial, done](Outcome<QString> reply) {
                                       done(_statusOutcome(self, serial, std::move(reply)));
                                   });
             return;
@@ -404,14 +269,13 @@ void UpsSerialServiceImpl::requestStatusAt(std::chrono::steady_clock::time_point
     });
 }
 
-VANTELO_HOT_PATH
 StatusModel UpsSerialServiceImpl::_statusFrom(const QPointer<UpsSerialServiceImpl> &self,
                                               const std::shared_ptr<SerialService> &serial,
                                               const std::optional<QString> &reply)
 {
     if (!reply)
         throw UPSResponseNotRecognizedError();
-    std::optional<StatusModel> reading = readStatusReply(*reply);
+    std::optional<StatusModel> reading = StatusModel::parse(*reply);
     if (!reading) {
         // A device that answers garbage is as broken as one that does not
         // answer: count it, so that it is dropped and looked for again.
@@ -420,6 +284,8 @@ StatusModel UpsSerialServiceImpl::_statusFrom(const QPointer<UpsSerialServiceImp
             self->_countFailure(serial, failure);
         std::rethrow_exception(failure);
     }
+    if (self)
+        self->_countSuccess(serial);
     if (self && serial == self->_serial && self->m_awaitingStatus) {
         self->m_awaitingStatus = false;
         self->tellConnectionState(false);
@@ -427,7 +293,6 @@ StatusModel UpsSerialServiceImpl::_statusFrom(const QPointer<UpsSerialServiceImp
     return *reading;
 }
 
-VANTELO_HOT_PATH
 Outcome<StatusModel> UpsSerialServiceImpl::_statusOutcome(const QPointer<UpsSerialServiceImpl> &self,
                                                           const std::shared_ptr<SerialService> &serial,
                                                           Outcome<QString> reply)

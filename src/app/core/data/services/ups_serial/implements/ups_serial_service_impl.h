@@ -12,7 +12,7 @@
 // Keeps looking for the UPS (discovery passes 1 s apart) until a port answers
 // the identification, sends every command through that port's queue and drops
 // the port, to look again, once exchanges keep failing: the seventh failed
-// exchange since the last drop drops it, as does a refused command. After a
+// exchange in a row drops it, as does a refused command. After a
 // drop the link is down until a status reply is recognised again.
 class UpsSerialServiceImpl final : public UpsSerialService
 {
@@ -29,7 +29,7 @@ public:
     ~UpsSerialServiceImpl() override;
 
     QCoro::Task<StatusModel> getStatus() override;
-    void requestStatusAt(std::chrono::steady_clock::time_point due,
+    void requestStatusAt(WallDeadline due,
                          std::function<void(Outcome<StatusModel>)> done) override;
     QCoro::Task<std::optional<SpecsModel>> getSpecs() override;
     void runQuickTest() override;
@@ -48,9 +48,6 @@ public:
     static QString testCommand(int minutes);
     static QString shutdownCommand(double minutes);
     static QString restartCommand(double minutesToShutdown, double minutesToTurnOn);
-    static bool isStatusReply(const QString &reply);
-    // The reading of a whole status reply; none when it is not one.
-    static std::optional<StatusModel> readStatusReply(const QString &reply);
 
 protected:
     void connectNotify(const QMetaMethod &signal) override;
@@ -72,6 +69,9 @@ private:
     // Counts a failed exchange on `serial`; drops the port and rethrows
     // `failure` once too many have failed.
     void _countFailure(const std::shared_ptr<SerialService> &serial, std::exception_ptr failure);
+    // A good exchange on `serial` (a reply, a recognised status) clears the
+    // count: only failures in a row drop the port.
+    void _countSuccess(const std::shared_ptr<SerialService> &serial);
     void _handleError();
     void setSerial(std::shared_ptr<SerialService> serial);
     // Tells a change of isConnected() since `before`.
@@ -91,7 +91,4 @@ private:
     // from its first recognised status reply.
     bool m_awaitingStatus = false;
     FirstStateDelivery m_firstState;
-    // Handed to each reading's callback: copied, it costs less than one
-    // made anew every second.
-    const QPointer<UpsSerialServiceImpl> m_self{this};
 };

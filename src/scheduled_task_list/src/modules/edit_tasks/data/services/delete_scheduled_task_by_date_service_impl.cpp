@@ -3,7 +3,6 @@
 #include "app/core/data/services/sqlite/sqlite_service.h"
 #include "app/core/data/utils/scheduled_task_list_sql_utils.h"
 #include "app/core/data/utils/sql_connection.h"
-#include "app/core/data/utils/sql_value_text.h"
 
 #include <stdexcept>
 
@@ -14,15 +13,16 @@ QCoro::Task<std::optional<QList<int>>> DeleteScheduledTaskByDateServiceImpl::cal
         co_return std::nullopt;
     const int id = *task.id;
     const QString events = task.event.storedText(minutes ? minutes : task.minutes);
-    const QString dateText = SqlValueText::dateTime(*task.date);
-    const QString frequency = task.frequency.label();
+    const QDateTime taskDate = *task.date;
+    const ScheduleFrequency frequency = task.frequency;
     auto database = co_await m_sqlite.openDatabase();
     auto replacing = database->transaction(
-        [id, dateText, events, frequency](SqlExecutor &sql) -> std::optional<QList<int>> {
+        [id, taskDate, events, frequency](SqlExecutor &sql) -> std::optional<QList<int>> {
         // Nothing changes when the edited row is gone.
         if (sql.query(QStringLiteral("SELECT id FROM scheduled_tasks WHERE id = ?"), {id}).isEmpty())
             return std::nullopt;
-        const QString date = SQLConnection::convertToSQLiteDateFormat(dateText);
+        const ScheduledTaskDate stored = ScheduledTaskDate::of(taskDate, frequency, sql.schemaVersion());
+        const QString date = SQLConnection::convertToSQLiteDateFormat(stored.dateText);
         QList<int> others;
         for (const SqlRow &row : sql.query(
                  QStringLiteral("SELECT id FROM scheduled_tasks WHERE date_time = ? AND id <> ?"), {date, id}))
@@ -31,7 +31,7 @@ QCoro::Task<std::optional<QList<int>>> DeleteScheduledTaskByDateServiceImpl::cal
             const SqlStatement remove = ScheduledTaskListSqlUtils::remove(others);
             sql.update(remove.sql, remove.args);
         }
-        const SqlStatement update = ScheduledTaskListSqlUtils::update(id, dateText, events, frequency);
+        const SqlStatement update = ScheduledTaskListSqlUtils::update(id, stored, events, frequency.label());
         // Anything but exactly the edited row rolls the deletion back.
         if (sql.update(update.sql, update.args) != 1)
             throw std::runtime_error("the edited task's row did not change");

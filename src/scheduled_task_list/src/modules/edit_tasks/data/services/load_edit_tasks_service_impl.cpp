@@ -28,8 +28,9 @@ QCoro::Task<std::shared_ptr<const EditTasksState>> LoadEditTasksServiceImpl::loa
         ScheduleEvent::fromStoredText(row.value(QStringLiteral("events")).toString());
     const std::optional<ScheduleFrequency> frequency =
         ScheduleFrequency::fromLabel(row.value(QStringLiteral("frequency")).toString());
-    const std::optional<QDateTime> date =
-        LocalDateTimeText::parse(row.value(QStringLiteral("date_time")).toString());
+    std::optional<QDateTime> date = LocalDateTimeText::parse(row.value(QStringLiteral("date_time")).toString());
+    if (date)
+        date = ScheduledTaskDate::read(*date, row.value(QStringLiteral("month_day")));
     if (!stored)
         co_return failed(QStringLiteral("evento desconhecido"));
     if (!frequency || *frequency == ScheduleFrequency::immediately)

@@ -3,7 +3,6 @@
 #include "app/core/data/services/sqlite/sqlite_service.h"
 #include "app/core/data/utils/scheduled_task_list_sql_utils.h"
 #include "app/core/data/utils/sql_connection.h"
-#include "app/core/data/utils/sql_value_text.h"
 
 #include <QDateTime>
 
@@ -12,17 +11,18 @@ QCoro::Task<std::optional<TaskModel>> UpdateScheduledTaskByDateServiceImpl::call
 {
     try {
         const QString events = task.event.storedText(minutes ? minutes : task.minutes);
-        const QString dateText = SqlValueText::dateTime(task.date.value_or(QDateTime::currentDateTime()));
-        const QString frequency = task.frequency.label();
+        const QDateTime date = task.date.value_or(QDateTime::currentDateTime());
+        const ScheduleFrequency frequency = task.frequency;
         auto database = co_await m_sqlite.openDatabase();
-        auto rewriting = database->transaction([dateText, events, frequency](SqlExecutor &sql) -> std::optional<int> {
+        auto rewriting = database->transaction([date, events, frequency](SqlExecutor &sql) -> std::optional<int> {
+            const ScheduledTaskDate stored = ScheduledTaskDate::of(date, frequency, sql.schemaVersion());
             const QList<SqlRow> rows =
                 sql.query(QStringLiteral("SELECT id FROM scheduled_tasks WHERE date_time = ?"),
-                          {SQLConnection::convertToSQLiteDateFormat(dateText)});
+                          {SQLConnection::convertToSQLiteDateFormat(stored.dateText)});
             if (rows.isEmpty())
                 return std::nullopt;
             const int id = int(rows.first().value(QStringLiteral("id")).toLongLong());
-            const SqlStatement byId = ScheduledTaskListSqlUtils::update(id, dateText, events, frequency);
+            const SqlStatement byId = ScheduledTaskListSqlUtils::update(id, stored, events, frequency.label());
             if (sql.update(byId.sql, byId.args) != 1)
                 return std::nullopt;
             return id;

@@ -8,10 +8,12 @@
 #include "support/fake_connection_state_service.h"
 #include "support/fake_cron_clock.h"
 #include "support/fake_status_service.h"
+#include "support/database_hold.h"
 #include "support/temporary_database.h"
 #include "support/wait_for_task.h"
 #include "support/wait_until.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -87,6 +89,21 @@ protected:
         EXPECT_EQ(rowCount(), n);
     }
 
+    static void writeBytes(const QString &path, const QByteArray &bytes)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    // The service over `storage` in place of the fixture's preferences.
+    void createOver(LocalStorage &storage)
+    {
+        service = std::make_unique<ScheduleStatusSavingServiceImpl>(scheduler, storage, saving, status, connection,
+                                                                    charge);
+        ASSERT_TRUE(waitUntil([&] { return service->settings().has_value(); }));
+    }
+
     void addRow(const QDateTime &createdAt)
     {
         db.insert(QStringLiteral("INSERT INTO status_history (input_voltage, output_voltage, power, frequency, "
@@ -126,7 +143,8 @@ TEST_F(ScheduleStatusSavingTest, FreshInstallationStoresOneRowAMinuteAndKeepsOne
     const auto stored = saved.at(0).at(0).value<StatusModel>();
     EXPECT_TRUE(stored.id.has_value());
     EXPECT_EQ(stored.battery, 87.5);
-    EXPECT_FALSE(stored.createdAt);
+    // Dated when its reading came (12:00:00), not when the tick stored it.
+    EXPECT_EQ(stored.createdAt, QDateTime(QDate(2024, 3, 31), QTime(12, 0, 0, 500)));
     const auto rows = db.query(QStringLiteral("SELECT id, battery_charge FROM status_history ORDER BY id"));
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows.at(1).value("id").toInt(), *stored.id);
@@ -309,6 +327,83 @@ TEST_F(ScheduleStatusSavingTest, AReadingIsStoredOnceThoughItStaysTheLastOne)
     poll();
     clock->advance(1s);
     expectRows(4);
+}
+
+// A reading taken on mains and stored 36 s later, behind other work of the
+// database, after the mains failed: it keeps the time it came, so the history
+// never shows the UPS on mains during the outage.
+TEST_F(ScheduleStatusSavingTest, AReadingStoredLateKeepsTheTimeItCame)
+{
+    create();
+    clock->advance(59s); // 12:00:59.5
+    poll();
+    {
+        DatabaseHold hold(db.database());
+        clock->advance(1s); // 12:01:00.5: the tick takes the reading, its store waits
+        pumpEvents(50ms);
+        clock->advance(20s); // 12:01:20.5: the mains fail
+        StatusModel failing = reading();
+        failing.inputVoltage = 0;
+        failing.status = StatusModel::GridFailureBit;
+        status.publish(failing);
+        clock->advance(16s);
+        pumpEvents(50ms);
+    }
+    expectRows(1);
+    clock->advance(24s); // 12:02:00.5
+    expectRows(2);
+    const QList<SqlRow> rows =
+        db.query(QStringLiteral("SELECT input_voltage, status, created_at FROM status_history ORDER BY id"));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].value("input_voltage").toInt(), 220);
+    EXPECT_EQ(rows[0].value("created_at").toString(), QStringLiteral("2024-03-31 12:00:59"));
+    EXPECT_EQ(rows[1].value("status").toInt(), StatusModel::GridFailureBit);
+    EXPECT_EQ(rows[1].value("created_at").toString(), QStringLiteral("2024-03-31 12:01:20"));
+}
+
+// Both settings files damaged: the store starts on its defaults, which would
+// keep one day. Ten days of history stay whole, across a restart too, until
+// recording settings are saved again.
+TEST_F(ScheduleStatusSavingTest, LostSettingsDeleteNoHistoryUntilRecordingSettingsAreSavedAgain)
+{
+    QTemporaryDir lostDir;
+    const QString file = lostDir.filePath(QStringLiteral("preferences.json"));
+    writeBytes(file, R"({"is_data_recording_enabled": tr)");
+    writeBytes(file + QStringLiteral(".last-good"), R"({"is_data_rec)");
+    const QDateTime start = clock->now();
+    const int history = 240; // one row an hour, the oldest ten days old
+    for (int hours = history; hours > 0; --hours)
+        addRow(start.addSecs(-3600LL * hours));
+
+    auto lost = std::make_unique<SharedPreferencesStorage>(file);
+    createOver(*lost);
+    EXPECT_TRUE(service->keepsEveryRow());
+    run(180s, 60s);
+    expectRows(history + 3);
+
+    service.reset();
+    lost = std::make_unique<SharedPreferencesStorage>(file);
+    createOver(*lost);
+    EXPECT_TRUE(service->keepsEveryRow());
+    run(60s, 60s);
+    expectRows(history + 4);
+
+    // The recording tab saved (custom recording off): one day is kept again.
+    waitForTask(lost->set(StorageKeys::isDataRecordingEnabled, false));
+    ASSERT_TRUE(waitUntil([&] { return !service->keepsEveryRow(); }));
+    run(60s, 60s);
+    const QString cutoff = clock->now().addDays(-1).toString(timeFormat);
+    ASSERT_TRUE(waitUntil([&] {
+        return db.query(QStringLiteral("SELECT COUNT(*) AS n FROM status_history WHERE created_at <= ?"), {cutoff})
+                   .value(0)
+                   .value("n")
+                   .toInt()
+               == 0;
+    }, 10s));
+    expectRows(23 + 5);
+    service.reset();
+    lost = std::make_unique<SharedPreferencesStorage>(file);
+    EXPECT_EQ(waitForTask(lost->get<bool>(StorageKeys::recordingSettingsLost)), std::nullopt);
 }
 
 } // namespace

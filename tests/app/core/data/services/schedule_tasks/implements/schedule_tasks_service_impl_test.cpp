@@ -3,8 +3,12 @@
 #include "app/core/data/services/schedule_tasks/add_scheduled_task_service.h"
 #include "app/core/data/services/schedule_tasks/load_scheduled_tasks_service.h"
 #include "app/core/data/services/schedule_tasks/update_scheduled_task_service.h"
+#include "app/core/data/services/storage_failures/storage_failure_reporter.h"
 #include "platform/cron/cron_scheduler.h"
+#include "support/database_hold.h"
 #include "support/event_engine_fixture.h"
+#include "support/foreign_database_lock.h"
+#include "support/task_engine_rig.h"
 #include "support/temporary_database.h"
 #include "support/wait_until.h"
 
@@ -49,7 +53,7 @@ struct TaskRig {
     ScheduleTasksServiceImpl &create()
     {
         service = std::make_unique<ScheduleTasksServiceImpl>(
-            scheduler, loading, updating, *engine.mediator, engine.records,
+            scheduler, engine.clock, loading, updating, *engine.mediator, engine.records,
             ScheduleTaskEvents{engine.quick, engine.minutes, engine.lowBattery, engine.shutdownPC, engine.shutdownUPS,
                                engine.restartUPS, engine.shutdownPCAndUPS, engine.shutdownPCAndRestartUPS, engine.beep});
         EXPECT_TRUE(waitUntil([&] { return service->isLoaded(); }));
@@ -371,3 +375,97 @@ TEST(ScheduleTasksServiceImpl, ABeeperTaskWithoutAUpsIsRecordedAsNotRun)
                           {QStringLiteral("Bipe"), QStringLiteral("Evento não executado"), true}}));
     EXPECT_EQ(rig.commands(QStringLiteral("Q")), 0);
 }
+
+namespace {
+
+// A "Desligar PC" task stored before the program starts at 06:31:47, while
+// the database does not answer its load: its one worker is held by a slow
+// request, or another program holds the file and the load fails.
+struct StartUpCase {
+    const char *name;
+    bool foreignLock;
+    ScheduleFrequency frequency;
+    QTime taskTime;
+    // The database answers from then on.
+    QTime answersAt;
+    int shutdowns;
+    QString storedAfter;
+};
+
+const QDate startDay(2026, 3, 10);
+
+void PrintTo(const StartUpCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class TaskStartUpTest : public TaskEngineRig, public ::testing::WithParamInterface<StartUpCase>
+{
+protected:
+    int told = 0;
+    StorageFailureReporter reporter{[this](std::exception_ptr) { ++told; }};
+};
+
+TEST_P(TaskStartUpTest, TasksDueBeforeTheDatabaseAnswersRunWhenItDoes)
+{
+    const StartUpCase &c = GetParam();
+    startEngine(QDateTime(startDay, QTime(6, 31, 47)));
+    const TaskModel task = waitForTask(adding->call(
+        TaskModel{std::nullopt, ScheduleEvent::shutdownPC, c.frequency, QDateTime(startDay, c.taskTime)}));
+    std::unique_ptr<DatabaseHold> hold;
+    std::unique_ptr<ForeignDatabaseLock> lock;
+    if (c.foreignLock) {
+        // The program starts with the file closed.
+        db.reopen();
+        useDatabaseService();
+        lock = std::make_unique<ForeignDatabaseLock>(db.path);
+    } else {
+        hold = std::make_unique<DatabaseHold>(db.database());
+    }
+    createTasks();
+    tasks->setFailureReporter(&reporter);
+    if (c.foreignLock)
+        ASSERT_TRUE(waitUntil([&] { return told == 1; })) << "the failed load was not told";
+    ASSERT_TRUE(runTo(QDateTime(startDay, c.answersAt)));
+    ASSERT_FALSE(tasks->isLoaded());
+    if (hold)
+        hold->release();
+    if (lock)
+        lock->release();
+    // A failed load is tried again within its pause, at most 10 s.
+    for (int i = 0; i < 30 && !tasks->isLoaded(); ++i) {
+        if (!waitUntil([&] { return tasks->isLoaded(); }, 100ms))
+            ASSERT_TRUE(second());
+    }
+    ASSERT_TRUE(tasks->isLoaded());
+    ASSERT_TRUE(runTo(QDateTime(startDay, QTime(6, 35))));
+    EXPECT_TRUE(waitUntil([&] { return shutdownLog.calls().size() >= c.shutdowns; }, 5s));
+    EXPECT_EQ(shutdownLog.calls().count(QStringLiteral("+1")), c.shutdowns);
+    EXPECT_EQ(shutdownLog.calls().size(), c.shutdowns);
+    const QList<SqlRow> rows =
+        db.query(QStringLiteral("SELECT date_time FROM scheduled_tasks WHERE id = ?"), {*task.id});
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first().value("date_time").toString(), c.storedAfter);
+    // Told once, and heard of no more once the load went through.
+    EXPECT_EQ(told, c.foreignLock ? 1 : 0);
+    EXPECT_FALSE(reporter.isReported(StorageFailureKind::databaseUnavailable));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StartUp, TaskStartUpTest,
+    ::testing::Values(
+        StartUpCase{"one-off due while the worker is held, answered in its minute", false, ScheduleFrequency::once,
+                    QTime(6, 32), QTime(6, 32, 20), 1, "2026-03-10 06:32:00.000"},
+        StartUpCase{"daily due after the start, answered a minute later", false, ScheduleFrequency::daily,
+                    QTime(6, 32), QTime(6, 33, 5), 1, "2026-03-11 06:32:00.000"},
+        StartUpCase{"daily due while another program holds the file", true, ScheduleFrequency::daily, QTime(6, 32),
+                    QTime(6, 33, 5), 1, "2026-03-11 06:32:00.000"},
+        StartUpCase{"one-off due after the database answered runs by its job", false, ScheduleFrequency::once,
+                    QTime(6, 33), QTime(6, 32, 20), 1, "2026-03-10 06:33:00.000"},
+        StartUpCase{"one-off in the start's minute, before the start", false, ScheduleFrequency::once,
+                    QTime(6, 31), QTime(6, 32, 20), 0, "2026-03-10 06:31:00.000"},
+        StartUpCase{"daily whose time passed before the start", false, ScheduleFrequency::daily, QTime(6, 30),
+                    QTime(6, 32, 20), 0, "2026-03-10 06:30:00.000"}),
+    [](const ::testing::TestParamInfo<StartUpCase> &info) { return "case" + std::to_string(info.index); });
+
+} // namespace

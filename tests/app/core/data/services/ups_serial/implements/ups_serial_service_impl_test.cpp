@@ -14,8 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -61,7 +59,7 @@ std::string timedStatusFailure(UpsSerialService &service, std::chrono::milliseco
     std::optional<Outcome<StatusModel>> outcome;
     bool returned = false;
     bool early = false;
-    service.requestStatusAt(std::chrono::steady_clock::now() + in, [&](Outcome<StatusModel> handed) {
+    service.requestStatusAt(WallDeadline(std::chrono::steady_clock::now() + in), [&](Outcome<StatusModel> handed) {
         early = !returned;
         outcome.emplace(std::move(handed));
     });
@@ -139,116 +137,6 @@ TEST(UpsCommandTexts, RefusesArgumentsOutOfRange)
             EXPECT_EQ(e.message(), QString::fromLatin1(c.message));
         }
     }
-}
-
-TEST(UpsStatusReply, MatchesOnlyTheFixedWidthStatusLine)
-{
-    struct Case
-    {
-        const char *reply;
-        bool recognised;
-    };
-    const Case cases[] = {
-        {"(218.0 218.0 219.0 021 60.0 13.6 30.0 00000001", true},
-        {"(218.0 @@@.@ 219.0 021 60.0 13.6 30.0 00000001", true},
-        {"(0.0 0.0 0.0 000 0.0 0.0 0.0 11111111", true},
-        {"(218.0 218.0 219.0 21 60.0 13.6 30.0 00000001", false},   // two-digit load
-        {"(218 218.0 219.0 021 60.0 13.6 30.0 00000001", false},    // no decimal point
-        {"(218.0 218.0 219.0 021 60.0 13.6 30.0 0000001", false},   // seven bits
-        {"(218.0 218.0 219.0 021 60.0 13.6 30.0 000000012", false},
-        {"(218.0 218.0 219.0 021 60.0 13.6 30.0 00000001 ", false},
-        {"(218.0 218.0 219.0 021 60.0 13.6 30.0 00000001\n", false},
-        {"218.0 218.0 219.0 021 60.0 13.6 30.0 00000001", false},
-        {"(218.0 @@.@ 219.0 021 60.0 13.6 30.0 00000001", false},
-        // Each number fits five characters, or it is noise on the line.
-        {"(218.0 218.0 219.0 021 100.1 2.25 250.0 00000001", true},
-        {"(218.0 218.0 219.0 021 60.0 13.60 30.0 00000001", true},
-        {"(218.00 218.0 219.0 021 60.0 13.6 30.0 00000001", false},
-        {"(218.0 2180.0 219.0 021 60.0 13.6 30.0 00000001", false},
-        {"(218.0 218.0 100000000000000000000.0 021 60.0 13.6 30.0 00000001", false},
-        {"(218.0 218.0 219.0 021 60.0 13.6 1000.0 00000001", false},
-        {"(218.0 218.0 219.0 021 60.0 13.6 30.000 00000001", false},
-        // The temperature alone may be negative, within the same five characters.
-        {"(000.0 000.0 219.0 021 00.0 12.9 -5.0 10000000", true},
-        {"(000.0 000.0 219.0 021 00.0 12.9 -15.5 10000000", true},
-        {"(000.0 000.0 219.0 021 00.0 12.9 -150.5 10000000", false},
-        {"(000.0 000.0 219.0 021 00.0 -12.9 25.0 10000000", false},
-        {"(-00.0 000.0 219.0 021 00.0 12.9 25.0 10000000", false},
-        {"(218.0 218.0 219.0 021 60.0 13.6 30.0 00000001\r", false},
-        {"", false},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(UpsSerialServiceImpl::isStatusReply(QString::fromLatin1(c.reply)), c.recognised) << c.reply;
-}
-
-// The status line as a pattern, the way it was first written down: the
-// reader must agree with it on every line, well formed or not.
-bool matchesStatusPattern(const QString &reply)
-{
-    static const QString number = QStringLiteral(R"((?=[0-9.]{3,5} )[0-9]+\.[0-9]+)");
-    static const QString temperature = QStringLiteral(R"((?=[-0-9.]{3,5} )-?[0-9]+\.[0-9]+)");
-    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(
-        QStringLiteral(R"(\(%1 (?:%1|@@@\.@) %1 [0-9]{3} %1 %1 %2 [01]{8})").arg(number, temperature)));
-    return pattern.match(reply).hasMatch();
-}
-
-TEST(UpsStatusReply, AgreesWithTheStatusPatternAndTheParserOnEditedLines)
-{
-    const QString bases[] = {
-        QStringLiteral("(218.0 218.0 219.0 021 60.0 13.6 30.0 00000001"),
-        QStringLiteral("(218.0 @@@.@ 219.0 021 60.0 13.6 30.0 00000001"),
-        QStringLiteral("(000.0 000.0 219.0 021 00.0 12.9 -15.5 10000000"),
-        QStringLiteral("(0.0 0.0 0.0 000 0.0 0.0 0.0 11111111"),
-    };
-    // Characters that shift a field's width, kind or ending; beyond ASCII too.
-    const QString alphabet = QString::fromLatin1("0123456789.-@ (01\r\nx") + QChar(0xe9) + QChar(0x0660);
-    int checked = 0;
-    auto check = [&](const QString &line) {
-        const std::optional<StatusModel> reading = UpsSerialServiceImpl::readStatusReply(line);
-        ASSERT_EQ(reading.has_value(), matchesStatusPattern(line)) << line.toStdString();
-        // The values read while checking are the general parser's, to the bit.
-        if (reading)
-            ASSERT_EQ(*reading, StatusModel::parse(line)) << line.toStdString();
-        ++checked;
-    };
-    for (const QString &base : bases) {
-        check(base);
-        // Every single change: a character replaced, inserted or dropped.
-        for (qsizetype at = 0; at <= base.size(); ++at) {
-            if (at < base.size())
-                check(QString(base).remove(at, 1));
-            for (const QChar c : alphabet) {
-                check(QString(base).insert(at, c));
-                if (at < base.size())
-                    check(QString(base).replace(at, 1, c));
-            }
-        }
-        // Then random runs of several changes, the same ones every time.
-        QRandomGenerator random(20261217);
-        for (int round = 0; round < 4000; ++round) {
-            QString line = base;
-            const int edits = 2 + int(random.bounded(4));
-            for (int e = 0; e < edits; ++e) {
-                const qsizetype at = random.bounded(int(line.size() + 1));
-                const QChar c = alphabet[random.bounded(int(alphabet.size()))];
-                switch (random.bounded(3)) {
-                case 0:
-                    line.insert(at, c);
-                    break;
-                case 1:
-                    if (at < line.size())
-                        line.remove(at, 1);
-                    break;
-                default:
-                    if (at < line.size())
-                        line[at] = c;
-                    break;
-                }
-            }
-            check(line);
-        }
-    }
-    EXPECT_GT(checked, 20000);
 }
 
 class UpsSerialServiceTest : public UpsSimulatorFixture
@@ -374,17 +262,35 @@ TEST_F(UpsSerialServiceTest, SilenceCountsAsFailureUntilTheDrop)
     EXPECT_FALSE(service->isConnected());
 }
 
-TEST_F(UpsSerialServiceTest, FailuresBetweenSuccessesStillAddUp)
+TEST_F(UpsSerialServiceTest, AGoodExchangeClearsTheFailureCount)
 {
+    using namespace std::chrono_literals;
     auto service = makeService();
     ASSERT_TRUE(waitConnected(*service));
-    for (int i = 0; i < 6; ++i) {
-        ASSERT_TRUE(simulator.set(QStringLiteral("next (garbage")));
+    const QString glitch = QStringLiteral("next (garbage");
+    // Glitches, each followed by a good reading, on both routes a reading
+    // takes: however many, they never drop the port.
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(simulator.set(glitch));
         EXPECT_EQ(statusFailure(*service), "not recognized");
         EXPECT_EQ(statusFailure(*service), "ok");
+        ASSERT_TRUE(simulator.set(glitch));
+        EXPECT_EQ(timedStatusFailure(*service, 0ms), "not recognized");
+        EXPECT_EQ(timedStatusFailure(*service, 0ms), "ok");
     }
     EXPECT_TRUE(service->isConnected());
-    ASSERT_TRUE(simulator.set(QStringLiteral("next (garbage")));
+
+    // Six in a row, then a good rating reply: the count starts again.
+    ASSERT_TRUE(simulator.set(QStringLiteral("mode garbage")));
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(statusFailure(*service), "not recognized") << "exchange " << i + 1;
+    ASSERT_TRUE(simulator.set(QStringLiteral("mode normal")));
+    EXPECT_TRUE(waitForTask(service->getSpecs()).has_value());
+    ASSERT_TRUE(simulator.set(QStringLiteral("mode garbage")));
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(statusFailure(*service), "not recognized") << "exchange " << i + 1 << " after the rating";
+    EXPECT_TRUE(service->isConnected());
+    // The seventh in a row drops it.
     EXPECT_EQ(statusFailure(*service), "not recognized");
     EXPECT_FALSE(service->isConnected());
 }

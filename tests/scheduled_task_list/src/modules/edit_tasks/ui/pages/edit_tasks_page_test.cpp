@@ -158,7 +158,8 @@ TEST_F(EditTasksPageTest, AMonthlyTaskShownOnAShorterMonthsEndIsSavedWithItsOwnD
     if (QDate(february.year(), 2, february.daysInMonth()) <= QDate::currentDate().addDays(1))
         february = february.addYears(1);
     const QString shown = QDate(february.year(), 2, february.daysInMonth()).toString("yyyy-MM-dd") + " 08:00";
-    // A task of the 30th whose next run is February's last day.
+    // A task of the 30th whose next run is February's last day, as an
+    // older file holds it.
     const int id = store(shown + ":00.030", "Desligar PC", "Mensalmente");
     EditTasksPage *page = open(QString::number(id));
     ASSERT_NE(page, nullptr);
@@ -169,7 +170,7 @@ TEST_F(EditTasksPageTest, AMonthlyTaskShownOnAShorterMonthsEndIsSavedWithItsOwnD
     ASSERT_TRUE(waitUntil([&] { return popup() != nullptr; }));
     press(popup()->primaryButton());
     ASSERT_TRUE(toastSaid(QStringLiteral("Tarefa atualizada com sucesso!")));
-    EXPECT_EQ(storedRows(), QStringList{shown + ":00.030 Desligar PC + UPS Mensalmente"});
+    EXPECT_EQ(storedRows(), QStringList{shown + ":00.000 Desligar PC + UPS Mensalmente (dia 30)"});
 }
 
 TEST_F(EditTasksPageTest, LeavingWhileTheLoadOrTheUpdateWaitsTouchesNothingThatIsGone)

@@ -443,7 +443,7 @@ TEST_F(ScheduleTasksOnAClockTest, AMonthlyTaskMovedOntoAShorterMonthsEndKeepsIts
     ASSERT_TRUE(waitUntil([&] { return popup() != nullptr; }));
     pressPrimary();
     ASSERT_TRUE(toastSaid(QStringLiteral("Tarefa agendada com sucesso!")));
-    EXPECT_EQ(storedRows(), QStringList{"2027-02-28 08:00:00.030 Desligar PC Mensalmente"});
+    EXPECT_EQ(storedRows(), QStringList{"2027-02-28 08:00:00.000 Desligar PC Mensalmente (dia 30)"});
 }
 
 TEST_F(ScheduleTasksPageTest, InfoShowsTheRulesAndCancelGoesToTheList)

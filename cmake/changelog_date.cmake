@@ -1,0 +1,20 @@
+# changelog_date(<changelog> <out>): the date of the latest entry of a Debian
+# changelog as yyyy-mm-dd. The manual page and the software-centre data carry
+# it, so that the same sources give the same files.
+function(changelog_date changelog out)
+  file(STRINGS "${changelog}" trailer REGEX "^ -- " LIMIT_COUNT 1)
+  if(NOT trailer MATCHES ", ([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+    message(FATAL_ERROR "no date in the latest entry of ${changelog}: '${trailer}'")
+  endif()
+  set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+  list(FIND months "${CMAKE_MATCH_2}" month)
+  math(EXPR month "${month} + 1")
+  set(day "${CMAKE_MATCH_1}")
+  if(month LESS 10)
+    set(month "0${month}")
+  endif()
+  if(day LESS 10)
+    set(day "0${day}")
+  endif()
+  set(${out} "${CMAKE_MATCH_3}-${month}-${day}" PARENT_SCOPE)
+endfunction()
