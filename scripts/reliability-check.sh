@@ -14,6 +14,7 @@
 # The four from cold-big-file-start to small-disk-wal run the program pinned to CPU PINNED_CPU
 # (default 0); run the whole script under taskset to pin the others.
 # BIG_FILE_ROWS=N is the history of the two big-file starts (default 5000000, about 1 GB each).
+# KEEP_WORK=1 keeps the scenarios' folders (logs, files) for a look afterwards.
 # SILENT_SMTP_CPUS=LIST (taskset's form, default 0) is what silent-smtp pins the program to.
 # BAD_REPLY_ROUNDS=N sends 4N bad replies (default 10). `memory` takes about 20 minutes: 150 mains flaps and 600 bad replies with
 # nobody at the screen, resident memory sampled before and after.
@@ -74,7 +75,7 @@ cleanup() {
   [[ -n "${SILENT_PID:-}" ]] && kill -TERM "$SILENT_PID" 2>/dev/null
   [[ -n "${OBERIX_PID:-}" ]] && kill -TERM "$OBERIX_PID" 2>/dev/null
   for ((i = ${#MOUNTS[@]} - 1; i >= 0; i--)); do umount "${MOUNTS[$i]}" 2>/dev/null || true; done
-  rm -rf "$WORK"
+  if [[ -n "${KEEP_WORK:-}" ]]; then echo "scenario folders kept in $WORK"; else rm -rf "$WORK"; fi
 }
 trap cleanup EXIT
 
@@ -878,14 +879,20 @@ make_database() {
   : >"$S/vantelo.out"
   [[ -f "$DB" ]] || fail "no database made by the first run"
 }
-# $1 readings, $2 seconds apart, the newest a minute ago.
+# $1 readings, $2 seconds apart, the newest a minute ago; the status-history
+# indexes made again after the rows (a sorted build, several times faster).
 fill_history() {
-  local step=${2:-1}
+  local step=${2:-1} indexes
+  indexes=$(sqlite3 "$DB" "SELECT group_concat(sql, ';') FROM sqlite_master WHERE type = 'index'
+    AND tbl_name = 'status_history' AND sql IS NOT NULL")
+  sqlite3 "$DB" "SELECT 'DROP INDEX ' || name || ';' FROM sqlite_master WHERE type = 'index'
+    AND tbl_name = 'status_history' AND sql IS NOT NULL" | sqlite3 "$DB"
   sqlite3 "$DB" "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < $1 - 1)
     INSERT INTO status_history (input_voltage, output_voltage, power, frequency, battery_charge, battery_voltage,
       temperature, status, created_at)
     SELECT 220 + i % 10, 220, 20 + i % 70, 60, 100, 27, 30 + i % 20, 0,
       datetime(strftime('%s', 'now') - 60 - ($1 - 1 - i) * $step, 'unixepoch', 'localtime') FROM n;"
+  sqlite3 "$DB" "BEGIN; $indexes; COMMIT;"
 }
 history_rows() { sql "SELECT COUNT(*) FROM status_history"; }
 # The file as the version-2 program left it: no sort indexes, the task table
