@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QSessionManager>
 #include <QVBoxLayout>
+#include <QWindow>
 
 AppWindow::AppWindow(QWidget *parent) : QWidget(parent)
 {
@@ -46,8 +47,14 @@ void AppWindow::showWindow()
 {
     if (isMinimized())
         setWindowState(windowState() & ~Qt::WindowMinimized);
-    if (!isVisible() && !m_hiddenGeometry.isEmpty())
+    if (!isVisible() && !m_hiddenGeometry.isEmpty()) {
         restoreGeometry(m_hiddenGeometry);
+        // A place the window manager chose, or the user dragged the window
+        // to, is one the program never asked for: without asking for it now,
+        // the window manager would place the window anew, as a new window.
+        if (QWindow *handle = windowHandle())
+            handle->setPosition(handle->position());
+    }
     show();
     raise();
 }

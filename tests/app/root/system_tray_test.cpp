@@ -1,10 +1,15 @@
 #include "app/root/system_tray.h"
 
 #include "app/root/app_window.h"
+#include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -18,6 +23,15 @@ QAction *action(SystemTray &tray, const QString &label)
             return a;
     }
     return nullptr;
+}
+
+// The window as the program first shows it, on a desktop with a tray.
+bool showWithATray(AppWindow &window)
+{
+    window.setTrayAvailable(true);
+    window.applyStartOptions();
+    window.show();
+    return QTest::qWaitForWindowExposed(&window);
 }
 
 } // namespace
@@ -82,11 +96,8 @@ TEST(SystemTray, WithoutATrayMinimizarKeepsTheWindowOnTheTaskbar)
 TEST(SystemTray, TheWindowComesBackWhereItWasLeft)
 {
     AppWindow window;
-    window.setTrayAvailable(true);
-    window.applyStartOptions();
     SystemTray tray(&window);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(showWithATray(window));
     window.setGeometry(QRect(QPoint(137, 91), QSize(1100, 700)));
     QCoreApplication::processEvents();
     const QRect left = window.geometry();
@@ -103,4 +114,73 @@ TEST(SystemTray, TheWindowComesBackWhereItWasLeft)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         EXPECT_EQ(window.geometry(), left);
     }
+}
+
+// The same under a real window manager: the user drags the window (the
+// manager moves it, the program never asks for that place), sends it to the
+// tray and clicks the tray icon; the window stands where they left it, not
+// where the manager places a new window. Runs under the virtual X server and
+// window manager of SystemTrayUnderAWindowManager.TheServerCasesPass.
+TEST(SystemTray, OnAWindowManagerTheWindowComesBackWhereTheUserLeftIt)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server with a window manager (run by SystemTrayUnderAWindowManager)";
+    AppWindow window;
+    SystemTray tray(&window);
+    ASSERT_TRUE(showWithATray(window));
+    // The manager has framed it: its frame reaches beyond its contents.
+    ASSERT_TRUE(waitUntil([&] { return window.frameGeometry() != window.geometry(); }, std::chrono::seconds(10)))
+        << "no window manager framed the window";
+    const QPoint placed = window.pos();
+    const QPoint dragged = placed.x() > 300 ? QPoint(120, 90) : QPoint(600, 300);
+    QProcess move;
+    move.start(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QString::number(window.winId()),
+                                           QString::number(dragged.x()), QString::number(dragged.y())});
+    ASSERT_TRUE(move.waitForFinished(10000));
+    ASSERT_TRUE(waitUntil([&] { return window.pos() != placed; }, std::chrono::seconds(10))) << "the window did not move";
+    QCoreApplication::processEvents();
+    const QRect left = window.geometry();
+    for (const char *back : {"click", "Abrir"}) {
+        SCOPED_TRACE(back);
+        action(tray, "Minimizar")->trigger();
+        ASSERT_TRUE(waitUntil([&] { return !window.isVisible(); }));
+        if (QString::fromLatin1(back) == QLatin1String("click"))
+            tray.handleEvent("click");
+        else
+            action(tray, "Abrir")->trigger();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(waitUntil([&] { return window.frameGeometry() != window.geometry(); }, std::chrono::seconds(10)));
+        // What the manager did with it once it is framed again.
+        pumpEvents(std::chrono::milliseconds(500));
+        EXPECT_EQ(window.geometry(), left) << "placed at " << window.x() << "," << window.y();
+    }
+}
+
+// The case above on a virtual X server with a window manager; skipped where
+// either (or the tool that moves the window as the manager would) is missing.
+TEST(SystemTrayUnderAWindowManager, TheServerCasesPass)
+{
+    for (const char *tool : {"xvfb-run", "openbox", "xdotool", "xprop"}) {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            GTEST_SKIP() << tool << " is not installed";
+    }
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    // The manager first, then the test once the manager owns the screen.
+    const QString script = QStringLiteral("openbox & manager=$!; "
+                                          "for i in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null "
+                                          "| grep -q 'window id' && break; sleep 0.05; done; "
+                                          "\"$0\" --gtest_filter=*.OnAWindowManager*; status=$?; kill $manager; exit $status");
+    child.start(QStringLiteral("xvfb-run"),
+                {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1920x1080x24 -nolisten tcp"),
+                 QStringLiteral("sh"), QStringLiteral("-c"), script, QCoreApplication::applicationFilePath()});
+    ASSERT_TRUE(child.waitForStarted(10000)) << "xvfb-run: " << child.errorString().toStdString();
+    ASSERT_TRUE(child.waitForFinished(120000));
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+    EXPECT_FALSE(output.contains(QStringLiteral("SKIPPED"))) << output.toStdString();
 }
