@@ -1,7 +1,8 @@
 // Status history at scale: fills a database with N readings one second apart
 // (5,000,000 by default, ending now) and times what the program does on it
 // most: the start, from opening the file to the first reading stored, with
-// the file cold (dropped from the page cache) and warm; page 1 of a filtered
+// the file cold (dropped from the page cache) and warm, and to the
+// return of the tasks' load asked beside it; page 1 of a filtered
 // list, its count, and the store of one reading with the retention delete of
 // one row (medians of 15 runs; the store's processor time too). With
 // CUT_DAYS set, last, the store of one reading whose retention cut-off
@@ -11,6 +12,7 @@
 //
 // Without a file the database lives in a temporary folder. An existing file
 // with the requested number of rows is reused.
+#include "app/core/data/services/schedule_tasks/load_scheduled_tasks_service.h"
 #include "app/core/data/services/status_history/load_status_history_service.h"
 #include "app/core/data/services/status_history/status_saving_transaction.h"
 #include "app/core/data/utils/sql_value_text.h"
@@ -83,23 +85,41 @@ void dropFromCache(const QString &path)
     }
 }
 
+struct StartTimes {
+    double firstReadingMs = 0;
+    double tasksLoadMs = 0;
+};
+
+// The milliseconds on `timer` when the task scheduler's load returns.
+QCoro::Task<double> untilLoaded(LoadScheduledTasksService &loadTasks, const QElapsedTimer &timer)
+{
+    auto loading = loadTasks.call();
+    co_await loading;
+    co_return timer.nsecsElapsed() / 1e6;
+}
+
 // From a new service on the file (the program's start) to its first reading
-// stored; the reading is taken out again after, so that the file keeps the
-// number of rows it was filled with.
-QCoro::Task<double> startToFirstReading(QString path)
+// stored, and to the return of the task scheduler's first load of its rows,
+// both asked at once as the program asks them; the reading is taken out
+// again after, so that the file keeps the number of rows it was filled with.
+QCoro::Task<StartTimes> startTimes(QString path)
 {
     QElapsedTimer timer;
     timer.start();
     SQLiteService sqlite([path] { return path; });
     StatusSavingTransaction saving(sqlite);
+    LoadScheduledTasksService loadTasks(sqlite);
+    StartTimes times;
+    auto loading = untilLoaded(loadTasks, timer);
     auto storing = saving.call(aReading(), std::nullopt);
     const StatusModel stored = co_await storing;
-    const double ms = timer.nsecsElapsed() / 1e6;
+    times.firstReadingMs = timer.nsecsElapsed() / 1e6;
+    times.tasksLoadMs = co_await loading;
     auto opening = sqlite.openDatabase();
     const std::shared_ptr<SqliteDatabase> database = co_await opening;
     auto removing = database->query(QStringLiteral("DELETE FROM status_history WHERE id = ?"), {*stored.id});
     co_await removing;
-    co_return ms;
+    co_return times;
 }
 
 QCoro::Task<int> run(qint64 rows, QString path)
@@ -112,11 +132,13 @@ QCoro::Task<int> run(qint64 rows, QString path)
         co_await filling;
     }
     dropFromCache(path);
-    auto cold = startToFirstReading(path);
-    const double coldMs = co_await cold;
-    auto warm = startToFirstReading(path);
-    const double warmMs = co_await warm;
-    std::printf("start to the first stored reading: cold %.0f ms, warm %.0f ms\n", coldMs, warmMs);
+    auto startingCold = startTimes(path);
+    const StartTimes cold = co_await startingCold;
+    auto startingWarm = startTimes(path);
+    const StartTimes warm = co_await startingWarm;
+    std::printf("start to the first stored reading: cold %.0f ms, warm %.0f ms\n", cold.firstReadingMs,
+                warm.firstReadingMs);
+    std::printf("start to the tasks' load: cold %.0f ms, warm %.0f ms\n", cold.tasksLoadMs, warm.tasksLoadMs);
     std::fflush(stdout);
 
     SQLiteService sqlite([path] { return path; });
