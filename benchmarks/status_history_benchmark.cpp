@@ -6,9 +6,11 @@
 // list, its count, and the store of one reading with the retention delete of
 // one row (medians of 15 runs; the store's processor time too). With
 // CUT_DAYS set, last, the store of one reading whose retention cut-off
-// removes the oldest CUT_DAYS days (the file keeps that loss).
+// removes the oldest CUT_DAYS days (the file keeps that loss). With
+// CHECK_SECONDS set, before that, the longest store of one reading a second
+// from a new start until CHECK_SECONDS after its whole-file check begins.
 //
-//   [CUT_DAYS=30] status-history-benchmark [ROWS] [DATABASE-FILE]
+//   [CHECK_SECONDS=120] [CUT_DAYS=30] status-history-benchmark [ROWS] [DATABASE-FILE]
 //
 // Without a file the database lives in a temporary folder. An existing file
 // with the requested number of rows is reused.
@@ -22,6 +24,7 @@
 
 #include <QCoreApplication>
 #include <QCoroTask>
+#include <qcoro/qcorotimer.h>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -122,6 +125,44 @@ QCoro::Task<StartTimes> startTimes(QString path)
     co_return times;
 }
 
+// A new start that stores one reading a second for the check's delay and
+// `seconds` more, as the program does while its whole-file check reads the
+// file beside the worker; prints the longest store before the check and
+// after its start. The readings are taken out again after.
+QCoro::Task<void> storesDuringTheCheck(QString path, int seconds)
+{
+    const SqliteDatabase::Options options;
+    const qint64 checkAt = std::chrono::duration_cast<std::chrono::milliseconds>(options.checkDelay).count();
+    SQLiteService sqlite([path] { return path; });
+    StatusSavingTransaction saving(sqlite);
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    double before = 0, during = 0;
+    QVariantList ids;
+    while (sinceStart.elapsed() < checkAt + seconds * 1000LL) {
+        const bool checking = sinceStart.elapsed() >= checkAt;
+        QElapsedTimer timer;
+        timer.start();
+        auto storing = saving.call(aReading(), std::nullopt);
+        const StatusModel stored = co_await storing;
+        const double ms = timer.nsecsElapsed() / 1e6;
+        (checking ? during : before) = std::max(checking ? during : before, ms);
+        ids.append(*stored.id);
+        auto pause = QCoro::sleepFor(std::chrono::milliseconds(std::max<qint64>(0, 1000 - timer.elapsed())));
+        co_await pause;
+    }
+    auto opening = sqlite.openDatabase();
+    const std::shared_ptr<SqliteDatabase> database = co_await opening;
+    for (const QVariant &id : ids) {
+        auto removing = database->query(QStringLiteral("DELETE FROM status_history WHERE id = ?"), {id});
+        co_await removing;
+    }
+    std::printf("one reading a second, the longest store: %.1f ms in the first %lld s, %.1f ms in the %d s after "
+                "the whole-file check starts\n",
+                before, static_cast<long long>(checkAt / 1000), during, seconds);
+    std::fflush(stdout);
+}
+
 QCoro::Task<int> run(qint64 rows, QString path)
 {
     {
@@ -196,6 +237,10 @@ QCoro::Task<int> run(qint64 rows, QString path)
     std::printf("store one reading + retention delete of one row: %.2f ms, %.0f us of processor time\n",
                 median(saveTimes), median(saveProcessor));
     std::fflush(stdout);
+    if (const int seconds = qEnvironmentVariableIntValue("CHECK_SECONDS"); seconds > 0) {
+        auto during = storesDuringTheCheck(path, seconds);
+        co_await during;
+    }
     if (const int days = qEnvironmentVariableIntValue("CUT_DAYS"); days > 0) {
         auto oldestQuery = database->query(QStringLiteral("SELECT MIN(created_at) AS oldest FROM status_history"));
         const QList<SqlRow> oldest = co_await oldestQuery;
