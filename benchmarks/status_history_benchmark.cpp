@@ -1,17 +1,20 @@
 // Status history at scale: fills a database with N readings one second apart
 // (5,000,000 by default, ending now) and times what the program does on it
 // most: the start, from opening the file to the first reading stored, with
-// the file cold (dropped from the page cache) and warm; page 1 of a filtered
+// the file cold (dropped from the page cache) and warm, and to the
+// return of the tasks' load asked beside it; page 1 of a filtered
 // list, its count, and the store of one reading (its retention cut of one
 // row runs after it, in the background; medians of 15 runs, the store's
-// processor time too). With CUT_DAYS set, last, a retention cut-off that
-// removes the oldest CUT_DAYS days, timed until its last slice (the file
-// keeps that loss).
+// processor time too). With CHECK_SECONDS set, the longest store of one
+// reading a second from a new start until CHECK_SECONDS after its whole-file
+// check begins. With CUT_DAYS set, last, a retention cut-off that removes the
+// oldest CUT_DAYS days, timed until its last slice (the file keeps that loss).
 //
-//   [CUT_DAYS=30] status-history-benchmark [ROWS] [DATABASE-FILE]
+//   [CHECK_SECONDS=120] [CUT_DAYS=30] status-history-benchmark [ROWS] [DATABASE-FILE]
 //
 // Without a file the database lives in a temporary folder. An existing file
 // with the requested number of rows is reused.
+#include "app/core/data/services/schedule_tasks/load_scheduled_tasks_service.h"
 #include "app/core/data/services/status_history/load_status_history_service.h"
 #include "app/core/data/services/status_history/status_saving_transaction.h"
 #include "app/core/data/utils/sql_value_text.h"
@@ -22,6 +25,7 @@
 #include <QCoreApplication>
 #include <QCoroSignal>
 #include <QCoroTask>
+#include <qcoro/qcorotimer.h>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -85,23 +89,79 @@ void dropFromCache(const QString &path)
     }
 }
 
+struct StartTimes {
+    double firstReadingMs = 0;
+    double tasksLoadMs = 0;
+};
+
+// The milliseconds on `timer` when the task scheduler's load returns.
+QCoro::Task<double> untilLoaded(LoadScheduledTasksService &loadTasks, const QElapsedTimer &timer)
+{
+    auto loading = loadTasks.call();
+    co_await loading;
+    co_return timer.nsecsElapsed() / 1e6;
+}
+
 // From a new service on the file (the program's start) to its first reading
-// stored; the reading is taken out again after, so that the file keeps the
-// number of rows it was filled with.
-QCoro::Task<double> startToFirstReading(QString path)
+// stored, and to the return of the task scheduler's first load of its rows,
+// both asked at once as the program asks them; the reading is taken out
+// again after, so that the file keeps the number of rows it was filled with.
+QCoro::Task<StartTimes> startTimes(QString path)
 {
     QElapsedTimer timer;
     timer.start();
     SQLiteService sqlite([path] { return path; });
     StatusSavingTransaction saving(sqlite);
+    LoadScheduledTasksService loadTasks(sqlite);
+    StartTimes times;
+    auto loading = untilLoaded(loadTasks, timer);
     auto storing = saving.call(aReading(), std::nullopt);
     const StatusModel stored = co_await storing;
-    const double ms = timer.nsecsElapsed() / 1e6;
+    times.firstReadingMs = timer.nsecsElapsed() / 1e6;
+    times.tasksLoadMs = co_await loading;
     auto opening = sqlite.openDatabase();
     const std::shared_ptr<SqliteDatabase> database = co_await opening;
     auto removing = database->query(QStringLiteral("DELETE FROM status_history WHERE id = ?"), {*stored.id});
     co_await removing;
-    co_return ms;
+    co_return times;
+}
+
+// A new start that stores one reading a second for the check's delay and
+// `seconds` more, as the program does while its whole-file check reads the
+// file beside the worker; prints the longest store before the check and
+// after its start. The readings are taken out again after.
+QCoro::Task<void> storesDuringTheCheck(QString path, int seconds)
+{
+    const SqliteDatabase::Options options;
+    const qint64 checkAt = std::chrono::duration_cast<std::chrono::milliseconds>(options.checkDelay).count();
+    SQLiteService sqlite([path] { return path; });
+    StatusSavingTransaction saving(sqlite);
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    double before = 0, during = 0;
+    QVariantList ids;
+    while (sinceStart.elapsed() < checkAt + seconds * 1000LL) {
+        const bool checking = sinceStart.elapsed() >= checkAt;
+        QElapsedTimer timer;
+        timer.start();
+        auto storing = saving.call(aReading(), std::nullopt);
+        const StatusModel stored = co_await storing;
+        const double ms = timer.nsecsElapsed() / 1e6;
+        (checking ? during : before) = std::max(checking ? during : before, ms);
+        ids.append(*stored.id);
+        auto pause = QCoro::sleepFor(std::chrono::milliseconds(std::max<qint64>(0, 1000 - timer.elapsed())));
+        co_await pause;
+    }
+    auto opening = sqlite.openDatabase();
+    const std::shared_ptr<SqliteDatabase> database = co_await opening;
+    for (const QVariant &id : ids) {
+        auto removing = database->query(QStringLiteral("DELETE FROM status_history WHERE id = ?"), {id});
+        co_await removing;
+    }
+    std::printf("one reading a second, the longest store: %.1f ms in the first %lld s, %.1f ms in the %d s after "
+                "the whole-file check starts\n",
+                before, static_cast<long long>(checkAt / 1000), during, seconds);
+    std::fflush(stdout);
 }
 
 QCoro::Task<int> run(qint64 rows, QString path)
@@ -114,11 +174,13 @@ QCoro::Task<int> run(qint64 rows, QString path)
         co_await filling;
     }
     dropFromCache(path);
-    auto cold = startToFirstReading(path);
-    const double coldMs = co_await cold;
-    auto warm = startToFirstReading(path);
-    const double warmMs = co_await warm;
-    std::printf("start to the first stored reading: cold %.0f ms, warm %.0f ms\n", coldMs, warmMs);
+    auto startingCold = startTimes(path);
+    const StartTimes cold = co_await startingCold;
+    auto startingWarm = startTimes(path);
+    const StartTimes warm = co_await startingWarm;
+    std::printf("start to the first stored reading: cold %.0f ms, warm %.0f ms\n", cold.firstReadingMs,
+                warm.firstReadingMs);
+    std::printf("start to the tasks' load: cold %.0f ms, warm %.0f ms\n", cold.tasksLoadMs, warm.tasksLoadMs);
     std::fflush(stdout);
 
     SQLiteService sqlite([path] { return path; });
@@ -176,6 +238,10 @@ QCoro::Task<int> run(qint64 rows, QString path)
     std::printf("store one reading (the cut of one row follows):  %.2f ms, %.0f us of processor time\n",
                 median(saveTimes), median(saveProcessor));
     std::fflush(stdout);
+    if (const int seconds = qEnvironmentVariableIntValue("CHECK_SECONDS"); seconds > 0) {
+        auto during = storesDuringTheCheck(path, seconds);
+        co_await during;
+    }
     if (const int days = qEnvironmentVariableIntValue("CUT_DAYS"); days > 0) {
         auto oldestQuery = database->query(QStringLiteral("SELECT MIN(created_at) AS oldest FROM status_history"));
         const QList<SqlRow> oldest = co_await oldestQuery;

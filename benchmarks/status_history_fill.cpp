@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 
 namespace {
 
@@ -33,8 +34,16 @@ QCoro::Task<void> fillStatusHistory(SqliteDatabase &database, qint64 rows, QDate
 {
     auto counting = database.query(QStringLiteral("SELECT COUNT(*) FROM status_history"));
     const QList<SqlRow> counted = co_await counting;
-    if (counted.first().value(QStringLiteral("COUNT(*)")).toLongLong() == rows)
+    const qint64 present = counted.first().value(QStringLiteral("COUNT(*)")).toLongLong();
+    if (present == rows)
         co_return;
+    // A file that holds other rows is never emptied: it may be in use by
+    // another benchmark, or hold a few readings more for a while.
+    if (present > 0)
+        throw std::runtime_error(QStringLiteral("the file holds %1 readings, not %2: give an empty or new file")
+                                     .arg(present)
+                                     .arg(rows)
+                                     .toStdString());
     std::printf("filling %lld rows in bulk...\n", static_cast<long long>(rows));
     std::fflush(stdout);
     // The table's indexes and triggers are set aside while the rows go in,

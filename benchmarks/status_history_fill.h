@@ -10,7 +10,9 @@
 #include <qcoro/qcorotask.h>
 
 // Fills status_history with `rows` generated readings one second apart, the
-// newest at `newest`; a table that already holds that many rows is kept.
+// newest at `newest`, into an empty table; a table that already holds that
+// many rows is kept, one that holds another number is refused
+// (std::runtime_error) and left as it is.
 QCoro::Task<void> fillStatusHistory(SqliteDatabase &database, qint64 rows, QDateTime newest);
 
 // The benchmarks' main: ROWS (default 5,000,000) and a database FILE from

@@ -23,17 +23,17 @@ void ExportCells::reserve(qsizetype rows, qsizetype bytes)
 
 void ExportCells::append(QByteArrayView utf8)
 {
-    m_starts.append(m_text.size());
-    m_text.append(utf8);
-    m_text.append('\0');
+    m_starts.push_back(static_cast<qsizetype>(m_text.size()));
+    m_text.append(utf8.data(), utf8.size());
+    m_text.push_back('\0');
 }
 
 void ExportCells::dropPartialRow()
 {
-    const qsizetype keep = m_rows * m_columns;
+    const auto keep = static_cast<std::size_t>(m_rows * m_columns);
     if (keep == m_starts.size())
         return;
-    m_text.truncate(m_starts[keep]);
+    m_text.resize(m_starts[keep]);
     m_starts.resize(keep);
 }
 
@@ -41,13 +41,14 @@ QByteArrayView ExportCells::cell(qsizetype row, int column) const
 {
     const qsizetype index = row * m_columns + column;
     const qsizetype start = m_starts[index];
-    const qsizetype end = index + 1 < m_starts.size() ? m_starts[index + 1] : m_text.size();
-    return QByteArrayView(m_text.constData() + start, end - start - 1);
+    const qsizetype end = static_cast<std::size_t>(index + 1) < m_starts.size() ? m_starts[index + 1]
+                                                                                : static_cast<qsizetype>(m_text.size());
+    return QByteArrayView(m_text.data() + start, end - start - 1);
 }
 
 const char *ExportCells::cString(qsizetype row, int column) const
 {
-    return m_text.constData() + m_starts[row * m_columns + column];
+    return m_text.data() + m_starts[row * m_columns + column];
 }
 
 void ExportCells::endBatch()

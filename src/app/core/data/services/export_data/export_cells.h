@@ -6,6 +6,9 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <string>
+#include <vector>
+
 struct ExportColumn;
 
 // Rows of an export as their cell texts, in column order, UTF-8 in one
@@ -49,7 +52,10 @@ public:
 private:
     int m_columns = 0;
     qsizetype m_rows = 0;
-    QByteArray m_text;
-    QList<qsizetype> m_starts; // offset of each cell in m_text
+    // A standard string's append is a bare copy into its room (QByteArray's
+    // goes through its general insert): a CSV of 1,036,800 rows took 1.64 to
+    // 1.76 s with it, 1.84 to 1.98 s before, on one processor.
+    std::string m_text;
+    std::vector<qsizetype> m_starts; // offset of each cell in m_text
     QList<qsizetype> m_batchEnds;
 };

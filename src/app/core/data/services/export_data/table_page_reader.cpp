@@ -70,7 +70,7 @@ ExportCellRows TablePageReader::readCells(SQLiteService &sqlite, const TableQuer
         const SqlStatement page = table.pageAfterStatement(condition, cap.toLongLong(), after, rowsPerRead);
         // Formatted on the database worker, row by row as SQLite steps: no
         // row is copied into a map, and the loop only passes texts along.
-        auto reading = database->run([page, order, columnCount, formatRow, pageSize](SqlExecutor &executor) {
+        auto reading = database->run([page, order, columnCount, formatRow, pageSize, rowsPerRead](SqlExecutor &executor) {
             Read read{ExportCells(columnCount), std::nullopt};
             read.cells.reserve(pageSize * 20, pageSize * 20 * columnCount * 8);
             int orderColumn = -1, idColumn = -1;
@@ -87,6 +87,9 @@ ExportCellRows TablePageReader::readCells(SQLiteService &sqlite, const TableQuer
                 formatRow(row, read.cells);
                 if (read.cells.rowCount() % pageSize == 0)
                     read.cells.endBatch();
+                // Only a full read is followed by another, from its last row.
+                if (read.cells.rowCount() < rowsPerRead)
+                    return;
                 lastId = row.integer(idColumn);
                 lastType = row.type(orderColumn);
                 if (lastType == SqlRowView::Type::text || lastType == SqlRowView::Type::blob) {
@@ -101,7 +104,7 @@ ExportCellRows TablePageReader::readCells(SQLiteService &sqlite, const TableQuer
             });
             if (read.cells.rowCount() % pageSize != 0)
                 read.cells.endBatch();
-            if (!read.cells.isEmpty()) {
+            if (read.cells.rowCount() == rowsPerRead) {
                 QVariant value;
                 switch (lastType) {
                 case SqlRowView::Type::text:

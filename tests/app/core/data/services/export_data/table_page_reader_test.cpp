@@ -94,6 +94,47 @@ TEST_F(TablePageReaderTest, PagesOfTwentyFiveNewestFirstWithTheIdBreakingTies)
     }
 }
 
+// The cells' reads go on from the last row of each full read: with equal
+// times the id decides, and a read that ends exactly on a full one is
+// followed by one that finds nothing.
+TEST_F(TablePageReaderTest, CellsGoOnFromTheLastRowOfEachFullRead)
+{
+    const struct {
+        const char *name;
+        int secondsApart;
+        int rows;
+        int pagesPerRead;
+    } cases[] = {
+        {"distinct times", 1, 130, 2},
+        {"one time for all", 0, 130, 2},
+        {"exactly two reads", 1, 100, 2},
+        {"one short read", 0, 30, 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db.query(QStringLiteral("DELETE FROM status_history"));
+        const QList<int> ids = addRows(c.rows, 0, c.secondsApart);
+        ExportCellRows rows = TablePageReader::readCells(
+            *db.service, StatusHistoryQueryBuilder::table(), StatusHistoryQueryBuilder::buildQuery({}), 1,
+            [](const SqlRowView &row, ExportCells &cells) {
+                cells.append(QString::number(row.integer(row.indexOf("id"))));
+                cells.endRow();
+            },
+            TablePageReader::PageSize, c.pagesPerRead);
+        const QList<int> read = waitForTask([](ExportCellRows rows) -> QCoro::Task<QList<int>> {
+            QList<int> read;
+            auto it = co_await rows.begin();
+            while (it != rows.end()) {
+                for (qsizetype r = 0; r < (*it).rowCount(); ++r)
+                    read.append((*it).cell(r, 0).toInt());
+                co_await ++it;
+            }
+            co_return read;
+        }(std::move(rows)));
+        EXPECT_EQ(read, reversed(ids));
+    }
+}
+
 TEST_F(TablePageReaderTest, TimeOrderWinsOverInsertionOrder)
 {
     // A clock set back: later rows carry earlier times.

@@ -6,16 +6,16 @@
 CsvExportWriter::CsvExportWriter(const QString &filePath, QList<ExportColumn> columns)
     : m_file(filePath), m_columns(std::move(columns))
 {
-    QByteArray header("\xEF\xBB\xBF");
+    std::string header("\xEF\xBB\xBF");
     for (qsizetype i = 0; i < m_columns.size(); ++i) {
         if (i > 0)
-            header.append(',');
+            header.push_back(',');
         appendField(header, m_columns[i].label.toUtf8());
     }
-    m_file.write(header);
+    m_file.write(QByteArrayView(header.data(), header.size()));
 }
 
-void CsvExportWriter::appendField(QByteArray &line, QByteArrayView utf8)
+void CsvExportWriter::appendField(std::string &line, QByteArrayView utf8)
 {
     // The special characters are ASCII, so bytes of UTF-8 text are tested
     // as they are.
@@ -25,19 +25,19 @@ void CsvExportWriter::appendField(QByteArray &line, QByteArrayView utf8)
                             return c == ',' || c == '"' || c == '\r' || c == '\n';
                         }) != end;
     if (!quoted) {
-        line.append(utf8);
+        line.append(begin, end - begin);
         return;
     }
-    line.append('"');
+    line.push_back('"');
     for (const char *from = begin; from < end;) {
         const char *quote = static_cast<const char *>(std::memchr(from, '"', end - from));
         const char *stop = quote ? quote + 1 : end;
         line.append(from, stop - from);
         if (quote)
-            line.append('"');
+            line.push_back('"');
         from = stop;
     }
-    line.append('"');
+    line.push_back('"');
 }
 
 void CsvExportWriter::writeCells(const ExportCells &cells)
@@ -48,11 +48,11 @@ void CsvExportWriter::writeCells(const ExportCells &cells)
         m_chunk.append("\r\n");
         for (int c = 0; c < columns; ++c) {
             if (c > 0)
-                m_chunk.append(',');
+                m_chunk.push_back(',');
             appendField(m_chunk, cells.cell(r, c));
         }
     }
-    m_file.write(m_chunk);
+    m_file.write(QByteArrayView(m_chunk.data(), m_chunk.size()));
 }
 
 void CsvExportWriter::finish() { m_file.commit(); }

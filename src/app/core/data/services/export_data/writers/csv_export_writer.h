@@ -4,6 +4,8 @@
 #include "app/core/data/services/export_data/writers/export_writer.h"
 #include "app/core/models/export_column.h"
 
+#include <string>
+
 // Comma-separated text in UTF-8 with a byte-order mark; CR LF between lines,
 // none after the last; fields quoted only when they hold a comma, a quote, CR
 // or LF.
@@ -15,9 +17,9 @@ public:
     void finish() override;
 
 private:
-    static void appendField(QByteArray &line, QByteArrayView utf8);
+    static void appendField(std::string &line, QByteArrayView utf8);
 
     ExportTargetFile m_file;
     QList<ExportColumn> m_columns;
-    QByteArray m_chunk; // reused for every call
+    std::string m_chunk; // reused for every call, as ExportCells keeps its text
 };
