@@ -28,7 +28,7 @@ PACKAGE_PACKAGES=(dpkg-dev file lintian)
 TEST_PACKAGES=(
   gnome-keyring xvfb xauth fonts-inter desktop-file-utils
   libgtest-dev libgmock-dev poppler-utils unzip sqlite3 python3-aiosmtpd python3-xlsxwriter openssl zbar-tools
-  man-db appstream
+  man-db appstream openbox xdotool x11-utils
 )
 
 PACKAGES=("${RUNTIME_PACKAGES[@]}" "${BUILD_PACKAGES[@]}")

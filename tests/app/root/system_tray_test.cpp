@@ -1,6 +1,7 @@
 #include "app/root/system_tray.h"
 
 #include "app/root/app_window.h"
+#include "support/virtual_x_server.h"
 #include "support/wait_until.h"
 
 #include <gtest/gtest.h>
@@ -164,23 +165,11 @@ TEST(SystemTrayUnderAWindowManager, TheServerCasesPass)
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
             GTEST_SKIP() << tool << " is not installed";
     }
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
     // The manager first, then the test once the manager owns the screen.
     const QString script = QStringLiteral("openbox & manager=$!; "
                                           "for i in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null "
                                           "| grep -q 'window id' && break; sleep 0.05; done; "
                                           "\"$0\" --gtest_filter=*.OnAWindowManager*; status=$?; kill $manager; exit $status");
-    child.start(QStringLiteral("xvfb-run"),
-                {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1920x1080x24 -nolisten tcp"),
-                 QStringLiteral("sh"), QStringLiteral("-c"), script, QCoreApplication::applicationFilePath()});
-    ASSERT_TRUE(child.waitForStarted(10000)) << "xvfb-run: " << child.errorString().toStdString();
-    ASSERT_TRUE(child.waitForFinished(120000));
-    const QString output = QString::fromLocal8Bit(child.readAll());
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
-    EXPECT_FALSE(output.contains(QStringLiteral("SKIPPED"))) << output.toStdString();
+    expectPassUnderAVirtualXServer({QStringLiteral("sh"), QStringLiteral("-c"), script, QCoreApplication::applicationFilePath()},
+                                   QStringLiteral("[  PASSED  ] 1 test"), std::chrono::seconds(120));
 }

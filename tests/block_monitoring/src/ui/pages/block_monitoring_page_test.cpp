@@ -22,6 +22,7 @@
 #include "support/kit_host.h"
 #include "support/pointer.h"
 #include "support/simulator_process.h"
+#include "support/virtual_x_server.h"
 #include "support/wait_until.h"
 #include "ups_serial/native_ups_serial_bindings.h"
 
@@ -512,18 +513,6 @@ TEST_F(BlockDiagramThemeTest, OnAnXServerThePulseKeepsItsStepsWhileTheLinesSweep
 // The cases above under an X server of their own (a virtual one).
 TEST(BlockDiagramOnAnXServer, TheServerCasesPass)
 {
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QStringLiteral("xvfb-run"),
-                {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1920x1080x24 -nolisten tcp"),
-                 QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_filter=*.OnAnXServer*")});
-    ASSERT_TRUE(child.waitForStarted(10000)) << "xvfb-run: " << child.errorString().toStdString();
-    ASSERT_TRUE(child.waitForFinished(240000));
-    const QString output = QString::fromLocal8Bit(child.readAll());
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
-    EXPECT_FALSE(output.contains(QStringLiteral("SKIPPED"))) << output.toStdString();
+    expectPassUnderAVirtualXServer({QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_filter=*.OnAnXServer*")},
+                                   QStringLiteral("[  PASSED  ] 1 test"), std::chrono::seconds(240));
 }
