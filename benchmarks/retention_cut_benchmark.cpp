@@ -25,14 +25,7 @@ namespace {
 
 StatusModel reading()
 {
-    StatusModel model;
-    model.inputVoltage = 220;
-    model.outputVoltage = 220;
-    model.power = 30;
-    model.frequency = 60;
-    model.battery = 100;
-    model.batteryVoltage = 27.2;
-    model.temperature = 30;
+    StatusModel model = mainsReading();
     model.createdAt = QDateTime::currentDateTime();
     return model;
 }

@@ -63,19 +63,6 @@ QCoro::Task<double> timeOnce(std::function<QCoro::Task<void>()> work)
     co_return timer.nsecsElapsed() / 1e6;
 }
 
-StatusModel aReading()
-{
-    StatusModel reading;
-    reading.inputVoltage = 220;
-    reading.outputVoltage = 220;
-    reading.power = 30;
-    reading.frequency = 60;
-    reading.battery = 100;
-    reading.batteryVoltage = 27.2;
-    reading.temperature = 30;
-    return reading;
-}
-
 // Drops the file and its journal from the page cache, as after a reboot.
 void dropFromCache(const QString &path)
 {
@@ -115,7 +102,7 @@ QCoro::Task<StartTimes> startTimes(QString path)
     LoadScheduledTasksService loadTasks(sqlite);
     StartTimes times;
     auto loading = untilLoaded(loadTasks, timer);
-    auto storing = saving.call(aReading(), std::nullopt);
+    auto storing = saving.call(mainsReading(), std::nullopt);
     const StatusModel stored = co_await storing;
     times.firstReadingMs = timer.nsecsElapsed() / 1e6;
     times.tasksLoadMs = co_await loading;
@@ -144,7 +131,7 @@ QCoro::Task<void> storesDuringTheCheck(QString path, int seconds)
         const bool checking = sinceStart.elapsed() >= checkAt;
         QElapsedTimer timer;
         timer.start();
-        auto storing = saving.call(aReading(), std::nullopt);
+        auto storing = saving.call(mainsReading(), std::nullopt);
         const StatusModel stored = co_await storing;
         const double ms = timer.nsecsElapsed() / 1e6;
         (checking ? during : before) = std::max(checking ? during : before, ms);
@@ -222,7 +209,7 @@ QCoro::Task<int> run(qint64 rows, QString path)
         auto oldestQuery = database->query(QStringLiteral("SELECT created_at FROM status_history ORDER BY created_at, id LIMIT 1"));
         const QList<SqlRow> oldest = co_await oldestQuery;
         const QString cutoff = oldest.first().value(QStringLiteral("created_at")).toString();
-        const StatusModel reading = aReading();
+        const StatusModel reading = mainsReading();
         const double processorBefore = processorSeconds();
         auto saveRun = timeOnce([&]() -> QCoro::Task<void> {
             auto q = saving.call(reading, cutoff);
@@ -253,7 +240,7 @@ QCoro::Task<int> run(qint64 rows, QString path)
         int slices = 0;
         QObject::connect(&saving.retention(), &StatusHistoryRetention::sliceRemoved, [&slices](int) { ++slices; });
         auto cutRun = timeOnce([&]() -> QCoro::Task<void> {
-            auto q = saving.call(aReading(), cutoff);
+            auto q = saving.call(mainsReading(), cutoff);
             co_await q;
             if (saving.retention().isCutting())
                 co_await qCoro(&saving.retention(), &StatusHistoryRetention::cutEnded);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/data/services/sqlite/sqlite_database.h"
+#include "app/core/models/status_model.h"
 
 #include <QDateTime>
 #include <QString>
@@ -14,6 +15,21 @@
 // many rows is kept, one that holds another number is refused
 // (std::runtime_error) and left as it is.
 QCoro::Task<void> fillStatusHistory(SqliteDatabase &database, qint64 rows, QDateTime newest);
+
+// One reading on the mains, as the benchmarks store it; its time is left
+// unset.
+inline StatusModel mainsReading()
+{
+    StatusModel reading;
+    reading.inputVoltage = 220;
+    reading.outputVoltage = 220;
+    reading.power = 30;
+    reading.frequency = 60;
+    reading.battery = 100;
+    reading.batteryVoltage = 27.2;
+    reading.temperature = 30;
+    return reading;
+}
 
 // The benchmarks' main: ROWS (default 5,000,000) and a database FILE from
 // the command line (a temporary one by default), `run` on the event loop;

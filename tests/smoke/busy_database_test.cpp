@@ -89,10 +89,8 @@ protected:
     }
     void TearDown() override
     {
-        if (program.state() != QProcess::NotRunning) {
-            ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
-            program.waitForFinished(30000);
-        }
+        if (program.state() != QProcess::NotRunning)
+            ProgramRun::end(program);
     }
 
     QString folder() const { return home.filePath(QStringLiteral("data/vantelo")); }
@@ -171,17 +169,12 @@ protected:
         QProcessEnvironment environment = ProgramRun::environment(home, simulator);
         keyring.addTo(environment);
         environment.insert(QStringLiteral("VANTELO_TELEGRAM_API_URL"), botApi.url().toString());
-        program.setProcessEnvironment(environment);
-        program.setProgram(QStringLiteral(VANTELO_BUILD_DIR "/bin/vantelo"));
-        program.setProcessChannelMode(QProcess::ForwardedChannels);
-        program.start();
-        ASSERT_TRUE(program.waitForStarted(10000));
+        ASSERT_TRUE(ProgramRun::start(program, environment, QProcess::ForwardedChannels));
         started = QDateTime::currentDateTime();
     }
     void stop()
     {
-        ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
-        ASSERT_TRUE(program.waitForFinished(30000));
+        ASSERT_TRUE(ProgramRun::end(program));
     }
 
     QStringList shutdownCalls() const

@@ -37,33 +37,23 @@ protected:
     }
     void TearDown() override
     {
-        if (program.state() != QProcess::NotRunning) {
-            ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
-            program.waitForFinished(30000);
-        }
+        if (program.state() != QProcess::NotRunning)
+            ProgramRun::end(program);
     }
 
     QString preferences() const { return home.filePath(QStringLiteral("data/vantelo/preferences.json")); }
-    QString database() const
-    {
-        return home.filePath(QStringLiteral("data/vantelo/corvane_nobreak_management_service.db"));
-    }
+    QString database() const { return ProgramRun::databasePath(home); }
 
     void start()
     {
-        program.setProcessEnvironment(ProgramRun::environment(home, simulator));
-        program.setProgram(QStringLiteral(VANTELO_BUILD_DIR "/bin/vantelo"));
-        program.setProcessChannelMode(QProcess::MergedChannels);
         const int polls = simulator.receivedCommands().count(QStringLiteral("Q1"));
-        program.start();
-        ASSERT_TRUE(program.waitForStarted(10000));
+        ASSERT_TRUE(ProgramRun::start(program, ProgramRun::environment(home, simulator), QProcess::MergedChannels));
         ASSERT_TRUE(simulator.waitForCommand(QStringLiteral("Q1"), polls + 2, 30000));
     }
     // Dies without a word, as on a power cut of its own.
     void kill()
     {
-        ::kill(static_cast<pid_t>(program.processId()), SIGKILL);
-        ASSERT_TRUE(program.waitForFinished(30000));
+        ASSERT_TRUE(ProgramRun::end(program, SIGKILL));
         output += QString::fromLocal8Bit(program.readAll());
     }
     void cutInHalf()

@@ -62,24 +62,15 @@ protected:
     }
     void TearDown() override
     {
-        if (program.state() != QProcess::NotRunning) {
-            ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
-            program.waitForFinished(30000);
-        }
+        if (program.state() != QProcess::NotRunning)
+            ProgramRun::end(program);
     }
 
-    QString database() const
-    {
-        return home.filePath(QStringLiteral("data/vantelo/corvane_nobreak_management_service.db"));
-    }
+    QString database() const { return ProgramRun::databasePath(home); }
 
     void start()
     {
-        program.setProcessEnvironment(ProgramRun::environment(home, simulator));
-        program.setProgram(QStringLiteral(VANTELO_BUILD_DIR "/bin/vantelo"));
-        program.setProcessChannelMode(QProcess::MergedChannels);
-        program.start();
-        ASSERT_TRUE(program.waitForStarted(10000));
+        ASSERT_TRUE(ProgramRun::start(program, ProgramRun::environment(home, simulator), QProcess::MergedChannels));
     }
 
     int count(const char *where, const QString &bound = {}) const
@@ -124,8 +115,7 @@ TEST_F(RetentionCutRun, KilledInTheMiddleOfTheCutItLosesNothingAndTheNextRunFini
 {
     start();
     ASSERT_TRUE(waitUntil([&] { return count("created_at <= ?", newestOld) < old - 5000; }, 60s));
-    ::kill(static_cast<pid_t>(program.processId()), SIGKILL);
-    ASSERT_TRUE(program.waitForFinished(30000));
+    ASSERT_TRUE(ProgramRun::end(program, SIGKILL));
 
     const int left = count("created_at <= ?", newestOld);
     EXPECT_GT(left, 0) << "the cut ended before the kill";
@@ -138,8 +128,7 @@ TEST_F(RetentionCutRun, KilledInTheMiddleOfTheCutItLosesNothingAndTheNextRunFini
     start();
     ASSERT_TRUE(waitUntil([&] { return count("created_at <= ?", newestOld) == 0; }, 90s));
     EXPECT_GE(count("created_at >= ?", keptFrom), kept);
-    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
-    ASSERT_TRUE(program.waitForFinished(30000));
+    ASSERT_TRUE(ProgramRun::end(program));
     const auto [byRows, byCounts] = counts();
     EXPECT_EQ(byRows, byCounts);
 }
