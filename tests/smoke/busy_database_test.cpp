@@ -253,8 +253,9 @@ TEST_P(BusyDatabaseAtStart, TheTaskRunsTheAlarmGoesOutAtOnceAndEveryReadingKeeps
         // Started 3 s before the task's minute.
         QTest::qWait(int(QDateTime::currentDateTime().msecsTo(taskDue->addSecs(-3))));
     }
-    if (busy == Busy::coldFile || busy == Busy::versionTwoFile)
+    if (busy == Busy::coldFile || busy == Busy::versionTwoFile) {
         ASSERT_TRUE(HistoryFile::dropFromCache(database()));
+    }
     if (busy == Busy::foreignLock)
         holdTheFile(5s);
     start();
