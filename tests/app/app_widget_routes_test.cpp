@@ -5,6 +5,7 @@
 #include "app/app_bloc/app_bloc.h"
 #include "app/app_module.h"
 #include "app/app_widget.h"
+#include "support/root_page_of.h"
 #include "app/core/data/errors/email_exception.h"
 #include "app/core/data/services/notifiers/app_notifier.h"
 #include "app/core/data/services/ups_serial/get_connection_state_service.h"
@@ -108,15 +109,7 @@ protected:
 
     const AppDesign &design() const { return theme->showsDark() ? AppDesign::dark() : AppDesign::light(); }
     WidthTier tier() const { return tierOf(GetParam()); }
-    RootPage *page() const
-    {
-        QWidget *current = router->currentPage();
-        if (!current)
-            return nullptr;
-        if (auto *frame = qobject_cast<RootPage *>(current))
-            return frame;
-        return current->findChild<RootPage *>();
-    }
+    RootPage *page() const { return rootPageOf(router->currentPage()); }
     DialogRoute *topDialog() const
     {
         QWidget *current = router->currentPage();

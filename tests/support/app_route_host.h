@@ -17,6 +17,7 @@
 #include "app/root/drawer_expansion_widget.h"
 #include "app/root/root_page.h"
 #include "support/pointer.h"
+#include "support/root_page_of.h"
 #include "app/utils/design_system/app_theme_bloc/app_theme_bloc.h"
 #include "platform/di/binder.h"
 #include "platform/modular/router.h"
@@ -158,15 +159,7 @@ protected:
     }
 
     // The page frame standing on the current route.
-    RootPage *rootPage() const
-    {
-        QWidget *current = router->currentPage();
-        if (!current)
-            return nullptr;
-        if (auto *frame = qobject_cast<RootPage *>(current))
-            return frame;
-        return current->findChild<RootPage *>();
-    }
+    RootPage *rootPage() const { return rootPageOf(router->currentPage()); }
 
     DialogRoute *topDialog() const
     {

@@ -10,6 +10,7 @@
 //   "Exportar" menu, CSV), drawn over the window as the desktop centres it.
 #include "route_shots.h"
 #include "shot_helpers.h"
+#include "support/root_page_of.h"
 
 #include "app/core/data/services/storage_failures/storage_failure_reporter.h"
 #include "app/core/data/utils/export_type.h"
@@ -37,12 +38,7 @@ namespace {
 
 RootPage *rootPage(Router &router)
 {
-    QWidget *current = router.currentPage();
-    if (!current)
-        return nullptr;
-    if (auto *frame = qobject_cast<RootPage *>(current))
-        return frame;
-    return current->findChild<RootPage *>();
+    return rootPageOf(router.currentPage());
 }
 
 PreventClosePopup *closeDialog(Router &router)

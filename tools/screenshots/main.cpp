@@ -9,6 +9,7 @@
 #include "route_shots.h"
 #include "shot_helpers.h"
 #include "simulator_control.h"
+#include "support/root_page_of.h"
 #include "tutorial_pictures.h"
 
 #include "app/app_module.h"
@@ -172,15 +173,7 @@ public:
     {
     }
 
-    RootPage *page() const
-    {
-        QWidget *current = m_router.currentPage();
-        if (!current)
-            return nullptr;
-        if (auto *frame = qobject_cast<RootPage *>(current))
-            return frame;
-        return current->findChild<RootPage *>();
-    }
+    RootPage *page() const { return rootPageOf(m_router.currentPage()); }
     DialogRoute *topDialog() const
     {
         QWidget *current = m_router.currentPage();
