@@ -101,7 +101,7 @@ TEST_F(EditTasksPageTest, TheFormOpensWithTheStoredTask)
 
 TEST_F(EditTasksPageTest, ABadOrMissingIdShowsTheLoadErrorInsteadOfTheForm)
 {
-    for (const QString id : {QStringLiteral("doze"), QStringLiteral(""), QStringLiteral("4242")}) {
+    for (const QString &id : {QStringLiteral("doze"), QStringLiteral(""), QStringLiteral("4242")}) {
         EditTasksPage *page = open(id);
         ASSERT_NE(page, nullptr) << id.toStdString();
         EXPECT_FALSE(page->showsForm());
