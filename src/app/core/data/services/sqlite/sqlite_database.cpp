@@ -54,7 +54,10 @@ void checkAtOpen(SQLite::Database &probe)
         SQLite::Statement check(probe, "PRAGMA quick_check('" + quoted + "')");
         const std::string verdict = check.executeStep() ? check.getColumn(0).getString() : std::string();
         if (verdict != "ok")
-            throw SQLite::Exception("The database fails its check: " + verdict, SQLITE_CORRUPT);
+            throw SQLite::Exception(
+                "The database fails its check: "
+                    + SqliteFileCheck::shortVerdict(QString::fromStdString(verdict)).toStdString(),
+                SQLITE_CORRUPT);
     }
 }
 

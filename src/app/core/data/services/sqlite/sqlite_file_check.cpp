@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDebug>
 #include <QFile>
+#include <QStringList>
 
 #include <sqlite3.h>
 
@@ -84,10 +85,19 @@ void SqliteFileCheck::check(const QString &path, const std::function<void(QStrin
 
     if (code == SQLITE_ROW) {
         if (verdict != QLatin1String("ok"))
-            onDamage(QStringLiteral("The database fails its check: ") + verdict);
+            onDamage(QStringLiteral("The database fails its check: ") + shortVerdict(verdict));
     } else if ((failure & 0xff) == SQLITE_CORRUPT || (failure & 0xff) == SQLITE_NOTADB) {
         onDamage(QStringLiteral("The database fails its check: ") + message);
     } else if (!stopped) {
         qWarning("database check not finished: %s", qPrintable(message));
     }
+}
+
+QString SqliteFileCheck::shortVerdict(const QString &verdict)
+{
+    constexpr int kept = 3;
+    const QStringList lines = verdict.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (lines.size() <= kept)
+        return lines.join(QLatin1Char('\n'));
+    return lines.mid(0, kept).join(QLatin1Char('\n')) + QStringLiteral("\n(%1 more lines)").arg(lines.size() - kept);
 }

@@ -31,6 +31,11 @@ public:
     SqliteFileCheck(const SqliteFileCheck &) = delete;
     SqliteFileCheck &operator=(const SqliteFileCheck &) = delete;
 
+    // SQLite's verdict on a damaged file told in a few lines: the first
+    // three, then how many more there were, so the file's name that follows
+    // the verdict in a report stays in sight.
+    static QString shortVerdict(const QString &verdict);
+
 private:
     void run(const QString &path, std::chrono::milliseconds delay, const std::function<void(QString)> &onDamage);
     void check(const QString &path, const std::function<void(QString)> &onDamage);
